@@ -1,0 +1,65 @@
+#pragma once
+// The game's fixed tables and rules: cups and tracks in their order, the points
+// scale, the difficulties, the two player roles, the Player Set key, and who
+// wins a race, a Round and a Tourney. Constant tables and pure functions only.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tt {
+
+inline constexpr int kCups = 4;
+inline constexpr int kRacesPerCup = 4;
+inline constexpr int kRaces = kCups * kRacesPerCup;  // 16 races in a Round
+inline constexpr int kEntries = 2 * kRaces;           // 32 race entries, 16 per player
+inline constexpr int kRoundsPerTourney = 10;
+inline constexpr int kMaxRoundTotal = 16 * 9;         // 144
+
+inline constexpr std::array<int, 5> kPointsScale = {9, 6, 3, 1, 0};
+inline constexpr std::array<std::string_view, 3> kDifficulties = {"Easy", "Medium", "Hard"};
+
+// Placeholders shown in the name and difficulty boxes; none of them is a value.
+inline constexpr std::string_view kPlayer1Placeholder = "Player1";
+inline constexpr std::string_view kPlayer2Placeholder = "Player2";
+inline constexpr std::string_view kDifficultyPlaceholder = "Difficulty";
+
+enum class Player { One, Two };
+enum class Outcome { Player1, Player2, Drawn };
+
+// Cups are numbered 1..4 (Wumpa, Crystal, Nitro, Tolvek), races 1..16.
+std::string_view CupCaption(int cup);       // "Wumpa Cup"
+std::string_view CupTotalCaption(int cup);  // "Wumpa Total"
+std::string_view CupItem(int cup);          // "Wumpa"
+int CupOfRace(int race);                    // race 8 -> 2
+int RaceInCup(int race);                    // race 8 -> 4
+int RaceNumber(int cup, int raceInCup);     // (2, 4) -> 8
+std::string_view TrackCaption(int race);    // entry screen: "Sew.Speedway"
+std::string_view TrackName(int race);       // record sets: "Sewer Speedway"
+
+// A race entry is exactly "0", "1", "3", "6" or "9": no blanks, no leading zeros.
+std::optional<int> EntryValue(std::string_view text);
+inline bool IsValidEntry(std::string_view text) { return EntryValue(text).has_value(); }
+
+bool IsDifficulty(std::string_view text);  // exact letter case
+
+// Player1 + "&" + Player2 + "(" + Difficulty + ")".
+std::string PlayerSetKey(std::string_view player1, std::string_view player2, std::string_view difficulty);
+
+Player RaceWinner(int entry1, int entry2);      // the entries never tie in a valid Round
+Outcome RoundWinner(int total1, int total2);    // equal totals: drawn
+
+// ToWhole(sum / rounds * 10): a Tourney scaled to ten Rounds.
+std::int64_t TourneyPoints(std::int64_t pointsSum, int roundsPlayed);
+
+// A Tourney with `played` Rounds (below ten) is decided when one player's lead in
+// Rounds won is greater than the Rounds still to play.
+bool IsDecidedEarly(int wins1, int wins2, int played);
+
+// Winner of a Tourney closed after its tenth Round: more Rounds won, then more
+// points; equal in both, nobody.
+Outcome TourneyWinnerAtTen(int wins1, int wins2, std::int64_t points1, std::int64_t points2);
+
+}  // namespace tt
