@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{{-7, 2}, -4, -4},
         RoundCase{{0, 7}, 0, 0},
         RoundCase{{1440, 1}, 1440, 1440}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) {
-        const auto& v = info.param.value;
+    [](const ::testing::TestParamInfo<RoundCase>& param) {
+        const auto& v = param.param.value;
         return (v.num < 0 ? "minus" + std::to_string(-v.num) : std::to_string(v.num)) + "_over_" + std::to_string(v.den);
     });
 
