@@ -1,0 +1,103 @@
+#pragma once
+// A Player Set's whole history in one 136-line text file under Data/Players,
+// named by its player-set key. This is the typed record of those lines: every
+// field has its name and its place, and the file is read and written only
+// through ParsePlayerSet and ToLines.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/Decimal.h"
+#include "domain/Result.h"
+#include "store/DataFolder.h"
+
+namespace tt::store {
+
+inline constexpr int kPlayerSetLines = 136;
+inline constexpr int kCurrentSlots = 10;
+inline constexpr std::string_view kEmptyMark = "0";
+
+using Count = std::int64_t;
+
+// One Round of the Tourney in progress: the higher total first, Player1 first
+// on equal totals. Empty (all "0") when its LeaderName is "0".
+struct RoundRecord {
+    std::string leaderName{kEmptyMark};
+    Count leaderPoints = 0;
+    std::string otherName{kEmptyMark};
+    Count otherPoints = 0;
+
+    bool IsEmpty() const { return leaderName == kEmptyMark; }
+    friend bool operator==(const RoundRecord&, const RoundRecord&) = default;
+};
+
+struct TourneyFigures {   // lines 6-9 for Player1, 10-13 for Player2
+    Count winPct = 0;
+    Decimal average;      // may hold a fraction such as 850.5 after an early close
+    Count high = 0;
+    Count low = 0;
+    friend bool operator==(const TourneyFigures&, const TourneyFigures&) = default;
+};
+
+struct RoundFigures {     // lines 56-59 for Player1, 60-63 for Player2
+    Count wins = 0;
+    Count average = 0;
+    Count high = 0;
+    Count low = 0;
+    friend bool operator==(const RoundFigures&, const RoundFigures&) = default;
+};
+
+struct TrackFigures {
+    Count raceWins = 0;
+    Count raceAvg = 0;
+    friend bool operator==(const TrackFigures&, const TrackFigures&) = default;
+};
+
+struct CupBlock {         // lines 64-80, 81-97, 98-114, 115-131
+    Count played = 0;
+    std::array<std::array<TrackFigures, 4>, 2> tracks{};  // [player 0/1][race in cup 0..3]
+    friend bool operator==(const CupBlock&, const CupBlock&) = default;
+};
+
+struct PlayerSetFile {
+    std::string player1Name;                        // line 1
+    std::string player2Name;                        // line 2
+    Count tourneysPlayed = 0;                       // line 3
+    Count p1TourneyWins = 0;                        // line 4
+    Count p2TourneyWins = 0;                        // line 5
+    std::array<TourneyFigures, 2> tourney{};        // lines 6-9, 10-13
+    Count currentRounds = 0;                        // line 14
+    std::array<RoundRecord, kCurrentSlots> slots{}; // lines 15-54
+    Count roundsPlayed = 0;                         // line 55
+    std::array<RoundFigures, 2> round{};            // lines 56-59, 60-63
+    std::array<CupBlock, 4> cups{};                 // lines 64-131
+    Count rankRoundsPlayed = 0;                     // line 132
+    Count p1RankWins = 0;                           // line 133
+    Count p1PointsShare = 0;                        // line 134
+    Count p2RankWins = 0;                           // line 135
+    Count p2PointsShare = 0;                        // line 136
+
+    friend bool operator==(const PlayerSetFile&, const PlayerSetFile&) = default;
+};
+
+// The lines of a file; fails on fewer than 136 lines or on a line that is not
+// a number where a number stands, naming the line. Lines after the 136th are
+// ignored. A whole number is expected everywhere but lines 7 and 11; a stored
+// fraction elsewhere is taken to the nearest whole number, ties to even.
+Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines);
+std::vector<std::string> ToLines(const PlayerSetFile& file);
+
+// The file of `key`: nothing when it does not exist, an error when it cannot
+// be read or is damaged (which line and why).
+Result<std::optional<PlayerSetFile>> LoadPlayerSet(const DataFolder& folder, std::string_view key);
+
+// Writes a new file (replacing any of that name) through Temp.
+Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file);
+// Replaces the file through Temp in one atomic rename.
+Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file);
+
+}  // namespace tt::store

@@ -1,0 +1,51 @@
+#pragma once
+// The setup lists under Data/Setup: List (the Player Set keys), Lista (every
+// name recorded as Player1), Listb (every name recorded as Player2), each its
+// entries followed by two "0" lines; and Listc, the last recorded Player Set in
+// three lines. A list that lacks its closing "0" lines reads as the lines it has.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/Result.h"
+#include "store/DataFolder.h"
+
+namespace tt::store {
+
+enum class SetupList { Keys, Player1Names, Player2Names };  // List, Lista, Listb
+
+std::string_view FileNameOf(SetupList list);  // "List", "Lista", "Listb"
+std::string_view TempNameOf(SetupList list);  // "List1", "Listaa", "Listbb"
+
+struct LastSet {
+    std::string player1;
+    std::string player2;
+    std::string difficulty;
+    friend bool operator==(const LastSet&, const LastSet&) = default;
+};
+
+// Creates List as the empty list when it is missing; tells whether it existed.
+Result<bool> EnsureSetList(const DataFolder& folder);
+
+// The entries: the lines before the first "0". A missing list has none.
+Result<std::vector<std::string>> ReadEntries(const DataFolder& folder, SetupList list);
+
+// Whether `text` equals one of the entries exactly. A missing list holds nothing.
+Result<bool> ContainsEntry(const DataFolder& folder, SetupList list, std::string_view text);
+
+// Appends `text` as the last entry (a missing list is created as text, "0",
+// "0"), without looking whether it is there already.
+Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text);
+
+// Appends `text` only when it is not yet an entry.
+Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text);
+
+// The three lines of Listc, or nothing when it is missing or shorter.
+Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder);
+
+// Writes Listc unless it already holds exactly these three lines.
+Status SaveLastSet(const DataFolder& folder, const LastSet& set);
+
+}  // namespace tt::store

@@ -1,0 +1,205 @@
+#include "store/TextFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tt::store {
+
+namespace {
+
+Error SystemError(std::string_view what, const fs::path& path, int err) {
+    return Error{std::string(what) + " " + path.string() + ": " + std::strerror(err)};
+}
+
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        unsigned int min = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        unsigned int cp = c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, unsigned int cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Windows-1252 code points for bytes 0x80..0x9F; the five undefined bytes map
+// to the C1 control of the same number, as Windows itself does.
+constexpr std::array<unsigned short, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+Status SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return SystemError("Could not open the folder", folder, errno);
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0) return SystemError("Could not flush the folder", folder, err);
+    return Status::Ok();
+}
+
+}  // namespace
+
+bool FileExists(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Status CreateFolder(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Status::Ok();
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return SystemError("Could not create the folder", path, errno);
+    if (!fs::is_directory(path, ec)) return Error{"Could not create the folder " + path.string() + ": a file of that name is in the way"};
+    return Status::Ok();
+}
+
+std::string DecodeLine(std::string_view raw) {
+    if (IsValidUtf8(raw)) return std::string(raw);
+    std::string out;
+    out.reserve(raw.size() + raw.size() / 2);
+    for (char ch : raw) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            out += ch;
+        else if (b < 0xA0)
+            AppendUtf8(out, kCp1252High[b - 0x80]);
+        else
+            AppendUtf8(out, b);
+    }
+    return out;
+}
+
+Result<std::vector<std::string>> ReadLines(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SystemError("Could not open", path, errno);
+    std::string data;
+    std::array<char, 8192> buf{};
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return SystemError("Could not read", path, err);
+        }
+        if (n == 0) break;
+        data.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = data.size();
+        std::string_view line(data.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(DecodeLine(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string EncodeLines(const std::vector<std::string>& lines) {
+    std::string data;
+    std::size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 2;
+    data.reserve(size);
+    for (const auto& l : lines) {
+        data += l;
+        data += "\r\n";
+    }
+    return data;
+}
+
+Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines) {
+    const std::string data = EncodeLines(lines);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return SystemError("Could not create", temp, errno);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return SystemError("Could not write", temp, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return SystemError("Could not flush", temp, err);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return SystemError("Could not close", temp, err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return SystemError("Could not replace", target, err);
+    }
+    return SyncFolder(target.parent_path());
+}
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    }
+    return IsValidUtf8(name);
+}
+
+}  // namespace tt::store

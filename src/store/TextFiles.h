@@ -1,0 +1,46 @@
+#pragma once
+// The text-file service every data file goes through. Files are small and
+// line-oriented: one value a line, lines ended by CR LF on writing (LF alone is
+// accepted on reading). Names are written as UTF-8; a line that is not valid
+// UTF-8 is read as Windows-1252, so files from older copies still read.
+//
+// A file is never edited in place: every write goes to a temporary beside it,
+// which is flushed to disk and then renamed over the target, so a crash at any
+// instant leaves either the old or the new file, never a half-written one.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/Result.h"
+
+namespace tt::store {
+
+namespace fs = std::filesystem;
+
+// True for a regular file (a folder of that name does not count).
+bool FileExists(const fs::path& path);
+
+// Creates the folder if it is missing; fails with the system's reason.
+Status CreateFolder(const fs::path& path);
+
+// The file's lines without their line ends. A missing file is an error.
+Result<std::vector<std::string>> ReadLines(const fs::path& path);
+
+// Writes `lines` into `temp`, flushes it to disk, renames it over `target` and
+// flushes the folder. On failure the target is left as it was.
+Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines);
+
+// The bytes WriteLinesAtomically stores for `lines`.
+std::string EncodeLines(const std::vector<std::string>& lines);
+
+// A line as read from disk: valid UTF-8 stays as it is, anything else is taken
+// as Windows-1252 and converted to UTF-8.
+std::string DecodeLine(std::string_view raw);
+
+// A name that can stand as one file inside a folder: not empty, not "." or
+// "..", no "/" or "\", no control character, valid UTF-8, at most 255 bytes.
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace tt::store

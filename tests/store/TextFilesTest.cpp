@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "store/TextFiles.h"
+#include "support/TempFolder.h"
+
+namespace tt::store {
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+TEST(ReadLines, AcceptsCrLfAndLfAndAMissingLastLineEnd) {
+    TempFolder tmp;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    for (const auto& c : {Case{"a\r\nb\r\n", {"a", "b"}}, Case{"a\nb\n", {"a", "b"}}, Case{"a\r\nb", {"a", "b"}},
+                          Case{"", {}}, Case{"\r\n\r\n", {"", ""}}, Case{"0\r\n0\r\n", {"0", "0"}}}) {
+        WriteBytes(tmp.path() / "f", c.bytes);
+        auto lines = ReadLines(tmp.path() / "f");
+        ASSERT_TRUE(lines.ok());
+        EXPECT_EQ(*lines, c.lines) << c.bytes;
+    }
+}
+
+TEST(ReadLines, OldEightBitNamesAreReadAsWindows1252) {
+    TempFolder tmp;
+    WriteBytes(tmp.path() / "f", "Zo\xEB\r\nJos\xC3\xA9\r\n\x80uro \x93q\x94\r\n");
+    auto lines = ReadLines(tmp.path() / "f");
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ((*lines)[0], "Zo\xC3\xAB");                              // Zoë from one 8-bit byte
+    EXPECT_EQ((*lines)[1], "Jos\xC3\xA9");                             // valid UTF-8 stays as it is
+    EXPECT_EQ((*lines)[2], "\xE2\x82\xAC" "uro \xE2\x80\x9Cq\xE2\x80\x9D");  // Euro sign and curly quotes
+}
+
+TEST(ReadLines, AMissingFileIsAnErrorNamingIt) {
+    TempFolder tmp;
+    auto lines = ReadLines(tmp.path() / "nothing");
+    ASSERT_FALSE(lines.ok());
+    EXPECT_NE(lines.error().message.find("nothing"), std::string::npos);
+}
+
+TEST(WriteLinesAtomically, WritesCrLfAndLeavesNoTemporary) {
+    TempFolder tmp;
+    ASSERT_TRUE(WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"Bob&Ann(Easy)", "0", "0"}).ok());
+    EXPECT_EQ(ReadBytes(tmp.path() / "List"), "Bob&Ann(Easy)\r\n0\r\n0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "List1"));
+}
+
+TEST(WriteLinesAtomically, AFailedRewriteLeavesTheOldFileIntact) {
+    TempFolder tmp;
+    WriteBytes(tmp.path() / "List", "old\r\n0\r\n0\r\n");
+    // A folder where the temporary should go makes the write fail before the
+    // target is touched (permissions would not stop a root user).
+    std::filesystem::create_directory(tmp.path() / "List1");
+    Status s = WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"new", "0", "0"});
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("List1"), std::string::npos) << s.message();
+    EXPECT_EQ(ReadBytes(tmp.path() / "List"), "old\r\n0\r\n0\r\n");
+
+    // A target that cannot be replaced (a folder) fails too, and the temporary is gone.
+    std::filesystem::remove(tmp.path() / "List1");
+    std::filesystem::create_directories(tmp.path() / "Busy" / "x");
+    EXPECT_FALSE(WriteLinesAtomically(tmp.path() / "Busy", tmp.path() / "List1", {"new"}).ok());
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "List1"));
+}
+
+TEST(WriteLinesAtomically, AMissingFolderIsReportedWithTheSystemsReason) {
+    TempFolder tmp;
+    Status s = WriteLinesAtomically(tmp.path() / "no" / "List", tmp.path() / "no" / "List1", {"x"});
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("No such file or directory"), std::string::npos) << s.message();
+}
+
+TEST(FileExists, OnlyRegularFilesCount) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.path() / "dir");
+    WriteBytes(tmp.path() / "file", "x");
+    EXPECT_TRUE(FileExists(tmp.path() / "file"));
+    EXPECT_FALSE(FileExists(tmp.path() / "dir"));
+    EXPECT_FALSE(FileExists(tmp.path() / "none"));
+}
+
+TEST(CreateFolder, CreatesOnceAndReportsAFileInTheWay) {
+    TempFolder tmp;
+    EXPECT_TRUE(CreateFolder(tmp.path() / "Data").ok());
+    EXPECT_TRUE(CreateFolder(tmp.path() / "Data").ok());
+    WriteBytes(tmp.path() / "Blocked", "x");
+    EXPECT_FALSE(CreateFolder(tmp.path() / "Blocked").ok());
+}
+
+TEST(IsPlainFileName, RejectsWhatCouldLeaveTheFolder) {
+    for (const char* good : {"Bob&Ann(Easy)", "Zoë&Ann Lee(Hard)", "a", "..."}) EXPECT_TRUE(IsPlainFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "tab\there", "Zo\xEB"})
+        EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    EXPECT_TRUE(IsPlainFileName(std::string(255, 'x')));
+    EXPECT_FALSE(IsPlainFileName(std::string(256, 'x')));
+}
+
+}  // namespace
+}  // namespace tt::store
