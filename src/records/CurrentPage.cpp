@@ -1,0 +1,134 @@
+// The Current page: the Tourney in progress, one line per Round, each player's
+// Rounds won and points, and a verdict. A Tourney decided before its tenth
+// Round is offered the early close; after that close the page explains how
+// tourney points are obtained.
+
+#include <cstdlib>
+
+#include "domain/Game.h"
+#include "records/PageKit.h"
+
+namespace tt::records {
+
+namespace {
+
+constexpr int kCurrentRounds = 14;
+constexpr int RecordLine(int round) { return 11 + 4 * round; }  // LeaderName of Round record `round`
+
+constexpr int kVerdictX = 1750;
+
+struct RoundRecord {
+    std::string_view leaderName;
+    int leaderPoints;
+    std::string_view otherName;
+    int otherPoints;
+};
+
+std::optional<RoundRecord> ReadRecord(const FileLines& file, int round) {
+    const int first = RecordLine(round);
+    const auto leader = file.Text(first);
+    const auto leaderPoints = file.Whole(first + 1);
+    const auto other = file.Text(first + 2);
+    const auto otherPoints = file.Whole(first + 3);
+    if (!leader || !leaderPoints || !other || !otherPoints) return std::nullopt;
+    return RoundRecord{*leader, *leaderPoints, *other, *otherPoints};
+}
+
+std::vector<PrintItem> ResultLine(const RoundRecord& r) {
+    const std::int64_t l = r.leaderPoints;
+    const std::int64_t o = r.otherPoints;
+    if (l != o)
+        return {Txt(r.leaderName), Txt(", "), Int(l), Txt(" points,"), Txt(" defeated "), Txt(r.otherName),
+                Txt(", "), Int(o), Txt(" points,"), Txt(" by"), Int(l - o), Txt("points.")};
+    return {Txt(r.leaderName), Txt(", "), Int(l), Txt(" points,"), Txt(" and "), Txt(r.otherName),
+            Txt(", "), Int(o), Txt(" points,"), Txt(" finished all drawn.")};
+}
+
+std::vector<PrintItem> Verdict(int played, const CurrentFigures& f, const std::string& name1, const std::string& name2,
+                               bool& offerRestart) {
+    offerRestart = false;
+    const int lead = std::abs(f.p1CurrentWins - f.p2CurrentWins);
+    const std::string& leader = f.p1CurrentWins > f.p2CurrentWins ? name1 : name2;
+    if (played < kRoundsPerTourney) {
+        if (IsDecidedEarly(f.p1CurrentWins, f.p2CurrentWins, played)) {
+            offerRestart = true;
+            return {Txt(leader), Txt(" wins this Tourney by"), Int(lead), Txt("games. Restart?")};
+        }
+        if (f.p1CurrentWins > f.p2CurrentWins)
+            return {Txt(name1), Txt(" leads this Tourney by"), Int(lead), Txt("games.")};
+        if (f.p2CurrentWins > f.p1CurrentWins)
+            return {Txt(name2), Txt(" leads this Tourney by "), Int(lead), Txt(" games.")};
+        return {Txt(name1), Txt(" and "), Txt(name2), Txt(" are all drawn at this stage.")};
+    }
+    if (lead != 0) return {Txt(leader), Txt(" wins this Tourney by"), Int(lead), Txt("games.")};
+    if (f.p1CurrentPoints != f.p2CurrentPoints) {
+        const std::string& ahead = f.p1CurrentPoints > f.p2CurrentPoints ? name1 : name2;
+        return {Txt(ahead), Txt(" wins this Tourney by"), Int(std::abs(f.p1CurrentPoints - f.p2CurrentPoints)),
+                Txt("points.")};
+    }
+    return {Txt("This Tourney has finished in a draw.")};
+}
+
+}  // namespace
+
+bool DrawCurrentPage(const FileLines& file, PageDrawing& drawing, bool afterEarlyClose) {
+    const auto roundsText = file.Text(kCurrentRounds);
+    const auto played = file.Whole(kCurrentRounds);
+    if (!played || *played < 0 || *played > kRoundsPerTourney) return false;
+    const int n = *played;
+
+    std::vector<RoundRecord> records;
+    records.reserve(static_cast<std::size_t>(n));
+    for (int j = 1; j <= n; ++j) {
+        auto record = ReadRecord(file, j);
+        if (!record) return false;
+        records.push_back(*record);
+    }
+
+    const std::string& name1 = *drawing.player1Name;
+    const std::string& name2 = *drawing.player2Name;
+    CurrentFigures figures;
+    figures.currentRounds = std::string(*roundsText);
+    for (const auto& r : records) {
+        const bool leaderIsPlayer1 = r.leaderName == name1;
+        if (r.leaderPoints != r.otherPoints) ++(leaderIsPlayer1 ? figures.p1CurrentWins : figures.p2CurrentWins);
+        (leaderIsPlayer1 ? figures.p1CurrentPoints : figures.p2CurrentPoints) += r.leaderPoints;
+        (leaderIsPlayer1 ? figures.p2CurrentPoints : figures.p1CurrentPoints) += r.otherPoints;
+    }
+
+    Canvas canvas(drawing);
+    canvas.FontSize(10);
+    canvas.Print(300, 900, "Rounds Played = " + figures.currentRounds);
+    canvas.FontSize(8);
+    for (int j = 1; j <= 9; ++j) canvas.Print(800, 1000 + 300 * j, "Round " + std::to_string(j) + "   -");
+    canvas.Print(800, 4000, "Round 10");
+    canvas.Print(1550, 4000, "-");
+
+    for (int j = 1; j <= n; ++j) canvas.Print(kVerdictX, 1000 + 300 * j, ResultLine(records[j - 1]));
+
+    if (n >= 1) {
+        canvas.Print(kVerdictX, 4400,
+                     {Txt(name1), Txt(" has won"), Int(figures.p1CurrentWins), Txt("games, and has"),
+                      Int(figures.p1CurrentPoints), Txt("points.")});
+        canvas.Print(kVerdictX, 4700,
+                     {Txt(name2), Txt(" has won"), Int(figures.p2CurrentWins), Txt("games, and has"),
+                      Int(figures.p2CurrentPoints), Txt("points.")});
+        bool offerRestart = false;
+        canvas.Print(kVerdictX, 5000, Verdict(n, figures, name1, name2, offerRestart));
+        if (offerRestart) drawing.picture10 = RestartPicture::OfferRestart;
+    }
+
+    if (afterEarlyClose) {
+        // The picture keeps what it holds: normally the "SUCCESS" notice, or the
+        // Restart offer just made when the file still shows a decided Tourney.
+        if (drawing.picture10 != RestartPicture::OfferRestart) drawing.picture10 = RestartPicture::ShowSuccess;
+        canvas.Print(kVerdictX, 4400, "Tourney points have been obtained by current");
+        canvas.Print(kVerdictX, 4700, "scores divided by Rounds and then Multiplied");
+        canvas.Print(kVerdictX, 5000, "by 10.");
+    }
+
+    drawing.current = std::move(figures);
+    return true;
+}
+
+}  // namespace tt::records

@@ -1,0 +1,82 @@
+#include "records/RecordSets.h"
+
+#include "records/PageKit.h"
+
+namespace tt::records {
+
+namespace {
+
+constexpr int kRanking = 1;
+constexpr int kTourney = 2;
+constexpr int kCurrent = 3;
+constexpr int kRound = 4;
+constexpr int kFirstCup = 5;  // Wumpa; the cups follow in their order up to Tolvek at 8
+
+}  // namespace
+
+int RecordSetIndexOf(std::string_view item) {
+    for (const auto& set : kRecordSetTable)
+        if (set.item == item) return set.index;
+    return 0;
+}
+
+std::string_view RecordSetItem(int index) {
+    if (index < 1 || index > kRecordSets) return {};
+    return kRecordSetTable[static_cast<std::size_t>(index - 1)].item;
+}
+
+PageDrawing DrawFrame(bool afterEarlyClose) {
+    PageDrawing drawing;
+    drawing.picture10 = afterEarlyClose ? RestartPicture::ShowSuccess : RestartPicture::Hidden;
+    Canvas canvas(drawing);
+    canvas.FontSize(8);
+    canvas.Print(300, 300, "Select Record & Player Sets...");
+    return drawing;
+}
+
+PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, bool afterEarlyClose) {
+    PageDrawing drawing = DrawFrame(afterEarlyClose);
+    if (index < 1 || index > kRecordSets) return drawing;
+
+    const FileLines file(fileLines);
+    drawing.recordSetIndex = index;
+    drawing.caption = std::string(kRecordSetTable[static_cast<std::size_t>(index - 1)].caption);
+    if (const auto name = file.Text(1)) drawing.player1Name = std::string(*name);
+    if (const auto name = file.Text(2)) drawing.player2Name = std::string(*name);
+    // The Current page hands the interval back even when its file cannot be
+    // read, so that the next draw no longer keeps the "SUCCESS" notice.
+    if (index == kCurrent && afterEarlyClose) drawing.resetTimerInterval = true;
+
+    bool drawn = drawing.player1Name && drawing.player2Name;
+    if (drawn) {
+        switch (index) {
+            case kRanking: drawn = DrawRankingPage(file, drawing); break;
+            case kTourney: drawn = DrawTourneyPage(file, drawing); break;
+            case kCurrent: drawn = DrawCurrentPage(file, drawing, afterEarlyClose); break;
+            case kRound: drawn = DrawRoundPage(file, drawing); break;
+            default: drawn = DrawCupPage(index - kFirstCup + 1, file, drawing); break;
+        }
+    }
+    if (drawn) return drawing;
+
+    // Nothing of a half-read page is kept: the frame and one line saying why.
+    PageDrawing damaged = DrawFrame(afterEarlyClose);
+    damaged.recordSetIndex = drawing.recordSetIndex;
+    damaged.caption = std::move(drawing.caption);
+    damaged.player1Name = std::move(drawing.player1Name);
+    damaged.player2Name = std::move(drawing.player2Name);
+    damaged.resetTimerInterval = drawing.resetTimerInterval;
+    damaged.damaged = true;
+    Canvas canvas(damaged);
+    canvas.FontSize(10);
+    canvas.Print(300, 900, std::string(kDamagedFileText));
+    return damaged;
+}
+
+TrophyPlace PlaceTrophy(int p1RankScore, int p2RankScore) {
+    if (p1RankScore > p2RankScore) return {true, 5000, 1600};
+    if (p2RankScore > p1RankScore) return {true, 5000, 3510};
+    return {};
+}
+
+}  // namespace tt::records

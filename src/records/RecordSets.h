@@ -1,0 +1,68 @@
+#pragma once
+// The statistics screen's eight record sets and their page drawings, each a
+// pure function of a player-set file's lines (line 1 at index 0).
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/PageDrawing.h"
+
+namespace tt::records {
+
+inline constexpr int kRecordSets = 8;
+
+struct RecordSet {
+    int index;                 // 1..8, the screen's number for the record set
+    std::string_view item;     // the text in the Record Set list
+    std::string_view caption;  // the window caption of its page
+};
+
+inline constexpr std::array<RecordSet, kRecordSets> kRecordSetTable = {{
+    {1, "Ranking", " Ranking"},
+    {2, "Tourney", " Tourney"},
+    {3, "Current", " Current"},
+    {4, "Round", " Round"},
+    {5, "Wumpa", " Wumpa Cup"},
+    {6, "Crystal", " Crystal Cup"},
+    {7, "Nitro", " Nitro Cup"},
+    {8, "Tolvek", " Tolvek Cup"},
+}};
+
+// Exact, case-sensitive match; 0 when the text is none of the eight items.
+int RecordSetIndexOf(std::string_view item);
+// The item of index 1..8; empty for any other index.
+std::string_view RecordSetItem(int index);
+
+// The heading every draw starts with, "Select Record & Player Sets..." at
+// 300, 300 in size 8. afterEarlyClose: the draw timer's interval was 2, so
+// Picture10 keeps showing its "SUCCESS" notice.
+PageDrawing DrawFrame(bool afterEarlyClose = false);
+
+// The frame followed by the page of record set `index` (1..8) drawn from the
+// file's lines; any other index gives the frame alone. afterEarlyClose as for
+// DrawFrame; the Current page then adds its note on tourney points and hands
+// the interval back (resetTimerInterval).
+//
+// A file that lacks a line the page reads, holds a non-number where the page
+// needs a number, or a whole number beyond -32768..32767, gives the frame and
+// kDamagedFileText at 300, 900 in size 10 (damaged is set; the index, caption
+// and whatever names the file had are still taken, no figures are left).
+PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, bool afterEarlyClose = false);
+
+inline constexpr std::string_view kDamagedFileText = "This Player Set's file is damaged and cannot be shown.";
+
+// Where "Go" puts the trophy (Picture5, bitmap "TROPHY") on the Ranking page.
+struct TrophyPlace {
+    bool shown = false;
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const TrophyPlace&, const TrophyPlace&) = default;
+};
+
+// Beside the block of the player with the higher ranking score; none on equal scores.
+TrophyPlace PlaceTrophy(int p1RankScore, int p2RankScore);
+
+}  // namespace tt::records

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "records/RecordSets.h"
+#include "records/DrawingSupport.h"
+#include "records/PlayerSetFileBuilder.h"
+
+namespace tt::records {
+namespace {
+
+using testing::kFrameLine;
+using testing::PlayerSetFile;
+
+TEST(RecordSetTable, ItemsAndIndexesMatchExactly) {
+    const char* items[] = {"Ranking", "Tourney", "Current", "Round", "Wumpa", "Crystal", "Nitro", "Tolvek"};
+    for (int i = 1; i <= kRecordSets; ++i) {
+        EXPECT_EQ(RecordSetIndexOf(items[i - 1]), i);
+        EXPECT_EQ(RecordSetItem(i), items[i - 1]);
+    }
+    for (const char* notAnItem : {"", "ranking", "Ranking ", "Record Set", "Wumpa Cup", "Crystal Cup"})
+        EXPECT_EQ(RecordSetIndexOf(notAnItem), 0) << notAnItem;
+    EXPECT_EQ(RecordSetItem(0), "");
+    EXPECT_EQ(RecordSetItem(9), "");
+}
+
+TEST(RecordSetTable, EveryPageSetsItsIndexAndCaption) {
+    const char* captions[] = {" Ranking", " Tourney", " Current", " Round",
+                              " Wumpa Cup", " Crystal Cup", " Nitro Cup", " Tolvek Cup"};
+    const auto file = PlayerSetFile().Tourneys("1").Lines();
+    for (int i = 1; i <= kRecordSets; ++i) {
+        const PageDrawing d = DrawRecordSet(i, file);
+        EXPECT_EQ(d.recordSetIndex, i);
+        EXPECT_EQ(d.caption, captions[i - 1]);
+        EXPECT_EQ(d.player1Name, "Ann");
+        EXPECT_EQ(d.player2Name, "Bob");
+        EXPECT_FALSE(d.damaged) << i;
+        ASSERT_FALSE(d.lines.empty());
+        EXPECT_EQ(d.lines.front(), kFrameLine) << i;
+        EXPECT_EQ(d.rankingShown, i == 1) << i;
+        EXPECT_EQ(d.ranking.has_value(), i == 1) << i;
+        EXPECT_EQ(d.current.has_value(), i == 3) << i;
+        EXPECT_EQ(d.showLine3, i == 1) << i;
+        EXPECT_EQ(d.showLine2, i == 2 || i >= 4) << i;
+    }
+}
+
+TEST(Frame, IsTheHeadingAloneAndKeepsTheViewerState) {
+    for (const PageDrawing& d : {DrawFrame(), DrawRecordSet(0, PlayerSetFile().Lines()),
+                                 DrawRecordSet(9, PlayerSetFile().Lines())}) {
+        EXPECT_EQ(d.lines, std::vector<PrintedLine>{kFrameLine});
+        EXPECT_EQ(d.recordSetIndex, 0);  // the screen keeps index, caption, names and figures
+        EXPECT_TRUE(d.caption.empty());
+        EXPECT_TRUE(d.marks.empty());
+        EXPECT_EQ(d.picture10, RestartPicture::Hidden);
+        EXPECT_FALSE(d.rankingShown);
+        EXPECT_FALSE(d.resetTimerInterval);
+    }
+    // After an early close the notice stays up until the Current page hands the interval back.
+    EXPECT_EQ(DrawFrame(true).picture10, RestartPicture::ShowSuccess);
+    const PageDrawing tourney = DrawRecordSet(2, PlayerSetFile().Lines(), true);
+    EXPECT_EQ(tourney.picture10, RestartPicture::ShowSuccess);
+    EXPECT_FALSE(tourney.resetTimerInterval);
+}
+
+TEST(Trophy, StandsBesideTheHigherRankingScore) {
+    EXPECT_EQ(PlaceTrophy(105, 95), (TrophyPlace{true, 5000, 1600}));
+    EXPECT_EQ(PlaceTrophy(95, 105), (TrophyPlace{true, 5000, 3510}));
+    EXPECT_FALSE(PlaceTrophy(100, 100).shown);
+}
+
+TEST(FileLines, CarriageReturnsLeftByCrLfAreNotPartOfTheValues) {
+    auto lines = PlayerSetFile().Ranking("7", "3", "52", "4", "48").Lines();
+    for (auto& line : lines) line += '\r';
+    const PageDrawing d = DrawRecordSet(1, lines);
+    ASSERT_FALSE(d.damaged);
+    EXPECT_EQ(d.player1Name, "Ann");
+    EXPECT_EQ(testing::TextAt(d, 300, 900), "Rounds Played = 7");
+    EXPECT_EQ(d.ranking, (RankingFigures{95, 105}));
+}
+
+struct DamagedCase {
+    const char* what;
+    int index;
+    std::vector<std::string> lines;
+};
+
+std::vector<DamagedCase> DamagedCases() {
+    const PlayerSetFile ok;
+    const auto with = [](int line, const char* text) { return PlayerSetFile().Line(line, text).Lines(); };
+    return {
+        {"empty file, Ranking", 1, {}},
+        {"names only, Tourney", 2, ok.FirstLines(2)},
+        {"one name only, Cup", 5, ok.FirstLines(1)},
+        {"Ranking cut before line 136", 1, ok.FirstLines(135)},
+        {"Ranking share is a word", 1, with(134, "fifty")},
+        {"Ranking Rounds played empty", 1, with(132, "")},
+        {"Ranking wins beyond 16 bits", 1, with(133, "40000")},
+        {"Ranking wins too finely divided", 1, with(133, "30000.000000000001")},
+        {"Tourney cut before line 13", 2, PlayerSetFile().Tourneys("2").FirstLines(12)},
+        {"Tourney average is a word", 2, PlayerSetFile().Tourneys("2").Line(7, "abc").Lines()},
+        {"Current count is a word", 3, with(14, "x")},
+        {"Current count above ten", 3, with(14, "11")},
+        {"Current count below zero", 3, with(14, "-1")},
+        {"Current record 3 cut short", 3, PlayerSetFile().Current(3).FirstLines(25)},
+        {"Current points are a word", 3,
+         PlayerSetFile().Current(2).Record(2, "Bob", 90, "Ann", 80).Line(20, "ten").Lines()},
+        {"Round cut before line 63", 4, ok.FirstLines(62)},
+        {"Round figure is a question mark", 4, with(61, "?")},
+        {"Wumpa race wins are a word", 5, with(65, "one")},
+        {"Nitro average is a word", 7, with(114, "x")},
+        {"Tolvek cut before line 131", 8, ok.FirstLines(130)},
+    };
+}
+
+TEST(DamagedFile, DrawsTheFrameAndOneLineSayingSo) {
+    const std::vector<PrintedLine> expected = {
+        kFrameLine, {300, 900, 10, false, "This Player Set's file is damaged and cannot be shown."}};
+    for (const auto& c : DamagedCases()) {
+        const PageDrawing d = DrawRecordSet(c.index, c.lines);
+        EXPECT_TRUE(d.damaged) << c.what;
+        EXPECT_EQ(d.lines, expected) << c.what;
+        EXPECT_EQ(d.recordSetIndex, c.index) << c.what;  // the arrows go on from this page
+        EXPECT_EQ(d.caption, kRecordSetTable[c.index - 1].caption) << c.what;
+        EXPECT_TRUE(d.marks.empty()) << c.what;
+        EXPECT_FALSE(d.showLine2 || d.showLine3 || d.rankingShown) << c.what;
+        EXPECT_FALSE(d.ranking || d.current) << c.what;
+        EXPECT_EQ(d.picture10, RestartPicture::Hidden) << c.what;
+    }
+}
+
+TEST(DamagedFile, CurrentPageAfterAnEarlyCloseStillHandsTheIntervalBack) {
+    const PageDrawing d = DrawRecordSet(3, PlayerSetFile().Line(14, "x").Lines(), true);
+    EXPECT_TRUE(d.damaged);
+    EXPECT_TRUE(d.resetTimerInterval);
+    EXPECT_EQ(d.picture10, RestartPicture::ShowSuccess);
+}
+
+TEST(DamagedFile, LinesAPageOnlyPrintsOrDoesNotReadAreNotChecked) {
+    struct Case {
+        const char* what;
+        int index;
+        std::vector<std::string> lines;
+        int x, y;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Cup played count printed as stored", 5, PlayerSetFile().CupPlayed(1, "many").Lines(), 300, 900,
+         "Times Played = many"},
+        {"Round count printed as stored", 4, PlayerSetFile().Line(55, "lots").Lines(), 300, 2000,
+         "You have won 1 out of lots Rounds."},
+        {"no Tourney yet: the rows are not read as numbers", 2,
+         PlayerSetFile().Tourneys("0").Line(7, "abc").Lines(), 2100, 2500, "None Available..."},
+        {"records after the count are not read", 3, PlayerSetFile().Current(1).FirstLines(18),
+         1750, 1300, "Ann,  80  points, defeated Bob,  64  points, by 16 points."},
+        {"Tourney wins lines are never shown", 2, PlayerSetFile().Tourneys("1", "x", "y").Lines(), 300, 900,
+         "Tourney's Played = 1"},
+    };
+    for (const auto& c : cases) {
+        const PageDrawing d = DrawRecordSet(c.index, c.lines);
+        EXPECT_FALSE(d.damaged) << c.what;
+        EXPECT_EQ(testing::TextAt(d, c.x, c.y), c.text) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tt::records
