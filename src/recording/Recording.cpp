@@ -1,0 +1,246 @@
+#include "recording/Recording.h"
+
+#include <algorithm>
+
+#include "domain/PrintRule.h"
+#include "domain/Rounding.h"
+#include "recording/Validation.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+
+namespace tt::recording {
+
+namespace {
+
+using store::Count;
+using store::PlayerSetFile;
+
+int Entry(const RoundEntry& e, Player p, int race) {
+    return e.racePoints[static_cast<std::size_t>(BoxOf(p, race) - 1)];
+}
+
+Count Share(int own, int total1, int total2) { return ToWholeTwoStep(Ratio(own * 100LL, total1 + total2)); }
+
+// Fold one Tourney's points into a player's Tourney high and low.
+void FoldHighLow(store::TourneyFigures& t, Count points) {
+    if (t.high == 0) {
+        t.high = points;
+        t.low = points;
+    } else {
+        t.high = std::max(t.high, points);
+        t.low = std::min(t.low, points);
+    }
+}
+
+// The tenth-Round close: the nine stored Rounds of the Tourney and this one.
+void CloseAtTenthRound(PlayerSetFile& f, const PlayerSetFile& old, const RoundTotals& t) {
+    Count points1 = t.total1;
+    Count points2 = t.total2;
+    int wins1 = t.total1 > t.total2 ? 1 : 0;
+    int wins2 = t.total2 > t.total1 ? 1 : 0;
+    for (const auto& r : old.slots) {
+        if (r.IsEmpty()) continue;
+        const bool leaderIsP1 = r.leaderName == old.player1Name;
+        const Count own1 = leaderIsP1 ? r.leaderPoints : r.otherPoints;
+        const Count own2 = leaderIsP1 ? r.otherPoints : r.leaderPoints;
+        points1 += own1;
+        points2 += own2;
+        if (own1 > own2) ++wins1;
+        if (own2 > own1) ++wins2;
+    }
+    f.tourneysPlayed = old.tourneysPlayed + 1;
+    switch (TourneyWinnerAtTen(wins1, wins2, points1, points2)) {
+        case Outcome::Player1: ++f.p1TourneyWins; break;
+        case Outcome::Player2: ++f.p2TourneyWins; break;
+        case Outcome::Drawn: break;
+    }
+    const std::array<Count, 2> tourneyWins = {f.p1TourneyWins, f.p2TourneyWins};
+    const std::array<Count, 2> points = {points1, points2};
+    for (std::size_t p = 0; p < 2; ++p) {
+        auto& fig = f.tourney[p];
+        fig.winPct = ToWholeTwoStep(Ratio(tourneyWins[p] * 100, f.tourneysPlayed));
+        const auto& oldAvg = old.tourney[p].average;
+        fig.average = oldAvg.IsZero() ? Decimal::FromInt(points[p])
+                                      : Decimal::FromInt(ToWholeTwoStep(Ratio(points[p] + oldAvg.Whole(), 2)));
+        FoldHighLow(fig, points[p]);
+    }
+}
+
+}  // namespace
+
+RoundTotals TotalsOf(const RoundEntry& entry) {
+    RoundTotals t;
+    for (int race = 1; race <= kRaces; ++race) {
+        t.total1 += Entry(entry, Player::One, race);
+        t.total2 += Entry(entry, Player::Two, race);
+    }
+    t.margin = t.total1 > t.total2 ? t.total1 - t.total2 : t.total2 - t.total1;
+    return t;
+}
+
+std::string ResultLine(const RoundEntry& e) {
+    const RoundTotals t = TotalsOf(e);
+    if (t.total1 == t.total2)
+        return ComposeLine({e.player1, ",", Count{t.total1}, "points,", " and ", e.player2, ",", Count{t.total2},
+                            "points,", " finished all drawn."});
+    const bool p1Ahead = t.total1 > t.total2;
+    const std::string& winner = p1Ahead ? e.player1 : e.player2;
+    const std::string& loser = p1Ahead ? e.player2 : e.player1;
+    return ComposeLine({winner, ",", Count{std::max(t.total1, t.total2)}, "points,", " defeated ", loser, ",",
+                        Count{std::min(t.total1, t.total2)}, "points,", " by", Count{t.margin}, "points."});
+}
+
+store::RoundRecord RecordOf(const RoundEntry& e) {
+    const RoundTotals t = TotalsOf(e);
+    if (t.total2 > t.total1) return {e.player2, t.total2, e.player1, t.total1};
+    return {e.player1, t.total1, e.player2, t.total2};
+}
+
+PlayerSetFile FirstRoundFile(const RoundEntry& e) {
+    const RoundTotals t = TotalsOf(e);
+    PlayerSetFile f;
+    f.player1Name = e.player1;
+    f.player2Name = e.player2;
+    f.currentRounds = 1;
+    f.slots[0] = RecordOf(e);
+    f.roundsPlayed = 1;
+    const std::array<int, 2> totals = {t.total1, t.total2};
+    for (std::size_t p = 0; p < 2; ++p) {
+        auto& r = f.round[p];
+        r.wins = totals[p] > totals[1 - p] ? 1 : 0;
+        r.average = r.high = r.low = totals[p];
+    }
+    for (int cup = 1; cup <= kCups; ++cup) {
+        auto& block = f.cups[static_cast<std::size_t>(cup - 1)];
+        block.played = 1;
+        for (int r = 1; r <= kRacesPerCup; ++r) {
+            const int race = RaceNumber(cup, r);
+            const int e1 = Entry(e, Player::One, race);
+            const int e2 = Entry(e, Player::Two, race);
+            block.tracks[0][static_cast<std::size_t>(r - 1)] = {e1 > e2 ? 1 : 0, e1};
+            block.tracks[1][static_cast<std::size_t>(r - 1)] = {e2 > e1 ? 1 : 0, e2};
+        }
+    }
+    f.rankRoundsPlayed = 1;
+    f.p1RankWins = f.round[0].wins;
+    f.p2RankWins = f.round[1].wins;
+    f.p1PointsShare = Share(t.total1, t.total1, t.total2);
+    f.p2PointsShare = Share(t.total2, t.total1, t.total2);
+    return f;
+}
+
+PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
+    const RoundTotals t = TotalsOf(e);
+    PlayerSetFile f = old;
+    const Count c = old.currentRounds;
+    if (c == 9) CloseAtTenthRound(f, old, t);
+
+    f.currentRounds = c == 10 ? 1 : c + 1;
+    if (c == 10) {
+        f.slots = {};
+        f.slots[0] = RecordOf(e);
+    } else {
+        auto empty = std::find_if(f.slots.begin(), f.slots.end(), [](const auto& r) { return r.IsEmpty(); });
+        if (empty != f.slots.end()) *empty = RecordOf(e);
+    }
+
+    const Count n = old.roundsPlayed + 1;
+    f.roundsPlayed = n;
+    const std::array<int, 2> totals = {t.total1, t.total2};
+    for (std::size_t p = 0; p < 2; ++p) {
+        auto& r = f.round[p];
+        const int own = totals[p];
+        if (own > totals[1 - p]) ++r.wins;
+        r.average = ToWholeTwoStep(Ratio(old.round[p].average * (n - 1) + own, n));
+        r.high = std::max(r.high, Count{own});
+        r.low = std::min(r.low, Count{own});
+    }
+
+    for (int cup = 1; cup <= kCups; ++cup) {
+        auto& block = f.cups[static_cast<std::size_t>(cup - 1)];
+        ++block.played;
+        for (int r = 1; r <= kRacesPerCup; ++r) {
+            const int race = RaceNumber(cup, r);
+            const std::array<int, 2> entries = {Entry(e, Player::One, race), Entry(e, Player::Two, race)};
+            for (std::size_t p = 0; p < 2; ++p) {
+                auto& track = block.tracks[p][static_cast<std::size_t>(r - 1)];
+                if (entries[p] > entries[1 - p]) ++track.raceWins;
+                track.raceAvg = ToWholeTwoStep(Ratio(track.raceAvg + entries[p], 2));
+            }
+        }
+    }
+
+    ++f.rankRoundsPlayed;
+    if (t.total1 > t.total2) ++f.p1RankWins;
+    if (t.total2 > t.total1) ++f.p2RankWins;
+    f.p1PointsShare = ToWholeTwoStep(Ratio(Share(t.total1, t.total1, t.total2) + old.p1PointsShare, 2));
+    f.p2PointsShare = ToWholeTwoStep(Ratio(Share(t.total2, t.total1, t.total2) + old.p2PointsShare, 2));
+    return f;
+}
+
+Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& e) {
+    const std::string key = PlayerSetKey(e.player1, e.player2, e.difficulty);
+    const std::string notRecorded = "The Round was not recorded: ";
+
+    // Read the Player Set's file before anything is written: a damaged or
+    // unreadable file stops the recording with nothing changed.
+    auto existing = store::LoadPlayerSet(folder, key);
+    if (!existing) return Error{notRecorded + existing.error().message + "."};
+
+    if (Status s = store::SaveLastSet(folder, {e.player1, e.player2, e.difficulty}); !s)
+        return Error{notRecorded + s.message() + "."};
+    const std::string line = ResultLine(e);
+    if (Status s = store::AddEntry(folder, store::SetupList::Player1Names, e.player1); !s)
+        return Error{notRecorded + s.message() + "."};
+    if (Status s = store::AddEntry(folder, store::SetupList::Player2Names, e.player2); !s)
+        return Error{notRecorded + s.message() + "."};
+
+    if (!existing->has_value()) {
+        // A key is listed once, even when its file was lost and is made again.
+        if (Status s = store::AddEntry(folder, store::SetupList::Keys, key); !s)
+            return Error{notRecorded + s.message() + "."};
+        if (Status s = store::CreatePlayerSet(folder, key, FirstRoundFile(e)); !s)
+            return Error{notRecorded + s.message() + "."};
+    } else {
+        if (Status s = store::ReplacePlayerSet(folder, key, FoldRound(**existing, e)); !s)
+            return Error{notRecorded + s.message() + "."};
+    }
+    return line;
+}
+
+PlayerSetFile CloseEarly(const PlayerSetFile& old, const EarlyCloseFigures& fig) {
+    const Count n = old.currentRounds;
+    const std::array<Count, 2> tp = {TourneyPoints(fig.p1Points, static_cast<int>(n)),
+                                     TourneyPoints(fig.p2Points, static_cast<int>(n))};
+    PlayerSetFile f = old;
+    f.tourneysPlayed = old.tourneysPlayed + 1;
+    if (fig.p1Wins > fig.p2Wins) ++f.p1TourneyWins;
+    if (fig.p2Wins > fig.p1Wins) ++f.p2TourneyWins;
+    const std::array<Count, 2> tourneyWins = {f.p1TourneyWins, f.p2TourneyWins};
+    for (std::size_t p = 0; p < 2; ++p) {
+        auto& t = f.tourney[p];
+        t.winPct = ToWholeTwoStep(Ratio(tourneyWins[p] * 100, f.tourneysPlayed));
+        t.average = old.tourney[p].average.IsZero() ? Decimal::FromInt(tp[p])
+                                                    : Decimal::Midpoint(old.tourney[p].average, Decimal::FromInt(tp[p]));
+        FoldHighLow(t, tp[p]);
+    }
+    f.currentRounds = 0;
+    f.slots = {};
+    return f;
+}
+
+Status CloseTourneyEarly(const store::DataFolder& folder, const EarlyCloseFigures& fig) {
+    const std::string notClosed = "The Tourney was not closed: ";
+    auto existing = store::LoadPlayerSet(folder, fig.key);
+    if (!existing) return Error{notClosed + existing.error().message + "."};
+    if (!existing->has_value()) return Error{notClosed + "the Player Set's file is missing."};
+    const PlayerSetFile& old = **existing;
+    const bool sameTourney = std::to_string(old.currentRounds) == fig.currentRounds && old.currentRounds >= 1 &&
+                             old.currentRounds <= 9 && fig.p1Wins != fig.p2Wins;
+    if (!sameTourney) return Error{notClosed + "it has changed since the page was drawn."};
+    if (Status s = store::ReplacePlayerSet(folder, fig.key, CloseEarly(old, fig)); !s)
+        return Error{notClosed + s.message() + "."};
+    return Status::Ok();
+}
+
+}  // namespace tt::recording

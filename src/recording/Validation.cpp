@@ -1,0 +1,121 @@
+#include "recording/Validation.h"
+
+#include "store/SetupLists.h"
+
+namespace tt::recording {
+
+namespace {
+
+constexpr std::size_t kMaxKeyBytes = 255;
+
+bool IsEmptyOrPlaceholder(const std::string& text, std::string_view placeholder) {
+    return text.empty() || text == placeholder;
+}
+
+}  // namespace
+
+int BoxOf(Player player, int race) {
+    const int cup = CupOfRace(race);
+    const int base = 8 * (cup - 1) + RaceInCup(race);
+    return player == Player::One ? base : base + 4;
+}
+
+bool IsSafeName(std::string_view name) {
+    if (name == "0" || name == "." || name == "..") return false;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\' || ch == '&' || ch == '(' || ch == ')') return false;
+    }
+    return true;
+}
+
+Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form) {
+    Validation v;
+    // Names and difficulty.
+    if (IsEmptyOrPlaceholder(form.player1, kPlayer1Placeholder)) {
+        v.entryValid = false;
+        v.player1Red = true;
+    }
+    if (IsEmptyOrPlaceholder(form.player2, kPlayer2Placeholder)) {
+        v.entryValid = false;
+        v.player2Red = true;
+    }
+    if (!IsDifficulty(form.difficulty)) {
+        v.entryValid = false;
+        v.difficultyRed = true;
+    }
+    if (form.player1 == form.player2) {
+        v.entryValid = false;
+        v.player1Red = v.player2Red = true;
+    }
+    // Names that could not stand in a file name or a list.
+    bool unsafe = false;
+    if (!form.player1.empty() && !IsSafeName(form.player1)) {
+        unsafe = true;
+        v.player1Red = true;
+    }
+    if (!form.player2.empty() && !IsSafeName(form.player2)) {
+        unsafe = true;
+        v.player2Red = true;
+    }
+    if (!unsafe && PlayerSetKey(form.player1, form.player2, form.difficulty).size() > kMaxKeyBytes) {
+        unsafe = true;
+        v.player1Red = v.player2Red = true;
+    }
+    if (unsafe) v.entryValid = false;
+
+    // Race entries: untouched or rejected boxes, then equal entries of one race.
+    for (int box = 1; box <= kEntries; ++box) {
+        const std::string& text = form.boxes[static_cast<std::size_t>(box - 1)];
+        if (text.empty() || text == "?") {
+            v.entryValid = false;
+            const int group = (box - 1) / 4;
+            const int race = RaceNumber(group / 2 + 1, (box - 1) % 4 + 1);
+            v.trackRed[static_cast<std::size_t>(race - 1)] = true;
+        }
+    }
+    for (int race = 1; race <= kRaces; ++race) {
+        const int e1 = form.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)];
+        const int e2 = form.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)];
+        if (e1 == e2) {
+            v.entryValid = false;
+            v.trackRed[static_cast<std::size_t>(race - 1)] = true;
+        }
+    }
+
+    // The role rule against the name lists.
+    if (form.player1 == form.player2) {
+        v.nameState = NameState::SameNames;
+    } else {
+        auto p1IsPlayer2 = store::ContainsEntry(folder, store::SetupList::Player2Names, form.player1);
+        if (!p1IsPlayer2) return p1IsPlayer2.error();
+        if (*p1IsPlayer2) {
+            v.entryValid = false;
+            v.nameState = NameState::Player1IsAPlayer2;
+            v.player1Red = true;
+        } else {
+            auto p2IsPlayer1 = store::ContainsEntry(folder, store::SetupList::Player1Names, form.player2);
+            if (!p2IsPlayer1) return p2IsPlayer1.error();
+            if (*p2IsPlayer1) {
+                v.entryValid = false;
+                v.nameState = NameState::Player2IsAPlayer1;
+                v.player2Red = true;
+            }
+        }
+    }
+
+    switch (v.nameState) {
+        case NameState::Player1IsAPlayer2: v.message = kPlayer1IsAPlayer2Line; break;
+        case NameState::Player2IsAPlayer1: v.message = kPlayer2IsAPlayer1Line; break;
+        case NameState::SameNames: v.message = kSameNamesLine; break;
+        case NameState::Pass:
+            if (unsafe)
+                v.message = kUnsafeNameLine;
+            else if (!v.entryValid)
+                v.message = kRedFieldsLine;
+            break;
+    }
+    return v;
+}
+
+}  // namespace tt::recording

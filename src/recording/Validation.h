@@ -1,0 +1,58 @@
+#pragma once
+// The checks a typed Round must pass before it is recorded: names, difficulty,
+// every race entry, the two entries of each race, and the role rule (a name
+// recorded as Player1 is never a Player2, and the reverse). Every check runs,
+// whatever the earlier ones found; the outcome is which fields turn red and the
+// one line the entry screen prints.
+
+#include <array>
+#include <string>
+
+#include "domain/Game.h"
+#include "domain/Result.h"
+#include "store/DataFolder.h"
+
+namespace tt::recording {
+
+// What the entry screen holds when UpDate is clicked.
+struct EntryForm {
+    std::string player1;                      // comboa
+    std::string player2;                      // Combob
+    std::string difficulty;                   // Comboc
+    std::array<std::string, kEntries> boxes;  // Combo1..Combo32, as typed ("?" once rejected)
+    std::array<int, kEntries> racePoints{};   // RacePoints: the accepted value of each box, else 0
+};
+
+enum class NameState { Pass = 0, Player1IsAPlayer2 = 1, Player2IsAPlayer1 = 2, SameNames = 3 };
+
+struct Validation {
+    bool entryValid = true;
+    NameState nameState = NameState::Pass;
+    bool player1Red = false;
+    bool player2Red = false;
+    bool difficultyRed = false;
+    std::array<bool, kRaces> trackRed{};  // Label1..Label16
+    std::string message;                  // the line to print; empty when valid
+};
+
+inline constexpr const char* kRedFieldsLine = "Red Fields indicate invalid data entry. Please re-enter these fields.";
+inline constexpr const char* kPlayer1IsAPlayer2Line = "Player1 already exists as a Player2 value. Please change names.";
+inline constexpr const char* kPlayer2IsAPlayer1Line = "Player2 already exists as a Player1 value. Please change names.";
+inline constexpr const char* kSameNamesLine = "Player1 value is the same as Player2 value. Please alter names.";
+inline constexpr const char* kUnsafeNameLine =
+    "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.";
+
+// Entry box (1..32) of a player's race: Player1's race r of cup c is box
+// 8(c-1)+r, Player2's four numbers higher.
+int BoxOf(Player player, int race);
+
+// A name we can keep: it becomes part of a file name and of the lists, so it
+// may not be "0", "." or "..", hold "/", "\", "&", "(", ")" or a control
+// character. (The length of the whole key is checked separately.)
+bool IsSafeName(std::string_view name);
+
+// Runs every check in order. Reading the name lists can fail; that failure is
+// returned as an error rather than guessed around.
+Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form);
+
+}  // namespace tt::recording
