@@ -159,10 +159,10 @@ TEST(CupPage, Commentaries) {
          {{{"1", "5"}, {"2", "6"}, {"1", "5"}, {"2", "6"}}},
          "With both drivers on 6 wins, Ann's 25 total average points sees Ann slightly",
          "ahead in the Wumpa Cup."},
-        {"equal wins, running total rounded after each addition",  // 2.5 x4: 2, 4, 6, 8 (not 10)
-         {{{"2", "2.5"}, {"1", "2.5"}, {"2", "2.5"}, {"1", "2.5"}}},
-         {{{"1", "2"}, {"2", "2"}, {"1", "2"}, {"2", "3"}}},
-         "With both drivers on 6 wins, Bob's 9 total average points sees Bob slightly",
+        {"equal wins, running total to the nearest whole after each addition",  // 2, 4, 6, 8.75 -> 9 (not 10)
+         {{{"2", "2.5"}, {"1", "2.5"}, {"2", "2.5"}, {"1", "2.75"}}},
+         {{{"1", "2"}, {"2", "2"}, {"1", "2"}, {"2", "2"}}},
+         "With both drivers on 6 wins, Ann's 9 total average points sees Ann slightly",
          "ahead in the Wumpa Cup."},
         {"dead heat",
          {{{"2", "7"}, {"1", "6"}, {"2", "6"}, {"1", "6"}}},
