@@ -3,7 +3,6 @@
 // exactly the totals asked for, with the two entries of every race different.
 
 #include <array>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,22 +23,35 @@ inline std::array<std::pair<int, int>, kRaces> RacesFor(int total1, int total2) 
                 if (a != b) v.emplace_back(a, b);
         return v;
     }();
-    // reach[r] maps the sums after r races to the pair chosen for race r.
-    std::vector<std::map<std::pair<int, int>, std::pair<int, int>>> reach(kRaces + 1);
-    reach[0][{0, 0}] = {0, 0};
-    for (int r = 0; r < kRaces; ++r)
-        for (const auto& [sums, unused] : reach[static_cast<std::size_t>(r)])
-            for (const auto& p : pairs) {
-                const std::pair<int, int> next{sums.first + p.first, sums.second + p.second};
-                if (next.first <= total1 && next.second <= total2) reach[static_cast<std::size_t>(r) + 1].emplace(next, p);
-            }
+    constexpr int kSums = kMaxRoundTotal + 1;
+    // choice[r][s1][s2]: 1 + the pair that race r used to reach the sums s1, s2 (0: unreachable).
+    static std::vector<unsigned char> choice = [] {
+        std::vector<unsigned char> c(static_cast<std::size_t>((kRaces + 1) * kSums * kSums), 0);
+        auto at = [&](int r, int a, int b) -> unsigned char& {
+            return c[static_cast<std::size_t>((r * kSums + a) * kSums + b)];
+        };
+        at(0, 0, 0) = 1;
+        for (int r = 0; r < kRaces; ++r)
+            for (int a = 0; a < kSums; ++a)
+                for (int b = 0; b < kSums; ++b) {
+                    if (!at(r, a, b)) continue;
+                    for (std::size_t i = 0; i < pairs.size(); ++i) {
+                        const int na = a + pairs[i].first, nb = b + pairs[i].second;
+                        if (na < kSums && nb < kSums && !at(r + 1, na, nb)) at(r + 1, na, nb) = static_cast<unsigned char>(i + 1);
+                    }
+                }
+        return c;
+    }();
+    auto at = [&](int r, int a, int b) { return choice[static_cast<std::size_t>((r * kSums + a) * kSums + b)]; };
+    if (total1 < 0 || total2 < 0 || total1 >= kSums || total2 >= kSums || !at(kRaces, total1, total2))
+        throw std::invalid_argument("no Round has these totals");
     std::array<std::pair<int, int>, kRaces> races{};
-    std::pair<int, int> at{total1, total2};
-    if (!reach[kRaces].count(at)) throw std::invalid_argument("no Round has these totals");
+    int a = total1, b = total2;
     for (int r = kRaces; r > 0; --r) {
-        const auto p = reach[static_cast<std::size_t>(r)].at(at);
-        races[static_cast<std::size_t>(r) - 1] = p;
-        at = {at.first - p.first, at.second - p.second};
+        const auto& p = pairs[static_cast<std::size_t>(at(r, a, b) - 1)];
+        races[static_cast<std::size_t>(r - 1)] = p;
+        a -= p.first;
+        b -= p.second;
     }
     return races;
 }
