@@ -4,6 +4,7 @@
 // tourney points are obtained.
 
 #include <cstdlib>
+#include <utility>
 
 #include "domain/Game.h"
 #include "records/PageKit.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kCurrentRounds = 14;
 constexpr int RecordLine(int round) { return 11 + 4 * round; }  // LeaderName of Round record `round`
 
-constexpr int kVerdictX = 1750;
+constexpr int kTextX = 1750;  // Round results, tallies, verdict and note
 
 struct RoundRecord {
     std::string_view leaderName;
@@ -44,16 +45,12 @@ std::vector<PrintItem> ResultLine(const RoundRecord& r) {
             Txt(", "), Int(o), Txt(" points,"), Txt(" finished all drawn.")};
 }
 
-std::vector<PrintItem> Verdict(int played, const CurrentFigures& f, const std::string& name1, const std::string& name2,
-                               bool& offerRestart) {
-    offerRestart = false;
+std::vector<PrintItem> Verdict(int played, const CurrentFigures& f, const std::string& name1, const std::string& name2) {
     const int lead = std::abs(f.p1CurrentWins - f.p2CurrentWins);
     const std::string& leader = f.p1CurrentWins > f.p2CurrentWins ? name1 : name2;
     if (played < kRoundsPerTourney) {
-        if (IsDecidedEarly(f.p1CurrentWins, f.p2CurrentWins, played)) {
-            offerRestart = true;
+        if (IsDecidedEarly(f.p1CurrentWins, f.p2CurrentWins, played))
             return {Txt(leader), Txt(" wins this Tourney by"), Int(lead), Txt("games. Restart?")};
-        }
         if (f.p1CurrentWins > f.p2CurrentWins)
             return {Txt(name1), Txt(" leads this Tourney by"), Int(lead), Txt("games.")};
         if (f.p2CurrentWins > f.p1CurrentWins)
@@ -104,27 +101,27 @@ bool DrawCurrentPage(const FileLines& file, PageDrawing& drawing, bool afterEarl
     canvas.Print(800, 4000, "Round 10");
     canvas.Print(1550, 4000, "-");
 
-    for (int j = 1; j <= n; ++j) canvas.Print(kVerdictX, 1000 + 300 * j, ResultLine(records[j - 1]));
+    for (int j = 1; j <= n; ++j) canvas.Print(kTextX, 1000 + 300 * j, ResultLine(records[j - 1]));
 
     if (n >= 1) {
-        canvas.Print(kVerdictX, 4400,
+        canvas.Print(kTextX, 4400,
                      {Txt(name1), Txt(" has won"), Int(figures.p1CurrentWins), Txt("games, and has"),
                       Int(figures.p1CurrentPoints), Txt("points.")});
-        canvas.Print(kVerdictX, 4700,
+        canvas.Print(kTextX, 4700,
                      {Txt(name2), Txt(" has won"), Int(figures.p2CurrentWins), Txt("games, and has"),
                       Int(figures.p2CurrentPoints), Txt("points.")});
-        bool offerRestart = false;
-        canvas.Print(kVerdictX, 5000, Verdict(n, figures, name1, name2, offerRestart));
-        if (offerRestart) drawing.picture10 = RestartPicture::OfferRestart;
+        canvas.Print(kTextX, 5000, Verdict(n, figures, name1, name2));
+        if (IsDecidedEarly(figures.p1CurrentWins, figures.p2CurrentWins, n))
+            drawing.picture10 = RestartPicture::OfferRestart;
     }
 
     if (afterEarlyClose) {
         // The picture keeps what it holds: normally the "SUCCESS" notice, or the
         // Restart offer just made when the file still shows a decided Tourney.
         if (drawing.picture10 != RestartPicture::OfferRestart) drawing.picture10 = RestartPicture::ShowSuccess;
-        canvas.Print(kVerdictX, 4400, "Tourney points have been obtained by current");
-        canvas.Print(kVerdictX, 4700, "scores divided by Rounds and then Multiplied");
-        canvas.Print(kVerdictX, 5000, "by 10.");
+        canvas.Print(kTextX, 4400, "Tourney points have been obtained by current");
+        canvas.Print(kTextX, 4700, "scores divided by Rounds and then Multiplied");
+        canvas.Print(kTextX, 5000, "by 10.");
     }
 
     drawing.current = std::move(figures);

@@ -86,18 +86,14 @@ struct DamagedCase {
 };
 
 std::vector<DamagedCase> DamagedCases() {
-    const PlayerSetFile ok;
     const auto with = [](int line, const char* text) { return PlayerSetFile().Line(line, text).Lines(); };
     return {
         {"empty file, Ranking", 1, {}},
-        {"names only, Tourney", 2, ok.FirstLines(2)},
-        {"one name only, Cup", 5, ok.FirstLines(1)},
-        {"Ranking cut before line 136", 1, ok.FirstLines(135)},
+        {"one name only, Wumpa", 5, PlayerSetFile().FirstLines(1)},
         {"Ranking share is a word", 1, with(134, "fifty")},
         {"Ranking Rounds played empty", 1, with(132, "")},
         {"Ranking wins beyond 16 bits", 1, with(133, "40000")},
         {"Ranking wins too finely divided", 1, with(133, "30000.000000000001")},
-        {"Tourney cut before line 13", 2, PlayerSetFile().Tourneys("2").FirstLines(12)},
         {"Tourney average is a word", 2, PlayerSetFile().Tourneys("2").Line(7, "abc").Lines()},
         {"Current count is a word", 3, with(14, "x")},
         {"Current count above ten", 3, with(14, "11")},
@@ -105,11 +101,9 @@ std::vector<DamagedCase> DamagedCases() {
         {"Current record 3 cut short", 3, PlayerSetFile().Current(3).FirstLines(25)},
         {"Current points are a word", 3,
          PlayerSetFile().Current(2).Record(2, "Bob", 90, "Ann", 80).Line(20, "ten").Lines()},
-        {"Round cut before line 63", 4, ok.FirstLines(62)},
         {"Round figure is a question mark", 4, with(61, "?")},
         {"Wumpa race wins are a word", 5, with(65, "one")},
         {"Nitro average is a word", 7, with(114, "x")},
-        {"Tolvek cut before line 131", 8, ok.FirstLines(130)},
     };
 }
 
@@ -126,6 +120,18 @@ TEST(DamagedFile, DrawsTheFrameAndOneLineSayingSo) {
         EXPECT_FALSE(d.showLine2 || d.showLine3 || d.rankingShown) << c.what;
         EXPECT_FALSE(d.ranking || d.current) << c.what;
         EXPECT_EQ(d.picture10, RestartPicture::Hidden) << c.what;
+    }
+}
+
+TEST(DamagedFile, EveryPageNeedsExactlyTheLinesUpToItsLast) {
+    // Last line read: Ranking 136, Tourney 13, Current 18 (one Round), Round 63, cups 80, 97, 114, 131.
+    const int lastLine[] = {136, 13, 18, 63, 80, 97, 114, 131};
+    const PlayerSetFile file = PlayerSetFile().Tourneys("1").Current(1);
+    for (int index = 1; index <= kRecordSets; ++index) {
+        const int last = lastLine[index - 1];
+        for (int count = 0; count < last; ++count)
+            EXPECT_TRUE(DrawRecordSet(index, file.FirstLines(count)).damaged) << index << " cut to " << count;
+        EXPECT_FALSE(DrawRecordSet(index, file.FirstLines(last)).damaged) << index;
     }
 }
 
