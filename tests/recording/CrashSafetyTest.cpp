@@ -1,0 +1,132 @@
+// Records Rounds in a child process and kills it (SIGKILL) at random moments.
+// After every kill each data file must be whole: an old or a new version, never
+// a torn one, and every player-set file must still keep its invariants.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "recording/Recording.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
+
+namespace tt::recording {
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+
+[[noreturn]] void RecordForever(const store::DataFolder& folder, unsigned seed) {
+    std::mt19937 rng(seed);
+    const char* player1s[] = {"Bob", "Zoë"};
+    const char* player2s[] = {"Ann", "Dee"};
+    for (;;) {
+        std::array<std::pair<int, int>, kRaces> races{};
+        for (auto& race : races) {
+            do {
+                race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
+            } while (race.first == race.second);
+        }
+        const auto entry = testing_support::MakeRound(player1s[rng() % 2], player2s[rng() % 2], "Easy", races);
+        if (!RecordRound(folder, entry).ok()) ::_exit(3);
+        const std::string key = PlayerSetKey(entry.player1, entry.player2, entry.difficulty);
+        auto file = store::LoadPlayerSet(folder, key);
+        if (!file || !file->has_value()) ::_exit(4);
+        const auto& f = **file;
+        EarlyCloseFigures fig{key, std::to_string(f.currentRounds), 0, 0, 0, 0};
+        for (std::int64_t k = 0; k < f.currentRounds; ++k) {
+            const auto& r = f.slots[static_cast<std::size_t>(k)];
+            const bool p1 = r.leaderName == f.player1Name;
+            if (r.leaderPoints != r.otherPoints) ++(p1 ? fig.p1Wins : fig.p2Wins);
+            (p1 ? fig.p1Points : fig.p2Points) += r.leaderPoints;
+            (p1 ? fig.p2Points : fig.p1Points) += r.otherPoints;
+        }
+        if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds)))
+            (void)CloseTourneyEarly(folder, fig);
+    }
+}
+
+// A list is whole when its bytes end in the two "0" lines.
+void ExpectWholeList(const store::DataFolder& folder, std::string_view name) {
+    const auto path = folder.SetupFile(name);
+    if (!store::FileExists(path)) return;
+    const std::string bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 6u) << name;
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "0\r\n0\r\n") << name;
+    auto entries = store::ReadEntries(folder, name == "List" ? store::SetupList::Keys
+                                              : name == "Lista" ? store::SetupList::Player1Names
+                                                                : store::SetupList::Player2Names);
+    ASSERT_TRUE(entries.ok());
+    EXPECT_EQ(std::set<std::string>(entries->begin(), entries->end()).size(), entries->size()) << name;
+}
+
+TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
+    TempFolder tmp;
+    store::DataFolder folder(tmp.path());
+    ASSERT_TRUE(folder.EnsureFolders().ok());
+    ASSERT_TRUE(store::EnsureSetList(folder).ok());
+    std::mt19937 rng(4242);
+    std::map<std::string, std::int64_t> lastRounds;
+    int kills = 0;
+    constexpr int kRuns = 300;
+
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) RecordForever(folder, static_cast<unsigned>(run));
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the recording stopped by itself with " << WEXITSTATUS(status);
+        ++kills;
+
+        for (auto name : {"List", "Lista", "Listb"}) ExpectWholeList(folder, name);
+        if (store::FileExists(folder.SetupFile("Listc"))) {
+            EXPECT_EQ(store::ReadLines(folder.SetupFile("Listc"))->size(), 3u);
+        }
+        const auto keys = *store::ReadEntries(folder, store::SetupList::Keys);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Players())) {
+            const std::string key = entry.path().filename().string();
+            if (key == "Temp") continue;  // a temporary left by the kill is harmless
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key << " is not listed";
+            auto file = store::LoadPlayerSet(folder, key);
+            ASSERT_TRUE(file.ok()) << file.error().message;
+            const auto& f = **file;
+            EXPECT_EQ(f.rankRoundsPlayed, f.roundsPlayed);
+            for (const auto& cup : f.cups) {
+                EXPECT_EQ(cup.played, f.roundsPlayed);
+                for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(cup.tracks[0][r].raceWins + cup.tracks[1][r].raceWins, cup.played);
+            }
+            EXPECT_EQ(f.p1RankWins, f.round[0].wins);
+            EXPECT_EQ(f.p2RankWins, f.round[1].wins);
+            EXPECT_LE(f.p1TourneyWins + f.p2TourneyWins, f.tourneysPlayed);
+            for (std::int64_t k = 0; k < 10; ++k) EXPECT_EQ(f.slots[static_cast<std::size_t>(k)].IsEmpty(), k >= f.currentRounds);
+            EXPECT_GE(f.roundsPlayed, lastRounds[key]) << "a kill lost recorded Rounds of " << key;
+            lastRounds[key] = f.roundsPlayed;
+        }
+        for (const auto& [key, n] : lastRounds)
+            EXPECT_TRUE(store::FileExists(folder.PlayerSetPath(key))) << "the file of " << key << " is gone";
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::int64_t rounds = 0;
+    for (const auto& [key, n] : lastRounds) rounds += n;
+    ::testing::Test::RecordProperty("kills", kills);
+    ::testing::Test::RecordProperty("rounds", static_cast<int>(rounds));
+    std::printf("survived %d kills; %lld Rounds recorded in all\n", kills, static_cast<long long>(rounds));
+    EXPECT_EQ(kills, kRuns);
+    EXPECT_GT(rounds, 0);
+}
+
+}  // namespace
+}  // namespace tt::recording
