@@ -12,6 +12,10 @@ constexpr int kCurrent = 3;
 constexpr int kRound = 4;
 constexpr int kFirstCup = 5;  // Wumpa; the cups follow in their order up to Tolvek at 8
 
+// The Current page with ten Rounds and the note prints the most: frame,
+// heading, 11 labels, 10 results, 2 tallies, verdict and 3 note lines.
+constexpr std::size_t kMostLinesOnAPage = 29;
+
 }  // namespace
 
 int RecordSetIndexOf(std::string_view item) {
@@ -27,6 +31,7 @@ std::string_view RecordSetItem(int index) {
 
 PageDrawing DrawFrame(bool afterEarlyClose) {
     PageDrawing drawing;
+    drawing.lines.reserve(kMostLinesOnAPage);
     drawing.picture10 = afterEarlyClose ? RestartPicture::ShowSuccess : RestartPicture::Hidden;
     Canvas canvas(drawing);
     canvas.FontSize(8);
