@@ -1,0 +1,129 @@
+#include "ui/Controls.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+
+#include "ui/Resources.h"
+
+namespace tt::ui {
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->move(Px(left), Px(top));
+    if (width >= 0 && height >= 0) widget->setFixedSize(Px(width), Px(height));
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(QWidget* surface, int left, int top) : QWidget(surface) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    Move(left, top);
+}
+
+void PictureBox::SetPicture(const QString& name) {
+    picture_ = name;
+    if (!name.isEmpty()) setFixedSize(NaturalSize(name));
+    update();
+}
+
+void PictureBox::Move(int left, int top) {
+    left_ = left;
+    top_ = top;
+    move(Px(left), Px(top));
+}
+
+void PictureBox::ShowEnabled(bool on) {
+    setVisible(on);
+    setEnabled(on);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (picture_.isEmpty()) return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, Picture(picture_, devicePixelRatioF()));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) Q_EMIT Clicked();
+}
+
+// ---- Line
+
+Line::Line(QWidget* surface, int x1, int y1, int x2, int y2, QColor color)
+    : QWidget(surface), x1_(x1), y1_(y1), x2_(x2), y2_(y2), color_(color) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int left = Px(std::min(x1, x2));
+    const int top = Px(std::min(y1, y2));
+    setGeometry(left, top, Px(std::max(x1, x2)) - left + 1, Px(std::max(y1, y2)) - top + 1);
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(color_, 1));
+    const QPoint origin = pos();
+    painter.drawLine(QPoint(Px(x1_), Px(y1_)) - origin, QPoint(Px(x2_), Px(y2_)) - origin);
+}
+
+// ---- Timer
+
+Timer::Timer(QObject* owner, int intervalMs, bool enabled)
+    : QObject(owner), interval_(intervalMs), enabled_(enabled) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &Timer::OnTimeout);
+    Restart();
+}
+
+void Timer::SetInterval(int ms) {
+    interval_ = ms;
+    Restart();
+}
+
+void Timer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Restart();
+}
+
+void Timer::Restart() {
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+void Timer::OnTimeout() {
+    if (inTick_) return;  // its handler is still running further up
+    QPointer<Timer> self(this);
+    inTick_ = true;
+    Q_EMIT Tick();
+    if (self) inTick_ = false;
+}
+
+// ---- combo boxes
+
+QComboBox* MakeCombo(QWidget* surface, int left, int top, int width, int height, QColor back, QColor fore,
+                     const QString& text) {
+    auto* combo = new QComboBox(surface);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setMaxVisibleItems(12);
+    QPalette palette = combo->palette();
+    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) palette.setColor(role, back);
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) palette.setColor(role, fore);
+    combo->setPalette(palette);
+    combo->lineEdit()->setPalette(palette);
+    PlaceTwips(combo, left, top, width, height);
+    combo->setEditText(text);
+    return combo;
+}
+
+}  // namespace tt::ui

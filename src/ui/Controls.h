@@ -1,0 +1,118 @@
+#pragma once
+// The controls the forms are built from, placed in twips from the inner
+// top-left corner of their form (see Form.h):
+//
+//   PictureBox  a named picture at its natural size; emits Clicked() on a
+//               click. Hidden or disabled, it takes no clicks (Qt's own rule).
+//   Line        a one-pixel line between two points.
+//   Timer       Interval (ms) and Enabled, ticking as the forms expect:
+//               enabling a running timer changes nothing; a changed interval
+//               counts from the change; a tick may change or stop its own
+//               timer; a timer whose handler is still running (say, inside a
+//               message box) is not delivered again until it returns.
+//
+// Combo boxes, buttons and labels are Qt's own widgets; PlaceTwips and
+// MakeCombo give them their design places and looks.
+
+#include <QColor>
+#include <QComboBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/Twips.h"
+
+namespace tt::ui {
+
+// Puts a widget at left/top (and, when given, width/height) in twips.
+void PlaceTwips(QWidget* widget, int left, int top, int width = -1, int height = -1);
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* surface, int left = 0, int top = 0);
+
+    // Shows the named picture and takes its size; "" clears the picture and
+    // keeps the size.
+    void SetPicture(const QString& name);
+    const QString& PictureName() const { return picture_; }
+
+    // Place in twips; Left()/Top() give back exactly what was set.
+    void Move(int left, int top);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+
+    // Visible and enabled together (the screens mostly switch both).
+    void ShowEnabled(bool on);
+
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString picture_;
+    int left_ = 0;
+    int top_ = 0;
+    bool pressed_ = false;
+};
+
+class Line : public QWidget {
+    Q_OBJECT
+public:
+    Line(QWidget* surface, int x1, int y1, int x2, int y2, QColor color);
+
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int x1_, y1_, x2_, y2_;
+    QColor color_;
+};
+
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    Timer(QObject* owner, int intervalMs, bool enabled);
+
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);  // 0 ticks never
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    void Start() { SetEnabled(true); }
+    void Stop() { SetEnabled(false); }
+
+    // True while the Tick handler runs.
+    bool InTick() const { return inTick_; }
+    // Milliseconds to the next tick; -1 when stopped.
+    int RemainingMs() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
+
+Q_SIGNALS:
+    void Tick();
+
+private:
+    void Restart();
+    void OnTimeout();
+
+    QTimer timer_;
+    int interval_;
+    bool enabled_;
+    bool inTick_ = false;
+};
+
+// An editable combo box as the forms use it: the edit text is free text,
+// choosing an item puts it into the edit text, Enter adds nothing to the
+// list, and nothing is completed while typing.
+QComboBox* MakeCombo(QWidget* surface, int left, int top, int width, int height, QColor back, QColor fore,
+                     const QString& text);
+
+}  // namespace tt::ui

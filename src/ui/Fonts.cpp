@@ -1,0 +1,170 @@
+#include "ui/Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QStringList>
+#include <array>
+#include <cmath>
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "ui/Twips.h"
+
+namespace tt::ui {
+namespace {
+
+const QString kMsSansSerifFile = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+const QString kSmallFontsFile = QStringLiteral("/usr/share/wine/fonts/small_fonts.ttf");
+const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
+
+// The cell heights of the strikes in ms_sans_serif.ttf.
+constexpr std::array<int, 3> kMsSansSerifStrikes = {13, 16, 20};
+
+bool msSansSerifLoaded = false;
+bool fontsLoaded = false;
+
+struct KnownFont {
+    const char* lowerName;
+    const char* family;
+    QFont::StyleHint hint;
+};
+
+constexpr std::array<KnownFont, 3> kKnownFonts = {{
+    {"ms sans serif", "MS Sans Serif", QFont::SansSerif},
+    {"small fonts", "Small Fonts", QFont::SansSerif},
+    {"times new roman", "Times New Roman", QFont::Serif},
+}};
+
+bool LooksSerif(const QString& lower) {
+    return !lower.contains(QLatin1String("sans")) &&
+           (lower.contains(QLatin1String("serif")) || lower.contains(QLatin1String("roman")) ||
+            lower.contains(QLatin1String("times")));
+}
+
+QString FirstAvailable(std::initializer_list<const char*> families, const char* last) {
+    for (const char* family : families)
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) return QString::fromLatin1(family);
+    return QString::fromLatin1(last);
+}
+
+QString SansFallback() { return FirstAvailable({"Liberation Sans", "DejaVu Sans"}, "Sans Serif"); }
+QString SerifFallback() { return FirstAvailable({"Liberation Serif", "DejaVu Serif"}, "Serif"); }
+
+QFont::StyleHint HintFor(const QString& name) {
+    const QString lower = name.trimmed().toLower();
+    for (const auto& known : kKnownFonts)
+        if (lower == QLatin1String(known.lowerName)) return known.hint;
+    return LooksSerif(lower) ? QFont::Serif : QFont::SansSerif;
+}
+
+// The bitmap strike of "MS Sans Serif" that suits the size: the cell of a
+// strike is about 1.2 times the em size the points ask for.
+const QRawFont* StrikeFor(const FontSpec& spec) {
+    if (!msSansSerifLoaded || ResolveFamily(spec.name) != kMsSansSerif) return nullptr;
+    const double wanted = PointsToPixels(spec.points) * 1.2;
+    int best = kMsSansSerifStrikes.front();
+    for (int cell : kMsSansSerifStrikes)
+        if (std::abs(cell - wanted) < std::abs(best - wanted)) best = cell;
+    static std::map<int, QRawFont> strikes;
+    auto it = strikes.find(best);
+    if (it == strikes.end()) it = strikes.emplace(best, QRawFont(kMsSansSerifFile, best)).first;
+    return it->second.isValid() ? &it->second : nullptr;
+}
+
+// Glyphs of `text` in the strike, or nothing when a character is missing
+// (the text is then drawn with the fallback family).
+std::optional<QGlyphRun> StrikeRun(const QRawFont& strike, const QString& text) {
+    const QList<quint32> glyphs = strike.glyphIndexesForString(text);
+    for (quint32 glyph : glyphs)
+        if (glyph == 0) return std::nullopt;
+    const QList<QPointF> advances = strike.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(advances.size());
+    qreal x = 0;
+    for (const QPointF& advance : advances) {
+        positions.append(QPointF(x, 0));
+        x += advance.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(strike);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+qreal RunWidth(const QRawFont& strike, const QString& text) {
+    qreal width = 0;
+    for (const QPointF& advance : strike.advancesForGlyphIndexes(strike.glyphIndexesForString(text)))
+        width += advance.x();
+    return width;
+}
+
+}  // namespace
+
+void LoadProgramFonts() {
+    if (fontsLoaded) return;
+    fontsLoaded = true;
+    const int ms = QFontDatabase::addApplicationFont(kMsSansSerifFile);
+    msSansSerifLoaded = ms >= 0 && QFontDatabase::applicationFontFamilies(ms).contains(kMsSansSerif);
+    QFontDatabase::addApplicationFont(kSmallFontsFile);
+}
+
+QString ResolveFamily(const QString& name) {
+    const QString lower = name.trimmed().toLower();
+    for (const auto& known : kKnownFonts) {
+        if (lower != QLatin1String(known.lowerName)) continue;
+        const QString family = QString::fromLatin1(known.family);
+        // "Times New Roman" is found by fontconfig's substitution, not by name.
+        if (known.hint == QFont::Serif || QFontDatabase::hasFamily(family)) return family;
+        return SansFallback();
+    }
+    for (const QString& family : QFontDatabase::families())
+        if (family.toLower() == lower) return family;
+    return LooksSerif(lower) ? SerifFallback() : SansFallback();
+}
+
+QFont ToQFont(const FontSpec& spec) {
+    QFont font(ResolveFamily(spec.name));
+    font.setStyleHint(HintFor(spec.name));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PointsToPixels(spec.points)))));
+    font.setUnderline(spec.underline);
+    font.setBold(spec.bold);
+    return font;
+}
+
+void DrawText(QPainter& painter, const FontSpec& spec, const QPointF& topLeft, const QString& text) {
+    if (const QRawFont* strike = StrikeFor(spec)) {
+        if (auto run = StrikeRun(*strike, text)) {
+            const qreal baseline = topLeft.y() + strike->ascent();
+            painter.drawGlyphRun(QPointF(topLeft.x(), baseline), *run);
+            // The strikes carry no usable underline position: one pixel row
+            // under the baseline, as wide as the text.
+            if (spec.underline)
+                painter.fillRect(QRectF(topLeft.x(), std::round(baseline) + 1, RunWidth(*strike, text), 1),
+                                 painter.pen().color());
+            return;
+        }
+    }
+    const QFont font = ToQFont(spec);
+    painter.setFont(font);
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
+}
+
+int LineHeight(const FontSpec& spec) {
+    if (const QRawFont* strike = StrikeFor(spec))
+        return static_cast<int>(std::lround(strike->ascent() + strike->descent()));
+    return QFontMetrics(ToQFont(spec)).height();
+}
+
+int TextWidth(const FontSpec& spec, const QString& text) {
+    if (const QRawFont* strike = StrikeFor(spec)) {
+        if (StrikeRun(*strike, text)) return static_cast<int>(std::ceil(RunWidth(*strike, text)));
+    }
+    return QFontMetrics(ToQFont(spec)).horizontalAdvance(text);
+}
+
+}  // namespace tt::ui

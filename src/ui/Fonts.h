@@ -1,0 +1,48 @@
+#pragma once
+// Fonts by the names the forms use, matched ignoring letter case.
+//
+//  "MS Sans Serif" and "Small Fonts" come from Debian's fonts-wine TrueType
+//  files, loaded by LoadProgramFonts(). Their glyphs are bitmap strikes, and Qt's
+//  font database only knows the first strike of a file, so printed text in
+//  "MS Sans Serif" is drawn straight from the strike that suits the size
+//  (13, 16 or 20 pixel cells for 8, 10 and 12-14 points).
+//  "Times New Roman" resolves through fontconfig to Liberation Serif.
+//  Any other or missing name falls back to the nearest sans or serif family.
+//
+// Point sizes turn into pixels at 96 dpi whatever the screen (see Twips.h).
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPointF;
+
+namespace tt::ui {
+
+struct FontSpec {
+    QString name = QStringLiteral("MS Sans Serif");
+    double points = 8.25;
+    bool underline = false;
+    bool bold = false;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// Registers the fonts-wine files with Qt; harmless when called again or when
+// the files are missing (the fallback families are then used).
+void LoadProgramFonts();
+
+// A QFont for widgets and measuring: the family the name resolves to, the
+// pixel size of the points at 96 dpi, underline and weight.
+QFont ToQFont(const FontSpec& spec);
+
+// The family `name` resolves to ("ms sans serif" -> "MS Sans Serif").
+QString ResolveFamily(const QString& name);
+
+// Printing: draws `text` with its top-left corner at `topLeft` (pixels), and
+// the line height / advance width the same drawing uses.
+void DrawText(QPainter& painter, const FontSpec& spec, const QPointF& topLeft, const QString& text);
+int LineHeight(const FontSpec& spec);
+int TextWidth(const FontSpec& spec, const QString& text);
+
+}  // namespace tt::ui

@@ -1,0 +1,326 @@
+#include "ui/Form3.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <array>
+
+#include "store/SetupLists.h"
+#include "ui/MusicPort.h"
+#include "ui/Resources.h"
+#include "ui/ScreenManager.h"
+
+namespace tt::ui {
+namespace {
+
+const QString kCaption = QStringLiteral(" Tolvek Tourney");
+const QString kRecordSetText = QStringLiteral("Record Set");
+const QString kPlayerSetText = QStringLiteral("Select Player Set");
+
+constexpr std::array<const char*, 8> kRecordSetItems = {"Ranking", "Tourney", "Current", "Round",
+                                                         "Wumpa",   "Crystal", "Nitro",   "Tolvek"};
+
+constexpr std::uint32_t kBack = 0x404040;
+constexpr std::uint32_t kDesignText = 0xC0C0C0;
+constexpr std::uint32_t kText = 0xFFC0C0;
+constexpr std::uint32_t kLineColour = 0xC0C0C0;
+
+// Adds an item at the end of the list and leaves the edit text as it was.
+void AddItem(QComboBox* combo, const QString& item) {
+    const QString text = combo->currentText();
+    combo->addItem(item);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+void ShowEnabled(QWidget* widget, bool on) {
+    widget->setVisible(on);
+    widget->setEnabled(on);
+}
+
+QLabel* MakeCounter(QWidget* surface, int left, int top) {
+    auto* label = new QLabel(QStringLiteral("0"), surface);
+    label->setFont(ToQFont(FontSpec{QStringLiteral("Small Fonts"), 5.25}));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB4, 0xB4, 0xB4));
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+    label->move(Px(left), Px(top));
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()) {
+    setObjectName(QStringLiteral("Form3"));
+    SetCaption(kCaption);
+    setWindowIcon(ProgramIcon());
+    SetBackColor(BgrColor(kBack));
+    SetForeColor(BgrColor(kDesignText));
+    SetPicture(QStringLiteral("FLAG3"));
+    Surface()->setFont(ToQFont(FontSpec{}));
+    BuildMenu();
+    BuildControls();
+    SetInnerSize(6495, 5850);  // the whole of "FLAG3" and every control
+
+    const tt::ui::Screens& factories = screens.Factories();
+    race_ = factories.race ? factories.race(*this, screens) : std::make_unique<StillRace>(*this, state_);
+    welcome_ = factories.welcome ? factories.welcome(*this, screens) : std::make_unique<BlankWelcome>(*this, state_);
+
+    connect(this, &Form::CloseRequested, this, &Form3::Exit);
+    CenterOnScreen();
+}
+
+Form3::~Form3() = default;
+
+void Form3::BuildMenu() {
+    mnuFile = MenuBar()->addMenu(QStringLiteral("File"));
+    mnuFileUpDate = mnuFile->addAction(QStringLiteral("UpDate"));
+    mnuFileUpDate->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuFileStatistics = mnuFile->addAction(QStringLiteral("Statistics"));
+    mnuFileStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFile->addSeparator();
+    mnuFileExit = mnuFile->addAction(QStringLiteral("Exit"));
+    mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    for (QAction* action : {mnuFileUpDate, mnuFileStatistics, mnuFileExit})
+        action->setShortcutContext(Qt::WindowShortcut);
+    connect(mnuFileUpDate, &QAction::triggered, this, &Form3::ToEntryScreen);
+    connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
+    connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
+}
+
+void Form3::BuildControls() {
+    QWidget* s = Surface();
+    const QColor back = BgrColor(kBack);
+    const QColor text = BgrColor(kText);
+
+    Line1 = new Line(s, 285, 720, 6115, 720, BgrColor(kLineColour));
+    Line2 = new Line(s, 3120, 720, 3120, 4320, BgrColor(kLineColour));
+    Line3 = new Line(s, 600, 3000, 4680, 3000, BgrColor(kLineColour));
+    for (Line* line : {Line1, Line2, Line3}) line->hide();
+
+    Combo1 = MakeCombo(s, 2520, 250, 1215, 315, back, text, kRecordSetText);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo2 = MakeCombo(s, 3840, 250, 1815, 315, back, text, kPlayerSetText);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Command2 = new QPushButton(QStringLiteral("Go"), s);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    PlaceTwips(Command2, 5760, 250, 375, 330);
+    QPalette face = Command2->palette();
+    face.setColor(QPalette::Button, BgrColor(0xC0C0C0));
+    face.setColor(QPalette::ButtonText, Qt::black);
+    Command2->setPalette(face);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Command2}) ShowEnabled(w, false);
+    for (QComboBox* combo : {Combo1, Combo2}) {
+        combo->installEventFilter(this);
+        combo->lineEdit()->installEventFilter(this);
+    }
+
+    Picture1 = new PictureBox(s);
+    Picture2 = new PictureBox(s);
+    Picture3 = new PictureBox(s);
+    Picture4 = new PictureBox(s);
+    for (int i = 1; i <= 4; ++i) {
+        LeaderMark(i)->SetPicture(QStringLiteral("SMILEY"));
+        LeaderMark(i)->hide();
+    }
+    Picture5 = new PictureBox(s);
+    Picture5->SetPicture(QStringLiteral("TROPHY"));
+    Picture5->hide();
+
+    Picture6 = new PictureBox(s, 4270, 5400);
+    Picture6->SetPicture(QStringLiteral("PROCEED"));
+    Picture6->ShowEnabled(false);
+    Picture7 = new PictureBox(s, 300, 260);
+    Picture7->hide();
+
+    Picture9 = new PictureBox(s, 2340, 5400);
+    Picture9->SetPicture(QStringLiteral("INSTRUCTIONS"));
+    Picture10 = new PictureBox(s, 5240, 4770);
+    Picture10->SetPicture(QStringLiteral("RESTART"));
+    Picture10->ShowEnabled(false);
+    Picture11 = new PictureBox(s, 4320, 4440);
+    Picture11->SetPicture(QStringLiteral("ARROW1"));
+    Picture11->ShowEnabled(false);
+    Picture12 = new PictureBox(s, 5240, 4440);
+    Picture12->SetPicture(QStringLiteral("ARROW2"));
+    Picture12->ShowEnabled(false);
+
+    Picture101 = new PictureBox(s, 2050, 4280);
+    Picture101->SetPicture(QStringLiteral("1A"));
+    Picture102 = new PictureBox(s, 3070, 4410);
+    Picture102->SetPicture(QStringLiteral("2A"));
+    Label101 = MakeCounter(s, 2160, 4230);
+    Label102 = MakeCounter(s, 3180, 4365);
+
+    Timer1 = new Timer(this, 1, false);
+    Timer2 = new Timer(this, 1, false);
+    Timer3 = new Timer(this, 1, false);
+    Timer4 = new Timer(this, 1000, true);
+    Timer5 = new Timer(this, 1000, true);
+    Timer6 = new Timer(this, 1000, true);
+    Timer7 = new Timer(this, 1000, true);
+    Timer8 = new Timer(this, 1000, false);
+    Timer9 = new Timer(this, 1000, false);
+    Timer10 = new Timer(this, 1500, false);
+
+    connect(Timer1, &Timer::Tick, this, &Form3::DrawRecordSet);
+    connect(Timer2, &Timer::Tick, this, [this] { welcome_->PageStep(); });
+    connect(Timer3, &Timer::Tick, this, &Form3::MusicSwitch);
+    connect(Picture6, &PictureBox::Clicked, Timer2, &Timer::Start);
+    connect(Picture9, &PictureBox::Clicked, this, &Form3::Picture9Click);
+    connect(Picture10, &PictureBox::Clicked, this, &Form3::Picture10Click);
+    connect(Picture11, &PictureBox::Clicked, this, &Form3::PreviousRecordSet);
+    connect(Picture12, &PictureBox::Clicked, this, &Form3::NextRecordSet);
+    connect(Command2, &QPushButton::clicked, this, &Form3::Go);
+}
+
+PictureBox* Form3::LeaderMark(int index) const {
+    switch (index) {
+        case 1: return Picture1;
+        case 2: return Picture2;
+        case 3: return Picture3;
+        case 4: return Picture4;
+        default: return nullptr;
+    }
+}
+
+// The menu's shortcuts win over the edit boxes' own keys (Control+X is Exit,
+// not Cut, while a list has the focus).
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    // A list left with a long text shows the text's beginning, not its end.
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) combo->lineEdit()->setCursorPosition(0);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* action : {mnuFileUpDate, mnuFileStatistics, mnuFileExit}) {
+            if (action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Form3::Load() {
+    race_->SetUp();
+    for (const char* item : kRecordSetItems) AddItem(Combo1, QString::fromLatin1(item));
+    Picture7->SetPicture(QStringLiteral("PIC"));
+    Picture9->SetPicture(QStringLiteral("INSTRUCTIONS"));
+
+    const store::DataFolder& folder = screens_.Data();
+    if (Status folders = folder.EnsureFolders(); !folders) {
+        storeProblem_ = folders.message();
+        return;
+    }
+    if (auto list = store::EnsureSetList(folder); !list) {
+        storeProblem_ = list.error().message;
+        return;
+    }
+    auto entries = store::ReadEntries(folder, store::SetupList::Keys);
+    if (!entries) {
+        storeProblem_ = entries.error().message;
+        return;
+    }
+    for (const std::string& key : *entries) AddItem(Combo2, QString::fromStdString(key));
+}
+
+void Form3::Activate() {
+    state_.Page = 0;
+    state_.ViewState = 0;
+    state_.RecordSetIndex = 0;
+    screens_.UnloadSplash();
+    screens_.UnloadEntry();
+    Picture11->ShowEnabled(false);
+    Picture12->ShowEnabled(false);
+    SetForeColor(BgrColor(kText));
+    const QCursor hand = HandCursor();
+    for (QWidget* w : std::initializer_list<QWidget*>{Command2, Picture6, Picture9, Picture10, Picture11, Picture12})
+        w->setCursor(hand);
+    SetCaption(kCaption);
+    SetPicture(QStringLiteral("FLAG3"));
+    if (state_.Mid == 0) Timer3->Start();
+    state_.Mid = 0;
+    if (!storeProblem_.empty()) screens_.ReportStoreProblem(storeProblem_);
+}
+
+void Form3::MusicSwitch() {
+    QPointer<Form3> self(this);
+    MusicPort& music = screens_.Music();
+    music.StopMusic();
+    music.PlayMusic(screens_.MusicFile(1), true);
+    if (self) Timer3->Stop();
+}
+
+void Form3::Picture9Click() {
+    Picture11->ShowEnabled(false);
+    Picture12->ShowEnabled(false);
+    state_.RankingShown = false;
+    if (state_.ViewState == 0) {
+        state_.ViewState = 2;
+        Picture9->SetPicture(QStringLiteral("START"));
+        SetPicture(QString());
+        Timer2->Start();
+        state_.ViewState = 1;
+    } else if (state_.ViewState == 1 || state_.ViewState == 3) {
+        ReturnToHomePage();
+    }
+}
+
+void Form3::ReturnToHomePage() {
+    state_.Page = 0;
+    state_.ViewState = 0;
+    Cls();
+    SetPicture(QStringLiteral("FLAG3"));
+    race_->Restart();
+    SetCaption(kCaption);
+    Picture9->SetPicture(QStringLiteral("INSTRUCTIONS"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Line1, Line2, Line3, Picture1, Picture2, Picture3, Picture4,
+                                                      Picture5})
+        w->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Combo1, Combo2, Command2, Picture6, Picture7, Picture10})
+        ShowEnabled(w, false);
+    Combo1->setEditText(kRecordSetText);
+    Combo2->setEditText(kPlayerSetText);
+}
+
+void Form3::ToEntryScreen() {
+    if (!screens_.Factories().entry) return;  // no entry screen in this build
+    screens_.ShowEntry();
+    screens_.UnloadMain();
+}
+
+void Form3::Exit() {
+    screens_.Music().StopMusic();
+    screens_.End();
+}
+
+void Form3::OpenStatistics() {
+    state_.ViewState = 3;
+    Cls();
+    SetFontSize(8);
+    SetFontName(QStringLiteral("ms sans serif"));
+    SetCaption(QStringLiteral(" Select..."));
+    race_->Stop();
+    Line1->show();
+    Line2->hide();
+    Line3->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Picture9, Command2}) ShowEnabled(w, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture1, Picture2, Picture3, Picture4, Picture5, Picture6,
+                                                      Picture7})
+        w->hide();
+    Picture6->setEnabled(false);
+    Picture7->setEnabled(false);
+    Picture10->ShowEnabled(false);
+    Picture9->SetPicture(QStringLiteral("START1"));
+    SetPicture(QStringLiteral("FLAG1"));
+    PrintAt(300, 300, QStringLiteral("Select Record & Player Sets..."));
+}
+
+}  // namespace tt::ui

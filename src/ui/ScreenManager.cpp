@@ -1,0 +1,113 @@
+#include "ui/ScreenManager.h"
+
+#include <QCoreApplication>
+
+#include "ui/Form.h"
+#include "ui/Form3.h"
+#include "ui/MessageBoxes.h"
+#include "ui/MusicPort.h"
+
+namespace tt::ui {
+
+ScreenManager::ScreenManager(std::filesystem::path programFolder, MusicPort& music, MessageBoxes& messages,
+                             Screens screens, std::function<void()> endProgram)
+    : folder_(std::move(programFolder)),
+      music_(music),
+      messages_(messages),
+      screens_(std::move(screens)),
+      endProgram_(std::move(endProgram)) {
+    if (!endProgram_) {
+        endProgram_ = [this] {
+            for (Form* form : {splash_.data(), static_cast<Form*>(main_.data()), entry_.data()})
+                if (form) form->hide();
+            QCoreApplication::quit();
+        };
+    }
+}
+
+ScreenManager::~ScreenManager() {
+    delete splash_.data();
+    delete main_.data();
+    delete entry_.data();
+}
+
+std::string ScreenManager::MusicFile(int piece) const {
+    return (ProgramFolder() / "Mid" / (std::to_string(piece) + ".Mid")).string();
+}
+
+void ScreenManager::Start() {
+    if (screens_.splash)
+        ShowSplash();
+    else
+        ShowMain();
+}
+
+void ScreenManager::Present(Form& form) {
+    form.show();
+    form.raise();
+    form.activateWindow();
+    form.Activate();
+}
+
+Form* ScreenManager::ShowSplash() {
+    if (!screens_.splash) return nullptr;
+    if (!splash_) {
+        splash_ = screens_.splash(*this).release();
+        splash_->Load();
+    }
+    Present(*splash_);
+    return splash_;
+}
+
+Form3* ScreenManager::ShowMain() {
+    if (!main_) {
+        main_ = new Form3(*this);
+        main_->Load();
+    }
+    Present(*main_);
+    return main_;
+}
+
+Form* ScreenManager::ShowEntry() {
+    if (!screens_.entry) return nullptr;
+    if (!entry_) {
+        entry_ = screens_.entry(*this).release();
+        entry_->Load();
+    }
+    Present(*entry_);
+    return entry_;
+}
+
+void ScreenManager::Unload(QPointer<Form>& form) {
+    Form* loaded = form.data();
+    form = nullptr;
+    if (!loaded) return;
+    loaded->hide();
+    loaded->deleteLater();
+}
+
+void ScreenManager::UnloadSplash() { Unload(splash_); }
+
+void ScreenManager::UnloadEntry() { Unload(entry_); }
+
+void ScreenManager::UnloadMain() {
+    QPointer<Form> form = main_.data();
+    main_ = nullptr;
+    Unload(form);
+}
+
+Form* ScreenManager::Splash() const { return splash_.data(); }
+Form3* ScreenManager::Main() const { return main_.data(); }
+Form* ScreenManager::Entry() const { return entry_.data(); }
+
+void ScreenManager::End() { endProgram_(); }
+
+void ScreenManager::ReportStoreProblem(const std::string& reason) {
+    if (state_.StoreProblemShown) return;
+    state_.StoreProblemShown = true;
+    messages_.Show(QStringLiteral("Tolvek Tourney cannot prepare its data folder, so no Round can be recorded.\n\n%1")
+                       .arg(QString::fromStdString(reason)),
+                   kMbExclamation);
+}
+
+}  // namespace tt::ui

@@ -1,0 +1,89 @@
+#pragma once
+// ScreenManager: the program's screens and what they share for the whole run.
+//
+// It holds the program folder (every data and music path is built from it),
+// the shared AppState, the music, the message boxes, and the three windows,
+// of which one is loaded at a time apart from the moment of a hand-over:
+//
+//   ShowX()    loads the window when it is not loaded (constructs it, then runs
+//              its Load()), shows it, and runs its Activate().
+//   UnloadX()  hides the window and destroys it (deferred, so a window may
+//              unload itself from its own handler); nothing when not loaded.
+//
+// A screen hands over by showing the next one; the next one's activation
+// unloads the others (the main window unloads the splash and the entry
+// screen, the entry screen unloads the splash and the main window).
+
+#include <QObject>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "store/DataFolder.h"
+#include "ui/AppState.h"
+#include "ui/Screens.h"
+
+namespace tt::ui {
+
+class Form;
+class Form3;
+class MessageBoxes;
+class MusicPort;
+
+class ScreenManager : public QObject {
+    Q_OBJECT
+public:
+    // endProgram ends the program at once; by default it hides every window
+    // and quits the event loop.
+    ScreenManager(std::filesystem::path programFolder, MusicPort& music, MessageBoxes& messages, Screens screens,
+                  std::function<void()> endProgram = {});
+    ~ScreenManager() override;
+
+    const std::filesystem::path& ProgramFolder() const { return folder_.ProgramFolder(); }
+    const store::DataFolder& Data() const { return folder_; }
+    // The program folder followed by "/Mid/1.Mid" or "/Mid/2.Mid".
+    std::string MusicFile(int piece) const;
+
+    AppState& State() { return state_; }
+    MusicPort& Music() { return music_; }
+    MessageBoxes& Messages() { return messages_; }
+    const Screens& Factories() const { return screens_; }
+
+    // The first screen: the splash when one is plugged in, else the main window.
+    void Start();
+
+    Form* ShowSplash();
+    Form3* ShowMain();
+    Form* ShowEntry();  // nothing when no entry screen is plugged in
+
+    void UnloadSplash();
+    void UnloadMain();
+    void UnloadEntry();
+
+    Form* Splash() const;
+    Form3* Main() const;
+    Form* Entry() const;
+
+    // Ends the program at once (the caller stops the music first).
+    void End();
+
+    // Shows, once a run, that the data folder could not be prepared.
+    void ReportStoreProblem(const std::string& reason);
+
+private:
+    void Unload(QPointer<Form>& form);
+    void Present(Form& form);
+
+    store::DataFolder folder_;
+    MusicPort& music_;
+    MessageBoxes& messages_;
+    Screens screens_;
+    std::function<void()> endProgram_;
+    AppState state_;
+    QPointer<Form> splash_;
+    QPointer<Form3> main_;
+    QPointer<Form> entry_;
+};
+
+}  // namespace tt::ui

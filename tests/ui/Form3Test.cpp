@@ -1,0 +1,249 @@
+// The main window: first run, load and activation, the menu, Picture9 and the
+// return to the home page, the music switch, the hand-over to the entry screen.
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "ui/Resources.h"
+#include "UiHarness.h"
+
+namespace tt::ui {
+namespace {
+
+using testing::FlushDeletes;
+using testing::Harness;
+namespace fs = std::filesystem;
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+TEST(Form3Test, FirstRunInAnEmptyFolderCreatesTheFoldersAndAnEmptyList) {
+    Harness h;
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+
+    for (const char* folder : {"Data", "Data/Players", "Data/Setup"}) EXPECT_TRUE(fs::is_directory(h.Folder() / folder)) << folder;
+    const auto list = store::ReadLines(h.Folder() / "Data/Setup/List");
+    ASSERT_TRUE(list.ok());
+    EXPECT_EQ(*list, (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(form->Combo2->count(), 0);
+    EXPECT_EQ(Items(form->Combo1), (QStringList{"Ranking", "Tourney", "Current", "Round", "Wumpa", "Crystal", "Nitro",
+                                                "Tolvek"}));
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set"));
+    EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("Select Player Set"));
+    EXPECT_TRUE(h.messages.shown.empty());
+
+    // The home page.
+    EXPECT_EQ(form->Caption(), QStringLiteral(" Tolvek Tourney"));
+    EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG3"));
+    EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("INSTRUCTIONS"));
+    EXPECT_EQ(form->Picture7->PictureName(), QStringLiteral("PIC"));
+    EXPECT_EQ(form->ForeColor(), BgrColor(0xFFC0C0));
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Combo1, form->Combo2, form->Command2, form->Picture6,
+                                                      form->Picture7, form->Picture10, form->Picture11,
+                                                      form->Picture12, form->Line1})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(form->Picture9->isVisible());
+    EXPECT_TRUE(form->Picture101->isVisible());
+    EXPECT_EQ(form->Label101->text(), QStringLiteral("0"));
+
+    // The inner area holds the whole background and every control.
+    const QSize inner = form->Surface()->size();
+    EXPECT_GE(inner.width(), NaturalSize(QStringLiteral("FLAG3")).width());
+    EXPECT_GE(inner.height(), NaturalSize(QStringLiteral("FLAG3")).height());
+    for (QWidget* child : form->Surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(QRect(QPoint(0, 0), inner).contains(child->geometry())) << child->metaObject()->className();
+    EXPECT_EQ(form->Picture9->cursor().shape(), HandCursor().shape());
+}
+
+TEST(Form3Test, ALoadListsThePlayerSetsInFileOrder) {
+    Harness h;
+    const store::DataFolder& data = h.Data();
+    ASSERT_TRUE(data.EnsureFolders().ok());
+    ASSERT_TRUE(store::AppendEntry(data, store::SetupList::Keys, "Zed&Amy(Hard)").ok());
+    ASSERT_TRUE(store::AppendEntry(data, store::SetupList::Keys, "Ann&Bob(Easy)").ok());
+    Form3* form = h.Start();
+    EXPECT_EQ(Items(form->Combo2), (QStringList{"Zed&Amy(Hard)", "Ann&Bob(Easy)"}));
+    EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("Select Player Set"));
+}
+
+TEST(Form3Test, ADataFolderThatCannotBeMadeIsReportedOnceARun) {
+    Harness h;
+    std::ofstream(h.Folder() / "Data") << "a file where the folder should be";
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_EQ(h.messages.shown[0].flags, kMbExclamation);
+    EXPECT_TRUE(h.messages.shown[0].text.contains(QStringLiteral("no Round can be recorded")));
+
+    h.manager->UnloadMain();
+    FlushDeletes();
+    h.manager->ShowMain();
+    EXPECT_EQ(h.messages.shown.size(), 1u);
+}
+
+TEST(Form3Test, TheMusicSwitchRestartsPieceOneExceptRightAfterTheSplash) {
+    Harness h;
+    Form3* form = h.Start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer3->Enabled(); }, 2000));
+    const std::string piece1 = (h.Folder() / "Mid" / "1.Mid").string();
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + piece1 + " loop"}));
+
+    // Coming back with Mid = 1, as after the splash: the piece plays on.
+    h.music.calls.clear();
+    h.manager->UnloadMain();
+    FlushDeletes();
+    h.manager->State().Mid = 1;
+    form = h.manager->ShowMain();
+    EXPECT_FALSE(form->Timer3->Enabled());
+    EXPECT_EQ(h.manager->State().Mid, 0);
+    QTest::qWait(20);
+    EXPECT_TRUE(h.music.calls.empty());
+}
+
+class Form3MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = h.Start();
+        ASSERT_NE(form, nullptr);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    Harness h;
+    Form3* form = nullptr;
+};
+
+TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
+    ASSERT_EQ(form->MenuBar()->actions().size(), 1);
+    EXPECT_EQ(form->mnuFile->title(), QStringLiteral("File"));
+    QStringList entries;
+    for (QAction* a : form->mnuFile->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    EXPECT_EQ(entries, (QStringList{"UpDate|F1", "Statistics|Ctrl+S", "-", "Exit|Ctrl+X"}));
+}
+
+TEST_F(Form3MenuTest, ControlSOpensTheStatisticsScreen) {
+    QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(h.manager->State().ViewState, 3);
+    EXPECT_EQ(form->Caption(), QStringLiteral(" Select..."));
+    EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG1"));
+    EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START1"));
+    EXPECT_EQ(testing::PrintedTexts(*form), (std::vector<std::string>{"Select Record & Player Sets..."}));
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Combo1, form->Combo2, form->Command2, form->Line1})
+        EXPECT_TRUE(w->isVisible() && w->isEnabled());
+    EXPECT_FALSE(form->Picture101->isVisible());
+    EXPECT_FALSE(form->Label102->isVisible());
+    EXPECT_FALSE(form->Timer4->Enabled());
+}
+
+TEST_F(Form3MenuTest, ControlXExitsWithTheMusicStoppedEvenFromAnEditBox) {
+    QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+    form->Combo1->lineEdit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo1->lineEdit()->hasFocus(); }, 1000));
+    h.music.calls.clear();
+    QTest::keyClick(form->Combo1->lineEdit(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(h.ends, 1);
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop"}));
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set")) << "Control+X cut the text instead";
+}
+
+TEST_F(Form3MenuTest, AWindowManagerCloseIsTakenAsExit) {
+    form->close();
+    EXPECT_EQ(h.ends, 1);
+    EXPECT_EQ(h.music.calls.back(), "stop");
+}
+
+TEST_F(Form3MenuTest, F1WithoutAnEntryScreenLeavesTheMainWindowUp) {
+    QTest::keyClick(form, Qt::Key_F1);
+    FlushDeletes();
+    EXPECT_EQ(h.manager->Main(), form);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form3MenuTest, Picture9LeadsToTheWelcomePageAndBackToAFreshRace) {
+    QTest::mouseClick(form->Picture9, Qt::LeftButton);
+    EXPECT_EQ(h.manager->State().ViewState, 1);
+    EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START"));
+    EXPECT_TRUE(form->PictureName().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "the welcome page never came";
+
+    form->Label101->setText(QStringLiteral("4"));
+    QTest::mouseClick(form->Picture9, Qt::LeftButton);
+    EXPECT_EQ(h.manager->State().ViewState, 0);
+    EXPECT_EQ(h.manager->State().Page, 0);
+    EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG3"));
+    EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("INSTRUCTIONS"));
+    EXPECT_EQ(form->Label101->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->Picture101->isVisible());
+    EXPECT_TRUE(form->Printed().empty());
+}
+
+TEST_F(Form3MenuTest, StatisticsOnAWelcomePageThenPicture9ReturnsHome) {
+    QTest::mouseClick(form->Picture9, Qt::LeftButton);
+    QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+    form->Combo1->setEditText(QStringLiteral("Round"));
+    QTest::mouseClick(form->Picture9, Qt::LeftButton);
+    EXPECT_EQ(h.manager->State().ViewState, 0);
+    EXPECT_EQ(form->Caption(), QStringLiteral(" Tolvek Tourney"));
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set"));
+    EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("Select Player Set"));
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Combo1, form->Combo2, form->Command2})
+        EXPECT_FALSE(w->isVisible() || w->isEnabled());
+    EXPECT_FALSE(form->Line1->isVisible());
+    EXPECT_TRUE(form->Printed().empty());
+}
+
+// A stand-in for the entry screen: "Return" loads the main window afresh.
+class EntryStandIn : public Form {
+public:
+    explicit EntryStandIn(ScreenManager& screens) : screens_(screens) {}
+    void Activate() override {
+        screens_.UnloadSplash();
+        screens_.UnloadMain();
+    }
+    void Return() {
+        screens_.ShowMain();
+        screens_.UnloadEntry();
+    }
+
+private:
+    ScreenManager& screens_;
+};
+
+TEST(Form3HandOverTest, UpDateHandsOverToTheEntryScreenAndReturnLoadsTheMainWindowAfresh) {
+    Screens screens;
+    screens.entry = [](ScreenManager& m) { return std::make_unique<EntryStandIn>(m); };
+    Harness h(std::move(screens));
+    QPointer<Form3> first = h.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->Timer3->Enabled(); }, 2000));
+    first->mnuFileUpDate->trigger();
+    FlushDeletes();
+    EXPECT_TRUE(first.isNull()) << "the main window stayed loaded beside the entry screen";
+    auto* entry = dynamic_cast<EntryStandIn*>(h.manager->Entry());
+    ASSERT_NE(entry, nullptr);
+
+    // A Player Set recorded meanwhile shows in the fresh main window.
+    ASSERT_TRUE(store::AppendEntry(h.Data(), store::SetupList::Keys, "Ann&Bob(Easy)").ok());
+    h.music.calls.clear();
+    entry->Return();
+    FlushDeletes();
+    EXPECT_EQ(h.manager->Entry(), nullptr);
+    Form3* second = h.manager->Main();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Combo1->count(), 8);
+    EXPECT_EQ(Items(second->Combo2), QStringList{"Ann&Bob(Easy)"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->Timer3->Enabled(); }, 2000));
+    EXPECT_EQ(h.music.calls.size(), 2u) << "piece 1 should start again from its beginning";
+}
+
+}  // namespace
+}  // namespace tt::ui

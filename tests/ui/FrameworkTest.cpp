@@ -1,0 +1,219 @@
+// The screen services: timers, printing, picture buttons, named pictures and
+// cursors, fonts.
+
+#include <QEventLoop>
+#include <QFontInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+#include "ui/Form.h"
+#include "ui/Resources.h"
+
+namespace tt::ui {
+namespace {
+
+// ---- Timer
+
+TEST(TimerTest, EnablingARunningTimerKeepsItsCountButANewIntervalCountsFromTheChange) {
+    QObject owner;
+    Timer timer(&owner, 10000, true);
+    QTest::qWait(60);
+    timer.SetEnabled(true);
+    EXPECT_LE(timer.RemainingMs(), 9960) << "enabling again restarted the count";
+    timer.SetInterval(10000);
+    EXPECT_GT(timer.RemainingMs(), 9960) << "a changed interval must count from the change";
+    timer.Stop();
+    EXPECT_EQ(timer.RemainingMs(), -1);
+}
+
+TEST(TimerTest, ATickMayStopItsOwnTimer) {
+    QObject owner;
+    Timer timer(&owner, 1, true);
+    int ticks = 0;
+    QObject::connect(&timer, &Timer::Tick, [&] {
+        ++ticks;
+        timer.Stop();
+    });
+    QTest::qWait(50);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(timer.Enabled());
+}
+
+TEST(TimerTest, AHandlerStillRunningIsNotEnteredAgain) {
+    QObject owner;
+    Timer timer(&owner, 1, true);
+    int ticks = 0;
+    int depth = 0;
+    int deepest = 0;
+    QObject::connect(&timer, &Timer::Tick, [&] {
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        if (ticks == 1) {  // the first tick waits in an event loop of its own, as a message box does
+            QEventLoop loop;
+            QTimer::singleShot(80, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        --depth;
+    });
+    QTest::qWait(200);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_GT(ticks, 1) << "the timer goes on ticking once its handler has returned";
+}
+
+TEST(TimerTest, IntervalZeroNeverTicks) {
+    QObject owner;
+    Timer timer(&owner, 0, true);
+    int ticks = 0;
+    QObject::connect(&timer, &Timer::Tick, [&] { ++ticks; });
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, 0);
+    timer.SetInterval(1);
+    QTest::qWait(30);
+    EXPECT_GT(ticks, 0);
+}
+
+// ---- Printing
+
+TEST(FormPrintTest, PrintComposesTheItemsAndMovesOneLineDown) {
+    Form form;
+    form.SetInnerSize(6495, 5850);
+    form.SetFontName(QStringLiteral("ms sans serif"));
+    form.SetFontSize(10);
+    form.SetFontUnderline(true);
+    form.SetForeColor(BgrColor(0xFFC0C0));
+    form.PrintAt(1750, 4400, {std::string("Ann"), std::string(" has won"), std::int64_t{3}, std::string("games, and has"),
+                              std::int64_t{390}, std::string("points.")});
+    ASSERT_EQ(form.Printed().size(), 1u);
+    const PrintedRun run = form.Printed()[0];
+    EXPECT_EQ(run.text, QStringLiteral("Ann has won 3 games, and has 390 points."));
+    EXPECT_EQ(run.x, 1750);
+    EXPECT_EQ(run.y, 4400);
+    EXPECT_EQ(run.font, (FontSpec{QStringLiteral("ms sans serif"), 10, true}));
+    EXPECT_EQ(run.color, QColor(0xC0, 0xC0, 0xFF));
+    EXPECT_EQ(form.CurrentX(), 0);
+    EXPECT_EQ(form.CurrentY(), 4400 + Twips(LineHeight(run.font)));
+
+    // The next print without a position goes on the line below.
+    form.Print(std::vector<PrintItem>{std::int64_t{-5}});
+    EXPECT_EQ(form.Printed()[1].text, QStringLiteral("-5 "));
+    EXPECT_EQ(form.Printed()[1].x, 0);
+    EXPECT_EQ(form.Printed()[1].y, 4400 + Twips(LineHeight(run.font)));
+}
+
+TEST(FormPrintTest, ClsErasesTheTextButKeepsTheBackground) {
+    Form form;
+    form.SetPicture(QStringLiteral("FLAG3"));
+    form.PrintAt(300, 300, QStringLiteral("Select Record & Player Sets..."));
+    form.Cls();
+    EXPECT_TRUE(form.Printed().empty());
+    EXPECT_EQ(form.CurrentX(), 0);
+    EXPECT_EQ(form.CurrentY(), 0);
+    EXPECT_EQ(form.PictureName(), QStringLiteral("FLAG3"));
+}
+
+TEST(FormTest, AWindowManagerCloseIsRefusedAndReported) {
+    Form form;
+    form.show();
+    QSignalSpy asked(&form, &Form::CloseRequested);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(asked.count(), 1);
+}
+
+// ---- Picture buttons
+
+TEST(PictureBoxTest, TakesItsPictureSizeAndClicksOnlyWhenShownAndEnabled) {
+    Form form;
+    form.SetInnerSize(6495, 5850);
+    PictureBox box(form.Surface(), 5240, 4770);
+    box.SetPicture(QStringLiteral("restart"));
+    EXPECT_EQ(box.size(), NaturalSize(QStringLiteral("RESTART")));
+    EXPECT_EQ(box.Left(), 5240);
+    EXPECT_EQ(box.Top(), 4770);
+    EXPECT_EQ(box.pos(), QPoint(349, 318));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QSignalSpy clicks(&box, &PictureBox::Clicked);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    box.setEnabled(false);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1) << "a disabled picture took a click";
+    box.setEnabled(true);
+    box.hide();
+    QTest::mouseClick(form.Surface(), Qt::LeftButton, {}, box.geometry().center());
+    EXPECT_EQ(clicks.count(), 1) << "a hidden picture took a click";
+}
+
+// ---- Named pictures and cursors
+
+TEST(ResourcesTest, NamesIgnoreLetterCaseAndMissingOnesGetAPlaceholderOfTheExpectedSize) {
+    EXPECT_EQ(NaturalSize(QStringLiteral("flag3")), NaturalSize(QStringLiteral("FLAG3")));
+    EXPECT_EQ(HasPicture(QStringLiteral("Flag3")), HasPicture(QStringLiteral("FLAG3")));
+
+    // "TTR3" is named by the program but drawn by nobody.
+    const QPixmap ttr3 = Picture(QStringLiteral("TTR3"));
+    ASSERT_FALSE(ttr3.isNull());
+    EXPECT_EQ(ttr3.deviceIndependentSize().toSize(), QSize(190, 209));
+    const QPixmap unknown = Picture(QStringLiteral("NO SUCH PICTURE"));
+    EXPECT_FALSE(unknown.isNull());
+    EXPECT_TRUE(Picture(QString()).isNull());
+}
+
+TEST(ResourcesTest, PicturesRenderAtTheirSizeTimesTheDevicePixelRatio) {
+    const QSize size = NaturalSize(QStringLiteral("SMILEY"));
+    const QPixmap sharp = Picture(QStringLiteral("SMILEY"), 2.0);
+    EXPECT_EQ(sharp.size(), size * 2);
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.deviceIndependentSize().toSize(), size);
+}
+
+// Every picture that is drawn has the size the forms are laid out for.
+TEST(ResourcesTest, DrawnPicturesHaveTheirExpectedSizes) {
+    const char* names[] = {"FLAG",   "TTR1",   "TTR2",   "FLAG3",  "FLAG1",   "INSTRUCTIONS", "START",
+                           "START1", "PROCEED", "RETURN", "PIC",   "ARROW1",  "ARROW2",       "SMILEY",
+                           "TROPHY", "RESTART", "SUCCESS", "1A",   "1B",      "1C",           "1D",
+                           "2A",     "2B",     "2C",     "2D"};
+    for (const char* name : names) {
+        const QString n = QString::fromLatin1(name);
+        if (!HasPicture(n)) continue;
+        EXPECT_EQ(NaturalSize(n), ExpectedSize(n)) << name;
+    }
+}
+
+TEST(ResourcesTest, TheHandCursorTakesTheHotSpotNotedInItsPicture) {
+    if (!HasPicture(QStringLiteral("HAND"))) GTEST_SKIP() << "no hand.svg in this build";
+    const QCursor hand = HandCursor();
+    EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(hand.hotSpot(), QPoint(11, 1));
+}
+
+// ---- Fonts
+
+TEST(FontsTest, NamesResolveIgnoringLetterCaseWithFallbacks) {
+    EXPECT_EQ(ResolveFamily(QStringLiteral("ms sans serif")), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(ResolveFamily(QStringLiteral("MS SANS SERIF")), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(ResolveFamily(QStringLiteral("small fonts")), QStringLiteral("Small Fonts"));
+    EXPECT_EQ(QFontInfo(ToQFont({QStringLiteral("times new roman"), 12})).family(), QStringLiteral("Liberation Serif"));
+    EXPECT_FALSE(ResolveFamily(QStringLiteral("No Such Face")).isEmpty());
+    EXPECT_NE(ResolveFamily(QStringLiteral("No Such Serif")), ResolveFamily(QStringLiteral("No Such Sans")));
+}
+
+TEST(FontsTest, PointSizesGiveDifferentPrintedSizes) {
+    const QString name = QStringLiteral("ms sans serif");
+    const int h8 = LineHeight({name, 8});
+    const int h10 = LineHeight({name, 10});
+    const int h14 = LineHeight({name, 14});
+    EXPECT_LT(h8, h10);
+    EXPECT_LT(h10, h14);
+    EXPECT_LT(TextWidth({name, 8}, QStringLiteral("Rounds Played = 7")),
+              TextWidth({name, 10}, QStringLiteral("Rounds Played = 7")));
+}
+
+}  // namespace
+}  // namespace tt::ui

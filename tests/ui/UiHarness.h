@@ -1,0 +1,74 @@
+#pragma once
+// A program folder in a temporary directory, the ScreenManager on it, and
+// recorders in place of the music, the message boxes and the end of the
+// program.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Form3.h"
+#include "ui/MessageBoxes.h"
+#include "ui/MusicPort.h"
+#include "ui/ScreenManager.h"
+
+namespace tt::ui::testing {
+
+class MusicRecorder : public MusicPort {
+public:
+    void PlayMusic(const std::string& path, bool loop) override {
+        calls.push_back("play " + path + (loop ? " loop" : ""));
+    }
+    void StopMusic() override { calls.push_back("stop"); }
+    std::vector<std::string> calls;
+};
+
+class MessageRecorder : public MessageBoxes {
+public:
+    void Show(const QString& text, int flags) override { shown.push_back({text, flags}); }
+    struct Shown {
+        QString text;
+        int flags;
+    };
+    std::vector<Shown> shown;
+};
+
+struct Harness {
+    explicit Harness(Screens screens = {}) {
+        manager = std::make_unique<ScreenManager>(Folder(), music, messages, std::move(screens), [this] { ++ends; });
+    }
+    ~Harness() { manager.reset(); }
+
+    std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }
+    const store::DataFolder& Data() const { return manager->Data(); }
+
+    Form3* Start() {
+        manager->Start();
+        Form3* form = manager->Main();
+        if (form) (void)QTest::qWaitForWindowExposed(form);
+        return form;
+    }
+
+    QTemporaryDir dir;
+    MusicRecorder music;
+    MessageRecorder messages;
+    int ends = 0;
+    std::unique_ptr<ScreenManager> manager;
+};
+
+// Runs the destruction of unloaded windows.
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Texts printed on a form, in print order.
+inline std::vector<std::string> PrintedTexts(const Form& form) {
+    std::vector<std::string> texts;
+    for (const auto& run : form.Printed()) texts.push_back(run.text.toStdString());
+    return texts;
+}
+
+}  // namespace tt::ui::testing

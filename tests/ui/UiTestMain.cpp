@@ -1,0 +1,16 @@
+// The screens' tests need a QApplication, made here before any test runs
+// (never at static-init time). They always run offscreen.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "ui/Fonts.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    tt::ui::LoadProgramFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
