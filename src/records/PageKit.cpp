@@ -18,7 +18,7 @@ std::optional<Decimal> FileLines::Number(int line) const {
     auto value = Decimal::Parse(*text);
     if (!value) return std::nullopt;
     const std::int64_t whole = value->Whole();
-    if (whole < std::numeric_limits<std::int16_t>::min() || whole > std::numeric_limits<std::int16_t>::max())
+    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return value;
 }
@@ -30,8 +30,8 @@ std::optional<int> FileLines::Whole(int line) const {
 }
 
 std::int64_t FixedUnits(const Decimal& value) {
-    // The denominator is a power of ten no larger than kFixedOne, and the value
-    // is within the 16-bit range, so the product stays far inside 64 bits.
+    // The denominator is a power of ten no larger than kFixedOne, and callers
+    // pass values of at most kMaxFixedWhole, so the product stays inside 64 bits.
     const Ratio r = value.ToRatio();
     return r.num * (kFixedOne / r.den);
 }

@@ -24,7 +24,8 @@ public:
 
     // The line as stored, without a carriage return left over from CR LF.
     std::optional<std::string_view> Text(int line) const;
-    // A stored number whose whole value fits a signed 16-bit integer.
+    // A stored number whose whole value fits a signed 32-bit integer: counts
+    // keep working long after 32767 Rounds.
     std::optional<Decimal> Number(int line) const;
     // That number taken to the nearest whole, ties to even.
     std::optional<int> Whole(int line) const;
@@ -36,6 +37,9 @@ private:
 // A number read by FileLines in millionths of millionths, exact for every
 // number Decimal keeps; lets two such numbers be compared or added exactly.
 inline constexpr std::int64_t kFixedOne = 1'000'000'000'000;
+// Largest whole value FixedUnits takes (the pages use it for race averages,
+// which are 0 to 9 in every file the program writes).
+inline constexpr std::int64_t kMaxFixedWhole = 1'000'000;
 std::int64_t FixedUnits(const Decimal& value);
 
 // Prints onto a drawing. Like the form, it has a current font size and

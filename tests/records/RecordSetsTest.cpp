@@ -92,8 +92,9 @@ std::vector<DamagedCase> DamagedCases() {
         {"one name only, Wumpa", 5, PlayerSetFile().FirstLines(1)},
         {"Ranking share is a word", 1, with(134, "fifty")},
         {"Ranking Rounds played empty", 1, with(132, "")},
-        {"Ranking wins beyond 16 bits", 1, with(133, "40000")},
-        {"Ranking wins too finely divided", 1, with(133, "30000.000000000001")},
+        {"Ranking wins beyond 32 bits", 1, with(133, "4000000000")},
+        {"Wumpa race average far beyond the scale", 5, with(66, "5000000")},
+        {"Ranking wins too finely divided", 1, with(133, "3000000.000000000001")},
         {"Tourney average is a word", 2, PlayerSetFile().Tourneys("2").Line(7, "abc").Lines()},
         {"Current count is a word", 3, with(14, "x")},
         {"Current count above ten", 3, with(14, "11")},
@@ -166,6 +167,30 @@ TEST(DamagedFile, LinesAPageOnlyPrintsOrDoesNotReadAreNotChecked) {
         const PageDrawing d = DrawRecordSet(c.index, c.lines);
         EXPECT_FALSE(d.damaged) << c.what;
         EXPECT_EQ(testing::TextAt(d, c.x, c.y), c.text) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tt::records
+
+namespace tt::records {
+namespace {
+
+TEST(LongHistories, CountsBeyond32767RoundsStillDraw) {
+    const auto lines = testing::PlayerSetFile()
+                           .Line(132, "40000")
+                           .Line(133, "20000")
+                           .Line(135, "19000")
+                           .Line(55, "40000")
+                           .Line(56, "20000")
+                           .Line(60, "19000")
+                           .Lines();
+    for (int index : {1, 4}) {
+        const PageDrawing d = DrawRecordSet(index, lines);
+        EXPECT_FALSE(d.damaged) << index;
+        bool found = false;
+        for (const auto& l : d.lines) found = found || l.text == "You have won 20000 out of 40000 Rounds.";
+        EXPECT_TRUE(found) << index;
     }
 }
 
