@@ -8,21 +8,10 @@
 
 #include "ui/Fonts.h"
 #include "ui/MessageBoxes.h"
-#include "ui/MusicPort.h"
+#include "ui/ProgramMusic.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
 #include "ui/Screens.h"
-
-namespace {
-
-// Stands in for the synthesizer until the player is part of the build.
-class NoMusic : public tt::ui::MusicPort {
-public:
-    void PlayMusic(const std::string&, bool) override {}
-    void StopMusic() override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -34,7 +23,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     tt::ui::QtMessageBoxes messages;
-    NoMusic music;
+    tt::ui::ProgramMusic music(messages);
     tt::ui::ScreenManager screens(programFolder, music, messages, tt::ui::DefaultScreens());
     screens.Start();
     return app.exec();
