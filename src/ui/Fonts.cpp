@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -31,13 +32,18 @@ struct KnownFont {
     const char* lowerName;
     const char* family;
     QFont::StyleHint hint;
+    bool bitmapOnly;  // drawn from fixed-size strikes
 };
 
 constexpr std::array<KnownFont, 3> kKnownFonts = {{
-    {"ms sans serif", "MS Sans Serif", QFont::SansSerif},
-    {"small fonts", "Small Fonts", QFont::SansSerif},
-    {"times new roman", "Times New Roman", QFont::Serif},
+    {"ms sans serif", "MS Sans Serif", QFont::SansSerif, true},
+    {"small fonts", "Small Fonts", QFont::SansSerif, true},
+    {"times new roman", "Times New Roman", QFont::Serif, false},
 }};
+
+// Bitmap strikes are made for one pixel to a pixel; on a scaled screen Qt
+// draws them wrongly, and a scalable face is crisper anyway.
+bool BitmapFontsUsable() { return !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0; }
 
 bool LooksSerif(const QString& lower) {
     return !lower.contains(QLatin1String("sans")) &&
@@ -118,8 +124,9 @@ QString ResolveFamily(const QString& name) {
     for (const auto& known : kKnownFonts) {
         if (lower != QLatin1String(known.lowerName)) continue;
         const QString family = QString::fromLatin1(known.family);
+        if (known.bitmapOnly && !BitmapFontsUsable()) return SansFallback();
         // "Times New Roman" is found by fontconfig's substitution, not by name.
-        if (known.hint == QFont::Serif || QFontDatabase::hasFamily(family)) return family;
+        if (!known.bitmapOnly || QFontDatabase::hasFamily(family)) return family;
         return SansFallback();
     }
     for (const QString& family : QFontDatabase::families())

@@ -6,6 +6,7 @@
 //  font database only knows the first strike of a file, so printed text in
 //  "MS Sans Serif" is drawn straight from the strike that suits the size
 //  (13, 16 or 20 pixel cells for 8, 10 and 12-14 points).
+//  On a scaled (high-DPI) screen both give way to a scalable sans face.
 //  "Times New Roman" resolves through fontconfig to Liberation Serif.
 //  Any other or missing name falls back to the nearest sans or serif family.
 //
