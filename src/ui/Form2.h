@@ -103,6 +103,7 @@ private:
     std::array<int, kEntries> racePoints_{};
     int entryValid_ = 0;
     recording::NameState nameState_ = recording::NameState::Pass;
+    recording::Validation marks_;  // the red marks of the last UpDate
 };
 
 }  // namespace tt::ui

@@ -1,6 +1,7 @@
 #include "ui/Screens.h"
 
 #include "ui/Form.h"
+#include "ui/Form2.h"
 #include "ui/Form3Parts.h"
 
 namespace tt::ui {
@@ -9,6 +10,7 @@ namespace tt::ui {
 // described in Screens.h.
 Screens DefaultScreens() {
     Screens screens;
+    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
     return screens;
 }
 

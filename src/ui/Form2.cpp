@@ -1,0 +1,495 @@
+#include "ui/Form2.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+
+#include "recording/Recording.h"
+#include "store/SetupLists.h"
+#include "ui/Form3.h"
+#include "ui/MusicPort.h"
+#include "ui/Resources.h"
+#include "ui/ScreenManager.h"
+#include "ui/Twips.h"
+
+namespace tt::ui {
+namespace {
+
+const QString kCaption = QStringLiteral("     UpDate Player Files");
+const QString kMainCaption = QStringLiteral(" Tolvek Tourney");
+const QString kRejected = QStringLiteral("?");
+
+constexpr int kInnerWidth = 6495;   // the panels with the same margin all round
+constexpr int kInnerHeight = 6135;
+
+constexpr std::uint32_t kBack = 0x404040;
+constexpr std::uint32_t kPanelFill = 0xC0C0C0;
+constexpr std::uint32_t kPanelBorder = 0x404000;
+constexpr std::uint32_t kBoxBack = 0xC0C0C0;
+constexpr std::uint32_t kBoxText = 0x404000;
+constexpr std::uint32_t kLabelText = 0x000000;
+constexpr std::uint32_t kRed = 0x0000FF;
+
+constexpr int kBoxWidth = 570;
+constexpr int kBoxHeight = 315;
+constexpr int kHeadingHeight = 195;
+constexpr int kTopBoxWidth = 1095;
+constexpr int kTrackLabelDrop = 40;  // a track label stands this much lower than its boxes
+
+// Where each cup's controls stand, cup by cup (Wumpa, Crystal, Nitro, Tolvek).
+struct CupLayout {
+    int labelLeft;           // cup heading, track labels and Total label
+    int headingTop;          // cup heading and column headings
+    int player1Left;         // Player 1 boxes, column heading and total
+    int player2Left;         // Player 2 boxes, column heading and total
+    std::array<int, 4> rowTops;
+    int totalLabelTop;
+    int player1TotalTop;
+    int player2TotalTop;
+};
+
+constexpr std::array<CupLayout, kCups> kCupLayouts = {{
+    {360, 1200, 1560, 2400, {1520, 1880, 2240, 2600}, 3000, 2990, 2990},
+    {3480, 1200, 4680, 5520, {1520, 1880, 2240, 2600}, 3000, 3000, 2990},
+    {360, 3720, 1560, 2400, {4040, 4400, 4760, 5120}, 5520, 5510, 5510},
+    {3480, 3720, 4680, 5520, {4040, 4400, 4760, 5120}, 5520, 5510, 5510},
+}};
+
+const std::array<Form2::Panel, 5> kPanels = {{
+    {240, 240, 6015, 615, true},     // Shape1, the top row
+    {240, 1080, 2895, 2295, false},  // Shape2, Wumpa
+    {3360, 1080, 2895, 2295, false}, // Shape3, Crystal
+    {240, 3600, 2895, 2295, false},  // Shape4, Nitro
+    {3360, 3600, 2895, 2295, false}, // Shape5, Tolvek
+}};
+
+std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
+
+void ShowEnabled(QWidget* widget, bool on) {
+    widget->setVisible(on);
+    widget->setEnabled(on);
+}
+
+void SetTextColor(QWidget* widget, QColor color) {
+    QPalette palette = widget->palette();
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+void SetNameColor(QComboBox* combo, QColor color) {
+    SetTextColor(combo, color);
+    SetTextColor(combo->lineEdit(), color);
+}
+
+// Adds an item at the end of the list; the edit text and the headings stay.
+void AddItem(QComboBox* combo, const QString& item) {
+    const QSignalBlocker quiet(combo);
+    const QString text = combo->currentText();
+    combo->addItem(item);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, const FontSpec& font) {
+    auto* label = new QLabel(text, surface);
+    label->setObjectName(name);
+    label->setFont(ToQFont(font));
+    SetTextColor(label, BgrColor(kLabelText));
+    return label;
+}
+
+// An auto-sized label at left, top.
+QLabel* MakeAutoLabel(QWidget* surface, const QString& name, const QString& text, const FontSpec& font, int left,
+                      int top) {
+    QLabel* label = MakeLabel(surface, name, text, font);
+    label->adjustSize();
+    PlaceTwips(label, left, top);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* surface, const QString& name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, surface);
+    button->setObjectName(name);
+    PlaceTwips(button, left, 360, kTopBoxWidth, kBoxHeight);
+    QPalette face = button->palette();
+    face.setColor(QPalette::Button, BgrColor(0xC0C0C0));
+    face.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(face);
+    button->setAutoDefault(true);  // Enter presses the button that has the focus
+    return button;
+}
+
+}  // namespace
+
+// The form's surface under its controls: the back colour, the five panels and,
+// over the top panel, the text the screen prints.
+class Form2Backdrop : public QWidget {
+public:
+    explicit Form2Backdrop(Form2& form) : QWidget(form.Surface()), form_(form) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(form.Surface()->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), BgrColor(kBack));
+        painter.setPen(QPen(BgrColor(kPanelBorder), 1));
+        painter.setBrush(BgrColor(kPanelFill));
+        for (const auto& panel : Form2::Panels()) {
+            const QRectF area(Px(panel.left) + 0.5, Px(panel.top) + 0.5, Px(panel.width) - 1, Px(panel.height) - 1);
+            if (panel.rounded) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                const qreal radius = std::min(area.width(), area.height()) / 6.0;
+                painter.drawRoundedRect(area, radius, radius);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+            } else {
+                painter.drawRect(area);
+            }
+        }
+        for (const auto& run : form_.Printed()) {
+            painter.setPen(run.color);
+            DrawText(painter, run.font, QPointF(Px(run.x), Px(run.y)), run.text);
+        }
+    }
+
+private:
+    Form2& form_;
+};
+
+const std::array<Form2::Panel, 5>& Form2::Panels() { return kPanels; }
+
+Form2::Form2(ScreenManager& screens) : screens_(screens) {
+    setObjectName(QStringLiteral("Form2"));
+    SetCaption(kCaption);
+    setWindowIcon(ProgramIcon());
+    SetBackColor(BgrColor(kBack));
+    SetForeColor(BgrColor(kLabelText));
+    Surface()->setFont(ToQFont(FontSpec{}));
+    SetInnerSize(kInnerWidth, kInnerHeight);
+
+    backdrop_ = new Form2Backdrop(*this);
+    BuildTopRow();
+    BuildCups();
+    SetTabOrder();
+
+    Timer1 = new Timer(this, 10, false);
+    connect(Timer1, &Timer::Tick, this, &Form2::MusicSwitch);
+    connect(this, &Form::CloseRequested, this, &Form2::Return);
+    CenterOnScreen();
+}
+
+Form2::~Form2() = default;
+
+void Form2::BuildTopRow() {
+    QWidget* s = Surface();
+    const QColor back = BgrColor(kBoxBack);
+    const QColor text = BgrColor(kBoxText);
+    comboa = MakeCombo(s, 360, 360, kTopBoxWidth, kBoxHeight, back, text, QString::fromLatin1(kPlayer1Placeholder));
+    comboa->setObjectName(QStringLiteral("comboa"));
+    Combob = MakeCombo(s, 1560, 360, kTopBoxWidth, kBoxHeight, back, text, QString::fromLatin1(kPlayer2Placeholder));
+    Combob->setObjectName(QStringLiteral("Combob"));
+    Comboc =
+        MakeCombo(s, 2760, 360, kTopBoxWidth, kBoxHeight, back, text, QString::fromLatin1(kDifficultyPlaceholder));
+    Comboc->setObjectName(QStringLiteral("Comboc"));
+    for (std::string_view difficulty : kDifficulties)
+        AddItem(Comboc, QString::fromLatin1(difficulty.data(), static_cast<qsizetype>(difficulty.size())));
+    for (QComboBox* combo : {comboa, Combob, Comboc}) combo->installEventFilter(this);
+
+    Command1 = MakeButton(s, QStringLiteral("Command1"), QStringLiteral("UpDate"), 3960);
+    Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), 5040);
+    Command3 = MakeButton(s, QStringLiteral("Command3"), QStringLiteral("Continue"), 5040);
+    ShowEnabled(Command3, false);
+
+    connect(comboa, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        for (QLabel* heading : headingsA_) heading->setText(name);
+    });
+    connect(Combob, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        for (QLabel* heading : headingsB_) heading->setText(name);
+    });
+    connect(Command1, &QPushButton::clicked, this, &Form2::UpDate);
+    connect(Command2, &QPushButton::clicked, this, &Form2::Return);
+    connect(Command3, &QPushButton::clicked, this, &Form2::Continue);
+}
+
+void Form2::BuildCups() {
+    QWidget* s = Surface();
+    const FontSpec plain;
+    FontSpec underlined;
+    underlined.underline = true;
+
+    QPalette boxLook;
+    boxLook.setColor(QPalette::Base, BgrColor(kBoxBack));
+    boxLook.setColor(QPalette::Text, BgrColor(kBoxText));
+    QPalette totalLook;
+    totalLook.setColor(QPalette::Window, BgrColor(kBoxBack));
+    totalLook.setColor(QPalette::WindowText, BgrColor(kBoxText));
+
+    for (int cup = 1; cup <= kCups; ++cup) {
+        const CupLayout& at = kCupLayouts[Index(cup)];
+        const QString c = QString::number(cup);
+        const std::string_view cupCaption = CupCaption(cup);
+        const std::string_view totalCaption = CupTotalCaption(cup);
+
+        cupHeadings_[Index(cup)] = MakeAutoLabel(
+            s, QStringLiteral("Label%1c").arg(c),
+            QString::fromLatin1(cupCaption.data(), static_cast<qsizetype>(cupCaption.size())), underlined,
+            at.labelLeft, at.headingTop);
+        totalLabels_[Index(cup)] = MakeAutoLabel(
+            s, QStringLiteral("Label%1d").arg(c),
+            QString::fromLatin1(totalCaption.data(), static_cast<qsizetype>(totalCaption.size())), underlined,
+            at.labelLeft, at.totalLabelTop);
+
+        for (Player player : {Player::One, Player::Two}) {
+            const bool one = player == Player::One;
+            QLabel* heading = MakeLabel(s, QStringLiteral("Label%1%2").arg(c, one ? QStringLiteral("a") : QStringLiteral("b")),
+                                        one ? QStringLiteral("Player 1") : QStringLiteral("Player 2"), underlined);
+            heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            PlaceTwips(heading, one ? at.player1Left : at.player2Left, at.headingTop, kBoxWidth, kHeadingHeight);
+            (one ? headingsA_ : headingsB_)[Index(cup)] = heading;
+        }
+
+        for (int raceInCup = 1; raceInCup <= kRacesPerCup; ++raceInCup) {
+            const int race = RaceNumber(cup, raceInCup);
+            const int top = at.rowTops[Index(raceInCup)];
+            const std::string_view track = TrackCaption(race);
+            tracks_[Index(race)] =
+                MakeAutoLabel(s, QStringLiteral("Label%1").arg(race),
+                              QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())), plain,
+                              at.labelLeft, top + kTrackLabelDrop);
+            for (Player player : {Player::One, Player::Two}) {
+                const int box = recording::BoxOf(player, race);
+                auto* edit = new QLineEdit(s);
+                edit->setObjectName(QStringLiteral("Combo%1").arg(box));
+                edit->setPalette(boxLook);
+                PlaceTwips(edit, player == Player::One ? at.player1Left : at.player2Left, top, kBoxWidth, kBoxHeight);
+                edit->installEventFilter(this);
+                connect(edit, &QLineEdit::textChanged, this, [this, box] { CheckEntry(box); });
+                boxes_[Index(box)] = edit;
+            }
+        }
+
+        for (Player player : {Player::One, Player::Two}) {
+            const bool one = player == Player::One;
+            const int group = 2 * (cup - 1) + (one ? 0 : 1);
+            auto* total = new QLabel(s);
+            total->setObjectName(QStringLiteral("Label%1").arg(21 + group));
+            total->setFrameStyle(QFrame::Box | QFrame::Plain);
+            total->setLineWidth(1);
+            total->setAutoFillBackground(true);
+            total->setPalette(totalLook);
+            total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            total->setIndent(2);
+            PlaceTwips(total, one ? at.player1Left : at.player2Left, one ? at.player1TotalTop : at.player2TotalTop,
+                       kBoxWidth, kBoxHeight);
+            totals_[static_cast<std::size_t>(group)] = total;
+        }
+    }
+}
+
+// comboa, Combob, Comboc, the boxes in number order (which is the order of the
+// score sheet: each cup's Player 1 column, then its Player 2 column), then the
+// buttons. Hidden and disabled controls are passed over.
+void Form2::SetTabOrder() {
+    std::vector<QWidget*> chain = {comboa, Combob, Comboc};
+    for (QLineEdit* box : boxes_) chain.push_back(box);
+    for (QWidget* button : std::initializer_list<QWidget*>{Command1, Command2, Command3}) chain.push_back(button);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QLineEdit* Form2::Combo(int box) const {
+    return box >= 1 && box <= kEntries ? boxes_[Index(box)] : nullptr;
+}
+
+QLabel* Form2::Label(int number) const {
+    if (number >= 1 && number <= kRaces) return tracks_[Index(number)];
+    if (number >= 21 && number <= 28) return totals_[static_cast<std::size_t>(number - 21)];
+    return nullptr;
+}
+
+QLabel* Form2::ColumnHeading(int cup, Player player) const {
+    if (cup < 1 || cup > kCups) return nullptr;
+    return (player == Player::One ? headingsA_ : headingsB_)[Index(cup)];
+}
+
+QLabel* Form2::CupHeading(int cup) const { return cup >= 1 && cup <= kCups ? cupHeadings_[Index(cup)] : nullptr; }
+
+QLabel* Form2::TotalLabel(int cup) const { return cup >= 1 && cup <= kCups ? totalLabels_[Index(cup)] : nullptr; }
+
+void Form2::Load() {
+    racePoints_.fill(0);
+    Timer1->Start();
+}
+
+void Form2::Activate() {
+    screens_.UnloadSplash();
+    screens_.UnloadMain();
+
+    const QCursor hand = HandCursor();
+    for (QLabel* label : totalLabels_) label->setCursor(hand);
+    for (QWidget* button : std::initializer_list<QWidget*>{Command1, Command2, Command3}) button->setCursor(hand);
+    const QCursor question = QuestionCursor();
+    for (QLineEdit* box : boxes_) box->setCursor(question);
+
+    // A list that cannot be read leaves its box's list as it is; nothing is shown.
+    const store::DataFolder& folder = screens_.Data();
+    if (auto names = store::ReadEntries(folder, store::SetupList::Player1Names))
+        for (const std::string& name : *names) AddItem(comboa, QString::fromStdString(name));
+    if (auto names = store::ReadEntries(folder, store::SetupList::Player2Names))
+        for (const std::string& name : *names) AddItem(Combob, QString::fromStdString(name));
+    if (auto last = store::ReadLastSet(folder); last && last->has_value()) {
+        const store::LastSet& set = **last;
+        comboa->setEditText(QString::fromStdString(set.player1));
+        Combob->setEditText(QString::fromStdString(set.player2));
+        Comboc->setEditText(QString::fromStdString(set.difficulty));
+    }
+
+    comboa->setFocus(Qt::OtherFocusReason);
+    comboa->lineEdit()->selectAll();
+}
+
+void Form2::MusicSwitch() {
+    QPointer<Form2> self(this);
+    MusicPort& music = screens_.Music();
+    music.StopMusic();
+    music.PlayMusic(screens_.MusicFile(2), true);
+    if (self) Timer1->Stop();
+}
+
+void Form2::CheckEntry(int box) {
+    QLineEdit* edit = boxes_[Index(box)];
+    const QString text = edit->text();
+    const std::optional<int> value = EntryValue(text.toStdString());
+    racePoints_[Index(box)] = value.value_or(0);
+
+    const int group = (box - 1) / 4;
+    int sum = 0;
+    for (int k = 0; k < 4; ++k) sum += racePoints_[static_cast<std::size_t>(4 * group + k)];
+    totals_[static_cast<std::size_t>(group)]->setText(QString::number(sum));
+
+    if (!value && text != kRejected) edit->setText(kRejected);  // checked again, and left as it is
+}
+
+recording::EntryForm Form2::Entries() const {
+    recording::EntryForm form;
+    form.player1 = comboa->currentText().toStdString();
+    form.player2 = Combob->currentText().toStdString();
+    form.difficulty = Comboc->currentText().toStdString();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) form.boxes[i] = boxes_[i]->text().toStdString();
+    form.racePoints = racePoints_;
+    return form;
+}
+
+void Form2::PaintMarks(const recording::Validation& marks) {
+    const QColor normal = BgrColor(kBoxText);
+    const QColor red = BgrColor(kRed);
+    SetNameColor(comboa, marks.player1Red ? red : normal);
+    SetNameColor(Combob, marks.player2Red ? red : normal);
+    SetNameColor(Comboc, marks.difficultyRed ? red : normal);
+    for (int race = 1; race <= kRaces; ++race)
+        SetTextColor(tracks_[Index(race)], marks.trackRed[Index(race)] ? red : BgrColor(kLabelText));
+}
+
+void Form2::ShowTopRow(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{comboa, Combob, Comboc, Command1, Command2}) ShowEnabled(w, on);
+    ShowEnabled(Command3, !on);
+}
+
+void Form2::UpDate() {
+    const recording::EntryForm entries = Entries();
+    recording::Validation marks;
+    if (auto checked = recording::Validate(screens_.Data(), entries)) {
+        marks = *checked;
+    } else {
+        // The name lists could not be read: nothing is marked and nothing recorded.
+        marks.entryValid = false;
+        marks.message = "The Round was not recorded: " + checked.error().message + ".";
+    }
+    entryValid_ = marks.entryValid ? 1 : 0;
+    nameState_ = marks.nameState;
+    marks_ = marks;
+
+    PaintMarks(marks);
+    ShowTopRow(false);
+    Cls();
+    SetCurrentX(360);
+    SetCurrentY(400);
+    if (!marks.message.empty()) Print(QString::fromStdString(marks.message));
+
+    if (entryValid_ == 1) {
+        const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
+        auto recorded = recording::RecordRound(screens_.Data(), round);
+        if (recorded) {
+            Print(QString::fromStdString(*recorded));
+        } else {
+            // Nothing half-done is left behind; Continue gives the entries back for another try.
+            Print(QString::fromStdString(recorded.error().message));
+            entryValid_ = 0;
+        }
+    }
+    backdrop_->update();
+    Command3->setFocus(Qt::OtherFocusReason);
+}
+
+void Form2::Continue() {
+    if (entryValid_ == 0) {
+        Cls();
+        backdrop_->update();
+        ShowTopRow(true);
+        FocusFirstMark();
+        return;
+    }
+    Form3* main = screens_.ShowMain();
+    main->SetCaption(kMainCaption);
+    screens_.UnloadEntry();
+}
+
+void Form2::Return() {
+    screens_.ShowMain();
+    screens_.UnloadEntry();
+}
+
+// Back on the entries, the focus goes to the first field marked red, in the
+// order of the Tab key; a box left empty or showing "?" before a box whose
+// entries are merely equal.
+void Form2::FocusFirstMark() {
+    QWidget* target = nullptr;
+    if (marks_.player1Red)
+        target = comboa;
+    else if (marks_.player2Red)
+        target = Combob;
+    else if (marks_.difficultyRed)
+        target = Comboc;
+    QWidget* equalEntries = nullptr;
+    for (int box = 1; box <= kEntries && !target; ++box) {
+        const int race = RaceNumber((box - 1) / 8 + 1, (box - 1) % 4 + 1);
+        if (!marks_.trackRed[Index(race)]) continue;
+        const QString text = boxes_[Index(box)]->text();
+        if (text.isEmpty() || text == kRejected)
+            target = boxes_[Index(box)];
+        else if (!equalEntries)
+            equalEntries = boxes_[Index(box)];
+    }
+    if (!target) target = equalEntries ? equalEntries : comboa;
+    target->setFocus(Qt::TabFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) combo->lineEdit()->selectAll();
+}
+
+// Enter in a name box, the difficulty box or an entry box moves on like Tab.
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (enter && modifiers == Qt::NoModifier && qobject_cast<QWidget*>(watched)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+}  // namespace tt::ui

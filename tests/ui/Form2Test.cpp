@@ -1,0 +1,541 @@
+// The result entry screen: the check of every typed entry and the cup totals,
+// the name lists and the last Player Set, the music switch, the keyboard path
+// through a whole score sheet, UpDate with its red marks or its recorded Round,
+// Continue, Return and the way back to the main window.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "recording/Validation.h"
+#include "store/PlayerSetFile.h"
+#include "store/SetupLists.h"
+#include "ui/Form2.h"
+#include "ui/Resources.h"
+#include "ui/Twips.h"
+#include "UiHarness.h"
+
+namespace tt::ui {
+namespace {
+
+using testing::FlushDeletes;
+using testing::Harness;
+namespace fs = std::filesystem;
+
+const QColor kRed = BgrColor(0x0000FF);
+const QColor kTeal = BgrColor(0x404000);
+const QColor kBlack = BgrColor(0x000000);
+
+Screens EntryScreens() {
+    Screens screens;
+    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
+    return screens;
+}
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+QColor NameColor(const QComboBox* combo) { return combo->lineEdit()->palette().color(QPalette::Text); }
+QColor LabelColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+bool SameCursor(const QCursor& a, const QCursor& b) {
+    if (a.shape() != b.shape()) return false;
+    if (a.shape() != Qt::BitmapCursor) return true;
+    return a.hotSpot() == b.hotSpot() && a.pixmap().toImage() == b.pixmap().toImage();
+}
+
+// One score sheet, race by race: Ann 89 points, Bob 72 points.
+constexpr std::array<int, kRaces> kAnn = {9, 6, 9, 3, 1, 9, 6, 0, 9, 9, 3, 6, 0, 1, 9, 9};
+constexpr std::array<int, kRaces> kBob = {6, 9, 3, 1, 0, 6, 9, 1, 6, 3, 9, 0, 9, 6, 3, 1};
+
+// The entry of box 1..32 in the sheet above.
+int SheetEntry(int box) {
+    const int group = (box - 1) / 4;
+    const int race = RaceNumber(group / 2 + 1, (box - 1) % 4 + 1);
+    const auto& column = group % 2 == 0 ? kAnn : kBob;
+    return column[static_cast<std::size_t>(race - 1)];
+}
+
+class Form2Test : public ::testing::Test {
+protected:
+    Form2Test() : h(EntryScreens()) {}
+
+    // Opens the entry screen from the main window with F1, as a user does.
+    Form2* Open() {
+        Form3* main = h.manager->Main() ? h.manager->Main() : h.Start();
+        EXPECT_NE(main, nullptr);
+        if (!main) return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer3->Enabled(); }, 2000));
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        h.music.calls.clear();
+        QTest::keyClick(main->windowHandle(), Qt::Key_F1);
+        FlushDeletes();
+        form = qobject_cast<Form2*>(h.manager->Entry());
+        EXPECT_NE(form, nullptr);
+        if (!form) return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        return form;
+    }
+
+    // Keys as the window gets them: they go to whatever has the focus.
+    void Press(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
+    void Type(const std::string& keys) {
+        for (char c : keys) {
+            if (c == '\b')
+                Press(Qt::Key_Backspace);
+            else
+                QTest::keyClick(form->windowHandle(), c);
+        }
+    }
+    QWidget* Focus() const { return QApplication::focusWidget(); }
+    std::string FocusName() const {
+        QWidget* w = Focus();
+        if (!w) return "(none)";
+        // An editable list box keeps the focus itself; its edit line stands for it.
+        if (w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget())) w = w->parentWidget();
+        return w->objectName().toStdString();
+    }
+
+    // Types a name or difficulty into the focused box (its text selected) and moves on.
+    void TypeTopRow(const std::string& player1, const std::string& player2, const std::string& difficulty) {
+        for (const std::string* text : {&player1, &player2, &difficulty}) {
+            Type(*text);
+            Press(Qt::Key_Tab);
+        }
+    }
+
+    Harness h;
+    Form2* form = nullptr;
+};
+
+// ---- the check of an entry box
+
+struct TypingCase {
+    const char* name;
+    std::string keys;   // typed into an empty Combo1; '\b' is Backspace
+    QString text;       // what the box shows then
+    int value;          // RacePoints(1)
+};
+
+class Form2TypingTest : public Form2Test, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(Form2TypingTest, EveryChangeIsCheckedAndTheCupTotalFollows) {
+    const TypingCase& c = GetParam();
+    ASSERT_NE(Open(), nullptr);
+    form->Combo(2)->setText(QStringLiteral("6"));
+    form->Combo(3)->setText(QStringLiteral("3"));
+    form->Combo(1)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo(1)->hasFocus(); }, 1000));
+
+    Type(c.keys);
+    EXPECT_EQ(form->Combo(1)->text(), c.text);
+    EXPECT_EQ(form->RacePoints(1), c.value);
+    EXPECT_EQ(form->Label(21)->text(), QString::number(9 + c.value)) << "the total is the sum of the other boxes";
+    EXPECT_EQ(form->Label(22)->text(), QString()) << "an untouched group shows no total";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form2TypingTest,
+    ::testing::Values(TypingCase{"Nine", "9", "9", 9}, TypingCase{"Zero", "0", "0", 0},
+                      TypingCase{"One", "1", "1", 1}, TypingCase{"LeadingZero", "09", "?", 0},
+                      TypingCase{"LeadingBlank", " 9", "?", 0}, TypingCase{"TrailingBlank", "9 ", "?", 0},
+                      TypingCase{"NineThenSix", "96", "?", 0}, TypingCase{"Ten", "10", "?", 0},
+                      TypingCase{"Two", "2", "?", 0}, TypingCase{"Minus", "-1", "?", 0},
+                      TypingCase{"Letter", "x", "?", 0}, TypingCase{"Deleted", "9\b", "?", 0},
+                      TypingCase{"AfterAQuestionMark", "2" "9", "?", 0}),
+    [](const ::testing::TestParamInfo<TypingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Form2Test, ARejectedEntryBecomesAQuestionMarkOnceAndTheChainEnds) {
+    ASSERT_NE(Open(), nullptr);
+    QSignalSpy changes(form->Combo(17), &QLineEdit::textChanged);
+    form->Combo(17)->setText(QStringLiteral("x"));
+    EXPECT_EQ(form->Combo(17)->text(), QStringLiteral("?"));
+    EXPECT_EQ(changes.count(), 2) << "\"x\", then \"?\" and nothing more";
+    EXPECT_EQ(form->Label(25)->text(), QStringLiteral("0"));
+}
+
+TEST_F(Form2Test, FourNinesMakeThirtySixAndOnlyTheTouchedGroupsShowATotal) {
+    ASSERT_NE(Open(), nullptr);
+    form->Combo(9)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo(9)->hasFocus(); }, 1000));
+    for (int i = 0; i < 4; ++i) {
+        Type("9");
+        Press(Qt::Key_Return);
+    }
+    EXPECT_EQ(FocusName(), "Combo13") << "Enter moves on like Tab";
+    EXPECT_EQ(form->Label(23)->text(), QStringLiteral("36"));
+    for (int total : {21, 22, 24, 25, 26, 27, 28}) EXPECT_EQ(form->Label(total)->text(), QString()) << total;
+    for (int box = 9; box <= 12; ++box) EXPECT_EQ(form->RacePoints(box), 9);
+}
+
+// ---- opening the screen
+
+TEST_F(Form2Test, OpeningFromTheMainWindowReplacesItAndSwitchesToPieceTwoOnce) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(h.manager->Main(), nullptr) << "the main window stayed loaded";
+    EXPECT_EQ(form->Caption(), QStringLiteral("     UpDate Player Files"));
+    EXPECT_EQ(FocusName(), "comboa");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Enabled(); }, 2000));
+    QTest::qWait(50);
+    const std::string piece2 = (h.Folder() / "Mid" / "2.Mid").string();
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + piece2 + " loop"}));
+}
+
+TEST_F(Form2Test, AFirstOpeningShowsThePlaceholdersAndEmptyBoxes) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(form->comboa->currentText(), QStringLiteral("Player1"));
+    EXPECT_EQ(form->Combob->currentText(), QStringLiteral("Player2"));
+    EXPECT_EQ(form->Comboc->currentText(), QStringLiteral("Difficulty"));
+    EXPECT_EQ(form->comboa->count(), 0);
+    EXPECT_EQ(Items(form->Comboc), (QStringList{"Easy", "Medium", "Hard"}));
+    for (int cup = 1; cup <= kCups; ++cup) {
+        EXPECT_EQ(form->ColumnHeading(cup, Player::One)->text(), QStringLiteral("Player 1"));
+        EXPECT_EQ(form->ColumnHeading(cup, Player::Two)->text(), QStringLiteral("Player 2"));
+    }
+    for (int box = 1; box <= kEntries; ++box) {
+        EXPECT_TRUE(form->Combo(box)->text().isEmpty());
+        EXPECT_EQ(form->RacePoints(box), 0);
+    }
+    for (int total = 21; total <= 28; ++total) EXPECT_TRUE(form->Label(total)->text().isEmpty());
+    EXPECT_TRUE(form->Command1->isVisible() && form->Command2->isVisible());
+    EXPECT_FALSE(form->Command3->isVisible() || form->Command3->isEnabled());
+}
+
+TEST_F(Form2Test, TheNameListsAndTheLastPlayerSetAreRestoredWithTheirHeadings) {
+    const store::DataFolder& data = h.Data();
+    ASSERT_TRUE(data.EnsureFolders().ok());
+    for (const char* name : {"Ann", "Cid"}) ASSERT_TRUE(store::AppendEntry(data, store::SetupList::Player1Names, name).ok());
+    ASSERT_TRUE(store::AppendEntry(data, store::SetupList::Player2Names, "Bob").ok());
+    ASSERT_TRUE(store::SaveLastSet(data, {"Cid", "Bob", "Hard"}).ok());
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Items(form->comboa), (QStringList{"Ann", "Cid"}));
+    EXPECT_EQ(Items(form->Combob), (QStringList{"Bob"}));
+    EXPECT_EQ(form->comboa->currentText(), QStringLiteral("Cid"));
+    EXPECT_EQ(form->Combob->currentText(), QStringLiteral("Bob"));
+    EXPECT_EQ(form->Comboc->currentText(), QStringLiteral("Hard"));
+    for (int cup = 1; cup <= kCups; ++cup) {
+        EXPECT_EQ(form->ColumnHeading(cup, Player::One)->text(), QStringLiteral("Cid")) << cup;
+        EXPECT_EQ(form->ColumnHeading(cup, Player::Two)->text(), QStringLiteral("Bob")) << cup;
+    }
+
+    // The headings follow what is typed, an emptied name included.
+    EXPECT_EQ(FocusName(), "comboa");
+    Type("Dee");
+    for (int cup = 1; cup <= kCups; ++cup) EXPECT_EQ(form->ColumnHeading(cup, Player::One)->text(), QStringLiteral("Dee"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Delete);
+    for (int cup = 1; cup <= kCups; ++cup) EXPECT_EQ(form->ColumnHeading(cup, Player::Two)->text(), QString());
+}
+
+TEST_F(Form2Test, TheScreenHoldsEveryControlWithItsPointers) {
+    ASSERT_NE(Open(), nullptr);
+    const QRect inner(QPoint(0, 0), form->Surface()->size());
+    for (const auto& panel : Form2::Panels())
+        EXPECT_TRUE(inner.contains(QRect(Px(panel.left), Px(panel.top), Px(panel.width), Px(panel.height))));
+    for (QWidget* child : form->Surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(inner.contains(child->geometry())) << child->objectName().toStdString();
+
+    // Texts are not cut: a track label ends before its boxes, a cup heading
+    // before its column headings, a Total label before its cup total.
+    for (int race = 1; race <= kRaces; ++race) {
+        const QLabel* label = form->Label(race);
+        const int box = recording::BoxOf(Player::One, race);
+        EXPECT_LT(label->geometry().right(), form->Combo(box)->geometry().left()) << label->text().toStdString();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_EQ(label->geometry().top() - form->Combo(box)->geometry().top(), Px(40));
+    }
+    for (int cup = 1; cup <= kCups; ++cup) {
+        EXPECT_LT(form->CupHeading(cup)->geometry().right(), form->ColumnHeading(cup, Player::One)->geometry().left());
+        EXPECT_LT(form->TotalLabel(cup)->geometry().right(), form->Label(21 + 2 * (cup - 1))->geometry().left());
+        EXPECT_TRUE(form->CupHeading(cup)->font().underline());
+        EXPECT_TRUE(form->TotalLabel(cup)->font().underline());
+        EXPECT_TRUE(form->ColumnHeading(cup, Player::Two)->font().underline());
+        EXPECT_FALSE(form->Label(4 * cup)->font().underline());
+        EXPECT_TRUE(SameCursor(form->TotalLabel(cup)->cursor(), HandCursor()));
+    }
+    for (QWidget* button : std::initializer_list<QWidget*>{form->Command1, form->Command2, form->Command3})
+        EXPECT_TRUE(SameCursor(button->cursor(), HandCursor()));
+    for (int box = 1; box <= kEntries; ++box) EXPECT_TRUE(SameCursor(form->Combo(box)->cursor(), QuestionCursor()));
+    EXPECT_EQ(form->Command3->geometry(), form->Command2->geometry()) << "Continue stands in Return's place";
+}
+
+// ---- the keyboard
+
+TEST_F(Form2Test, TabRunsThroughTheTopRowThenTheSheetThenTheButtons) {
+    ASSERT_NE(Open(), nullptr);
+    std::vector<std::string> order = {FocusName()};
+    for (int i = 0; i < 3 + kEntries + 2; ++i) {
+        Press(Qt::Key_Tab);
+        order.push_back(FocusName());
+    }
+    std::vector<std::string> expected = {"comboa", "Combob", "Comboc"};
+    for (int box = 1; box <= kEntries; ++box) expected.push_back("Combo" + std::to_string(box));
+    expected.insert(expected.end(), {"Command1", "Command2", "comboa"});  // Continue is hidden
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(Form2Test, ABoxReachedByTabOrEnterHasItsTextSelectedSoRetypingReplacesIt) {
+    ASSERT_NE(Open(), nullptr);
+    form->Combo(5)->setText(QStringLiteral("9"));
+    form->Combo(4)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo(4)->hasFocus(); }, 1000));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusName(), "Combo5");
+    Type("6");
+    EXPECT_EQ(form->Combo(5)->text(), QStringLiteral("6"));
+    EXPECT_EQ(form->Label(22)->text(), QStringLiteral("6"));
+
+    // Typed behind a value, without the selection, the rule stands: "66" is no entry.
+    form->Combo(5)->end(false);
+    Type("6");
+    EXPECT_EQ(form->Combo(5)->text(), QStringLiteral("?"));
+}
+
+TEST_F(Form2Test, AWholeRoundTypedWithTheKeyboardAloneIsRecordedAndListedInTheMainWindow) {
+    ASSERT_NE(Open(), nullptr);
+    TypeTopRow("Ann", "Bob", "Easy");
+    ASSERT_EQ(FocusName(), "Combo1");
+    for (int box = 1; box <= kEntries; ++box) {
+        Type(std::to_string(SheetEntry(box)));
+        Press(Qt::Key_Return);
+    }
+    ASSERT_EQ(FocusName(), "Command1");
+    const std::array<const char*, 8> totals = {"27", "19", "16", "16", "27", "18", "19", "19"};
+    for (int g = 0; g < 8; ++g) EXPECT_EQ(form->Label(21 + g)->text(), QString::fromLatin1(totals[static_cast<std::size_t>(g)]));
+
+    Press(Qt::Key_Return);  // UpDate
+    EXPECT_EQ(form->EntryValid(), 1);
+    ASSERT_EQ(form->Printed().size(), 1u);
+    const PrintedRun& line = form->Printed()[0];
+    EXPECT_EQ(line.text, QStringLiteral("Ann, 89 points, defeated Bob, 72 points, by 17 points."));
+    EXPECT_EQ(line.x, 360);
+    EXPECT_EQ(line.y, 400);
+    for (QWidget* w : std::initializer_list<QWidget*>{form->comboa, form->Combob, form->Comboc, form->Command1,
+                                                      form->Command2})
+        EXPECT_FALSE(w->isVisible() || w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(FocusName(), "Command3");
+
+    // The files, read back through the store.
+    const store::DataFolder& data = h.Data();
+    auto keys = store::ReadEntries(data, store::SetupList::Keys);
+    ASSERT_TRUE(keys.ok());
+    EXPECT_EQ(*keys, std::vector<std::string>{"Ann&Bob(Easy)"});
+    auto last = store::ReadLastSet(data);
+    ASSERT_TRUE(last.ok() && last->has_value());
+    EXPECT_EQ(**last, (store::LastSet{"Ann", "Bob", "Easy"}));
+    EXPECT_EQ(*store::ReadEntries(data, store::SetupList::Player1Names), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(*store::ReadEntries(data, store::SetupList::Player2Names), std::vector<std::string>{"Bob"});
+    auto file = store::LoadPlayerSet(data, "Ann&Bob(Easy)");
+    ASSERT_TRUE(file.ok() && file->has_value());
+    const store::PlayerSetFile& set = **file;
+    EXPECT_EQ(set.player1Name, "Ann");
+    EXPECT_EQ(set.player2Name, "Bob");
+    EXPECT_EQ(set.roundsPlayed, 1);
+    EXPECT_EQ(set.slots[0], (store::RoundRecord{"Ann", 89, "Bob", 72}));
+    for (int race = 1; race <= kRaces; ++race) {
+        const auto& cup = set.cups[static_cast<std::size_t>(CupOfRace(race) - 1)];
+        const auto r = static_cast<std::size_t>(RaceInCup(race) - 1);
+        EXPECT_EQ(cup.tracks[0][r].raceAvg, kAnn[static_cast<std::size_t>(race - 1)]) << race;
+        EXPECT_EQ(cup.tracks[1][r].raceAvg, kBob[static_cast<std::size_t>(race - 1)]) << race;
+    }
+
+    // Continue: a freshly loaded main window lists the new Player Set.
+    h.music.calls.clear();
+    Press(Qt::Key_Return);
+    FlushDeletes();
+    EXPECT_EQ(h.manager->Entry(), nullptr);
+    Form3* main = h.manager->Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Caption(), QStringLiteral(" Tolvek Tourney"));
+    EXPECT_EQ(Items(main->Combo2), QStringList{"Ann&Bob(Easy)"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer3->Enabled(); }, 2000));
+    const std::string piece1 = (h.Folder() / "Mid" / "1.Mid").string();
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + piece1 + " loop"}));
+}
+
+// ---- UpDate on an invalid Round, and Continue
+
+TEST_F(Form2Test, AnInvalidRoundIsMarkedRedAndContinueGivesEveryEntryBack) {
+    ASSERT_NE(Open(), nullptr);
+    TypeTopRow("Ann", "Bob", "Easy");
+    for (int box = 1; box <= kEntries; ++box) {
+        std::string entry = std::to_string(SheetEntry(box));
+        if (box == 6) entry = "6";   // race 2: 6 against 6
+        if (box == 12) entry = "2";  // race 8: "?"
+        if (box == 30) entry = "";   // race 14: left empty
+        Type(entry);
+        Press(Qt::Key_Tab);
+    }
+    const std::vector<QString> texts = [&] {
+        std::vector<QString> t;
+        for (int box = 1; box <= kEntries; ++box) t.push_back(form->Combo(box)->text());
+        return t;
+    }();
+    std::vector<QString> totals;
+    for (int total = 21; total <= 28; ++total) totals.push_back(form->Label(total)->text());
+
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(form->EntryValid(), 0);
+    EXPECT_EQ(testing::PrintedTexts(*form),
+              std::vector<std::string>{"Red Fields indicate invalid data entry. Please re-enter these fields."});
+    for (int race = 1; race <= kRaces; ++race) {
+        const bool red = race == 2 || race == 8 || race == 14;
+        EXPECT_EQ(LabelColor(form->Label(race)), red ? kRed : kBlack) << race;
+    }
+    for (const QComboBox* box : {form->comboa, form->Combob, form->Comboc}) EXPECT_EQ(NameColor(box), kTeal);
+    EXPECT_TRUE(form->Command3->isVisible() && form->Command3->isEnabled());
+    EXPECT_FALSE(fs::exists(h.Folder() / "Data/Players/Ann&Bob(Easy)"));
+    EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup/Listc"));
+
+    QTest::mouseClick(form->Command3, Qt::LeftButton);
+    EXPECT_TRUE(form->Printed().empty());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->comboa, form->Combob, form->Comboc, form->Command1,
+                                                      form->Command2})
+        EXPECT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(form->Command3->isVisible() || form->Command3->isEnabled());
+    for (int box = 1; box <= kEntries; ++box) {
+        EXPECT_EQ(form->Combo(box)->text(), texts[static_cast<std::size_t>(box - 1)]) << box;
+        const bool kept = box != 12 && box != 30;
+        EXPECT_EQ(form->RacePoints(box), kept ? (box == 6 ? 6 : SheetEntry(box)) : 0) << box;
+    }
+    for (int total = 21; total <= 28; ++total)
+        EXPECT_EQ(form->Label(total)->text(), totals[static_cast<std::size_t>(total - 21)]) << total;
+    EXPECT_EQ(LabelColor(form->Label(8)), kRed) << "the marks stay until the next UpDate";
+    EXPECT_EQ(FocusName(), "Combo12") << "the first box to retype";
+
+    // Corrected by keyboard: the marks go and the Round is recorded.
+    Type(std::to_string(SheetEntry(12)));  // the "?" is selected
+    Press(Qt::Key_Return);
+    form->Combo(6)->setFocus(Qt::TabFocusReason);
+    Type(std::to_string(SheetEntry(6)));
+    form->Combo(30)->setFocus(Qt::TabFocusReason);
+    Type(std::to_string(SheetEntry(30)));
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(form->EntryValid(), 1);
+    EXPECT_EQ(testing::PrintedTexts(*form),
+              std::vector<std::string>{"Ann, 89 points, defeated Bob, 72 points, by 17 points."});
+    for (int race = 1; race <= kRaces; ++race) EXPECT_EQ(LabelColor(form->Label(race)), kBlack) << race;
+}
+
+struct NameCase {
+    const char* name;
+    const char* knownPlayer2;  // already in Listb, "" for none
+    std::string player1, player2, difficulty;
+    std::string line;
+    bool player1Red, player2Red, difficultyRed;
+};
+
+class Form2NameTest : public Form2Test, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(Form2NameTest, ANameOrDifficultyInErrorIsRedWithItsOneLine) {
+    const NameCase& c = GetParam();
+    if (*c.knownPlayer2) {
+        ASSERT_TRUE(h.Data().EnsureFolders().ok());
+        ASSERT_TRUE(store::AppendEntry(h.Data(), store::SetupList::Player2Names, c.knownPlayer2).ok());
+    }
+    ASSERT_NE(Open(), nullptr);
+    form->comboa->setEditText(QString::fromStdString(c.player1));
+    form->Combob->setEditText(QString::fromStdString(c.player2));
+    form->Comboc->setEditText(QString::fromStdString(c.difficulty));
+    for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
+
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(form->EntryValid(), 0);
+    EXPECT_EQ(testing::PrintedTexts(*form), std::vector<std::string>{c.line});
+    EXPECT_EQ(NameColor(form->comboa), c.player1Red ? kRed : kTeal);
+    EXPECT_EQ(NameColor(form->Combob), c.player2Red ? kRed : kTeal);
+    EXPECT_EQ(NameColor(form->Comboc), c.difficultyRed ? kRed : kTeal);
+    for (int race = 1; race <= kRaces; ++race) EXPECT_EQ(LabelColor(form->Label(race)), kBlack);
+    EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup/Listc"));
+
+    QTest::mouseClick(form->Command3, Qt::LeftButton);
+    const bool firstRed = c.player1Red || (!c.player2Red && !c.difficultyRed);
+    EXPECT_EQ(FocusName(), firstRed ? "comboa" : (c.player2Red ? "Combob" : "Comboc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form2NameTest,
+    ::testing::Values(
+        NameCase{"SameNames", "", "Ann", "Ann", "Easy", recording::kSameNamesLine, true, true, false},
+        NameCase{"Player1KnownAsPlayer2", "Ann", "Ann", "Bob", "Easy", recording::kPlayer1IsAPlayer2Line, true, false,
+                 false},
+        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", recording::kRedFieldsLine, true, true, true},
+        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", recording::kRedFieldsLine, false, false, true},
+        NameCase{"UnsafeName", "", "Ann", "B/b", "Easy", recording::kUnsafeNameLine, false, true, false}),
+    [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Form2Test, ARecordingThatFailsPrintsItsLineAndContinueGivesTheEntriesBack) {
+    ASSERT_TRUE(h.Data().EnsureFolders().ok());
+    std::ofstream(h.Folder() / "Data/Players/Ann&Bob(Easy)") << "Ann\r\nBob\r\n0\r\n";  // damaged: 3 lines
+    ASSERT_NE(Open(), nullptr);
+    form->comboa->setEditText(QStringLiteral("Ann"));
+    form->Combob->setEditText(QStringLiteral("Bob"));
+    form->Comboc->setEditText(QStringLiteral("Easy"));
+    for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
+
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_EQ(form->Printed().size(), 1u);
+    EXPECT_TRUE(form->Printed()[0].text.startsWith(QStringLiteral("The Round was not recorded: ")))
+        << form->Printed()[0].text.toStdString();
+    EXPECT_EQ(form->Printed()[0].y, 400);
+    EXPECT_EQ(form->EntryValid(), 0);
+    EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup/Listc")) << "nothing is written";
+
+    QTest::mouseClick(form->Command3, Qt::LeftButton);
+    EXPECT_EQ(h.manager->Entry(), form);
+    EXPECT_TRUE(form->Command1->isVisible());
+    EXPECT_EQ(form->comboa->currentText(), QStringLiteral("Ann"));
+    EXPECT_EQ(form->RacePoints(1), SheetEntry(1));
+}
+
+// ---- Return
+
+TEST_F(Form2Test, ReturnLeavesNoTrace) {
+    ASSERT_NE(Open(), nullptr);
+    TypeTopRow("Ann", "Bob", "Easy");
+    for (int box = 1; box <= 8; ++box) {
+        Type(std::to_string(SheetEntry(box)));
+        Press(Qt::Key_Return);
+    }
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    FlushDeletes();
+    EXPECT_EQ(h.manager->Entry(), nullptr);
+    Form3* main = h.manager->Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Combo2->count(), 0);
+    for (const char* file : {"Listc", "Lista", "Listb"}) EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup" / file));
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(form->comboa->currentText(), QStringLiteral("Player1"));
+    for (int box = 1; box <= kEntries; ++box) {
+        EXPECT_TRUE(form->Combo(box)->text().isEmpty()) << box;
+        EXPECT_EQ(form->RacePoints(box), 0) << box;
+    }
+    for (int total = 21; total <= 28; ++total) EXPECT_TRUE(form->Label(total)->text().isEmpty()) << total;
+}
+
+TEST_F(Form2Test, AWindowManagerCloseIsTakenAsReturn) {
+    ASSERT_NE(Open(), nullptr);
+    form->Combo(1)->setText(QStringLiteral("9"));
+    form->close();
+    FlushDeletes();
+    EXPECT_EQ(h.manager->Entry(), nullptr);
+    ASSERT_NE(h.manager->Main(), nullptr);
+    EXPECT_TRUE(h.manager->Main()->isVisible());
+    EXPECT_EQ(h.ends, 0);
+}
+
+}  // namespace
+}  // namespace tt::ui
