@@ -1,6 +1,9 @@
 #include "music/FluidSynthEngine.h"
 
 #include <fluidsynth.h>
+#ifdef TT_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +20,21 @@ constexpr int kBlockFrames = 64;
 
 void Quiet(int, const char*, void*) {}
 
-// FluidSynth writes its messages to stderr; the program has no log, so they go nowhere.
-void SilenceFluidSynthLog() {
+#ifdef TT_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// FluidSynth, and ALSA beneath it, write their messages to stderr; the program
+// has no log, so they go nowhere. A failure reaches the user as the device's error.
+void SilenceSynthLogs() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
             fluid_set_log_function(level, Quiet, nullptr);
         }
+#ifdef TT_HAVE_ALSA
+        snd_lib_error_set_handler(QuietAlsa);
+#endif
     });
 }
 
@@ -188,7 +199,7 @@ struct FluidSynthEngine::Impl {
 };
 
 FluidSynthEngine::FluidSynthEngine(FluidSynthOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
-    SilenceFluidSynthLog();
+    SilenceSynthLogs();
 }
 
 FluidSynthEngine::~FluidSynthEngine() = default;

@@ -19,7 +19,7 @@ struct FluidSynthOptions {
     std::vector<std::string> audioDrivers = {"pulseaudio", "alsa"};
     std::string soundFont;  // empty: FindSoundFont()
     double sampleRate = 44100;
-    int periodSize = 1024;  // frames per audio buffer
+    int periodSize = 4096;  // frames per audio write (93 ms at 44.1 kHz): fewer wake-ups, less CPU
     double gain = 0.6;
 };
 

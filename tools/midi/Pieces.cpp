@@ -120,7 +120,7 @@ Piece RacingPiece() {
     strings.name = "Strings";
     strings.kind = LineKind::Chords;
     strings.channel = 2;
-    strings.program = 48;  // String Ensemble 1
+    strings.program = 51;  // Synth Strings 2
     strings.volume = 68;
     strings.pan = 90;
     strings.reverb = 60;
