@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
@@ -37,6 +41,9 @@ constexpr int kBoxHeight = 315;
 constexpr int kHeadingHeight = 195;
 constexpr int kTopBoxWidth = 1095;
 constexpr int kTrackLabelDrop = 40;  // a track label stands this much lower than its boxes
+constexpr int kMessageLeft = 360;    // where UpDate prints its line
+constexpr int kMessageTop = 400;
+constexpr int kContinueLeft = 5040;  // "Continue" and "Return"
 
 // Where each cup's controls stand, cup by cup (Wumpa, Crystal, Nitro, Tolvek).
 struct CupLayout {
@@ -121,6 +128,38 @@ QPushButton* MakeButton(QWidget* surface, const QString& name, const QString& ca
     return button;
 }
 
+// Breaks `text` at blanks into lines no wider than `room` pixels; a word wider
+// than the room on its own is broken between characters.
+std::vector<QString> FitLines(const FontSpec& font, const QString& text, int room) {
+    std::vector<QString> words;
+    QString line;
+    bool first = true;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = first ? word : line + QLatin1Char(' ') + word;
+        if (first || TextWidth(font, longer) <= room) {
+            line = longer;
+        } else {
+            words.push_back(line);
+            line = word;
+        }
+        first = false;
+    }
+    words.push_back(line);
+
+    std::vector<QString> lines;
+    for (const QString& candidate : words) {
+        QString rest = candidate;
+        while (TextWidth(font, rest) > room && rest.size() > 1) {
+            qsizetype cut = rest.size() - 1;
+            while (cut > 1 && TextWidth(font, rest.left(cut)) > room) --cut;
+            lines.push_back(rest.left(cut));
+            rest = rest.mid(cut);
+        }
+        lines.push_back(rest);
+    }
+    return lines;
+}
+
 }  // namespace
 
 // The form's surface under its controls: the back colour, the five panels and,
@@ -200,8 +239,8 @@ void Form2::BuildTopRow() {
     for (QComboBox* combo : {comboa, Combob, Comboc}) combo->installEventFilter(this);
 
     Command1 = MakeButton(s, QStringLiteral("Command1"), QStringLiteral("UpDate"), 3960);
-    Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), 5040);
-    Command3 = MakeButton(s, QStringLiteral("Command3"), QStringLiteral("Continue"), 5040);
+    Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), kContinueLeft);
+    Command3 = MakeButton(s, QStringLiteral("Command3"), QStringLiteral("Continue"), kContinueLeft);
     ShowEnabled(Command3, false);
 
     connect(comboa, &QComboBox::editTextChanged, this, [this](const QString& name) {
@@ -415,23 +454,33 @@ void Form2::UpDate() {
     PaintMarks(marks);
     ShowTopRow(false);
     Cls();
-    SetCurrentX(360);
-    SetCurrentY(400);
-    if (!marks.message.empty()) Print(QString::fromStdString(marks.message));
+    SetCurrentX(kMessageLeft);
+    SetCurrentY(kMessageTop);
+    if (!marks.message.empty()) PrintMessage(QString::fromStdString(marks.message));
 
     if (entryValid_ == 1) {
         const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
         auto recorded = recording::RecordRound(screens_.Data(), round);
         if (recorded) {
-            Print(QString::fromStdString(*recorded));
+            PrintMessage(QString::fromStdString(*recorded));
         } else {
             // Nothing half-done is left behind; Continue gives the entries back for another try.
-            Print(QString::fromStdString(recorded.error().message));
+            PrintMessage(QString::fromStdString(recorded.error().message));
             entryValid_ = 0;
         }
     }
     backdrop_->update();
     Command3->setFocus(Qt::OtherFocusReason);
+}
+
+// The message stands over the top panel, left of "Continue". One that would run
+// under the button (long names, say) goes on over more lines, broken at blanks.
+void Form2::PrintMessage(const QString& text) {
+    const int room = Px(kContinueLeft) - Px(kMessageLeft);
+    for (const QString& line : FitLines(PrintFont(), text, room)) {
+        SetCurrentX(kMessageLeft);
+        Print(line);
+    }
 }
 
 void Form2::Continue() {

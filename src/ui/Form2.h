@@ -88,6 +88,7 @@ private:
     void ShowTopRow(bool on);
     void PaintMarks(const recording::Validation& marks);
     void FocusFirstMark();
+    void PrintMessage(const QString& text);
     recording::EntryForm Entries() const;
 
     ScreenManager& screens_;

@@ -45,6 +45,13 @@ QStringList Items(const QComboBox* combo) {
     return items;
 }
 
+// What UpDate printed, its lines joined again (a long line goes on over more lines).
+std::string PrintedMessage(const Form& form) {
+    QStringList lines;
+    for (const auto& run : form.Printed()) lines << run.text;
+    return lines.join(QLatin1Char(' ')).toStdString();
+}
+
 QColor NameColor(const QComboBox* combo) { return combo->lineEdit()->palette().color(QPalette::Text); }
 QColor LabelColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -126,6 +133,7 @@ struct TypingCase {
     std::string keys;   // typed into an empty Combo1; '\b' is Backspace
     QString text;       // what the box shows then
     int value;          // RacePoints(1)
+    friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Form2TypingTest : public Form2Test, public ::testing::WithParamInterface<TypingCase> {};
@@ -435,6 +443,7 @@ struct NameCase {
     std::string player1, player2, difficulty;
     std::string line;
     bool player1Red, player2Red, difficultyRed;
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Form2NameTest : public Form2Test, public ::testing::WithParamInterface<NameCase> {};
@@ -453,7 +462,7 @@ TEST_P(Form2NameTest, ANameOrDifficultyInErrorIsRedWithItsOneLine) {
 
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     EXPECT_EQ(form->EntryValid(), 0);
-    EXPECT_EQ(testing::PrintedTexts(*form), std::vector<std::string>{c.line});
+    EXPECT_EQ(PrintedMessage(*form), c.line);
     EXPECT_EQ(NameColor(form->comboa), c.player1Red ? kRed : kTeal);
     EXPECT_EQ(NameColor(form->Combob), c.player2Red ? kRed : kTeal);
     EXPECT_EQ(NameColor(form->Comboc), c.difficultyRed ? kRed : kTeal);
@@ -486,9 +495,8 @@ TEST_F(Form2Test, ARecordingThatFailsPrintsItsLineAndContinueGivesTheEntriesBack
     for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
 
     QTest::mouseClick(form->Command1, Qt::LeftButton);
-    ASSERT_EQ(form->Printed().size(), 1u);
-    EXPECT_TRUE(form->Printed()[0].text.startsWith(QStringLiteral("The Round was not recorded: ")))
-        << form->Printed()[0].text.toStdString();
+    ASSERT_FALSE(form->Printed().empty());
+    EXPECT_TRUE(PrintedMessage(*form).starts_with("The Round was not recorded: ")) << PrintedMessage(*form);
     EXPECT_EQ(form->Printed()[0].y, 400);
     EXPECT_EQ(form->EntryValid(), 0);
     EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup/Listc")) << "nothing is written";
@@ -498,6 +506,33 @@ TEST_F(Form2Test, ARecordingThatFailsPrintsItsLineAndContinueGivesTheEntriesBack
     EXPECT_TRUE(form->Command1->isVisible());
     EXPECT_EQ(form->comboa->currentText(), QStringLiteral("Ann"));
     EXPECT_EQ(form->RacePoints(1), SheetEntry(1));
+}
+
+TEST_F(Form2Test, AResultLineTooLongForThePanelGoesOnOverMoreLinesBeforeContinue) {
+    ASSERT_NE(Open(), nullptr);
+    form->comboa->setEditText(QStringLiteral("Bartholomew Featherstonehaugh"));
+    form->Combob->setEditText(QStringLiteral("Maximiliana Wolfeschlegel"));
+    form->Comboc->setEditText(QStringLiteral("Medium"));
+    for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
+
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(form->EntryValid(), 1);
+    const auto& runs = form->Printed();
+    ASSERT_GE(runs.size(), 2u);
+    QStringList lines;
+    const int room = form->Command3->geometry().left() - Px(360);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        lines << runs[i].text;
+        EXPECT_EQ(runs[i].x, 360);
+        EXPECT_LE(TextWidth(runs[i].font, runs[i].text), room) << runs[i].text.toStdString();
+        if (i > 0) {
+            EXPECT_GT(runs[i].y, runs[i - 1].y);
+        }
+    }
+    EXPECT_EQ(runs[0].y, 400);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')),
+              QStringLiteral("Bartholomew Featherstonehaugh, 89 points, defeated Maximiliana Wolfeschlegel, 72 points, "
+                             "by 17 points."));
 }
 
 // ---- Return
