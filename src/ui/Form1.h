@@ -1,0 +1,44 @@
+#pragma once
+// Form1, the splash: a borderless window, not in the task bar, centred on the
+// screen, with the chequered flag "FLAG" behind the card Picture1. Times from
+// its load:
+//
+//      0 ms  "TTR1", the maker's presentation card
+//   3000 ms  Timer1: "TTR2", the title card, and Timer2 starts (Timer1 runs
+//            on; its later ticks change nothing)
+//   4300 ms  Timer3, once: Mid := 1 and piece 1 starts, looping
+//   6000 ms  Timer2: the main window is loaded and shown (seeing Mid = 1 it
+//            lets the piece play on) and the splash is unloaded
+//
+// An unloaded splash's timers never act again.
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace tt::ui {
+
+class ScreenManager;
+
+class Form1 : public Form {
+    Q_OBJECT
+public:
+    explicit Form1(ScreenManager& screens);
+    ~Form1() override;
+
+    void Activate() override;
+
+    PictureBox* Picture1 = nullptr;
+    Timer* Timer1 = nullptr;  // 3000 ms, running: the second card
+    Timer* Timer2 = nullptr;  // 3000 ms, stopped: the hand-over
+    Timer* Timer3 = nullptr;  // 4300 ms, running: the music
+
+private:
+    bool Loaded() const;
+    void SecondCard();
+    void StartMusic();
+    void HandOver();
+
+    ScreenManager& screens_;
+};
+
+}  // namespace tt::ui

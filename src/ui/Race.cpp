@@ -1,0 +1,121 @@
+#include "ui/Race.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include "ui/Form3.h"
+
+namespace tt::ui {
+namespace {
+
+RaceModel::Draw ClockSeededDraw() {
+    auto engine = std::make_shared<std::mt19937>(
+        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return [engine] { return std::uniform_int_distribution<int>(1, 10)(*engine); };
+}
+
+void SetShown(QWidget* widget, bool on) {
+    if (widget->isVisibleTo(widget->parentWidget()) != on) widget->setVisible(on);
+    if (widget->isEnabled() != on) widget->setEnabled(on);
+}
+
+}  // namespace
+
+QColor Race::CounterColor() { return QColor(0xFF, 0xFF, 0xE0); }
+
+Race::Race(Form3& form, AppState& state, RaceModel::Draw draw)
+    : form_(form), state_(state), model_(draw ? std::move(draw) : ClockSeededDraw()) {
+    for (QLabel* label : {form_.Label101, form_.Label102}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, CounterColor());
+        label->setPalette(palette);
+    }
+    for (int number = RaceModel::kFirstStepTimer; number <= RaceModel::kLastStepTimer; ++number)
+        connect(StepTimer(number), &Timer::Tick, this, [this, number] { OnStepTick(number); });
+    connect(form_.Timer10, &Timer::Tick, this, &Race::OnControllerTick);
+    form_.Timer9->Stop();
+    Show();
+}
+
+Race::~Race() = default;
+
+Timer* Race::StepTimer(int number) const {
+    switch (number) {
+        case 4: return form_.Timer4;
+        case 5: return form_.Timer5;
+        case 6: return form_.Timer6;
+        case 7: return form_.Timer7;
+        default: return form_.Timer8;
+    }
+}
+
+void Race::SetUp() {
+    model_.SetUp();
+    Show();
+}
+
+void Race::Stop() {
+    model_.Stop();
+    Show();
+}
+
+void Race::Restart() {
+    model_.Restart();
+    Show();
+}
+
+void Race::OnStepTick(int number) {
+    for (int i = 0; i < kStepsPerTick && model_.StepTimer(number).enabled; ++i) model_.StepTick(number);
+    Show();
+}
+
+void Race::OnControllerTick() {
+    model_.ControllerTick();
+    Show();
+}
+
+// Copies the model onto the window, touching only what changed.
+void Race::Show() {
+    const RaceCar& car1 = model_.Car(1);
+    const RaceCar& car2 = model_.Car(2);
+    state_.Pos1 = car1.pos;
+    state_.Pos2 = car2.pos;
+    state_.Stride = model_.Stride();
+    state_.Leg1 = car1.leg;
+    state_.Leg2 = car2.leg;
+    state_.Cross1 = car1.cross;
+    state_.Cross2 = car2.cross;
+
+    const bool shown = model_.Shown();
+    for (int number : {1, 2}) {
+        const RaceCar& car = model_.Car(number);
+        PictureBox* picture = number == 1 ? form_.Picture101 : form_.Picture102;
+        QLabel* counter = number == 1 ? form_.Label101 : form_.Label102;
+        const QString bitmap = QString::fromStdString(RaceModel::Bitmap(number, car.heading));
+        if (picture->PictureName() != bitmap) picture->SetPicture(bitmap);
+        if (picture->Left() != car.left || picture->Top() != car.top) picture->Move(car.left, car.top);
+        const QString wins = QString::number(car.wins);
+        if (counter->text() != wins) {
+            counter->setText(wins);
+            counter->adjustSize();
+        }
+        SetShown(picture, shown);
+        SetShown(counter, shown);
+    }
+
+    for (int number = RaceModel::kFirstStepTimer; number <= RaceModel::kLastStepTimer; ++number) {
+        const RaceTimer& wanted = model_.StepTimer(number);
+        Timer* timer = StepTimer(number);
+        const int interval = wanted.interval == RaceModel::kRunInterval ? kStepTickMs : wanted.interval;
+        if (timer->Interval() != interval) timer->SetInterval(interval);
+        timer->SetEnabled(wanted.enabled);
+    }
+    const RaceTimer& controller = model_.Controller();
+    if (form_.Timer10->Interval() != controller.interval) form_.Timer10->SetInterval(controller.interval);
+    form_.Timer10->SetEnabled(controller.enabled);
+}
+
+}  // namespace tt::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The race on the home page of the main window: RaceModel driven by Form3's
+// timers and shown with its widgets.
+//
+//   Timer4..Timer8  the step timers. Their first tick comes 1000 ms after they
+//                   start; after that they tick every kStepTickMs, and each
+//                   tick makes up to kStepsPerTick steps (one random car
+//                   choice per step). Four timers run the first race after a
+//                   load and five every later one, so a race lasts about 15 s
+//                   and then about 12 s, the cars moving a little over a pixel
+//                   per frame.
+//   Timer9          never started.
+//   Timer10         the controller, at the model's intervals (1500, 1000, 10).
+//   Picture101/102  the cars, moved and given their heading's picture only
+//                   when that changes, so each tick repaints the few pixels
+//                   around the cars and nothing else.
+//   Label101/102    the win counters.
+//
+// The race's variables are copied into AppState (Pos1, Pos2, Stride, Leg1,
+// Leg2, Cross1, Cross2) after every change.
+
+#include <QColor>
+#include <QObject>
+
+#include "ui/AppState.h"
+#include "ui/Form3Parts.h"
+#include "ui/RaceModel.h"
+
+namespace tt::ui {
+
+class Form3;
+class Timer;
+
+class Race : public QObject, public RaceAnimation {
+    Q_OBJECT
+public:
+    static constexpr int kStepTickMs = 16;
+    static constexpr int kStepsPerTick = 4;
+
+    // The colour of the win counters: light, to read on the track's grey.
+    static QColor CounterColor();
+
+    // Without a draw, one from a generator seeded from the clock.
+    Race(Form3& form, AppState& state, RaceModel::Draw draw = {});
+    ~Race() override;
+
+    void SetUp() override;
+    void Stop() override;
+    void Restart() override;
+
+    const RaceModel& Model() const { return model_; }
+
+private:
+    Timer* StepTimer(int number) const;
+    void OnStepTick(int number);
+    void OnControllerTick();
+    void Show();
+
+    Form3& form_;
+    AppState& state_;
+    RaceModel model_;
+};
+
+}  // namespace tt::ui

@@ -1,0 +1,119 @@
+#include "ui/Welcome.h"
+
+#include "ui/Fonts.h"
+#include "ui/Form3.h"
+#include "ui/Twips.h"
+
+namespace tt::ui {
+namespace {
+
+constexpr std::uint32_t kPageText = 0xC0C0C0;
+constexpr std::uint32_t kText = 0xFFC0C0;
+const QString kFont = QStringLiteral("times new roman");
+constexpr int kRightMargin = 2;                  // pixels
+constexpr double kPointsPerPixel = 72.0 / 96.0;  // one pixel of font size
+
+struct PageLine {
+    int x;
+    int y;
+    double size;
+    bool underline;
+    const char* text;
+};
+
+constexpr PageLine kPage1[] = {
+    {300, 200, 12, true, "Welcome to Tolvek Tourney."},
+    {300, 675, 12, false, "This program is dedicated to all Tolvek Team Racing fans."},
+    {300, 1100, 12, false, "Have you done all that there is to be done with TTR, or maybe"},
+    {300, 1400, 12, false, "looking for a new challenge, or maybe you're just curious as to"},
+    {300, 1700, 12, false, "what this program is all about."},
+    {300, 2100, 12, false, "This is something that the team here at Quarrow Software have been"},
+    {300, 2400, 12, false, "doing between ourselves for some time now, and also was the"},
+    {300, 2700, 12, false, "motivation behind creating the Tolvek Tourney program."},
+    {300, 3000, 12, false, "What we have been doing is 2 players play all of the cups right"},
+    {300, 3300, 12, false, "through in order from Wumpa, Crystal, Nitro, and finally Tolvek."},
+    {300, 3600, 12, false, "On the way we keep a record of points achieved for each race"},
+    {300, 3900, 12, false, "and cup. We call this a Round."},
+    {300, 4300, 12, false, "We play 10 Rounds to see who is the most consistent. We call"},
+    {300, 4600, 12, false, "this a Tourney. As you can understand, this means a lot of pages"},
+    {300, 4900, 12, false, "are left lying around and getting lost."},
+};
+
+// The contact address follows as the last line.
+constexpr PageLine kPage2[] = {
+    {2770, 200, 10, false, "Get yourself a sheet of paper and draw up"},
+    {2770, 450, 10, false, "a score sheet. While you are playing TTR,"},
+    {2770, 700, 10, false, "record your scores as we have on the left"},
+    {2770, 950, 10, false, "in the diagram. Have a play around in the"},
+    {2770, 1200, 10, false, "UpDate screen. You can always delete the"},
+    {2770, 1450, 10, false, "data files from the program folder anyway."},
+    {300, 1780, 12, false, "You then go and enter this data in the UpDate screen. If you've"},
+    {300, 2080, 12, false, "made a mistake just follow the prompts and re-enter the fields"},
+    {300, 2380, 12, false, "that require you to. Make Player names 6 letters max."},
+    {300, 2680, 12, false, "After your first update, you will have access to extensive record"},
+    {300, 2980, 12, false, "sets that configure all the data to give you every record and stat"},
+    {300, 3280, 12, false, "that you would like to see from all your hard racing. Their is one"},
+    {300, 3580, 12, false, "exception being the Tourney sheet, as it won't become available"},
+    {300, 3880, 12, false, "until after your first Tourney, (10 Rounds)."},
+    {300, 4290, 12, false, "If anyone has any other ideas for this (game within a game) type"},
+    {300, 4590, 12, false, "programing, feel free to drop us a line and discuss it with us."},
+};
+
+// A line too long for the window at its size is printed a pixel smaller at a
+// time until it ends at least kRightMargin pixels before the window's edge
+// (the longest lines are a few pixels too wide in the window's serif face).
+void PrintLine(Form& form, const PageLine& line, const QString& text) {
+    const int room = form.Surface()->width() - kRightMargin - Px(line.x);
+    FontSpec font{kFont, line.size, line.underline};
+    while (font.points > kPointsPerPixel && TextWidth(font, text) > room) font.points -= kPointsPerPixel;
+    form.SetFontSize(font.points);
+    form.SetFontUnderline(font.underline);
+    form.SetFontName(font.name);
+    form.PrintAt(line.x, line.y, text);
+}
+
+void PrintLine(Form& form, const PageLine& line) { PrintLine(form, line, QString::fromLatin1(line.text)); }
+
+}  // namespace
+
+QString Welcome::ContactAddress() { return QStringLiteral("tolvek.tourney@example.com"); }
+
+void Welcome::PageStep() {
+    form_.SetForeColor(BgrColor(kPageText));
+    form_.Race().Stop();
+    state_.Page = state_.Page == 1 ? 2 : 1;
+
+    form_.Cls();
+    form_.Picture6->Move(4270, 5400);
+    form_.Picture6->ShowEnabled(true);
+    form_.Picture7->hide();
+    form_.Picture10->ShowEnabled(false);
+    form_.SetPicture(QString());
+    form_.Picture9->SetPicture(QStringLiteral("START"));
+
+    if (state_.Page == 1) {
+        form_.Picture6->SetPicture(QStringLiteral("PROCEED"));
+        PrintPage1();
+    } else {
+        form_.Picture6->SetPicture(QStringLiteral("RETURN"));
+        form_.Picture7->Move(300, 260);
+        form_.Picture7->show();
+        PrintPage2();
+    }
+
+    form_.Timer2->Stop();
+    form_.SetForeColor(BgrColor(kText));
+}
+
+void Welcome::PrintPage1() {
+    for (const PageLine& line : kPage1) PrintLine(form_, line);
+}
+
+void Welcome::PrintPage2() {
+    for (const PageLine& line : kPage2) PrintLine(form_, line);
+    PrintLine(form_, PageLine{300, 4890, 12, true, ""}, ContactAddress());
+    // The statistics screen prints next in this font and sets no underline.
+    form_.SetFontUnderline(false);
+}
+
+}  // namespace tt::ui

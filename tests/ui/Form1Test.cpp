@@ -1,0 +1,146 @@
+// The splash: its window, its cards, the music it starts with Mid, and the
+// hand-over to the main window, which lets that music play on.
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/Form1.h"
+#include "ui/Resources.h"
+#include "UiHarness.h"
+
+namespace tt::ui {
+namespace {
+
+using testing::FlushDeletes;
+using testing::Harness;
+
+Screens WithSplash() {
+    Screens screens;
+    screens.splash = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form1>(m); };
+    return screens;
+}
+
+class SplashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.manager->Start();
+        splash = qobject_cast<Form1*>(h.manager->Splash());
+        ASSERT_NE(splash, nullptr);
+        ASSERT_EQ(h.manager->Main(), nullptr);
+    }
+    std::string Piece1() const { return (h.Folder() / "Mid" / "1.Mid").string(); }
+
+    Harness h{WithSplash()};
+    Form1* splash = nullptr;
+};
+
+TEST_F(SplashTest, ABorderlessCentredWindowWithTheFlagAndTheFirstCard) {
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(splash->windowType(), Qt::SplashScreen) << "kept out of the task bar";
+    EXPECT_EQ(splash->Surface()->size(), QSize(441, 436));
+    EXPECT_EQ(splash->size(), QSize(441, 436)) << "nothing around the flag";
+    const QRect area = splash->screen()->availableGeometry();
+    EXPECT_LE((splash->frameGeometry().center() - area.center()).manhattanLength(), 2);
+
+    EXPECT_EQ(splash->PictureName(), QStringLiteral("FLAG"));
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR1"));
+    EXPECT_EQ(splash->Picture1->geometry(), QRect(Px(1882), Px(1703), 190, 209));
+
+    EXPECT_TRUE(splash->Timer1->Enabled());
+    EXPECT_EQ(splash->Timer1->Interval(), 3000);
+    EXPECT_FALSE(splash->Timer2->Enabled());
+    EXPECT_EQ(splash->Timer2->Interval(), 3000);
+    EXPECT_TRUE(splash->Timer3->Enabled());
+    EXPECT_EQ(splash->Timer3->Interval(), 4300);
+    EXPECT_TRUE(h.music.calls.empty());
+    EXPECT_EQ(h.manager->State().Mid, 0);
+}
+
+TEST_F(SplashTest, TheSecondCardStartsTheHandOverClockOnce) {
+    Q_EMIT splash->Timer1->Tick();
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR2"));
+    EXPECT_EQ(splash->Picture1->size(), QSize(190, 209));
+    EXPECT_TRUE(splash->Timer1->Enabled()) << "Timer1 runs on";
+    ASSERT_TRUE(splash->Timer2->Enabled());
+    QTest::qWait(100);
+    const int remaining = splash->Timer2->RemainingMs();
+    Q_EMIT splash->Timer1->Tick();
+    EXPECT_LE(splash->Timer2->RemainingMs(), remaining) << "a later tick of Timer1 restarted the hand-over";
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR2"));
+}
+
+TEST_F(SplashTest, TheMusicStartsOnceWithMidSet) {
+    Q_EMIT splash->Timer3->Tick();
+    EXPECT_EQ(h.manager->State().Mid, 1);
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"play " + Piece1() + " loop"}));
+    EXPECT_FALSE(splash->Timer3->Enabled());
+}
+
+// At 6000 ms Timer1 and Timer2 are both due; either order ends with the main
+// window up, the splash gone, and the splash's piece playing on.
+class SplashHandOverTest : public SplashTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplashHandOverTest, TheMainWindowTakesOverAndLetsThePiecePlayOn) {
+    const bool timer1First = GetParam();
+    Q_EMIT splash->Timer1->Tick();  // 3000 ms
+    Q_EMIT splash->Timer3->Tick();  // 4300 ms
+    h.music.calls.clear();
+    QPointer<Form1> old(splash);
+    if (timer1First) Q_EMIT splash->Timer1->Tick();
+    Q_EMIT splash->Timer2->Tick();
+    if (!timer1First && old) Q_EMIT old->Timer1->Tick();
+
+    Form3* main = h.manager->Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(h.manager->Splash(), nullptr);
+    EXPECT_EQ(h.manager->State().Mid, 0);
+    EXPECT_FALSE(main->Timer3->Enabled()) << "the main window would restart the music";
+    FlushDeletes();
+    EXPECT_TRUE(old.isNull()) << "the splash is unloaded";
+    QTest::qWait(50);
+    EXPECT_TRUE(h.music.calls.empty());
+    EXPECT_EQ(h.manager->Main(), main) << "shown once";
+
+    // Every later activation restarts piece 1.
+    for (int round = 0; round < 2; ++round) {
+        h.music.calls.clear();
+        h.manager->UnloadMain();
+        FlushDeletes();
+        main = h.manager->ShowMain();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer3->Enabled(); }, 2000));
+        EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + Piece1() + " loop"})) << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, SplashHandOverTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Timer1First" : "Timer2First"; });
+
+// The whole start-up on the real clock.
+TEST_F(SplashTest, TheTimelineOnTheClock) {
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splash->Picture1->PictureName() == QStringLiteral("TTR2"); }, 5000));
+    const qint64 secondCard = clock.elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.music.calls.empty(); }, 5000));
+    const qint64 music = clock.elapsed();
+    EXPECT_EQ(h.manager->State().Mid, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.manager->Main() != nullptr; }, 5000));
+    const qint64 handOver = clock.elapsed();
+    EXPECT_EQ(h.manager->Splash(), nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"play " + Piece1() + " loop"}));
+
+    EXPECT_GE(secondCard, 2990);
+    EXPECT_GE(music, 4290);
+    EXPECT_GE(handOver, 5990);
+    EXPECT_LT(secondCard, music);
+    EXPECT_LT(music, handOver);
+    EXPECT_LT(handOver, 8000);
+}
+
+}  // namespace
+}  // namespace tt::ui
