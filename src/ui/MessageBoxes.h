@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes: modal, an OK button, an icon by flag (64 information,
+// Message boxes: modal (without blocking the caller), an OK button, an icon by flag (64 information,
 // 48 exclamation) and the program's title "Tolvek Tourney". Screens show them
 // through this interface so that tests can take the messages instead.
 
