@@ -1,5 +1,8 @@
 #include "ui/Welcome.h"
 
+#include <map>
+#include <vector>
+
 #include "ui/Fonts.h"
 #include "ui/Form3.h"
 #include "ui/Twips.h"
@@ -59,20 +62,38 @@ constexpr PageLine kPage2[] = {
     {300, 4590, 12, false, "programing, feel free to drop us a line and discuss it with us."},
 };
 
-// A line too long for the window at its size is printed a pixel smaller at a
-// time until it ends at least kRightMargin pixels before the window's edge
-// (the longest lines are a few pixels too wide in the window's serif face).
-void PrintLine(Form& form, const PageLine& line, const QString& text) {
-    const int room = form.Surface()->width() - kRightMargin - Px(line.x);
-    FontSpec font{kFont, line.size, line.underline};
-    while (font.points > kPointsPerPixel && TextWidth(font, text) > room) font.points -= kPointsPerPixel;
-    form.SetFontSize(font.points);
-    form.SetFontUnderline(font.underline);
-    form.SetFontName(font.name);
-    form.PrintAt(line.x, line.y, text);
+struct Run {
+    const PageLine& line;
+    QString text;
+};
+
+// Prints a page's lines at their places. The window's serif face runs a few
+// of the longest lines a little past the window's right edge, so all lines of
+// one size on a page come a pixel smaller at a time until every one of them
+// ends at least kRightMargin pixels before the edge; the page keeps one look.
+void PrintPage(Form& form, const std::vector<Run>& runs) {
+    const int width = form.Surface()->width();
+    std::map<double, double> fitted;  // size given -> size printed
+    for (const Run& run : runs) {
+        double& points = fitted.try_emplace(run.line.size, run.line.size).first->second;
+        const int room = width - kRightMargin - Px(run.line.x);
+        while (points > kPointsPerPixel && TextWidth(FontSpec{kFont, points, run.line.underline}, run.text) > room)
+            points -= kPointsPerPixel;
+    }
+    for (const Run& run : runs) {
+        form.SetFontSize(fitted[run.line.size]);
+        form.SetFontUnderline(run.line.underline);
+        form.SetFontName(kFont);
+        form.PrintAt(run.line.x, run.line.y, run.text);
+    }
 }
 
-void PrintLine(Form& form, const PageLine& line) { PrintLine(form, line, QString::fromLatin1(line.text)); }
+template <std::size_t N>
+std::vector<Run> Runs(const PageLine (&lines)[N]) {
+    std::vector<Run> runs;
+    for (const PageLine& line : lines) runs.push_back({line, QString::fromLatin1(line.text)});
+    return runs;
+}
 
 }  // namespace
 
@@ -105,13 +126,13 @@ void Welcome::PageStep() {
     form_.SetForeColor(BgrColor(kText));
 }
 
-void Welcome::PrintPage1() {
-    for (const PageLine& line : kPage1) PrintLine(form_, line);
-}
+void Welcome::PrintPage1() { PrintPage(form_, Runs(kPage1)); }
 
 void Welcome::PrintPage2() {
-    for (const PageLine& line : kPage2) PrintLine(form_, line);
-    PrintLine(form_, PageLine{300, 4890, 12, true, ""}, ContactAddress());
+    static constexpr PageLine kAddress{300, 4890, 12, true, ""};
+    std::vector<Run> runs = Runs(kPage2);
+    runs.push_back({kAddress, ContactAddress()});
+    PrintPage(form_, runs);
     // The statistics screen prints next in this font and sets no underline.
     form_.SetFontUnderline(false);
 }

@@ -137,6 +137,18 @@ TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
     if (page == 2) ClickAndTurn(form->Picture6);
     const std::vector<PageLine>& expected = page == 1 ? kPage1 : kPage2;
     const auto& printed = form->Printed();
+    // The lines of one size on a page keep that size unless one of them would
+    // run past the window's edge (2 pixels to spare); then all of them come a
+    // pixel smaller.
+    const auto Printed = [&](double size) {
+        for (const PageLine& e : expected) {
+            if (e.size != size) continue;
+            const FontSpec given{QStringLiteral("times new roman"), size, e.underline};
+            if (Px(e.x) + TextWidth(given, QString::fromLatin1(e.text)) > form->Surface()->width() - 2)
+                return size - 0.75;
+        }
+        return size;
+    };
     ASSERT_EQ(printed.size(), expected.size());
     const int width = form->Surface()->width();
     const int bottom = form->Picture9->y();
@@ -147,11 +159,7 @@ TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
         EXPECT_EQ(run.x, e.x) << e.text;
         EXPECT_EQ(run.y, e.y) << e.text;
         EXPECT_EQ(run.font.name.toLower(), QStringLiteral("times new roman")) << e.text;
-        // A line too wide for the window at its size comes a pixel smaller.
-        FontSpec given = run.font;
-        given.points = e.size;
-        const bool fitsAsGiven = Px(run.x) + TextWidth(given, run.text) <= width - 2;
-        EXPECT_EQ(run.font.points, fitsAsGiven ? e.size : e.size - 0.75) << e.text;
+        EXPECT_EQ(run.font.points, Printed(e.size)) << e.text;
         EXPECT_EQ(run.font.underline, e.underline) << e.text;
         EXPECT_EQ(run.color, BgrColor(0xC0C0C0)) << e.text;
         // Nothing cut off by the window's edge or hidden under the buttons.
