@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Builds Tolvek Tourney with warnings as errors and runs every test.
+# Builds Tolvek Tourney and runs every test:
+#   1. the build with warnings as errors,
+#   2. the whole test suite once more under AddressSanitizer and
+#      UndefinedBehaviorSanitizer,
+#   3. each libFuzzer target for a bounded time (FUZZ_SECONDS, 30 by default),
+#   4. the whole test suite, the end-to-end run of the real program under Xvfb
+#      included; its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian.sh
+
+echo "== build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTT_WERROR=ON
 cmake --build build/test
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTT_SANITIZE=ON -DTT_BUILD_BENCH=OFF
+cmake --build build/asan
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir build/asan --output-on-failure --timeout 600 -LE e2e
+
+echo "== fuzzing"
+scripts/fuzz.sh
+
+echo "== tests"
 ctest --test-dir build/test --output-on-failure --timeout 300

@@ -64,7 +64,8 @@ TEST(PlayerSetFile, LinesSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(line(63), "30");
     for (int b : {64, 81, 98, 115}) EXPECT_EQ(line(b), "17");
     // Player2's race 1 of the Crystal Cup: RaceWins on B + 8 + 1, RaceAvg on B + 8 + 2.
-    const auto& crystalP2R1 = Sample().cups[1].tracks[1][0];
+    const PlayerSetFile sample = Sample();
+    const auto& crystalP2R1 = sample.cups[1].tracks[1][0];
     EXPECT_EQ(line(81 + 9), std::to_string(crystalP2R1.raceWins));
     EXPECT_EQ(line(81 + 10), std::to_string(crystalP2R1.raceAvg));
     EXPECT_EQ(line(132), "17");
