@@ -69,9 +69,9 @@ QFont::StyleHint HintFor(const QString& name) {
 
 // The bitmap strike of "MS Sans Serif" that suits the size: the cell of a
 // strike is about 1.2 times the em size the points ask for.
-const QRawFont* StrikeFor(const FontSpec& spec) {
-    if (!msSansSerifLoaded || ResolveFamily(spec.name) != kMsSansSerif) return nullptr;
-    const double wanted = PointsToPixels(spec.points) * 1.2;
+const QRawFont* StrikeFor(const FontSpec& fontSpec) {
+    if (!msSansSerifLoaded || ResolveFamily(fontSpec.name) != kMsSansSerif) return nullptr;
+    const double wanted = PointsToPixels(fontSpec.points) * 1.2;
     int best = kMsSansSerifStrikes.front();
     for (int cell : kMsSansSerifStrikes)
         if (std::abs(cell - wanted) < std::abs(best - wanted)) best = cell;
@@ -134,44 +134,44 @@ QString ResolveFamily(const QString& name) {
     return LooksSerif(lower) ? SerifFallback() : SansFallback();
 }
 
-QFont ToQFont(const FontSpec& spec) {
-    QFont font(ResolveFamily(spec.name));
-    font.setStyleHint(HintFor(spec.name));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PointsToPixels(spec.points)))));
-    font.setUnderline(spec.underline);
-    font.setBold(spec.bold);
+QFont ToQFont(const FontSpec& fontSpec) {
+    QFont font(ResolveFamily(fontSpec.name));
+    font.setStyleHint(HintFor(fontSpec.name));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PointsToPixels(fontSpec.points)))));
+    font.setUnderline(fontSpec.underline);
+    font.setBold(fontSpec.bold);
     return font;
 }
 
-void DrawText(QPainter& painter, const FontSpec& spec, const QPointF& topLeft, const QString& text) {
-    if (const QRawFont* strike = StrikeFor(spec)) {
+void DrawText(QPainter& painter, const FontSpec& fontSpec, const QPointF& topLeft, const QString& text) {
+    if (const QRawFont* strike = StrikeFor(fontSpec)) {
         if (auto run = StrikeRun(*strike, text)) {
             const qreal baseline = topLeft.y() + strike->ascent();
             painter.drawGlyphRun(QPointF(topLeft.x(), baseline), *run);
             // The strikes carry no usable underline position: one pixel row
             // under the baseline, as wide as the text.
-            if (spec.underline)
+            if (fontSpec.underline)
                 painter.fillRect(QRectF(topLeft.x(), std::round(baseline) + 1, RunWidth(*strike, text), 1),
                                  painter.pen().color());
             return;
         }
     }
-    const QFont font = ToQFont(spec);
+    const QFont font = ToQFont(fontSpec);
     painter.setFont(font);
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
 }
 
-int LineHeight(const FontSpec& spec) {
-    if (const QRawFont* strike = StrikeFor(spec))
+int LineHeight(const FontSpec& fontSpec) {
+    if (const QRawFont* strike = StrikeFor(fontSpec))
         return static_cast<int>(std::lround(strike->ascent() + strike->descent()));
-    return QFontMetrics(ToQFont(spec)).height();
+    return QFontMetrics(ToQFont(fontSpec)).height();
 }
 
-int TextWidth(const FontSpec& spec, const QString& text) {
-    if (const QRawFont* strike = StrikeFor(spec)) {
+int TextWidth(const FontSpec& fontSpec, const QString& text) {
+    if (const QRawFont* strike = StrikeFor(fontSpec)) {
         if (StrikeRun(*strike, text)) return static_cast<int>(std::ceil(RunWidth(*strike, text)));
     }
-    return QFontMetrics(ToQFont(spec)).horizontalAdvance(text);
+    return QFontMetrics(ToQFont(fontSpec)).horizontalAdvance(text);
 }
 
 }  // namespace tt::ui

@@ -35,15 +35,15 @@ void LoadProgramFonts();
 
 // A QFont for widgets and measuring: the family the name resolves to, the
 // pixel size of the points at 96 dpi, underline and weight.
-QFont ToQFont(const FontSpec& spec);
+QFont ToQFont(const FontSpec& fontSpec);
 
 // The family `name` resolves to ("ms sans serif" -> "MS Sans Serif").
 QString ResolveFamily(const QString& name);
 
 // Printing: draws `text` with its top-left corner at `topLeft` (pixels), and
 // the line height / advance width the same drawing uses.
-void DrawText(QPainter& painter, const FontSpec& spec, const QPointF& topLeft, const QString& text);
-int LineHeight(const FontSpec& spec);
-int TextWidth(const FontSpec& spec, const QString& text);
+void DrawText(QPainter& painter, const FontSpec& fontSpec, const QPointF& topLeft, const QString& text);
+int LineHeight(const FontSpec& fontSpec);
+int TextWidth(const FontSpec& fontSpec, const QString& text);
 
 }  // namespace tt::ui
