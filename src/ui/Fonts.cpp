@@ -70,6 +70,7 @@ QFont::StyleHint HintFor(const QString& name) {
 // The bitmap strike of "MS Sans Serif" that suits the size: the cell of a
 // strike is about 1.2 times the em size the points ask for.
 const QRawFont* StrikeFor(const FontSpec& fontSpec) {
+    LoadProgramFonts();
     if (!msSansSerifLoaded || ResolveFamily(fontSpec.name) != kMsSansSerif) return nullptr;
     const double wanted = PointsToPixels(fontSpec.points) * 1.2;
     int best = kMsSansSerifStrikes.front();
@@ -120,6 +121,7 @@ void LoadProgramFonts() {
 }
 
 QString ResolveFamily(const QString& name) {
+    LoadProgramFonts();
     const QString lower = name.trimmed().toLower();
     for (const auto& known : kKnownFonts) {
         if (lower != QLatin1String(known.lowerName)) continue;

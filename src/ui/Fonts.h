@@ -30,7 +30,9 @@ struct FontSpec {
 };
 
 // Registers the fonts-wine files with Qt; harmless when called again or when
-// the files are missing (the fallback families are then used).
+// the files are missing (the fallback families are then used). Every function
+// here calls it first, so the program pays for the font database only once a
+// screen needs a font, not before its splash is up.
 void LoadProgramFonts();
 
 // A QFont for widgets and measuring: the family the name resolves to, the

@@ -149,10 +149,8 @@ QCursor HandCursor() { return NamedCursor(QStringLiteral("HAND"), Qt::PointingHa
 QCursor QuestionCursor() { return NamedCursor(QStringLiteral("QUESTION"), Qt::WhatsThisCursor, QPointF(1, 1)); }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    if (!HasPicture(QStringLiteral("ICON"))) return icon;
-    const QString path = ArtPath(QStringLiteral("ICON"));
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(Render(path, QSize(side, side), 1.0));
+    // Qt's SVG icon engine draws the icon at each size when it is first asked for.
+    static const QIcon icon = HasPicture(QStringLiteral("ICON")) ? QIcon(ArtPath(QStringLiteral("ICON"))) : QIcon();
     return icon;
 }
 

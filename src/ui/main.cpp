@@ -6,7 +6,6 @@
 #include <QStyleFactory>
 #include <filesystem>
 
-#include "ui/Fonts.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramMusic.h"
 #include "ui/Resources.h"
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);  // File > "Exit" is the way out
     QApplication::setWindowIcon(tt::ui::ProgramIcon());
-    tt::ui::LoadProgramFonts();
 
     const std::filesystem::path programFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     tt::ui::QtMessageBoxes messages;
