@@ -51,8 +51,8 @@ pages=$("$build/bin/bench_records" --benchmark_repetitions=5 --benchmark_report_
 import json, sys
 data = json.load(sys.stdin)["benchmarks"]
 med = {b["run_name"]: b["cpu_time"] for b in data if b.get("aggregate_name") == "median"}
-read = next(v for k, v in med.items() if "ReadOnly" in k or "Read_" in k or k.endswith("ReadLines"))
-worst = max((v, k) for k, v in med.items() if v != read)
+read = med["PlayerSetOnDisk/ReadLinesOnly"]
+worst = max((v, k) for k, v in med.items() if k.startswith("PlayerSetOnDisk/ReadAndDrawPage/"))
 print(f"{worst[0]/1000:.1f} us ({worst[1]}) | {read/1000:.1f} us | {worst[0]/read:.2f}x")') || pages="not measured | | "
 echo "| drawing the slowest page, CPU time (median of 5) | $pages | <= 2x |"
 if [ -x bench/ui/home_cpu.sh ]; then

@@ -4,7 +4,11 @@
 set -u
 "$1" >/dev/null 2>&1 &
 pid=$!
-xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1
+# xdotool's own --sync polls only twice a second; look every 5 ms instead.
+for _ in $(seq 2000); do
+  timeout 1 xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+  sleep 0.005
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0

@@ -1,15 +1,12 @@
 #include "music/FluidSynthEngine.h"
 
-#include <fluidsynth.h>
-#ifdef TT_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
 
+#include "music/FluidSynthLibrary.h"
 #include "music/SynthDevice.h"
 
 namespace tt::music {
@@ -20,9 +17,8 @@ constexpr int kBlockFrames = 64;
 
 void Quiet(int, const char*, void*) {}
 
-#ifdef TT_HAVE_ALSA
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-#endif
+// The loaded library; only reached once LoadFluidSynth() has succeeded.
+const FluidSynthLibrary& Fs() { return *LoadFluidSynth(); }
 
 // FluidSynth, and ALSA beneath it, write their messages to stderr; the program
 // has no log, so they go nowhere. A failure reaches the user as the device's error.
@@ -30,11 +26,9 @@ void SilenceSynthLogs() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-            fluid_set_log_function(level, Quiet, nullptr);
+            Fs().fluid_set_log_function(level, Quiet, nullptr);
         }
-#ifdef TT_HAVE_ALSA
-        snd_lib_error_set_handler(QuietAlsa);
-#endif
+        SilenceAlsa();
     });
 }
 
@@ -61,29 +55,31 @@ struct FluidSynthEngine::Impl {
 
     ~Impl() {
         CloseDriver();
-        if (synth != nullptr) delete_fluid_synth(synth);
-        if (settings != nullptr) delete_fluid_settings(settings);
+        if (synth != nullptr) Fs().delete_fluid_synth(synth);
+        if (settings != nullptr) Fs().delete_fluid_settings(settings);
     }
 
     SynthError MakeSynth() {
         if (synth != nullptr) return SynthError::None;
+        if (LoadFluidSynth() == nullptr) return SynthError::Failed;
+        SilenceSynthLogs();
         const std::string font = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
         if (font.empty()) return SynthError::NoSoundFont;
-        settings = new_fluid_settings();
+        settings = Fs().new_fluid_settings();
         if (settings == nullptr) return SynthError::Failed;
-        fluid_settings_setnum(settings, "synth.sample-rate", options.sampleRate);
-        fluid_settings_setnum(settings, "synth.gain", options.gain);
-        fluid_settings_setint(settings, "audio.period-size", options.periodSize);
-        fluid_settings_setint(settings, "audio.periods", 2);
-        synth = new_fluid_synth(settings);
+        Fs().fluid_settings_setnum(settings, "synth.sample-rate", options.sampleRate);
+        Fs().fluid_settings_setnum(settings, "synth.gain", options.gain);
+        Fs().fluid_settings_setint(settings, "audio.period-size", options.periodSize);
+        Fs().fluid_settings_setint(settings, "audio.periods", 2);
+        synth = Fs().new_fluid_synth(settings);
         if (synth == nullptr) {
-            delete_fluid_settings(settings);
+            Fs().delete_fluid_settings(settings);
             settings = nullptr;
             return SynthError::Failed;
         }
-        if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(synth);
-            delete_fluid_settings(settings);
+        if (Fs().fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+            Fs().delete_fluid_synth(synth);
+            Fs().delete_fluid_settings(settings);
             synth = nullptr;
             settings = nullptr;
             return SynthError::NoSoundFont;
@@ -94,8 +90,8 @@ struct FluidSynthEngine::Impl {
     bool OpenDriver() {
         if (driver != nullptr) return true;
         for (const std::string& name : options.audioDrivers) {
-            if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) continue;
-            driver = new_fluid_audio_driver2(settings, &Impl::AudioCallback, this);
+            if (Fs().fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) continue;
+            driver = Fs().new_fluid_audio_driver2(settings, &Impl::AudioCallback, this);
             if (driver != nullptr) {
                 driverName = name;
                 return true;
@@ -106,7 +102,7 @@ struct FluidSynthEngine::Impl {
 
     void CloseDriver() {
         if (driver == nullptr) return;
-        delete_fluid_audio_driver(driver);  // joins the audio thread
+        Fs().delete_fluid_audio_driver(driver);  // joins the audio thread
         driver = nullptr;
         driverName.clear();
     }
@@ -125,19 +121,19 @@ struct FluidSynthEngine::Impl {
     void Send(const MidiEvent& event) {
         const int channel = event.status & 0x0F;
         switch (event.status & 0xF0) {
-            case 0x80: fluid_synth_noteoff(synth, channel, event.data1); break;
+            case 0x80: Fs().fluid_synth_noteoff(synth, channel, event.data1); break;
             case 0x90:
                 if (event.data2 == 0) {
-                    fluid_synth_noteoff(synth, channel, event.data1);
+                    Fs().fluid_synth_noteoff(synth, channel, event.data1);
                 } else {
-                    fluid_synth_noteon(synth, channel, event.data1, event.data2);
+                    Fs().fluid_synth_noteon(synth, channel, event.data1, event.data2);
                 }
                 break;
-            case 0xA0: fluid_synth_key_pressure(synth, channel, event.data1, event.data2); break;
-            case 0xB0: fluid_synth_cc(synth, channel, event.data1, event.data2); break;
-            case 0xC0: fluid_synth_program_change(synth, channel, event.data1); break;
-            case 0xD0: fluid_synth_channel_pressure(synth, channel, event.data1); break;
-            case 0xE0: fluid_synth_pitch_bend(synth, channel, event.data1 | (event.data2 << 7)); break;
+            case 0xA0: Fs().fluid_synth_key_pressure(synth, channel, event.data1, event.data2); break;
+            case 0xB0: Fs().fluid_synth_cc(synth, channel, event.data1, event.data2); break;
+            case 0xC0: Fs().fluid_synth_program_change(synth, channel, event.data1); break;
+            case 0xD0: Fs().fluid_synth_channel_pressure(synth, channel, event.data1); break;
+            case 0xE0: Fs().fluid_synth_pitch_bend(synth, channel, event.data1 | (event.data2 << 7)); break;
             default: break;
         }
     }
@@ -146,7 +142,7 @@ struct FluidSynthEngine::Impl {
     void Render(float* left, float* right, int frames) {
         std::lock_guard lock(mutex);
         if (releaseNotes) {
-            fluid_synth_all_notes_off(synth, -1);
+            Fs().fluid_synth_all_notes_off(synth, -1);
             releaseNotes = false;
         }
         if (catchUp && song) {
@@ -169,13 +165,13 @@ struct FluidSynthEngine::Impl {
                 while (next < song->events.size() && eventFrames[next] < blockEnd) Send(song->events[next++]);
                 if (position >= endFrame) {
                     playing = false;
-                    fluid_synth_all_notes_off(synth, -1);
+                    Fs().fluid_synth_all_notes_off(synth, -1);
                 } else {
                     chunk = static_cast<int>(std::min<std::int64_t>(chunk, endFrame - position));
                     position += chunk;
                 }
             }
-            fluid_synth_write_float(synth, chunk, left, done, 1, right, done, 1);
+            Fs().fluid_synth_write_float(synth, chunk, left, done, 1, right, done, 1);
             done += chunk;
         }
     }
@@ -198,16 +194,14 @@ struct FluidSynthEngine::Impl {
     bool catchUp = false;
 };
 
-FluidSynthEngine::FluidSynthEngine(FluidSynthOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
-    SilenceSynthLogs();
-}
+FluidSynthEngine::FluidSynthEngine(FluidSynthOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 FluidSynthEngine::~FluidSynthEngine() = default;
 
 SynthError FluidSynthEngine::Load(std::shared_ptr<const MidiSong> song) {
     Unload();
     if (const SynthError error = impl_->MakeSynth(); error != SynthError::None) return error;
-    fluid_synth_system_reset(impl_->synth);  // no audio thread runs now
+    Fs().fluid_synth_system_reset(impl_->synth);  // no audio thread runs now
     {
         std::lock_guard lock(impl_->mutex);
         impl_->eventFrames.clear();
