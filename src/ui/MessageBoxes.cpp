@@ -24,6 +24,9 @@ void QtMessageBoxes::Show(const QString& text, int flags) {
     auto* box = new QMessageBox(icon, ProgramTitle(), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    // It blocks every window of the program, so no window may cover it: the
+    // main window is shown over the splash while the splash's message is up.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowIcon(ProgramIcon());
     QObject::connect(box, &QMessageBox::finished, [owner] {
         // Give the keyboard back to the window the box belonged to, also where

@@ -1,5 +1,7 @@
 #include "ui/ScreenManager.h"
 
+#include <QApplication>
+
 #include <QCoreApplication>
 
 #include "ui/Form.h"
@@ -47,6 +49,13 @@ void ScreenManager::Present(Form& form) {
     form.raise();
     form.activateWindow();
     form.Activate();
+    // A message box that is up blocks every window, so it stays in front of
+    // the one just shown (the main window arrives while the splash's music
+    // message may still be waiting for its OK).
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 Form* ScreenManager::ShowSplash() {
