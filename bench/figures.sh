@@ -45,7 +45,17 @@ a, b = r[0]["median"], r[1]["median"]
 print(f"{a*1000:.0f} ms | {b*1000:.0f} ms | {a/b:.2f}x")' "$work/startup.json") || startup="not measured | | "
 echo "| start-up to the splash shown (median of 20) | $startup | <= 1.3x |"
 echo "| recording a Round (median of 7) | $(median_ratio "$build/bin/bench_recording" BM_RecordRound BM_BareDurableReplace) | <= 1.5x |"
-echo "| replacing a player-set file (median of 7) | $(median_ratio "$build/bin/bench_store" BM_ReplacePlayerSet BM_BareWriteFsyncRename/) | <= 1.5x |"
+store=$("$build/bin/bench_store" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null)
+store_ratio() {
+  python3 -c '
+import json, sys
+data = json.loads(sys.stdin.read())["benchmarks"]
+med = {b["run_name"]: b["real_time"] for b in data if b.get("aggregate_name") == "median"}
+a, b = med[sys.argv[1]], med[sys.argv[2]]
+print(f"{a/1000:.0f} us | {b/1000:.0f} us | {a/b:.2f}x")' "$@" <<<"$store"
+}
+echo "| replacing a player-set file vs write, flush, rename (median of 7) | $(store_ratio BM_ReplacePlayerSet/real_time BM_BareWriteFsyncRename/real_time) | <= 1.5x |"
+echo "| the same vs write, flush, rename, flush the folder | $(store_ratio BM_ReplacePlayerSet/real_time BM_BareWriteFsyncRenameFsyncFolder/real_time) | |"
 pages=$("$build/bin/bench_records" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
   python3 -c '
 import json, sys
