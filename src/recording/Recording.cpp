@@ -208,6 +208,18 @@ Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntr
     return line;
 }
 
+EarlyCloseFigures CurrentFiguresOf(const PlayerSetFile& f, std::string key) {
+    EarlyCloseFigures fig{std::move(key), std::to_string(f.currentRounds), 0, 0, 0, 0};
+    for (Count k = 0; k < f.currentRounds && k < store::kCurrentSlots; ++k) {
+        const auto& r = f.slots[static_cast<std::size_t>(k)];
+        const bool leaderIsP1 = r.leaderName == f.player1Name;
+        if (r.leaderPoints != r.otherPoints) ++(leaderIsP1 ? fig.p1Wins : fig.p2Wins);
+        (leaderIsP1 ? fig.p1Points : fig.p2Points) += r.leaderPoints;
+        (leaderIsP1 ? fig.p2Points : fig.p1Points) += r.otherPoints;
+    }
+    return fig;
+}
+
 PlayerSetFile CloseEarly(const PlayerSetFile& old, const EarlyCloseFigures& fig) {
     const Count n = old.currentRounds;
     const std::array<Count, 2> tp = {TourneyPoints(fig.p1Points, static_cast<int>(n)),
@@ -235,8 +247,10 @@ Status CloseTourneyEarly(const store::DataFolder& folder, const EarlyCloseFigure
     if (!existing) return Error{notClosed + existing.error().message + "."};
     if (!existing->has_value()) return Error{notClosed + "the Player Set's file is missing."};
     const PlayerSetFile& old = **existing;
-    const bool sameTourney = std::to_string(old.currentRounds) == fig.currentRounds && old.currentRounds >= 1 &&
-                             old.currentRounds <= 9 && fig.p1Wins != fig.p2Wins;
+    const EarlyCloseFigures now = CurrentFiguresOf(old, fig.key);
+    const bool sameTourney = now.currentRounds == fig.currentRounds && old.currentRounds >= 1 &&
+                             old.currentRounds <= 9 && now.p1Wins == fig.p1Wins && now.p2Wins == fig.p2Wins &&
+                             now.p1Points == fig.p1Points && now.p2Points == fig.p2Points && fig.p1Wins != fig.p2Wins;
     if (!sameTourney) return Error{notClosed + "it has changed since the page was drawn."};
     if (Status s = store::ReplacePlayerSet(folder, fig.key, CloseEarly(old, fig)); !s)
         return Error{notClosed + s.message() + "."};

@@ -60,13 +60,17 @@ struct EarlyCloseFigures {
     std::int64_t p2Points = 0;
 };
 
+// The figures of the Tourney in progress as the Current page tallies them: a
+// Round's points go to the player its records name, a drawn Round to neither.
+EarlyCloseFigures CurrentFiguresOf(const store::PlayerSetFile& file, std::string key);
+
 // The file after closing its Tourney early with the page's figures.
 store::PlayerSetFile CloseEarly(const store::PlayerSetFile& old, const EarlyCloseFigures& figures);
 
 // Closes the Tourney early and rewrites the file. Changes nothing (and says
-// why) unless the file still holds the Tourney the page showed: its
-// CurrentRounds equals the page's figure and lies between 1 and 9, and one
-// player has won more Rounds than the other.
+// why) unless the file still holds the Tourney the page showed: the same
+// CurrentRounds, between 1 and 9, the same Rounds won and points, and one
+// player ahead.
 Status CloseTourneyEarly(const store::DataFolder& folder, const EarlyCloseFigures& figures);
 
 }  // namespace tt::recording

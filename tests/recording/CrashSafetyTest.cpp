@@ -42,14 +42,7 @@ using testing_support::TempFolder;
         auto file = store::LoadPlayerSet(folder, key);
         if (!file || !file->has_value()) ::_exit(4);
         const auto& f = **file;
-        EarlyCloseFigures fig{key, std::to_string(f.currentRounds), 0, 0, 0, 0};
-        for (std::int64_t k = 0; k < f.currentRounds; ++k) {
-            const auto& r = f.slots[static_cast<std::size_t>(k)];
-            const bool p1 = r.leaderName == f.player1Name;
-            if (r.leaderPoints != r.otherPoints) ++(p1 ? fig.p1Wins : fig.p2Wins);
-            (p1 ? fig.p1Points : fig.p2Points) += r.leaderPoints;
-            (p1 ? fig.p2Points : fig.p1Points) += r.otherPoints;
-        }
+        const EarlyCloseFigures fig = CurrentFiguresOf(f, key);
         if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds)))
             (void)CloseTourneyEarly(folder, fig);
     }

@@ -90,6 +90,14 @@ TEST_F(EarlyCloseTest, ATourneyIsNeverClosedTwiceOrFromAStalePage) {
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "6", 6, 0, 540, 300}).ok());
     EXPECT_EQ(Load().tourneysPlayed, 1);
 
+    // A page whose tallies differ from the file's seven Rounds closes nothing either.
+    const EarlyCloseFigures seven = CurrentFiguresOf(Load(), kKey);
+    EXPECT_EQ(seven.p1Wins, 7);
+    EXPECT_EQ(seven.p1Points, 630);
+    EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 7, 0, 600, 350}).ok());
+    EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 6, 1, 630, 350}).ok());
+    EXPECT_EQ(Load().tourneysPlayed, 1);
+
     // Neither a missing file nor undecided figures close anything.
     EXPECT_FALSE(CloseTourneyEarly(folder, {"Nobody&Here(Easy)", "7", 7, 0, 630, 350}).ok());
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 3, 3, 630, 350}).ok());

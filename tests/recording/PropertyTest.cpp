@@ -47,19 +47,6 @@ void ExpectInvariants(const PlayerSetFile& f, const std::string& key) {
     EXPECT_LE(f.p1PointsShare + f.p2PointsShare, 101);
 }
 
-// The Current page's figures for the Tourney in progress.
-EarlyCloseFigures FiguresOf(const PlayerSetFile& f, const std::string& key) {
-    EarlyCloseFigures fig{key, std::to_string(f.currentRounds), 0, 0, 0, 0};
-    for (std::int64_t k = 0; k < f.currentRounds; ++k) {
-        const auto& r = f.slots[static_cast<std::size_t>(k)];
-        const bool leaderIsP1 = r.leaderName == f.player1Name;
-        if (r.leaderPoints != r.otherPoints) ++(leaderIsP1 ? fig.p1Wins : fig.p2Wins);
-        (leaderIsP1 ? fig.p1Points : fig.p2Points) += r.leaderPoints;
-        (leaderIsP1 ? fig.p2Points : fig.p1Points) += r.otherPoints;
-    }
-    return fig;
-}
-
 TEST(RecordingProperties, AThousandRandomRoundsKeepEveryInvariant) {
     TempFolder tmp;
     store::DataFolder folder(tmp.path());
@@ -105,7 +92,7 @@ TEST(RecordingProperties, AThousandRandomRoundsKeepEveryInvariant) {
         if (f.currentRounds == 10 && f.tourneysPlayed == m.tourneys + 1) ++m.tourneys;  // closed by its tenth Round
         ExpectInvariants(f, key);
 
-        const EarlyCloseFigures fig = FiguresOf(f, key);
+        const EarlyCloseFigures fig = CurrentFiguresOf(f, key);
         if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds)) &&
             rng() % 2 == 0) {
             ASSERT_TRUE(CloseTourneyEarly(folder, fig).ok());
