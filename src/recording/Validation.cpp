@@ -1,12 +1,11 @@
 #include "recording/Validation.h"
 
 #include "store/SetupLists.h"
+#include "store/TextFiles.h"
 
 namespace tt::recording {
 
 namespace {
-
-constexpr std::size_t kMaxKeyBytes = 255;
 
 bool IsEmptyOrPlaceholder(const std::string& text, std::string_view placeholder) {
     return text.empty() || text == placeholder;
@@ -58,7 +57,9 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         unsafe = true;
         v.player2Red = true;
     }
-    if (!unsafe && PlayerSetKey(form.player1, form.player2, form.difficulty).size() > kMaxKeyBytes) {
+    // The key names the Player Set's file: it must be a plain file name (not
+    // too long, valid UTF-8).
+    if (!unsafe && !store::IsPlainFileName(PlayerSetKey(form.player1, form.player2, form.difficulty))) {
         unsafe = true;
         v.player1Red = v.player2Red = true;
     }

@@ -72,6 +72,7 @@ TEST_F(ValidationTest, TopRowFields) {
              Case{"Bo\\b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeNameLine},
              Case{"Bo\tb", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeNameLine},
              Case{"Zoë Lee", "Ann-Marie O'Neil", "Medium", false, false, false, NameState::Pass, ""},
+             Case{"Zo\xEB", "Ann", "Easy", true, true, false, NameState::Pass, kUnsafeNameLine},  // not UTF-8
              Case{"...", "Ann", "Easy", false, false, false, NameState::Pass, ""},
          }) {
         EntryForm form = ValidForm();
