@@ -9,6 +9,7 @@
 
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
+#include "support/Invariants.h"
 
 namespace {
 
@@ -39,13 +40,9 @@ int main(int argc, char** argv) {
     if (file.ok() && file->has_value()) {
         const auto& f = **file;
         Check(f.roundsPlayed == rounds, "it holds " + std::to_string(rounds) + " Round(s), found " + std::to_string(f.roundsPlayed));
-        Check(f.rankRoundsPlayed == f.roundsPlayed, "Round counts agree");
-        bool tracks = true;
-        for (const auto& cup : f.cups) {
-            tracks = tracks && cup.played == f.roundsPlayed;
-            for (std::size_t r = 0; r < 4; ++r) tracks = tracks && cup.tracks[0][r].raceWins + cup.tracks[1][r].raceWins == cup.played;
-        }
-        Check(tracks, "every track has a winner for every Round");
+        const auto broken = tt::testing_support::BrokenInvariants(f);
+        Check(broken.empty(), "it keeps every rule of its layout");
+        for (const auto& rule : broken) Check(false, "broken: " + rule);
     }
     auto names1 = tt::store::ReadEntries(folder, tt::store::SetupList::Player1Names);
     auto names2 = tt::store::ReadEntries(folder, tt::store::SetupList::Player2Names);

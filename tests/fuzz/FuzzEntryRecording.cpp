@@ -7,6 +7,7 @@
 #include "recording/Recording.h"
 #include "recording/Validation.h"
 #include "store/SetupLists.h"
+#include "support/Invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
@@ -38,12 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto file = tt::store::LoadPlayerSet(folder, key);
     if (!file.ok() || !file->has_value()) tt::fuzz::Fail("the recorded file does not read back");
     const auto& f = **file;
-    if (f.rankRoundsPlayed != f.roundsPlayed) tt::fuzz::Fail("Round counts differ");
-    for (const auto& cup : f.cups) {
-        if (cup.played != f.roundsPlayed) tt::fuzz::Fail("cup counts differ");
-        for (std::size_t r = 0; r < 4; ++r)
-            if (cup.tracks[0][r].raceWins + cup.tracks[1][r].raceWins != cup.played) tt::fuzz::Fail("race wins lost");
-    }
+    const auto broken = tt::testing_support::BrokenInvariants(f);
+    if (!broken.empty()) tt::fuzz::Fail(broken.front().c_str());
     auto names1 = tt::store::ReadEntries(folder, tt::store::SetupList::Player1Names);
     auto names2 = tt::store::ReadEntries(folder, tt::store::SetupList::Player2Names);
     for (const auto& n : *names1)

@@ -2,6 +2,7 @@
 // After every kill each data file must be whole: an old or a new version, never
 // a torn one, and every player-set file must still keep its invariants.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/Invariants.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -96,15 +98,7 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
             auto file = store::LoadPlayerSet(folder, key);
             ASSERT_TRUE(file.ok()) << file.error().message;
             const auto& f = **file;
-            EXPECT_EQ(f.rankRoundsPlayed, f.roundsPlayed);
-            for (const auto& cup : f.cups) {
-                EXPECT_EQ(cup.played, f.roundsPlayed);
-                for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(cup.tracks[0][r].raceWins + cup.tracks[1][r].raceWins, cup.played);
-            }
-            EXPECT_EQ(f.p1RankWins, f.round[0].wins);
-            EXPECT_EQ(f.p2RankWins, f.round[1].wins);
-            EXPECT_LE(f.p1TourneyWins + f.p2TourneyWins, f.tourneysPlayed);
-            for (std::int64_t k = 0; k < 10; ++k) EXPECT_EQ(f.slots[static_cast<std::size_t>(k)].IsEmpty(), k >= f.currentRounds);
+            EXPECT_THAT(testing_support::BrokenInvariants(f), ::testing::IsEmpty()) << key;
             EXPECT_GE(f.roundsPlayed, lastRounds[key]) << "a kill lost recorded Rounds of " << key;
             lastRounds[key] = f.roundsPlayed;
         }

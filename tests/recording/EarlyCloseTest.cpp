@@ -4,6 +4,7 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/Rounds.h"
+#include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
 
 namespace tt::recording {
@@ -14,18 +15,11 @@ using testing_support::MakeRound;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
-class EarlyCloseTest : public ::testing::Test {
+class EarlyCloseTest : public testing_support::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.EnsureFolders().ok());
-        ASSERT_TRUE(store::EnsureSetList(folder).ok());
-    }
     void Record(int t1, int t2) { ASSERT_TRUE(RecordRound(folder, MakeRound("Bob", "Ann", "Easy", t1, t2)).ok()); }
     PlayerSetFile Load() { return **store::LoadPlayerSet(folder, kKey); }
     static constexpr const char* kKey = "Bob&Ann(Easy)";
-
-    TempFolder tmp;
-    store::DataFolder folder{tmp.path()};
 };
 
 TEST_F(EarlyCloseTest, FirstTourneyClosedAfterSixRounds) {

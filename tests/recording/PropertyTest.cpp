@@ -1,6 +1,7 @@
 // A thousand random Rounds for a few Player Sets, with early closes mixed in;
 // after every step the files must still hold every invariant of their layout.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include "recording/Recording.h"
 #include "recording/Validation.h"
 #include "store/SetupLists.h"
+#include "support/Invariants.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -22,20 +24,7 @@ using testing_support::TempFolder;
 
 void ExpectInvariants(const PlayerSetFile& f, const std::string& key) {
     SCOPED_TRACE(key);
-    EXPECT_EQ(f.rankRoundsPlayed, f.roundsPlayed);
-    for (const auto& cup : f.cups) {
-        EXPECT_EQ(cup.played, f.roundsPlayed);
-        for (int r = 0; r < 4; ++r)
-            EXPECT_EQ(cup.tracks[0][static_cast<std::size_t>(r)].raceWins + cup.tracks[1][static_cast<std::size_t>(r)].raceWins,
-                      cup.played);
-    }
-    EXPECT_EQ(f.p1RankWins, f.round[0].wins);
-    EXPECT_EQ(f.p2RankWins, f.round[1].wins);
-    EXPECT_LE(f.round[0].wins + f.round[1].wins, f.roundsPlayed);
-    EXPECT_LE(f.p1TourneyWins + f.p2TourneyWins, f.tourneysPlayed);
-    ASSERT_GE(f.currentRounds, 0);
-    ASSERT_LE(f.currentRounds, 10);
-    for (std::int64_t k = 0; k < 10; ++k) EXPECT_EQ(f.slots[static_cast<std::size_t>(k)].IsEmpty(), k >= f.currentRounds) << k;
+    EXPECT_THAT(testing_support::BrokenInvariants(f), ::testing::IsEmpty());
     for (std::size_t p = 0; p < 2; ++p) {
         EXPECT_LE(f.round[p].low, f.round[p].average);
         EXPECT_LE(f.round[p].average, f.round[p].high);

@@ -4,6 +4,7 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/Rounds.h"
+#include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
 
 namespace tt::recording {
@@ -14,12 +15,8 @@ using testing_support::MakeRound;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public testing_support::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.EnsureFolders().ok());
-        ASSERT_TRUE(store::EnsureSetList(folder).ok());
-    }
     std::string Record(const RoundEntry& e) {
         auto line = RecordRound(folder, e);
         EXPECT_TRUE(line.ok()) << line.error().message;
@@ -36,9 +33,6 @@ protected:
     std::vector<std::string> Lines(const std::string& key) { return store::ToLines(Load(key)); }
     std::vector<std::string> Entries(store::SetupList list) { return *store::ReadEntries(folder, list); }
     std::string Setup(const char* name) { return ReadBytes(folder.SetupFile(name)); }
-
-    TempFolder tmp;
-    store::DataFolder folder{tmp.path()};
 };
 
 TEST_F(RecordingTest, ResultLines) {

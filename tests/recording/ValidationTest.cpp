@@ -3,6 +3,7 @@
 #include "recording/Validation.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
 
 namespace tt::recording {
@@ -12,12 +13,8 @@ using testing_support::FormOf;
 using testing_support::MakeRound;
 using testing_support::TempFolder;
 
-class ValidationTest : public ::testing::Test {
+class ValidationTest : public testing_support::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.EnsureFolders().ok());
-        ASSERT_TRUE(store::EnsureSetList(folder).ok());
-    }
     static EntryForm ValidForm() { return FormOf(MakeRound("Bob", "Ann", "Easy", 80, 64)); }
     Validation Check(const EntryForm& form) {
         auto v = Validate(folder, form);
@@ -30,9 +27,6 @@ protected:
             if (v.trackRed[static_cast<std::size_t>(i)]) red.push_back(i + 1);
         return red;
     }
-
-    TempFolder tmp;
-    store::DataFolder folder{tmp.path()};
 };
 
 TEST_F(ValidationTest, AValidRoundPrintsNothing) {
