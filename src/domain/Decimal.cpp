@@ -1,16 +1,11 @@
 #include "domain/Decimal.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <utility>
 
 namespace tt {
 
 namespace {
-
-constexpr std::int64_t Pow10(int n) {
-    std::int64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -18,7 +13,86 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Two magnitudes brought to one scale and one length, so that their digit
+// strings line up place by place.
+struct Aligned {
+    std::string a;
+    std::string b;
+    int scale;
+};
+
+Aligned Align(std::string a, int scaleA, std::string b, int scaleB) {
+    const int scale = std::max(scaleA, scaleB);
+    a.append(static_cast<std::size_t>(scale - scaleA), '0');
+    b.append(static_cast<std::size_t>(scale - scaleB), '0');
+    const std::size_t width = std::max(a.size(), b.size());
+    a.insert(0, width - a.size(), '0');
+    b.insert(0, width - b.size(), '0');
+    return {std::move(a), std::move(b), scale};
+}
+
+// Sum and difference of two aligned digit strings (for the difference a >= b).
+std::string AddDigits(const std::string& a, const std::string& b) {
+    std::string out(a.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const int d = (a[i] - '0') + (b[i] - '0') + carry;
+        out[i + 1] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    out[0] = static_cast<char>('0' + carry);
+    return out;
+}
+
+std::string SubtractDigits(const std::string& a, const std::string& b) {
+    std::string out(a.size(), '0');
+    int borrow = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        int d = (a[i] - '0') - (b[i] - '0') - borrow;
+        borrow = d < 0 ? 1 : 0;
+        if (d < 0) d += 10;
+        out[i] = static_cast<char>('0' + d);
+    }
+    return out;
+}
+
+// Half of a digit string whose last digit is even.
+std::string HalveEvenDigits(const std::string& digits) {
+    std::string out(digits.size(), '0');
+    int rest = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int d = rest * 10 + (digits[i] - '0');
+        out[i] = static_cast<char>('0' + d / 2);
+        rest = d % 2;
+    }
+    return out;
+}
+
 }  // namespace
+
+Decimal::Decimal(bool negative, std::string digits, int scale)
+    : negative_(negative), digits_(std::move(digits)), scale_(scale) {
+    // Trailing zeros of the fraction, then leading zeros, carry no value.
+    std::size_t end = digits_.size();
+    while (scale_ > 0 && end > 0 && digits_[end - 1] == '0') {
+        --end;
+        --scale_;
+    }
+    digits_.resize(end);
+    const std::size_t first = digits_.find_first_not_of('0');
+    digits_.erase(0, first == std::string::npos ? digits_.size() : first);
+    if (digits_.empty()) {
+        digits_ = "0";
+        scale_ = 0;
+        negative_ = false;
+    }
+}
+
+Decimal Decimal::FromInt(std::int64_t value) {
+    const std::uint64_t magnitude =
+        value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    return Decimal(value < 0, std::to_string(magnitude), 0);
+}
 
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
     text = Trim(text);
@@ -27,68 +101,81 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
         negative = true;
         text.remove_prefix(1);
     }
-    if (text.empty()) return std::nullopt;
-    std::int64_t units = 0;
-    int scale = 0;
-    bool seenPoint = false;
-    bool seenDigit = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (seenPoint) return std::nullopt;
-            seenPoint = true;
-            continue;
-        }
-        if (c < '0' || c > '9') return std::nullopt;
-        seenDigit = true;
-        if (seenPoint) {
-            if (scale == kMaxScale) continue;  // further digits are beyond what we keep
-            ++scale;
-        }
-        if (units > (INT64_MAX - 9) / 10) return std::nullopt;  // far outside any stored figure
-        units = units * 10 + (c - '0');
-    }
-    if (!seenDigit) return std::nullopt;
-    return Decimal(negative ? -units : units, scale).Normalised();
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(whole.begin(), whole.end(), isDigit) || !std::all_of(fraction.begin(), fraction.end(), isDigit))
+        return std::nullopt;
+    const std::size_t firstDigit = whole.find_first_not_of('0');
+    if (firstDigit != std::string_view::npos && whole.size() - firstDigit > static_cast<std::size_t>(kMaxWholeDigits))
+        return std::nullopt;  // far outside any stored figure
+    std::string digits(whole);
+    digits.append(fraction);
+    return Decimal(negative, std::move(digits), static_cast<int>(fraction.size()));
 }
 
-Decimal Decimal::Normalised() const {
-    Decimal d = *this;
-    while (d.scale_ > 0 && d.units_ % 10 == 0) {
-        d.units_ /= 10;
-        --d.scale_;
+Decimal Decimal::Midpoint(const Decimal& a, const Decimal& b) {
+    Aligned al = Align(a.digits_, a.scale_, b.digits_, b.scale_);
+    bool negative = a.negative_;
+    std::string sum;
+    if (a.negative_ == b.negative_) {
+        sum = AddDigits(al.a, al.b);
+    } else if (al.a >= al.b) {  // equal lengths: text order is numeric order
+        sum = SubtractDigits(al.a, al.b);
+    } else {
+        sum = SubtractDigits(al.b, al.a);
+        negative = b.negative_;
     }
-    return d;
-}
-
-Decimal Decimal::Midpoint(Decimal a, Decimal b) {
-    const int scale = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
-    const std::int64_t sum = a.units_ * Pow10(scale - a.scale_) + b.units_ * Pow10(scale - b.scale_);
-    if (sum % 2 == 0) return Decimal(sum / 2, scale).Normalised();
-    if (scale < kMaxScale) return Decimal(sum * 5, scale + 1).Normalised();  // sum/2 = 5*sum/10
-    // Keep kMaxScale places: sum/2 lies exactly halfway, so take the even neighbour.
-    const std::int64_t down = (sum - (sum < 0 ? -1 : 1)) / 2;  // toward zero
-    const std::int64_t other = sum < 0 ? down - 1 : down + 1;
-    return Decimal(down % 2 == 0 ? down : other, scale).Normalised();
+    int scale = al.scale;
+    if ((sum.back() - '0') % 2 != 0) {  // an odd last digit: halve one place further
+        sum.push_back('0');
+        ++scale;
+    }
+    return Decimal(negative, HalveEvenDigits(sum), scale);
 }
 
 std::string Decimal::ToString() const {
-    const Decimal d = Normalised();
-    const std::int64_t magnitude = d.units_ < 0 ? -d.units_ : d.units_;
-    std::string digits = std::to_string(magnitude);
-    if (d.scale_ > 0) {
-        if (static_cast<int>(digits.size()) <= d.scale_)
-            digits.insert(0, static_cast<std::size_t>(d.scale_ + 1 - static_cast<int>(digits.size())), '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(d.scale_), 1, '.');
+    std::string text = digits_;
+    if (scale_ > 0) {
+        if (text.size() <= static_cast<std::size_t>(scale_))
+            text.insert(0, static_cast<std::size_t>(scale_) + 1 - text.size(), '0');
+        text.insert(text.size() - static_cast<std::size_t>(scale_), 1, '.');
     }
-    return d.units_ < 0 ? "-" + digits : digits;
+    return negative_ ? "-" + text : text;
 }
 
-Ratio Decimal::ToRatio() const { return Ratio(units_, Pow10(scale_)); }
+std::optional<Ratio> Decimal::ToRatio() const {
+    if (digits_.size() > 18 || scale_ > 18) return std::nullopt;
+    std::int64_t num = std::stoll(digits_);
+    std::int64_t den = 1;
+    for (int i = 0; i < scale_; ++i) den *= 10;
+    return Ratio(negative_ ? -num : num, den);
+}
 
-bool operator==(const Decimal& a, const Decimal& b) {
-    const Decimal x = a.Normalised();
-    const Decimal y = b.Normalised();
-    return x.units_ == y.units_ && x.scale_ == y.scale_;
+std::int64_t Decimal::Whole() const {
+    const std::size_t fractionDigits = static_cast<std::size_t>(scale_);
+    const std::size_t wholeDigits = digits_.size() > fractionDigits ? digits_.size() - fractionDigits : 0;
+    std::uint64_t whole = wholeDigits == 0 ? 0 : std::stoull(digits_.substr(0, wholeDigits));
+    if (scale_ > 0) {
+        // The fraction's first digit (a zero when the digits are fewer than the
+        // scale) says below, at or above one half; a fraction is never zero and
+        // has no trailing zero, so "5" alone is the only exact half.
+        const bool leadingZero = digits_.size() < fractionDigits;
+        const int first = leadingZero ? 0 : digits_[wholeDigits] - '0';
+        const bool moreDigits = fractionDigits > 1;
+        if (first > 5 || (first == 5 && moreDigits) || (first == 5 && whole % 2 == 1)) ++whole;
+    }
+    const auto value = static_cast<std::int64_t>(whole);
+    return negative_ ? -value : value;
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+    if (a.negative_ != b.negative_) return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
+    const Aligned al = Align(a.digits_, a.scale_, b.digits_, b.scale_);
+    const auto magnitude = al.a <=> al.b;  // equal lengths: text order is numeric order
+    return a.negative_ ? 0 <=> magnitude : magnitude;
 }
 
 }  // namespace tt

@@ -58,8 +58,10 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         v.player2Red = true;
     }
     // The key names the Player Set's file: it must be a plain file name (not
-    // too long, valid UTF-8).
-    if (!unsafe && !store::IsPlainFileName(PlayerSetKey(form.player1, form.player2, form.difficulty))) {
+    // too long, valid UTF-8). Only a real difficulty forms a key; any other
+    // text is already red on its own.
+    if (!unsafe && IsDifficulty(form.difficulty) &&
+        !store::IsPlainFileName(PlayerSetKey(form.player1, form.player2, form.difficulty))) {
         unsafe = true;
         v.player1Red = v.player2Red = true;
     }

@@ -58,7 +58,9 @@ bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
             const auto average = file.Number(line + 1);
             if (!wins || !average) return false;
             if (average->Whole() > kMaxFixedWhole || average->Whole() < -kMaxFixedWhole) return false;
-            races[p][r - 1] = Race{*winsText, *averageText, *wins, FixedUnits(*average)};
+            const auto units = FixedUnits(*average);
+            if (!units) return false;
+            races[p][r - 1] = Race{*winsText, *averageText, *wins, *units};
         }
     }
 

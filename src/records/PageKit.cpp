@@ -29,11 +29,12 @@ std::optional<int> FileLines::Whole(int line) const {
     return static_cast<int>(value->Whole());
 }
 
-std::int64_t FixedUnits(const Decimal& value) {
+std::optional<std::int64_t> FixedUnits(const Decimal& value) {
     // The denominator is a power of ten no larger than kFixedOne, and callers
     // pass values of at most kMaxFixedWhole, so the product stays inside 64 bits.
-    const Ratio r = value.ToRatio();
-    return r.num * (kFixedOne / r.den);
+    const auto r = value.ToRatio();
+    if (!r || r->den > kFixedOne) return std::nullopt;
+    return r->num * (kFixedOne / r->den);
 }
 
 void Canvas::Print(int x, int y, const std::vector<PrintItem>& items) {

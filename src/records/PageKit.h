@@ -34,13 +34,14 @@ private:
     const std::vector<std::string>& lines_;
 };
 
-// A number read by FileLines in millionths of millionths, exact for every
-// number Decimal keeps; lets two such numbers be compared or added exactly.
+// A number read by FileLines in millionths of millionths; lets two such
+// numbers be compared or added exactly. Nothing for a number with more than
+// twelve decimals, which no page needs to work with.
 inline constexpr std::int64_t kFixedOne = 1'000'000'000'000;
 // Largest whole value FixedUnits takes (the pages use it for race averages,
 // which are 0 to 9 in every file the program writes).
 inline constexpr std::int64_t kMaxFixedWhole = 1'000'000;
-std::int64_t FixedUnits(const Decimal& value);
+std::optional<std::int64_t> FixedUnits(const Decimal& value);
 
 // Prints onto a drawing. Like the form, it has a current font size and
 // underline that stay until changed.

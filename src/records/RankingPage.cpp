@@ -20,8 +20,11 @@ constexpr int kP2PointsShare = 136;
 // numbers are too finely divided to be worked out exactly.
 std::optional<std::int64_t> WinTenths(const Decimal& wins, const Decimal& rounds) {
     if (rounds.IsZero()) return 0;
-    const Ratio w = wins.ToRatio();
-    const Ratio r = rounds.ToRatio();
+    const auto wr = wins.ToRatio();
+    const auto rr = rounds.ToRatio();
+    if (!wr || !rr) return std::nullopt;
+    const Ratio w = *wr;
+    const Ratio r = *rr;
     // (w.num / w.den) / (r.num / r.den) * 100 = w.num * r.den * 100 / (w.den * r.num)
     std::int64_t num = 0;
     std::int64_t den = 0;

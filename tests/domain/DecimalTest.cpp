@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "domain/Decimal.h"
 
 namespace tt {
@@ -30,14 +32,80 @@ TEST(Decimal, MidpointIsExact) {
     EXPECT_EQ(Decimal::Midpoint(*Decimal::Parse("850.5"), Decimal::FromInt(801)).ToString(), "825.75");
 }
 
-TEST(Decimal, RepeatedHalvingStaysBoundedAndNeverWritesAnExponent) {
+// 10^k / 2^k = 5^k: the decimal digits of 1 / 2^k, worked out by repeated
+// multiplication rather than by halving.
+std::string FiveToThe(int k) {
+    std::string digits = "1";
+    for (int i = 0; i < k; ++i) {
+        int carry = 0;
+        for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+            const int d = (*it - '0') * 5 + carry;
+            *it = static_cast<char>('0' + d % 10);
+            carry = d / 10;
+        }
+        if (carry) digits.insert(digits.begin(), static_cast<char>('0' + carry));
+    }
+    return digits;
+}
+
+TEST(Decimal, RepeatedHalvingStaysExactAndNeverWritesAnExponent) {
     Decimal d = Decimal::FromInt(1);
     for (int i = 0; i < 60; ++i) d = Decimal::Midpoint(d, Decimal::FromInt(0));
-    const std::string s = d.ToString();
-    EXPECT_EQ(s.find_first_of("eE"), std::string::npos);
-    EXPECT_LE(s.size(), 2u + Decimal::kMaxScale);
-    ASSERT_TRUE(Decimal::Parse(s).has_value());
-    EXPECT_EQ(*Decimal::Parse(s), d);
+    const std::string fraction = FiveToThe(60);
+    EXPECT_EQ(d.ToString(), "0." + std::string(60 - fraction.size(), '0') + fraction);
+    EXPECT_EQ(d.Scale(), 60);
+    ASSERT_TRUE(Decimal::Parse(d.ToString()).has_value());
+    EXPECT_EQ(*Decimal::Parse(d.ToString()), d);
+}
+
+TEST(Decimal, KeepsEveryDecimalItReads) {
+    for (const char* text : {"1000.0001220703125", "1120.0001220703125", "0.000000000000000000000000000001",
+                             "1439.99999999999999999999999999999"}) {
+        const auto d = Decimal::Parse(text);
+        ASSERT_TRUE(d.has_value()) << text;
+        EXPECT_EQ(d->ToString(), text);
+    }
+    // A whole part beyond what any count can be is not a number we keep.
+    EXPECT_TRUE(Decimal::Parse("999999999999999999").has_value());
+    EXPECT_FALSE(Decimal::Parse("1000000000000000000").has_value());
+    EXPECT_TRUE(Decimal::Parse("000000000000000000001.5").has_value());
+}
+
+TEST(Decimal, MidpointOfMixedSignsAndLongFractions) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* mid;
+    };
+    for (auto c : {Case{"-3", "1", "-1"}, Case{"3", "-4", "-0.5"}, Case{"-2.5", "2.5", "0"},
+                   Case{"1000.0001220703125", "1240", "1120.00006103515625"},
+                   Case{"0.000000000000000000000000000001", "0", "0.0000000000000000000000000000005"}}) {
+        EXPECT_EQ(Decimal::Midpoint(*Decimal::Parse(c.a), *Decimal::Parse(c.b)).ToString(), c.mid)
+            << c.a << " " << c.b;
+    }
+}
+
+TEST(Decimal, OrdersByValue) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;  // -1, 0, 1
+    };
+    for (auto c : {Case{"1440", "1440.0000000000000000001", -1}, Case{"62.5", "62.50", 0}, Case{"-1", "0", -1},
+                   Case{"-1.5", "-1.25", -1}, Case{"10", "9.99999", 1}, Case{"0.1", "0.09", 1}}) {
+        const auto a = *Decimal::Parse(c.a);
+        const auto b = *Decimal::Parse(c.b);
+        const int order = a < b ? -1 : (a == b ? 0 : 1);
+        EXPECT_EQ(order, c.order) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(Decimal, RatioOnlyWhenItFits) {
+    const auto r = Decimal::Parse("-62.25")->ToRatio();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->num, -6225);
+    EXPECT_EQ(r->den, 100);
+    EXPECT_FALSE(Decimal::Parse("1000.0001220703125001")->ToRatio().has_value());
 }
 
 TEST(Decimal, WholeRoundsTiesToEven) {
@@ -45,6 +113,12 @@ TEST(Decimal, WholeRoundsTiesToEven) {
     EXPECT_EQ(Decimal::Parse("63.5")->Whole(), 64);
     EXPECT_EQ(Decimal::Parse("850.5")->Whole(), 850);
     EXPECT_EQ(Decimal::Parse("825.75")->Whole(), 826);
+    EXPECT_EQ(Decimal::Parse("0.5")->Whole(), 0);
+    EXPECT_EQ(Decimal::Parse("0.05")->Whole(), 0);
+    EXPECT_EQ(Decimal::Parse("1.5000000000000000000001")->Whole(), 2);
+    EXPECT_EQ(Decimal::Parse("2.4999999999999999999999")->Whole(), 2);
+    EXPECT_EQ(Decimal::Parse("-2.5")->Whole(), -2);
+    EXPECT_EQ(Decimal::Parse("-3.5")->Whole(), -4);
 }
 
 }  // namespace

@@ -110,5 +110,94 @@ TEST_F(EarlyCloseTest, ADamagedFileIsLeftAlone) {
     EXPECT_EQ(ReadBytes(folder.PlayerSetPath(kKey)), damaged);
 }
 
+
+// Whole numbers of any size as decimal digit strings, for working out the
+// expected averages on another road than the program's repeated halving.
+std::string Times(std::string digits, int factor) {
+    int carry = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        const int d = (*it - '0') * factor + carry;
+        *it = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    for (; carry != 0; carry /= 10) digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
+    return digits;
+}
+
+std::string Plus(std::string a, std::string b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    b.insert(0, a.size() - b.size(), '0');
+    int carry = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const int d = (a[i] - '0') + (b[i] - '0') + carry;
+        a[i] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    return carry ? "1" + a : a;
+}
+
+// n / 2^k in plain decimals, as n * 5^k / 10^k.
+std::string ExactQuotient(std::string n, int k) {
+    for (int i = 0; i < k; ++i) n = Times(n, 5);
+    if (n.size() <= static_cast<std::size_t>(k)) n.insert(0, static_cast<std::size_t>(k) + 1 - n.size(), '0');
+    n.insert(n.size() - static_cast<std::size_t>(k), 1, '.');
+    while (n.back() == '0') n.pop_back();
+    if (n.back() == '.') n.pop_back();
+    return n;
+}
+
+TEST_F(EarlyCloseTest, SixtyEarlyClosesInARowKeepTheAverageExact) {
+    // Each Tourney: six Rounds won by Bob, his total varying from Tourney to
+    // Tourney, then closed early. With tp_k the k-th Tourney's points, the
+    // average after n closes is (tp_1 + sum over k >= 2 of tp_k * 2^(k-2)) / 2^(n-1).
+    constexpr int kCloses = 60;
+    PlayerSetFile file;
+    std::string weighted = "0";
+    std::string weight = "1";  // 2^(k-2) from the second close on
+    for (int k = 1; k <= kCloses; ++k) {
+        const int total = 90 + (k * 7) % 31;  // 90 to 120
+        const RoundEntry round = MakeRound("Bob", "Ann", "Easy", total, 40);
+        for (int r = 0; r < 6; ++r) file = k == 1 && r == 0 ? FirstRoundFile(round) : FoldRound(file, round);
+        const EarlyCloseFigures figures = CurrentFiguresOf(file, kKey);
+        ASSERT_EQ(figures.currentRounds, "6");
+        const std::int64_t tp = TourneyPoints(figures.p1Points, 6);
+        ASSERT_EQ(tp, 10 * total);
+        if (k == 1) {
+            weighted = std::to_string(tp);
+        } else {
+            weighted = Plus(weighted, Times(weight, static_cast<int>(tp)));
+            weight = Times(weight, 2);
+        }
+        file = CloseEarly(file, figures);
+    }
+    const std::string expected = ExactQuotient(weighted, kCloses - 1);
+    EXPECT_GT(expected.size(), 60u);
+    EXPECT_EQ(store::ToLines(file)[6], expected);
+    // What is written reads back as the same value, and is copied unchanged by
+    // the next Round.
+    const auto reread = store::ParsePlayerSet(store::ToLines(file));
+    ASSERT_TRUE(reread.ok()) << reread.error().message;
+    EXPECT_EQ(store::ToLines(FoldRound(*reread, MakeRound("Bob", "Ann", "Easy", 90, 50)))[6], expected);
+}
+
+TEST_F(EarlyCloseTest, StoredAveragesAreCopiedDigitForDigit) {
+    // A Round that does not close a Tourney copies line 7 as it stands, however
+    // many decimals it has.
+    for (const char* average : {"1000.0001220703125", "1120.0001220703125", "850.5", "1120.00006103515625"}) {
+        auto lines = store::ToLines(FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 90, 50)));
+        lines[2] = "3";     // TourneysPlayed
+        lines[3] = "3";     // P1TourneyWins
+        lines[5] = "100";   // P1TourneyWinPct
+        lines[6] = average; // P1TourneyAvg
+        lines[7] = "1200";  // P1TourneyHigh
+        lines[8] = "900";   // P1TourneyLow
+        ASSERT_TRUE(store::WriteLinesAtomically(folder.PlayerSetPath(kKey), folder.PlayerSetTemp(), lines).ok());
+        Record(90, 50);
+        const auto stored = store::ReadLines(folder.PlayerSetPath(kKey));
+        ASSERT_TRUE(stored.ok());
+        EXPECT_EQ((*stored)[6], average);
+    }
+}
+
 }  // namespace
 }  // namespace tt::recording

@@ -48,6 +48,7 @@ TEST_F(ValidationTest, TopRowFields) {
         const char* line;
     };
     const char* red = kRedFieldsLine;
+    const std::string longDifficulty(250, 'd');
     for (auto c : {
              Case{"Player1", "Ann", "Easy", true, false, false, NameState::Pass, red},
              Case{"", "Ann", "Easy", true, false, false, NameState::Pass, red},
@@ -68,6 +69,12 @@ TEST_F(ValidationTest, TopRowFields) {
              Case{"Zoë Lee", "Ann-Marie O'Neil", "Medium", false, false, false, NameState::Pass, ""},
              Case{"Zo\xEB", "Ann", "Easy", true, true, false, NameState::Pass, kUnsafeNameLine},  // not UTF-8
              Case{"...", "Ann", "Easy", false, false, false, NameState::Pass, ""},
+             // Only a real difficulty forms a key: another text is red on its
+             // own and the names stay as they are.
+             Case{"Ann", "Bob", "Ha/rd", false, false, true, NameState::Pass,
+                  "Red Fields indicate invalid data entry. Please re-enter these fields."},
+             Case{"Ann", "Bob", longDifficulty.c_str(), false, false, true, NameState::Pass,
+                  "Red Fields indicate invalid data entry. Please re-enter these fields."},
          }) {
         EntryForm form = ValidForm();
         form.player1 = c.p1;
