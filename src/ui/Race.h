@@ -24,9 +24,14 @@
 
 #include "ui/AppState.h"
 #include "ui/Form3Parts.h"
-#include "ui/RaceModel.h"
+#include "race/RaceModel.h"
 
 namespace tt::ui {
+
+using race::Heading;
+using race::RaceCar;
+using race::RaceModel;
+using race::RaceTimer;
 
 class Form3;
 class Timer;

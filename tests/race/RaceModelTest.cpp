@@ -6,9 +6,9 @@
 #include <deque>
 #include <vector>
 
-#include "ui/RaceModel.h"
+#include "race/RaceModel.h"
 
-namespace tt::ui {
+namespace tt::race {
 namespace {
 
 // Draws from a script; once it runs out, always the last value.
@@ -315,4 +315,4 @@ TEST(RaceModelTest, RestartMidLapPutsTheCarsBackHeadingRight) {
 }
 
 }  // namespace
-}  // namespace tt::ui
+}  // namespace tt::race

@@ -1,8 +1,8 @@
-#include "ui/RaceModel.h"
+#include "race/RaceModel.h"
 
 #include <utility>
 
-namespace tt::ui {
+namespace tt::race {
 namespace {
 
 constexpr Lane kLane1{2050, 4280, 4710, 970, 1710, 4280, 4420};
@@ -150,4 +150,4 @@ void RaceModel::ControllerTick() {
     }
 }
 
-}  // namespace tt::ui
+}  // namespace tt::race
