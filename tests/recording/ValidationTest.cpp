@@ -13,6 +13,14 @@ using testing_support::FormOf;
 using testing_support::MakeRound;
 using testing_support::TempFolder;
 
+// The lines the entry screen prints, as the person reads them.
+constexpr const char* kRedFields = "Red Fields indicate invalid data entry. Please re-enter these fields.";
+constexpr const char* kPlayer1IsPlayer2 = "Player1 already exists as a Player2 value. Please change names.";
+constexpr const char* kPlayer2IsPlayer1 = "Player2 already exists as a Player1 value. Please change names.";
+constexpr const char* kSameNames = "Player1 value is the same as Player2 value. Please alter names.";
+constexpr const char* kUnsafeName =
+    "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.";
+
 class ValidationTest : public testing_support::ProgramFolderTest {
 protected:
     static EntryForm ValidForm() { return FormOf(MakeRound("Bob", "Ann", "Easy", 80, 64)); }
@@ -47,7 +55,7 @@ TEST_F(ValidationTest, TopRowFields) {
         NameState state;
         const char* line;
     };
-    const char* red = kRedFieldsLine;
+    const char* red = kRedFields;
     const std::string longDifficulty(250, 'd');
     for (auto c : {
              Case{"Player1", "Ann", "Easy", true, false, false, NameState::Pass, red},
@@ -56,25 +64,25 @@ TEST_F(ValidationTest, TopRowFields) {
              Case{"Bob", "Ann", "easy", false, false, true, NameState::Pass, red},
              Case{"Bob", "Ann", "Difficulty", false, false, true, NameState::Pass, red},
              Case{"Bob", "Ann", "", false, false, true, NameState::Pass, red},
-             Case{"Ann", "Ann", "Easy", true, true, false, NameState::SameNames, kSameNamesLine},
+             Case{"Ann", "Ann", "Easy", true, true, false, NameState::SameNames, kSameNames},
              Case{"Ann", "ann", "Easy", false, false, false, NameState::Pass, ""},
-             Case{"0", "Ann", "Easy", true, false, false, NameState::Pass, kUnsafeNameLine},
-             Case{"Bob", "..", "Easy", false, true, false, NameState::Pass, kUnsafeNameLine},
-             Case{"a/b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeNameLine},
-             Case{"Bob", "A&B", "Hard", false, true, false, NameState::Pass, kUnsafeNameLine},
-             Case{"Bo(b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeNameLine},
-             Case{"Bob", "Ann)", "Hard", false, true, false, NameState::Pass, kUnsafeNameLine},
-             Case{"Bo\\b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeNameLine},
-             Case{"Bo\tb", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeNameLine},
+             Case{"0", "Ann", "Easy", true, false, false, NameState::Pass, kUnsafeName},
+             Case{"Bob", "..", "Easy", false, true, false, NameState::Pass, kUnsafeName},
+             Case{"a/b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeName},
+             Case{"Bob", "A&B", "Hard", false, true, false, NameState::Pass, kUnsafeName},
+             Case{"Bo(b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeName},
+             Case{"Bob", "Ann)", "Hard", false, true, false, NameState::Pass, kUnsafeName},
+             Case{"Bo\\b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeName},
+             Case{"Bo\tb", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeName},
              Case{"Zoë Lee", "Ann-Marie O'Neil", "Medium", false, false, false, NameState::Pass, ""},
-             Case{"Zo\xEB", "Ann", "Easy", true, true, false, NameState::Pass, kUnsafeNameLine},  // not UTF-8
+             Case{"Zo\xEB", "Ann", "Easy", true, true, false, NameState::Pass, kUnsafeName},  // not UTF-8
              Case{"...", "Ann", "Easy", false, false, false, NameState::Pass, ""},
              // Only a real difficulty forms a key: another text is red on its
              // own and the names stay as they are.
              Case{"Ann", "Bob", "Ha/rd", false, false, true, NameState::Pass,
-                  "Red Fields indicate invalid data entry. Please re-enter these fields."},
+                  kRedFields},
              Case{"Ann", "Bob", longDifficulty.c_str(), false, false, true, NameState::Pass,
-                  "Red Fields indicate invalid data entry. Please re-enter these fields."},
+                  kRedFields},
          }) {
         EntryForm form = ValidForm();
         form.player1 = c.p1;
@@ -98,7 +106,7 @@ TEST_F(ValidationTest, ANameThatMakesTheKeyTooLongForAFileName) {
     form.difficulty = "Medium";
     Validation v = Check(form);
     EXPECT_FALSE(v.entryValid);
-    EXPECT_EQ(v.message, kUnsafeNameLine);
+    EXPECT_EQ(v.message, kUnsafeName);
     form.player2 = std::string(120, 'b');  // 255 bytes still fit
     v = Check(form);
     EXPECT_TRUE(v.entryValid) << v.message;
@@ -121,7 +129,7 @@ TEST_F(ValidationTest, RaceEntriesMarkTheirTrack) {
     const Validation v = Check(form);
     EXPECT_FALSE(v.entryValid);
     EXPECT_EQ(RedTracks(v), (std::vector<int>{1, 2, 5, 16}));
-    EXPECT_EQ(v.message, kRedFieldsLine);
+    EXPECT_EQ(v.message, kRedFields);
 }
 
 TEST_F(ValidationTest, SameNamesWinOverMissingEntriesWhoseLabelsStillTurnRed) {
@@ -129,7 +137,7 @@ TEST_F(ValidationTest, SameNamesWinOverMissingEntriesWhoseLabelsStillTurnRed) {
     form.player1 = form.player2 = "Ann";
     form.boxes[3] = "";
     const Validation v = Check(form);
-    EXPECT_EQ(v.message, kSameNamesLine);
+    EXPECT_EQ(v.message, kSameNames);
     EXPECT_EQ(RedTracks(v), (std::vector<int>{4}));
 }
 
@@ -144,10 +152,10 @@ TEST_F(ValidationTest, TheRoleRuleAgainstTheNameLists) {
         const char* line;
     };
     for (auto c : {Case{"Bob", "Ann", NameState::Pass, false, false, ""},
-                   Case{"Ann", "Cid", NameState::Player1IsAPlayer2, true, false, kPlayer1IsAPlayer2Line},
-                   Case{"Cid", "Bob", NameState::Player2IsAPlayer1, false, true, kPlayer2IsAPlayer1Line},
+                   Case{"Ann", "Cid", NameState::Player1IsAPlayer2, true, false, kPlayer1IsPlayer2},
+                   Case{"Cid", "Bob", NameState::Player2IsAPlayer1, false, true, kPlayer2IsPlayer1},
                    // Player2 is not tested against Lista once Player1 failed.
-                   Case{"Ann", "Bob", NameState::Player1IsAPlayer2, true, false, kPlayer1IsAPlayer2Line},
+                   Case{"Ann", "Bob", NameState::Player1IsAPlayer2, true, false, kPlayer1IsPlayer2},
                    Case{"bob", "ann", NameState::Pass, false, false, ""}}) {
         EntryForm form = ValidForm();
         form.player1 = c.p1;
