@@ -2,6 +2,14 @@
 
 #include "store/TextFiles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 namespace tt::store {
 
 DataFolder::DataFolder(std::filesystem::path programFolder) : program_(std::move(programFolder)) {}
@@ -12,6 +20,33 @@ Status DataFolder::EnsureFolders() const {
         if (!s) return s;
     }
     return Status::Ok();
+}
+
+Result<WriterLock> WriterLock::Take(const DataFolder& folder) {
+    const auto data = folder.Data();
+    const int fd = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Error{"Could not open the folder " + data.string() + ": " + std::strerror(errno)};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return Error{std::string(kFolderInUseText)};
+        return Error{"Could not lock the folder " + data.string() + ": " + std::strerror(err)};
+    }
+    return WriterLock(fd);
+}
+
+WriterLock::WriterLock(WriterLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+WriterLock::~WriterLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor drops the lock
 }
 
 }  // namespace tt::store

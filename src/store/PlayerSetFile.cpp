@@ -305,10 +305,11 @@ Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const Pla
     return ReplacePlayerSet(folder, key, file);
 }
 
-Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file) {
+Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file,
+                        std::string* syncWarning) {
     if (!IsPlainFileName(key) || key == "Temp")
         return Error{"\"" + std::string(key) + "\" cannot be a file name"};
-    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), ToLines(file));
+    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), ToLines(file), syncWarning);
 }
 
 }  // namespace tt::store

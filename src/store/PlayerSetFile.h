@@ -114,7 +114,9 @@ Result<std::optional<PlayerSetFile>> LoadPlayerSet(const DataFolder& folder, std
 
 // Writes a new file (replacing any of that name) through Temp.
 Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file);
-// Replaces the file through Temp in one atomic rename.
-Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file);
+// Replaces the file through Temp in one atomic rename. A folder flush that
+// fails after the rename goes to syncWarning when given (the file is in place).
+Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file,
+                        std::string* syncWarning = nullptr);
 
 }  // namespace tt::store
