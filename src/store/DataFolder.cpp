@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tt::store {
 
@@ -18,6 +19,19 @@ Status DataFolder::EnsureFolders() const {
     for (const auto& folder : {Data(), Players(), Setup()}) {
         Status s = CreateFolder(folder);
         if (!s) return s;
+    }
+    return Status::Ok();
+}
+
+Status DataFolder::CheckWritable() const {
+    std::error_code ec;
+    const bool hasData = std::filesystem::is_directory(Data(), ec);
+    const auto check = hasData ? std::vector<std::filesystem::path>{Data(), Players(), Setup()}
+                               : std::vector<std::filesystem::path>{program_};
+    for (const auto& folder : check) {
+        if (!std::filesystem::is_directory(folder, ec)) continue;
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            return Error{"The folder " + folder.string() + " cannot be written: " + std::strerror(errno)};
     }
     return Status::Ok();
 }

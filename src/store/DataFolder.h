@@ -25,6 +25,9 @@ public:
 
     // Creates Data, Data/Players and Data/Setup, in that order, where missing.
     Status EnsureFolders() const;
+    // Whether the program may write Data, Data/Players and Data/Setup (or
+    // create Data in the program folder); the reason when it may not.
+    Status CheckWritable() const;
 
 private:
     std::filesystem::path program_;
