@@ -132,6 +132,9 @@ Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder
     for (const std::string& key : unlisted) {
         auto file = LoadPlayerSet(folder, key);
         if (!file || !file->has_value()) continue;  // damaged or gone: its page says so when asked
+        // Only a file under its own key: a copy under another name is not a Player Set.
+        const std::string stem = (*file)->player1Name + "&" + (*file)->player2Name + "(";
+        if (!key.starts_with(stem) || !key.ends_with(")") || key.size() <= stem.size() + 1) continue;
         // Names first: the list of keys is what makes the Player Set visible.
         if (Status s = AddEntry(folder, SetupList::Player1Names, (*file)->player1Name); !s) return Error{s.message()};
         if (Status s = AddEntry(folder, SetupList::Player2Names, (*file)->player2Name); !s) return Error{s.message()};

@@ -54,7 +54,8 @@ Status CheckList(const DataFolder& folder, SetupList list);
 // Lists every Player Set whose file is in Data/Players but whose key is not
 // in List (a recording stopped between its writes leaves one so): its key is
 // added to List and its names to Lista and Listb where missing. Only good
-// files count; damaged lists are left as they are. Gives the keys it listed.
+// files under their own key (Player1&Player2(Difficulty) of the names they
+// hold) count; damaged lists are left as they are. Gives the keys it listed.
 Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder);
 
 // The three lines of Listc, or nothing when it is missing or shorter.

@@ -148,6 +148,7 @@ TEST_F(HostileDataTest, AnUnlistedPlayerSetIsListedAtTheNextStartButADamagedOneI
     WriteBytes(folder.SetupFile("Lista"), "Bob\r\n0\r\n0\r\n");
     WriteBytes(folder.SetupFile("Listb"), "Ann\r\n0\r\n0\r\n");
     WriteBytes(folder.PlayerSetPath("Eve&Fay(Easy)"), "Eve\r\nFay\r\n");  // damaged
+    fs::copy_file(folder.PlayerSetPath("Bob&Ann(Easy)"), folder.PlayerSetPath("Copy"));  // not under its own key
     auto listed = store::ListUnlistedPlayerSets(folder);
     ASSERT_TRUE(listed.ok()) << listed.error().message;
     EXPECT_EQ(*listed, std::vector<std::string>{"Cid&Dee(Easy)"});
