@@ -1,5 +1,9 @@
 #include "music/Music.h"
 
+#include <fcntl.h>
+
+#include <map>
+
 #include <filesystem>
 
 namespace tt::music {
@@ -33,6 +37,21 @@ private:
 std::size_t ShortPathName(const std::string& path, std::string& buffer) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) return 0;
+    if (path.find('"') != std::string::npos) {
+        // A quote would end the quoted name in the open command. The file is
+        // opened once and named by its descriptor instead, a name with none.
+        static std::map<std::string, std::string> opened;
+        auto it = opened.find(path);
+        if (it == opened.end()) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return 0;
+            it = opened.emplace(path, "/proc/self/fd/" + std::to_string(fd)).first;
+        }
+        const std::string& shortName = it->second;
+        if (buffer.size() < shortName.size()) return shortName.size() + 1;
+        buffer.replace(0, shortName.size(), shortName);
+        return shortName.size();
+    }
     if (buffer.size() < path.size()) return path.size() + 1;
     buffer.replace(0, path.size(), path);
     return path.size();

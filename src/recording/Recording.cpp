@@ -178,34 +178,55 @@ PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
     return f;
 }
 
-Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& e) {
+Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& e) {
     const std::string key = PlayerSetKey(e.player1, e.player2, e.difficulty);
     const std::string notRecorded = "The Round was not recorded: ";
 
-    // Read the Player Set's file before anything is written: a damaged or
-    // unreadable file stops the recording with nothing changed.
+    // Everything is read, checked and prepared before anything is written: a
+    // damaged file or list stops the recording with nothing changed.
     auto existing = store::LoadPlayerSet(folder, key);
     if (!existing) return Error{notRecorded + existing.error().message + "."};
-
-    if (Status s = store::SaveLastSet(folder, {e.player1, e.player2, e.difficulty}); !s)
-        return Error{notRecorded + s.message() + "."};
-    const std::string line = ResultLine(e);
-    if (Status s = store::AddEntry(folder, store::SetupList::Player1Names, e.player1); !s)
-        return Error{notRecorded + s.message() + "."};
-    if (Status s = store::AddEntry(folder, store::SetupList::Player2Names, e.player2); !s)
-        return Error{notRecorded + s.message() + "."};
-
-    if (!existing->has_value()) {
-        // A key is listed once, even when its file was lost and is made again.
-        if (Status s = store::AddEntry(folder, store::SetupList::Keys, key); !s)
-            return Error{notRecorded + s.message() + "."};
-        if (Status s = store::CreatePlayerSet(folder, key, FirstRoundFile(e)); !s)
-            return Error{notRecorded + s.message() + "."};
-    } else {
-        if (Status s = store::ReplacePlayerSet(folder, key, FoldRound(**existing, e)); !s)
-            return Error{notRecorded + s.message() + "."};
+    for (auto list : {store::SetupList::Keys, store::SetupList::Player1Names, store::SetupList::Player2Names})
+        if (Status s = store::CheckList(folder, list); !s) return Error{notRecorded + s.message() + "."};
+    const PlayerSetFile next = existing->has_value() ? FoldRound(**existing, e) : FirstRoundFile(e);
+    if (auto check = store::ParsePlayerSet(store::ToLines(next)); !check) {
+        if (next.roundsPlayed > store::kMaxCount || next.tourneysPlayed > store::kMaxCount)
+            return Error{notRecorded + "this Player Set already holds the most Rounds the program keeps (" +
+                         std::to_string(store::kMaxCount) + ")."};
+        return Error{notRecorded + "its file would not be valid (" + check.error().message + ")."};
     }
-    return line;
+    const std::string line = ResultLine(e);
+
+    // The player-set file first: once it is in place the Round is recorded.
+    // The lists follow, then Listc; each is changed only where it lacks what the file
+    // holds, so a recording stopped part-way is completed by the next one, or
+    // at the next start.
+    std::string syncWarning;
+    if (Status s = store::ReplacePlayerSet(folder, key, next, &syncWarning); !s)
+        return Error{notRecorded + s.message() + "."};
+
+    RecordedRound done{line, {}};
+    std::string listProblem;
+    const auto note = [&](const Status& s) {
+        if (!s && listProblem.empty()) listProblem = s.message();
+    };
+    // The names before the key: a listed key always has its names listed.
+    note(store::AddEntry(folder, store::SetupList::Player1Names, e.player1, &syncWarning));
+    note(store::AddEntry(folder, store::SetupList::Player2Names, e.player2, &syncWarning));
+    note(store::AddEntry(folder, store::SetupList::Keys, key, &syncWarning));
+    note(store::SaveLastSet(folder, {e.player1, e.player2, e.difficulty}, &syncWarning));
+    if (!listProblem.empty())
+        done.warning = "Recorded, but a list could not be updated (" + listProblem +
+                       "); it is brought up to date at the next start.";
+    else if (!syncWarning.empty())
+        done.warning = "Recorded, but the system could not confirm it is safely on disk (" + syncWarning + ").";
+    return done;
+}
+
+Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& e) {
+    auto recorded = RecordRoundReport(folder, e);
+    if (!recorded) return recorded.error();
+    return std::move(recorded).value().line;
 }
 
 EarlyCloseFigures CurrentFiguresOf(const PlayerSetFile& f, std::string key) {
@@ -222,6 +243,7 @@ EarlyCloseFigures CurrentFiguresOf(const PlayerSetFile& f, std::string key) {
 
 PlayerSetFile CloseEarly(const PlayerSetFile& old, const EarlyCloseFigures& fig) {
     const Count n = old.currentRounds;
+    if (n < 1 || n >= kRoundsPerTourney) return old;  // nothing to close early
     const std::array<Count, 2> tp = {TourneyPoints(fig.p1Points, static_cast<int>(n)),
                                      TourneyPoints(fig.p2Points, static_cast<int>(n))};
     PlayerSetFile f = old;
@@ -252,7 +274,14 @@ Status CloseTourneyEarly(const store::DataFolder& folder, const EarlyCloseFigure
                              old.currentRounds <= 9 && now.p1Wins == fig.p1Wins && now.p2Wins == fig.p2Wins &&
                              now.p1Points == fig.p1Points && now.p2Points == fig.p2Points && fig.p1Wins != fig.p2Wins;
     if (!sameTourney) return Error{notClosed + "it has changed since the page was drawn."};
-    if (Status s = store::ReplacePlayerSet(folder, fig.key, CloseEarly(old, fig)); !s)
+    const PlayerSetFile next = CloseEarly(old, fig);
+    if (auto check = store::ParsePlayerSet(store::ToLines(next)); !check) {
+        if (next.tourneysPlayed > store::kMaxCount)
+            return Error{notClosed + "this Player Set already holds the most Tourneys the program keeps (" +
+                         std::to_string(store::kMaxCount) + ")."};
+        return Error{notClosed + "its file would not be valid (" + check.error().message + ")."};
+    }
+    if (Status s = store::ReplacePlayerSet(folder, fig.key, next); !s)
         return Error{notClosed + s.message() + "."};
     return Status::Ok();
 }

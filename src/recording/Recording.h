@@ -2,11 +2,12 @@
 // Recording a valid Round, and closing a decided Tourney early. These are the
 // only ways Rounds and Tourneys enter the data files.
 //
-// A recording reads the Player Set's file first and stops, having written
-// nothing, when that file is damaged or unreadable. Every file it writes is
-// replaced atomically, and the player-set file is written last, so a failure
-// part-way never leaves a half-written file and never reports a Round as
-// recorded that was not.
+// A recording reads the Player Set's file and the lists first and stops,
+// having written nothing, when one is damaged or unreadable. Every file it
+// writes is replaced atomically, and the player-set file is written first, so
+// a failure part-way never leaves a half-written file, never binds names for a
+// Round that was not recorded, and never reports a Round as recorded that was
+// not.
 
 #include <array>
 #include <cstdint>
@@ -46,8 +47,24 @@ store::PlayerSetFile FirstRoundFile(const RoundEntry& entry);
 // this is its tenth Round).
 store::PlayerSetFile FoldRound(const store::PlayerSetFile& old, const RoundEntry& entry);
 
-// Records a Round that passed validation. Gives the result line to print, or an
-// error whose message is the line to print instead.
+// A recorded Round: the result line, and a warning to show beside it when
+// something after the Round was safely in place went wrong (a list left
+// behind, which the next start brings up to date, or a folder flush that
+// failed). Empty when all went well.
+struct RecordedRound {
+    std::string line;
+    std::string warning;
+};
+
+// Records a Round that passed validation, or says why it was not recorded
+// (the error's message is the line to print instead). Nothing is written when
+// the Player Set's file or a list is damaged, or when the new file would break
+// a rule of the layout (a count past store::kMaxCount). The player-set file is
+// written before the lists that name it: once it is in place the Round is
+// recorded, whatever happens to the lists after it.
+Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& entry);
+
+// RecordRoundReport's result line alone.
 Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& entry);
 
 // What the Current page showed when it offered the early close.
@@ -64,7 +81,8 @@ struct EarlyCloseFigures {
 // Round's points go to the player its records name, a drawn Round to neither.
 EarlyCloseFigures CurrentFiguresOf(const store::PlayerSetFile& file, std::string key);
 
-// The file after closing its Tourney early with the page's figures.
+// The file after closing its Tourney early with the page's figures; the file
+// unchanged when its Tourney has no Round or already ten.
 store::PlayerSetFile CloseEarly(const store::PlayerSetFile& old, const EarlyCloseFigures& figures);
 
 // Closes the Tourney early and rewrites the file. Changes nothing (and says

@@ -1,6 +1,9 @@
 #include "records/RecordSets.h"
 
+#include <cctype>
+
 #include "records/PageKit.h"
+#include "store/PlayerSetFile.h"
 
 namespace tt::records {
 
@@ -39,6 +42,42 @@ PageDrawing DrawFrame(bool afterEarlyClose) {
     return drawing;
 }
 
+namespace {
+
+PageDrawing DrawDamaged(PageDrawing drawing, bool afterEarlyClose, const std::string& why) {
+    PageDrawing damaged = DrawFrame(afterEarlyClose);
+    damaged.recordSetIndex = drawing.recordSetIndex;
+    damaged.caption = std::move(drawing.caption);
+    damaged.player1Name = std::move(drawing.player1Name);
+    damaged.player2Name = std::move(drawing.player2Name);
+    damaged.resetTimerInterval = drawing.resetTimerInterval;
+    damaged.damaged = true;
+    Canvas canvas(damaged);
+    canvas.FontSize(10);
+    canvas.Print(300, 900, std::string(kDamagedFileText));
+    if (!why.empty()) {
+        canvas.FontSize(8);
+        canvas.Print(300, 1200, why);
+    }
+    return damaged;
+}
+
+}  // namespace
+
+PageDrawing DrawCheckedRecordSet(int index, const std::vector<std::string>& fileLines, bool afterEarlyClose) {
+    if (index < 1 || index > kRecordSets) return DrawFrame(afterEarlyClose);
+    if (auto checked = store::ParsePlayerSet(fileLines); !checked) {
+        PageDrawing drawing;
+        drawing.recordSetIndex = index;
+        drawing.caption = std::string(kRecordSetTable[static_cast<std::size_t>(index - 1)].caption);
+        if (index == kCurrent && afterEarlyClose) drawing.resetTimerInterval = true;
+        std::string why = checked.error().message;
+        if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        return DrawDamaged(std::move(drawing), afterEarlyClose, why + ".");
+    }
+    return DrawRecordSet(index, fileLines, afterEarlyClose);
+}
+
 PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, bool afterEarlyClose) {
     PageDrawing drawing = DrawFrame(afterEarlyClose);
     if (index < 1 || index > kRecordSets) return drawing;
@@ -65,17 +104,7 @@ PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, 
     if (drawn) return drawing;
 
     // Nothing of a half-read page is kept: the frame and one line saying why.
-    PageDrawing damaged = DrawFrame(afterEarlyClose);
-    damaged.recordSetIndex = drawing.recordSetIndex;
-    damaged.caption = std::move(drawing.caption);
-    damaged.player1Name = std::move(drawing.player1Name);
-    damaged.player2Name = std::move(drawing.player2Name);
-    damaged.resetTimerInterval = drawing.resetTimerInterval;
-    damaged.damaged = true;
-    Canvas canvas(damaged);
-    canvas.FontSize(10);
-    canvas.Print(300, 900, std::string(kDamagedFileText));
-    return damaged;
+    return DrawDamaged(std::move(drawing), afterEarlyClose, {});
 }
 
 TrophyPlace PlaceTrophy(int p1RankScore, int p2RankScore) {

@@ -51,6 +51,12 @@ PageDrawing DrawFrame(bool afterEarlyClose = false);
 // and whatever names the file had are still taken, no figures are left).
 PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, bool afterEarlyClose = false);
 
+// The page as the program draws it from a file it has read: the file is first
+// checked against every rule of the layout (store::ParsePlayerSet), and a file
+// that breaks one gives the damaged-file drawing with a second line, in size
+// 8 at 300, 1200, naming the line and the rule.
+PageDrawing DrawCheckedRecordSet(int index, const std::vector<std::string>& fileLines, bool afterEarlyClose = false);
+
 inline constexpr std::string_view kDamagedFileText = "This Player Set's file is damaged and cannot be shown.";
 
 // Where "Go" puts the trophy (Picture5, bitmap "TROPHY") on the Ranking page.

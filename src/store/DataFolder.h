@@ -25,9 +25,38 @@ public:
 
     // Creates Data, Data/Players and Data/Setup, in that order, where missing.
     Status EnsureFolders() const;
+    // Whether the program may write Data, Data/Players and Data/Setup (or
+    // create Data in the program folder); the reason when it may not.
+    Status CheckWritable() const;
 
 private:
     std::filesystem::path program_;
 };
+
+// The one writer of a Data folder. While a WriterLock lives, its process holds
+// an exclusive lock on Data/ (the folder itself, so nothing is added to it);
+// a second copy of the program on the same folder cannot take it. The system
+// drops the lock when the process ends, however it ends.
+class WriterLock {
+public:
+    // Takes the lock, or says why not: another copy holds it, or Data/ is
+    // missing or cannot be opened.
+    static Result<WriterLock> Take(const DataFolder& folder);
+
+    WriterLock(WriterLock&& other) noexcept;
+    WriterLock& operator=(WriterLock&& other) noexcept;
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+    ~WriterLock();
+
+private:
+    explicit WriterLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// What a second copy of the program is told.
+inline constexpr std::string_view kFolderInUseText =
+    "Another copy of Tolvek Tourney is already using this Data folder. This copy shows the statistics but "
+    "records nothing.";
 
 }  // namespace tt::store

@@ -1,44 +1,155 @@
 #include "store/PlayerSetFile.h"
 
+#include "domain/Game.h"
 #include "store/TextFiles.h"
 
 namespace tt::store {
 
 namespace {
 
-// Reads the lines in order, remembering the first fault.
-class LineReader {
+constexpr Count kMaxTourneyPoints = 10 * kMaxRoundTotal;  // 1440
+constexpr Count kMaxRaceAverage = 9;
+constexpr Count kMaxPercent = 100;
+
+// A number as written in the file: optional blanks around it, an optional
+// minus sign, digits, and an optional "." followed by digits.
+struct NumberText {
+    bool negative = false;
+    std::string_view whole;     // without leading zeros ("" for zero)
+    std::string_view fraction;  // without trailing zeros ("" when whole)
+};
+
+std::optional<NumberText> SplitNumber(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    NumberText n;
+    if (!t.empty() && t.front() == '-') {
+        n.negative = true;
+        t.remove_prefix(1);
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    if (i == 0) return std::nullopt;
+    n.whole = t.substr(0, i);
+    if (i < t.size()) {
+        if (t[i] != '.') return std::nullopt;
+        std::size_t j = i + 1;
+        while (j < t.size() && isDigit(t[j])) ++j;
+        if (j == i + 1 || j != t.size()) return std::nullopt;
+        n.fraction = t.substr(i + 1);
+    }
+    while (!n.whole.empty() && n.whole.front() == '0') n.whole.remove_prefix(1);
+    while (!n.fraction.empty() && n.fraction.back() == '0') n.fraction.remove_suffix(1);
+    return n;
+}
+
+// The whole part's value, or nothing when it is beyond kMaxCount.
+std::optional<Count> WholeValue(std::string_view digits) {
+    if (digits.size() > 10) return std::nullopt;
+    Count v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    if (v > kMaxCount) return std::nullopt;
+    return v;
+}
+
+std::string Str(Count n) { return std::to_string(n); }
+
+// Reads the file's lines by number and checks each against its rule; keeps
+// the first fault, naming its line.
+class Checker {
 public:
-    explicit LineReader(const std::vector<std::string>& lines) : lines_(lines) {}
+    explicit Checker(const std::vector<std::string>& lines) : lines_(lines) {}
 
-    std::string Text() { return next_ < lines_.size() ? lines_[next_++] : (++next_, std::string()); }
+    const std::string& Text(int line) const { return lines_[static_cast<std::size_t>(line - 1)]; }
 
-    Decimal Number() {
-        const std::size_t lineNo = next_ + 1;
-        const std::string text = Text();
-        auto value = Decimal::Parse(text);
-        if (!value) {
-            Fail(lineNo, "\"" + text + "\" is not a number");
+    // A whole number from 0 to max.
+    Count Whole(int line, Count max, std::string_view what) {
+        const auto n = SplitNumber(Text(line));
+        if (!n) return Fail(line, "\"" + Text(line) + "\" is not a number");
+        if (!n->fraction.empty()) return Fail(line, Text(line) + " is not a whole number (" + std::string(what) + ")");
+        const auto v = WholeValue(n->whole);
+        if (n->negative && v != 0) return Fail(line, Text(line) + " is below 0 (" + std::string(what) + ")");
+        if (!v || *v > max)
+            return Fail(line, Text(line) + " is above " + Str(max) + " (" + std::string(what) + ")");
+        return *v;
+    }
+
+    // A Tourney average: a number from 0 to 1440, a fraction allowed.
+    Decimal Average(int line, std::string_view what) {
+        const auto n = SplitNumber(Text(line));
+        auto value = Decimal::Parse(Text(line));
+        if (!n || !value) {
+            Fail(line, "\"" + Text(line) + "\" is not a number");
             return Decimal();
+        }
+        const auto whole = WholeValue(n->whole);
+        if (n->negative && (whole != 0 || !n->fraction.empty())) {
+            Fail(line, Text(line) + " is below 0 (" + std::string(what) + ")");
+        } else if (!whole || *whole > kMaxTourneyPoints || (*whole == kMaxTourneyPoints && !n->fraction.empty())) {
+            Fail(line, Text(line) + " is above " + Str(kMaxTourneyPoints) + " (" + std::string(what) + ")");
         }
         return *value;
     }
 
-    Count Whole() { return Number().Whole(); }
+    // Whether the average on `line` lies from low to high.
+    void AverageWithin(int line, Count low, Count high, std::string_view what) {
+        const auto n = SplitNumber(Text(line));
+        if (!n) return;
+        const auto whole = WholeValue(n->whole);
+        if (!whole) return;
+        const bool below = *whole < low;
+        const bool above = *whole > high || (*whole == high && !n->fraction.empty());
+        if (below || above)
+            Fail(line, Text(line) + " is not between the low " + Str(low) + " and the high " + Str(high) + " (" +
+                           std::string(what) + ")");
+    }
+
+    void Rule(bool holds, int line, const std::string& why) {
+        if (!holds) Fail(line, why);
+    }
 
     std::optional<Error> fault() const { return fault_; }
 
 private:
-    void Fail(std::size_t lineNo, const std::string& why) {
-        if (!fault_) fault_ = Error{"line " + std::to_string(lineNo) + ": " + why};
+    Count Fail(int line, const std::string& why) {
+        if (!fault_) fault_ = Error{"line " + std::to_string(line) + ": " + why};
+        return 0;
     }
 
     const std::vector<std::string>& lines_;
-    std::size_t next_ = 0;
     std::optional<Error> fault_;
 };
 
-std::string Str(Count n) { return std::to_string(n); }
+void CheckName(Checker& in, int line, std::string_view what) {
+    const std::string& name = in.Text(line);
+    in.Rule(!name.empty() && name != kEmptyMark, line, std::string(what) + " is missing");
+    in.Rule(IsPlainFileName(name) && name.find_first_of("&()") == std::string::npos, line,
+            std::string(what) + " \"" + name + "\" cannot be a player's name");
+}
+
+// A Round record's four lines from `first` on, in a Tourney of `f`'s players.
+RoundRecord ReadRecord(Checker& in, int first, const PlayerSetFile& f, bool filled) {
+    RoundRecord r;
+    r.leaderName = in.Text(first);
+    r.leaderPoints = in.Whole(first + 1, kMaxRoundTotal, "a Round total");
+    r.otherName = in.Text(first + 2);
+    r.otherPoints = in.Whole(first + 3, kMaxRoundTotal, "a Round total");
+    const std::string round = "Round record " + std::to_string((first - 11) / 4);
+    if (!filled) {
+        in.Rule(r.leaderName == kEmptyMark && r.otherName == kEmptyMark && r.leaderPoints == 0 && r.otherPoints == 0,
+                first, round + " lies past CurrentRounds and must be empty (four \"0\" lines)");
+        return r;
+    }
+    const bool leaderIsP1 = r.leaderName == f.player1Name;
+    in.Rule(leaderIsP1 || r.leaderName == f.player2Name, first,
+            round + " names \"" + r.leaderName + "\", who is neither player");
+    in.Rule(r.otherName == (leaderIsP1 ? f.player2Name : f.player1Name), first + 2,
+            round + " must name the other player");
+    in.Rule(r.leaderPoints >= r.otherPoints, first + 1, round + " puts the lower total first");
+    in.Rule(r.leaderPoints != r.otherPoints || leaderIsP1, first, round + " is drawn and must name Player1 first");
+    return r;
+}
 
 }  // namespace
 
@@ -46,46 +157,89 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
     if (lines.size() < static_cast<std::size_t>(kPlayerSetLines))
         return Error{"the file has " + std::to_string(lines.size()) + " lines instead of " +
                      std::to_string(kPlayerSetLines)};
-    LineReader in(lines);
+    for (std::size_t i = kPlayerSetLines; i < lines.size(); ++i)
+        if (!lines[i].empty())
+            return Error{"line " + std::to_string(i + 1) + ": the file goes on past its " +
+                         std::to_string(kPlayerSetLines) + " lines"};
+    Checker in(lines);
     PlayerSetFile f;
-    f.player1Name = in.Text();
-    f.player2Name = in.Text();
-    f.tourneysPlayed = in.Whole();
-    f.p1TourneyWins = in.Whole();
-    f.p2TourneyWins = in.Whole();
-    for (auto& t : f.tourney) {
-        t.winPct = in.Whole();
-        t.average = in.Number();
-        t.high = in.Whole();
-        t.low = in.Whole();
+    f.player1Name = in.Text(1);
+    f.player2Name = in.Text(2);
+    CheckName(in, 1, "Player1's name");
+    CheckName(in, 2, "Player2's name");
+    in.Rule(f.player1Name != f.player2Name, 2, "Player2's name is Player1's name");
+
+    // Tourneys closed (lines 3-13).
+    f.tourneysPlayed = in.Whole(3, kMaxCount, "Tourneys played");
+    f.p1TourneyWins = in.Whole(4, f.tourneysPlayed, "Tourneys won by Player1, at most the Tourneys played");
+    f.p2TourneyWins = in.Whole(5, f.tourneysPlayed, "Tourneys won by Player2, at most the Tourneys played");
+    in.Rule(f.p1TourneyWins + f.p2TourneyWins <= f.tourneysPlayed, 5,
+            "the two players won more Tourneys than were played");
+    for (int p = 0; p < 2; ++p) {
+        const int first = 6 + 4 * p;
+        auto& t = f.tourney[static_cast<std::size_t>(p)];
+        t.winPct = in.Whole(first, kMaxPercent, "a percentage");
+        t.average = in.Average(first + 1, "a Tourney average");
+        t.high = in.Whole(first + 2, kMaxTourneyPoints, "a Tourney's points");
+        t.low = in.Whole(first + 3, kMaxTourneyPoints, "a Tourney's points");
+        in.Rule(t.low <= t.high, first + 3, "the low " + Str(t.low) + " is above the high " + Str(t.high));
+        in.AverageWithin(first + 1, t.low, t.high, "a Tourney average");
     }
-    f.currentRounds = in.Whole();
-    for (auto& slot : f.slots) {
-        slot.leaderName = in.Text();
-        slot.leaderPoints = in.Whole();
-        slot.otherName = in.Text();
-        slot.otherPoints = in.Whole();
+
+    // The Tourney in progress (lines 14-54).
+    f.currentRounds = in.Whole(14, kRoundsPerTourney, "Rounds of the current Tourney");
+    for (int k = 0; k < kCurrentSlots; ++k)
+        f.slots[static_cast<std::size_t>(k)] = ReadRecord(in, 15 + 4 * k, f, k < f.currentRounds);
+
+    // Rounds ever played (lines 55-63).
+    f.roundsPlayed = in.Whole(55, kMaxCount, "Rounds played");
+    in.Rule(f.roundsPlayed >= 1, 55, "a Player Set's file holds at least one Round");
+    in.Rule(f.currentRounds <= f.roundsPlayed, 14, "more Rounds in the current Tourney than were ever played");
+    for (int p = 0; p < 2; ++p) {
+        const int first = 56 + 4 * p;
+        auto& r = f.round[static_cast<std::size_t>(p)];
+        r.wins = in.Whole(first, f.roundsPlayed, "Rounds won, at most the Rounds played");
+        r.average = in.Whole(first + 1, kMaxRoundTotal, "a Round average");
+        r.high = in.Whole(first + 2, kMaxRoundTotal, "a Round total");
+        r.low = in.Whole(first + 3, kMaxRoundTotal, "a Round total");
+        in.Rule(r.low <= r.average && r.average <= r.high, first + 1,
+                "the average " + Str(r.average) + " is not between the low " + Str(r.low) + " and the high " +
+                    Str(r.high));
     }
-    f.roundsPlayed = in.Whole();
-    for (auto& r : f.round) {
-        r.wins = in.Whole();
-        r.average = in.Whole();
-        r.high = in.Whole();
-        r.low = in.Whole();
-    }
-    for (auto& cup : f.cups) {
-        cup.played = in.Whole();
-        for (auto& player : cup.tracks)
-            for (auto& track : player) {
-                track.raceWins = in.Whole();
-                track.raceAvg = in.Whole();
+    in.Rule(f.round[0].wins + f.round[1].wins <= f.roundsPlayed, 60,
+            "the two players won more Rounds than were played");
+
+    // The cups (lines 64-131).
+    for (int c = 0; c < 4; ++c) {
+        const int base = 64 + 17 * c;
+        auto& cup = f.cups[static_cast<std::size_t>(c)];
+        cup.played = in.Whole(base, kMaxCount, "times the cup was played");
+        in.Rule(cup.played == f.roundsPlayed, base, "the cup was played " + Str(cup.played) +
+                                                        " times, but " + Str(f.roundsPlayed) + " Rounds were played");
+        for (int p = 0; p < 2; ++p)
+            for (int r = 0; r < 4; ++r) {
+                const int line = base + 8 * p + 2 * r + 1;
+                auto& track = cup.tracks[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)];
+                track.raceWins = in.Whole(line, cup.played, "race wins, at most the times the cup was played");
+                track.raceAvg = in.Whole(line + 1, kMaxRaceAverage, "a race average");
             }
+        for (int r = 0; r < 4; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            in.Rule(cup.tracks[0][i].raceWins + cup.tracks[1][i].raceWins == cup.played, base + 8 + 2 * r + 1,
+                    "the race wins of the two players do not add up to the times the cup was played");
+        }
     }
-    f.rankRoundsPlayed = in.Whole();
-    f.p1RankWins = in.Whole();
-    f.p1PointsShare = in.Whole();
-    f.p2RankWins = in.Whole();
-    f.p2PointsShare = in.Whole();
+
+    // The ranking (lines 132-136).
+    f.rankRoundsPlayed = in.Whole(132, kMaxCount, "Rounds played");
+    in.Rule(f.rankRoundsPlayed == f.roundsPlayed, 132, "differs from the Rounds played on line 55");
+    f.p1RankWins = in.Whole(133, kMaxCount, "Rounds won");
+    in.Rule(f.p1RankWins == f.round[0].wins, 133, "differs from Player1's Rounds won on line 56");
+    f.p1PointsShare = in.Whole(134, kMaxPercent, "a percentage");
+    f.p2RankWins = in.Whole(135, kMaxCount, "Rounds won");
+    in.Rule(f.p2RankWins == f.round[1].wins, 135, "differs from Player2's Rounds won on line 60");
+    f.p2PointsShare = in.Whole(136, kMaxPercent, "a percentage");
+
     if (auto fault = in.fault()) return *fault;
     return f;
 }
@@ -137,9 +291,11 @@ std::vector<std::string> ToLines(const PlayerSetFile& f) {
 Result<std::optional<PlayerSetFile>> LoadPlayerSet(const DataFolder& folder, std::string_view key) {
     if (!IsPlainFileName(key)) return Error{"\"" + std::string(key) + "\" cannot be a file name"};
     const auto path = folder.PlayerSetPath(key);
+    if (IsSymbolicLink(path))
+        return Error{"The file of " + std::string(key) + " is damaged (it is a symbolic link, which is never followed)"};
     if (!FileExists(path)) return std::optional<PlayerSetFile>{};
-    auto lines = ReadLines(path);
-    if (!lines) return lines.error();
+    auto lines = ReadLines(path, kMaxPlayerSetBytes);
+    if (!lines) return Error{"The file of " + std::string(key) + " is damaged (" + lines.error().message + ")"};
     auto file = ParsePlayerSet(*lines);
     if (!file) return Error{"The file of " + std::string(key) + " is damaged (" + file.error().message + ")"};
     return std::optional<PlayerSetFile>{std::move(file).value()};
@@ -149,10 +305,11 @@ Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const Pla
     return ReplacePlayerSet(folder, key, file);
 }
 
-Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file) {
+Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file,
+                        std::string* syncWarning) {
     if (!IsPlainFileName(key) || key == "Temp")
         return Error{"\"" + std::string(key) + "\" cannot be a file name"};
-    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), ToLines(file));
+    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), ToLines(file), syncWarning);
 }
 
 }  // namespace tt::store

@@ -23,6 +23,12 @@ inline constexpr std::string_view kEmptyMark = "0";
 
 using Count = std::int64_t;
 
+// The largest count a file may hold (Rounds, Tourneys, cups played, wins):
+// below 2^31. A Round or Tourney that would go past it is not recorded. Every
+// sum and product the program forms from a file's values then stays far inside
+// 64 bits.
+inline constexpr Count kMaxCount = 2147483647;
+
 // One Round of the Tourney in progress: the higher total first, Player1 first
 // on equal totals. Empty (all "0") when its LeaderName is "0".
 struct RoundRecord {
@@ -84,20 +90,33 @@ struct PlayerSetFile {
     friend bool operator==(const PlayerSetFile&, const PlayerSetFile&) = default;
 };
 
-// The lines of a file; fails on fewer than 136 lines or on a line that is not
-// a number where a number stands, naming the line. Lines after the 136th are
-// ignored. A whole number is expected everywhere but lines 7 and 11; a stored
-// fraction elsewhere is taken to the nearest whole number, ties to even.
+// The lines of a file, checked for form and for meaning; fails naming the
+// first line that breaks a rule and the rule. The rules: 136 lines (empty
+// lines after them are let pass); two different names that can be players'
+// names; whole numbers from 0 everywhere but lines 7 and 11, which may hold a
+// fraction; counts up to kMaxCount; percentages 0 to 100; Round totals 0 to
+// 144, Tourney points 0 to 1440, race averages 0 to 9; every average between
+// its low and its high; wins at most the plays they are out of, and the two
+// players' wins together too; CurrentRounds 0 to 10 and no more than the
+// Rounds played, with exactly the records up to it filled, each naming the two
+// players with the higher total first (Player1 first on equal totals); the
+// Rounds played on line 55, line 132 and every cup alike; the race wins of
+// the two players adding up to the cup's plays; lines 133 and 135 equal to
+// lines 56 and 60. A file that passes can be folded into and drawn without any
+// division by zero or overflow.
 Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines);
 std::vector<std::string> ToLines(const PlayerSetFile& file);
 
 // The file of `key`: nothing when it does not exist, an error when it cannot
-// be read or is damaged (which line and why).
+// be read or is damaged (which line and why). A symbolic link under the key's
+// name, or a file larger than kMaxPlayerSetBytes, is damaged.
 Result<std::optional<PlayerSetFile>> LoadPlayerSet(const DataFolder& folder, std::string_view key);
 
 // Writes a new file (replacing any of that name) through Temp.
 Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file);
-// Replaces the file through Temp in one atomic rename.
-Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file);
+// Replaces the file through Temp in one atomic rename. A folder flush that
+// fails after the rename goes to syncWarning when given (the file is in place).
+Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file,
+                        std::string* syncWarning = nullptr);
 
 }  // namespace tt::store

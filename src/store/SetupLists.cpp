@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/PlayerSetFile.h"
 #include "store/TextFiles.h"
 
 namespace tt::store {
@@ -61,37 +62,102 @@ Result<bool> ContainsEntry(const DataFolder& folder, SetupList list, std::string
     return std::find(entries->begin(), entries->end(), text) != entries->end();
 }
 
-Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text) {
+namespace {
+
+Status Append(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning) {
+    if (Status s = CheckList(folder, list); !s) return s;
     auto entries = ReadEntries(folder, list);
     if (!entries) return entries.error();
     std::vector<std::string> lines = std::move(entries).value();
     lines.emplace_back(text);
     lines.emplace_back(kEndMarker);
     lines.emplace_back(kEndMarker);
-    return WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines);
+    return WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines,
+                                syncWarning);
 }
 
-Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text) {
+}  // namespace
+
+Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text) {
+    return Append(folder, list, text, nullptr);
+}
+
+Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning) {
     auto present = ContainsEntry(folder, list, text);
     if (!present) return present.error();
     if (*present) return Status::Ok();
-    return AppendEntry(folder, list, text);
+    return Append(folder, list, text, syncWarning);
+}
+
+Status CheckList(const DataFolder& folder, SetupList list) {
+    const auto path = folder.SetupFile(FileNameOf(list));
+    const std::string damaged = "The list " + path.string() + " is damaged (";
+    if (!IsSymbolicLink(path) && !FileExists(path)) return Status::Ok();
+    auto lines = ReadLines(path);
+    if (!lines) return Error{damaged + lines.error().message + ")"};
+    bool ended = false;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const std::string& line = (*lines)[i];
+        const std::string at = "line " + std::to_string(i + 1) + ": ";
+        if (line == kEndMarker) {
+            ended = true;
+        } else if (ended) {
+            return Error{damaged + at + "an entry after the closing \"0\" lines)"};
+        } else if (line.empty()) {
+            return Error{damaged + at + "an empty entry)"};
+        } else if (!IsPlainFileName(line)) {
+            return Error{damaged + at + "\"" + line + "\" cannot be an entry)"};
+        }
+    }
+    return Status::Ok();
+}
+
+Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder) {
+    std::vector<std::string> listed;
+    for (SetupList list : {SetupList::Keys, SetupList::Player1Names, SetupList::Player2Names})
+        if (!CheckList(folder, list)) return listed;
+    auto keys = ReadEntries(folder, SetupList::Keys);
+    if (!keys) return keys.error();
+    std::error_code ec;
+    fs::directory_iterator it(folder.Players(), ec);
+    if (ec) return Error{"Could not look into " + folder.Players().string() + ": " + ec.message()};
+    std::vector<std::string> unlisted;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string key = it->path().filename().string();
+        if (key == "Temp" || !IsPlainFileName(key)) continue;
+        if (std::find(keys->begin(), keys->end(), key) != keys->end()) continue;
+        unlisted.push_back(key);
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    for (const std::string& key : unlisted) {
+        auto file = LoadPlayerSet(folder, key);
+        if (!file || !file->has_value()) continue;  // damaged or gone: its page says so when asked
+        // Only a file under its own key: a copy under another name is not a Player Set.
+        const std::string stem = (*file)->player1Name + "&" + (*file)->player2Name + "(";
+        if (!key.starts_with(stem) || !key.ends_with(")") || key.size() <= stem.size() + 1) continue;
+        // Names first: the list of keys is what makes the Player Set visible.
+        if (Status s = AddEntry(folder, SetupList::Player1Names, (*file)->player1Name); !s) return Error{s.message()};
+        if (Status s = AddEntry(folder, SetupList::Player2Names, (*file)->player2Name); !s) return Error{s.message()};
+        if (Status s = AddEntry(folder, SetupList::Keys, key); !s) return Error{s.message()};
+        listed.push_back(key);
+    }
+    return listed;
 }
 
 Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder) {
     const auto path = folder.SetupFile(kLastSetFile);
     if (!FileExists(path)) return std::optional<LastSet>{};
-    auto lines = ReadLines(path);
+    auto lines = ReadLines(path, kMaxPlayerSetBytes);
     if (!lines) return lines.error();
     if (lines->size() < 3) return std::optional<LastSet>{};
     return std::optional<LastSet>{LastSet{(*lines)[0], (*lines)[1], (*lines)[2]}};
 }
 
-Status SaveLastSet(const DataFolder& folder, const LastSet& set) {
+Status SaveLastSet(const DataFolder& folder, const LastSet& set, std::string* syncWarning) {
     auto old = ReadLastSet(folder);
     if (old && old->has_value() && **old == set) return Status::Ok();
     return WriteLinesAtomically(folder.SetupFile(kLastSetFile), folder.SetupFile(kLastSetTemp),
-                                {set.player1, set.player2, set.difficulty});
+                                {set.player1, set.player2, set.difficulty}, syncWarning);
 }
 
 }  // namespace tt::store

@@ -39,13 +39,29 @@ Result<bool> ContainsEntry(const DataFolder& folder, SetupList list, std::string
 // "0"), without looking whether it is there already.
 Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text);
 
-// Appends `text` only when it is not yet an entry.
-Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text);
+// Appends `text` only when it is not yet an entry. A folder flush that fails
+// after the list is in place goes to syncWarning when given.
+Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning = nullptr);
+
+// Whether the list is as the program writes it: its entries (each a plain
+// file name), then only "0" lines (a list cut short of its closing "0" lines
+// passes). A missing list passes. A list that fails (entries after a "0",
+// an empty entry, a control character; or a list that cannot be read, is a
+// link, or is larger than kMaxListBytes) is damaged, and the program does not
+// rewrite it until it is mended: the error names the file, the line and why.
+Status CheckList(const DataFolder& folder, SetupList list);
+
+// Lists every Player Set whose file is in Data/Players but whose key is not
+// in List (a recording stopped between its writes leaves one so): its key is
+// added to List and its names to Lista and Listb where missing. Only good
+// files under their own key (Player1&Player2(Difficulty) of the names they
+// hold) count; damaged lists are left as they are. Gives the keys it listed.
+Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder);
 
 // The three lines of Listc, or nothing when it is missing or shorter.
 Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder);
 
 // Writes Listc unless it already holds exactly these three lines.
-Status SaveLastSet(const DataFolder& folder, const LastSet& set);
+Status SaveLastSet(const DataFolder& folder, const LastSet& set, std::string* syncWarning = nullptr);
 
 }  // namespace tt::store

@@ -73,10 +73,14 @@ constexpr std::array<unsigned short, 32> kCp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+FolderSyncFunction g_folderSync = nullptr;
+
 Status SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return SystemError("Could not open the folder", folder, errno);
-    const int rc = ::fsync(fd);
+    const int rc = g_folderSync ? g_folderSync(fd) : ::fsync(fd);
     const int err = errno;
     ::close(fd);
     if (rc != 0) return SystemError("Could not flush the folder", folder, err);
@@ -114,10 +118,31 @@ std::string DecodeLine(std::string_view raw) {
     return out;
 }
 
-Result<std::vector<std::string>> ReadLines(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return SystemError("Could not open", path, errno);
+Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
+        return SystemError("Could not open", path, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return SystemError("Could not read", path, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Error{path.string() + " is not a plain file"};
+    }
+    const auto tooLarge = [&] {
+        return Error{path.string() + " is larger than " + std::to_string(maxBytes) + " bytes, far beyond any real one"};
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
     std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
     std::array<char, 8192> buf{};
     for (;;) {
         const ssize_t n = ::read(fd, buf.data(), buf.size());
@@ -129,8 +154,13 @@ Result<std::vector<std::string>> ReadLines(const fs::path& path) {
         }
         if (n == 0) break;
         data.append(buf.data(), static_cast<std::size_t>(n));
+        if (data.size() > maxBytes) {  // it grew while being read
+            ::close(fd);
+            return tooLarge();
+        }
     }
     ::close(fd);
+    if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
 
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -158,9 +188,16 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
     return data;
 }
 
-Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines) {
+Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines,
+                            std::string* syncWarning) {
     const std::string data = EncodeLines(lines);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A reader drops a byte-order mark, so a file must never begin with one.
+    if (data.starts_with(kByteOrderMark))
+        return Error{"Could not write " + target.string() + ": its first line begins with a byte-order mark"};
+    // A temporary left by an interrupted write (or a link planted under its
+    // name) goes first; the new one must be a file made here and now.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", temp, errno);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return SystemError("Could not create", temp, errno);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -190,8 +227,17 @@ Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const 
         ::unlink(temp.c_str());
         return SystemError("Could not replace", target, err);
     }
-    return SyncFolder(target.parent_path());
+    // The new file is in place from here on.
+    if (Status synced = SyncFolder(target.parent_path()); !synced && syncWarning) *syncWarning = synced.message();
+    return Status::Ok();
 }
+
+bool IsSymbolicLink(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void SetFolderSyncForTesting(FolderSyncFunction sync) { g_folderSync = sync; }
 
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;

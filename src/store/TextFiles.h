@@ -25,12 +25,36 @@ bool FileExists(const fs::path& path);
 // Creates the folder if it is missing; fails with the system's reason.
 Status CreateFolder(const fs::path& path);
 
-// The file's lines without their line ends. A missing file is an error.
-Result<std::vector<std::string>> ReadLines(const fs::path& path);
+// Largest data files the program reads. A player-set file is 136 short lines
+// (its longest, 22 names of at most 255 bytes, is under 6 KiB); a list holds
+// one line per Player Set or name.
+inline constexpr std::size_t kMaxPlayerSetBytes = 64 * 1024;
+inline constexpr std::size_t kMaxListBytes = 16 * 1024 * 1024;
+
+// The file's lines without their line ends; a UTF-8 byte-order mark at its
+// start is dropped. A missing file is an error, and so is a symbolic link (a
+// data file is never read through one) and a file larger than maxBytes, which
+// is refused without being read.
+Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes = kMaxListBytes);
 
 // Writes `lines` into `temp`, flushes it to disk, renames it over `target` and
-// flushes the folder. On failure the target is left as it was.
-Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines);
+// flushes the folder. On failure the target is left as it was. A temporary
+// left behind earlier is removed first, and the new one is created exclusively
+// without following a symbolic link, so no file elsewhere can be written.
+//
+// Once the rename is done the new file is in place: a failure to flush the
+// folder after it does not undo that. It is then reported in `syncWarning`
+// (when given) and the write counts as done.
+Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines,
+                            std::string* syncWarning = nullptr);
+
+// Whether `path` is a symbolic link (whatever it points to).
+bool IsSymbolicLink(const fs::path& path);
+
+// Tests only: replaces the call that flushes a folder to disk after a rename
+// (nullptr puts the real one back), to see how a failing flush is reported.
+using FolderSyncFunction = int (*)(int fd);
+void SetFolderSyncForTesting(FolderSyncFunction sync);
 
 // The bytes WriteLinesAtomically stores for `lines`.
 std::string EncodeLines(const std::vector<std::string>& lines);

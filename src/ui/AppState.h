@@ -44,6 +44,9 @@ struct AppState {
 
     // The message about a data folder that cannot be written is shown once a run.
     bool StoreProblemShown = false;
+    // Why this copy records nothing (another copy writes the same Data folder,
+    // or the folder cannot be written); empty when it may record.
+    std::string RecordingBlocked;
 };
 
 }  // namespace tt::ui

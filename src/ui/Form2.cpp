@@ -460,9 +460,14 @@ void Form2::UpDate() {
 
     if (entryValid_ == 1) {
         const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
-        auto recorded = recording::RecordRound(screens_.Data(), round);
+        auto recorded = screens_.State().RecordingBlocked.empty()
+                            ? recording::RecordRoundReport(screens_.Data(), round)
+                            : Result<recording::RecordedRound>(
+                                  Error{"The Round was not recorded: " + screens_.State().RecordingBlocked});
         if (recorded) {
-            PrintMessage(QString::fromStdString(*recorded));
+            PrintMessage(QString::fromStdString(recorded->line));
+            // The Round is recorded; what went wrong after it stands beside the line.
+            if (!recorded->warning.empty()) PrintMessage(QString::fromStdString(recorded->warning));
         } else {
             // Nothing half-done is left behind; Continue gives the entries back for another try.
             PrintMessage(QString::fromStdString(recorded.error().message));

@@ -98,11 +98,14 @@ void Form3::DrawRecordSet() {
     records::PageDrawing page = records::DrawFrame(afterEarlyClose);
     const store::DataFolder& folder = screens_.Data();
     if (store::IsPlainFileName(key) && store::FileExists(folder.PlayerSetPath(key))) {
-        auto lines = store::ReadLines(folder.PlayerSetPath(key));
-        if (lines) page = records::DrawRecordSet(records::RecordSetIndexOf(Combo1->currentText().toStdString()),
+        auto lines = store::ReadLines(folder.PlayerSetPath(key), store::kMaxPlayerSetBytes);
+        if (lines) {
+            page = records::DrawCheckedRecordSet(records::RecordSetIndexOf(Combo1->currentText().toStdString()),
                                                  *lines, afterEarlyClose);
-        else
-            page.lines.push_back({300, 900, 10, false, lines.error().message});
+        } else {
+            page.lines.push_back({300, 900, 10, false, std::string(records::kDamagedFileText)});
+            page.lines.push_back({300, 1200, 8, false, lines.error().message + "."});
+        }
     }
 
     if (page.recordSetIndex != 0) {

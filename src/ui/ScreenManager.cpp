@@ -3,7 +3,10 @@
 #include <QApplication>
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <vector>
 
+#include "store/SetupLists.h"
 #include "ui/Form.h"
 #include "ui/Form3.h"
 #include "ui/MessageBoxes.h"
@@ -37,7 +40,39 @@ std::string ScreenManager::MusicFile(int piece) const {
     return (ProgramFolder() / "Mid" / (std::to_string(piece) + ".Mid")).string();
 }
 
+void ScreenManager::PrepareData() {
+    std::vector<std::string> problems;
+    if (Status folders = folder_.EnsureFolders(); !folders) {
+        state_.RecordingBlocked = folders.message();
+    } else if (Status writable = folder_.CheckWritable(); !writable) {
+        state_.RecordingBlocked = writable.message();
+    } else if (auto lock = store::WriterLock::Take(folder_); !lock) {
+        state_.RecordingBlocked = lock.error().message;
+    } else {
+        writerLock_.emplace(std::move(lock).value());
+    }
+    if (!state_.RecordingBlocked.empty())
+        problems.push_back(state_.RecordingBlocked + "\n\nThe statistics can still be viewed; no Round can be recorded.");
+
+    bool listsGood = true;
+    for (auto list : {store::SetupList::Keys, store::SetupList::Player1Names, store::SetupList::Player2Names}) {
+        if (Status s = store::CheckList(folder_, list); !s) {
+            listsGood = false;
+            problems.push_back(s.message() + "\n\nIt is left as it is; no Round can be recorded until it is mended.");
+        }
+    }
+    // A recording stopped between its writes may have left a Player Set unlisted.
+    if (listsGood && writerLock_) (void)store::ListUnlistedPlayerSets(folder_);
+
+    if (problems.empty()) return;
+    QStringList text;
+    for (const auto& p : problems) text << QString::fromStdString(p);
+    state_.StoreProblemShown = true;  // one box a run
+    messages_.Show(text.join(QStringLiteral("\n\n")), kMbExclamation);
+}
+
 void ScreenManager::Start() {
+    PrepareData();
     if (screens_.splash)
         ShowSplash();
     else

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "store/DataFolder.h"
@@ -51,6 +52,9 @@ public:
     const Screens& Factories() const { return screens_; }
 
     // The first screen: the splash when one is plugged in, else the main window.
+    // Before it, the data folder is prepared and locked for this copy; one box
+    // says at once when this copy cannot record (another copy holds the
+    // folder, or it cannot be written) or when a list is damaged.
     void Start();
 
     Form* ShowSplash();
@@ -75,7 +79,10 @@ private:
     void Unload(QPointer<Form>& form);
     void Present(Form& form);
 
+    void PrepareData();
+
     store::DataFolder folder_;
+    std::optional<store::WriterLock> writerLock_;
     MusicPort& music_;
     MessageBoxes& messages_;
     Screens screens_;

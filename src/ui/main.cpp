@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ui/MessageBoxes.h"
@@ -12,7 +14,25 @@
 #include "ui/ScreenManager.h"
 #include "ui/Screens.h"
 
+namespace {
+
+// Without a display to open, Qt would abort. A platform chosen by hand (such
+// as offscreen) is left to Qt.
+bool HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs("Tolvek Tourney needs a graphical display, and none is available (DISPLAY is not set).\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(tt::ui::ProgramTitle());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,6 +1,8 @@
 // Records Rounds in a child process and kills it (SIGKILL) at random moments.
 // After every kill each data file must be whole: an old or a new version, never
-// a torn one, and every player-set file must still keep its invariants.
+// a torn one, and every player-set file must still keep its invariants; no
+// listed key is without its file, and after the next start every file is
+// listed with its names.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +40,8 @@ using testing_support::TempFolder;
                 race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
             } while (race.first == race.second);
         }
-        const auto entry = testing_support::MakeRound(player1s[rng() % 2], player2s[rng() % 2], "Easy", races);
+        const auto entry = testing_support::MakeRound(player1s[rng() % 2], player2s[rng() % 2],
+                                                      std::string(kDifficulties[rng() % 3]), races);
         if (!RecordRound(folder, entry).ok()) ::_exit(3);
         const std::string key = PlayerSetKey(entry.player1, entry.player2, entry.difficulty);
         auto file = store::LoadPlayerSet(folder, key);
@@ -72,6 +75,7 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
     std::mt19937 rng(4242);
     std::map<std::string, std::int64_t> lastRounds;
     int kills = 0;
+    int healedAtStart = 0;
     constexpr int kRuns = 300;
 
     for (int run = 0; run < kRuns; ++run) {
@@ -90,7 +94,17 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
         if (store::FileExists(folder.SetupFile("Listc"))) {
             EXPECT_EQ(store::ReadLines(folder.SetupFile("Listc"))->size(), 3u);
         }
+        // A kill between the player-set file and the lists leaves a Player Set
+        // unlisted; the next start lists it. No listed key is ever without its file.
+        const auto before = *store::ReadEntries(folder, store::SetupList::Keys);
+        for (const auto& key : before)
+            EXPECT_TRUE(store::FileExists(folder.PlayerSetPath(key))) << key << " is listed without a file";
+        auto healed = store::ListUnlistedPlayerSets(folder);
+        ASSERT_TRUE(healed.ok()) << healed.error().message;
+        healedAtStart += static_cast<int>(healed->size());
         const auto keys = *store::ReadEntries(folder, store::SetupList::Keys);
+        const auto names1 = *store::ReadEntries(folder, store::SetupList::Player1Names);
+        const auto names2 = *store::ReadEntries(folder, store::SetupList::Player2Names);
         for (const auto& entry : std::filesystem::directory_iterator(folder.Players())) {
             const std::string key = entry.path().filename().string();
             if (key == "Temp") continue;  // a temporary left by the kill is harmless
@@ -99,6 +113,8 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
             ASSERT_TRUE(file.ok()) << file.error().message;
             const auto& f = **file;
             EXPECT_THAT(testing_support::BrokenInvariants(f), ::testing::IsEmpty()) << key;
+            EXPECT_NE(std::find(names1.begin(), names1.end(), f.player1Name), names1.end()) << key;
+            EXPECT_NE(std::find(names2.begin(), names2.end(), f.player2Name), names2.end()) << key;
             EXPECT_GE(f.roundsPlayed, lastRounds[key]) << "a kill lost recorded Rounds of " << key;
             lastRounds[key] = f.roundsPlayed;
         }
@@ -110,7 +126,9 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
     for (const auto& [key, n] : lastRounds) rounds += n;
     ::testing::Test::RecordProperty("kills", kills);
     ::testing::Test::RecordProperty("rounds", static_cast<int>(rounds));
-    std::printf("survived %d kills; %lld Rounds recorded in all\n", kills, static_cast<long long>(rounds));
+    ::testing::Test::RecordProperty("listed at start", healedAtStart);
+    std::printf("survived %d kills; %lld Rounds recorded in all; %d Player Sets listed at the next start\n", kills,
+                static_cast<long long>(rounds), healedAtStart);
     EXPECT_EQ(kills, kRuns);
     EXPECT_GT(rounds, 0);
 }

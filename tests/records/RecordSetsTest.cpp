@@ -196,3 +196,48 @@ TEST(LongHistories, CountsBeyond32767RoundsStillDraw) {
 
 }  // namespace
 }  // namespace tt::records
+
+namespace tt::records {
+namespace {
+
+using testing::kFrameLine;
+using testing::PlayerSetFile;
+
+// The program draws through the full check of the file: a good file draws as
+// before, and one that breaks a rule (even on a line the page does not read)
+// gives the damaged drawing with the line and the rule.
+TEST(CheckedFile, AGoodFileDrawsAsBeforeAndABadOneSaysWhichLineAndRule) {
+    for (int index = 1; index <= kRecordSets; ++index) {
+        const auto good = PlayerSetFile().Lines();
+        const PageDrawing checked = DrawCheckedRecordSet(index, good);
+        const PageDrawing plain = DrawRecordSet(index, good);
+        EXPECT_FALSE(checked.damaged) << index;
+        EXPECT_EQ(checked.lines, plain.lines) << index;
+        EXPECT_EQ(checked.marks, plain.marks) << index;
+    }
+    struct Case {
+        int index;
+        std::vector<std::string> lines;
+        const char* why;
+    };
+    const Case cases[] = {
+        {4, PlayerSetFile().Line(55, "-1").Lines(), "Line 55: -1 is below 0 (Rounds played)."},
+        {2, PlayerSetFile().Tourneys("-1").Lines(), "Line 3: -1 is below 0 (Tourneys played)."},
+        {1, PlayerSetFile().Line(133, "2147483648").Lines(), "Line 133: 2147483648 is above 2147483647 (Rounds won)."},
+        {3, PlayerSetFile().Current(11).Lines(), "Line 14: 11 is above 10 (Rounds of the current Tourney)."},
+        {5, PlayerSetFile().Line(1, "\xEF\xBB\xBF" "Ann").Lines(), "Line 15: Round record 1 names \"Ann\", who is neither player."},
+    };
+    for (const auto& c : cases) {
+        const PageDrawing d = DrawCheckedRecordSet(c.index, c.lines, c.index == 3);
+        EXPECT_TRUE(d.damaged) << c.why;
+        const std::vector<PrintedLine> expected = {kFrameLine, {300, 900, 10, false, std::string(kDamagedFileText)},
+                                                   {300, 1200, 8, false, c.why}};
+        EXPECT_EQ(d.lines, expected) << c.why;
+        EXPECT_EQ(d.recordSetIndex, c.index);
+        EXPECT_EQ(d.resetTimerInterval, c.index == 3);
+        EXPECT_EQ(d.picture10, c.index == 3 ? RestartPicture::ShowSuccess : RestartPicture::Hidden);
+    }
+}
+
+}  // namespace
+}  // namespace tt::records

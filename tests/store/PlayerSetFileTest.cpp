@@ -37,6 +37,8 @@ PlayerSetFile Sample() {
                 track.raceAvg = v % 10;
                 ++v;
             }
+        // Every race has a winner: the two players' wins add up to the plays.
+        for (std::size_t r = 0; r < 4; ++r) cup.tracks[1][r].raceWins = cup.played - cup.tracks[0][r].raceWins;
     }
     f.rankRoundsPlayed = 17;
     f.p1RankWins = 9;
@@ -89,35 +91,85 @@ TEST(PlayerSetFile, RoundTripsByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(folder.PlayerSetTemp()));
 }
 
-TEST(PlayerSetFile, DamagedFilesAreReportedWithTheLine) {
+TEST(PlayerSetFile, TheSampleIsAGoodFile) {
+    auto parsed = ParsePlayerSet(ToLines(Sample()));
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(*parsed, Sample());
+}
+
+// One row per rule of the layout: the sample with some lines changed is
+// refused, naming the first line that breaks the rule.
+TEST(PlayerSetFile, DamagedFilesAreReportedWithTheLineAndRule) {
     struct Case {
         const char* what;
-        int line;            // 0: drop lines instead
-        const char* text;
+        std::vector<std::pair<int, const char*>> changes;  // line, new text
         const char* expected;
     };
-    for (auto c : {Case{"short file", 0, "", "135 lines instead of 136"},
-                   Case{"word for a count", 57, "lots", "line 57: \"lots\" is not a number"},
-                   Case{"empty number", 3, "", "line 3: \"\" is not a number"},
-                   Case{"word in a Tourney average", 11, "62,5", "line 11"},
-                   Case{"word for points in a record", 16, "eighty", "line 16"}}) {
+    const Case cases[] = {
+        {"word for a count", {{57, "lots"}}, "line 57: \"lots\" is not a number"},
+        {"empty number", {{3, ""}}, "line 3: \"\" is not a number"},
+        {"comma in a Tourney average", {{11, "62,5"}}, "line 11: \"62,5\" is not a number"},
+        {"word for points in a record", {{16, "eighty"}}, "line 16"},
+        {"negative Rounds played", {{55, "-1"}}, "line 55: -1 is below 0"},
+        {"negative Tourneys played", {{3, "-1"}}, "line 3: -1 is below 0"},
+        {"fraction on a whole-number line", {{57, "62.5"}}, "line 57: 62.5 is not a whole number"},
+        {"count at 2^31", {{55, "2147483648"}}, "line 55: 2147483648 is above 2147483647"},
+        {"count near 2^63", {{3, "9223372036854775807"}}, "line 3: 9223372036854775807 is above"},
+        {"empty Player1 name", {{1, ""}}, "line 1: Player1's name is missing"},
+        {"Player1 name with a slash", {{1, "B/ob"}}, "line 1: Player1's name \"B/ob\" cannot be"},
+        {"the same name twice", {{2, "Bob"}}, "line 2: Player2's name is Player1's name"},
+        {"Tourney wins beyond Tourneys", {{4, "3"}}, "line 4: 3 is above 2"},
+        {"both players' Tourney wins beyond Tourneys", {{4, "2"}, {6, "100"}}, "line 5:"},
+        {"percentage above 100", {{6, "101"}}, "line 6: 101 is above 100"},
+        {"Tourney average above 1440", {{7, "1440.5"}}, "line 7: 1440.5 is above 1440"},
+        {"Tourney average below its low", {{7, "800.5"}}, "line 7: 800.5 is not between the low 801 and the high 900"},
+        {"Tourney average above its high", {{11, "800.5"}}, "line 11: 800.5 is not between the low 720 and the high 800"},
+        {"Tourney low above its high", {{13, "801"}}, "line 13: the low 801 is above the high 800"},
+        {"CurrentRounds 11", {{14, "11"}}, "line 14: 11 is above 10"},
+        {"CurrentRounds past the filled records", {{14, "3"}}, "line 23: Round record 3 names \"0\""},
+        {"a filled record past CurrentRounds", {{14, "1"}}, "line 19: Round record 2 lies past CurrentRounds"},
+        {"a record naming a stranger", {{15, "Eve"}}, "line 15: Round record 1 names \"Eve\""},
+        {"a record naming one player twice", {{17, "Bob"}}, "line 17: Round record 1 must name the other player"},
+        {"a record with the lower total first", {{16, "60"}}, "line 16: Round record 1 puts the lower total first"},
+        {"a drawn record with Player2 first", {{19, "Zoë"}, {20, "70"}, {21, "Bob"}, {22, "70"}},
+         "line 19: Round record 2 is drawn and must name Player1 first"},
+        {"Round total above 144", {{16, "145"}}, "line 16: 145 is above 144"},
+        {"Round wins beyond Rounds", {{56, "18"}}, "line 56: 18 is above 17"},
+        {"both players' Round wins beyond Rounds", {{56, "10"}, {133, "10"}}, "line 60:"},
+        {"Round average above its high", {{57, "121"}}, "line 57: the average 121 is not between"},
+        {"a cup played less often than Rounds", {{81, "16"}}, "line 81: the cup was played 16 times"},
+        {"race wins not adding up", {{65, "3"}}, "line 73: the race wins of the two players do not add up"},
+        {"race average above 9", {{66, "10"}}, "line 66: 10 is above 9"},
+        {"ranking Rounds differ", {{132, "18"}}, "line 132: differs from the Rounds played"},
+        {"ranking wins differ", {{135, "7"}}, "line 135: differs from Player2's Rounds won"},
+        {"share above 100", {{136, "101"}}, "line 136: 101 is above 100"},
+        {"no Round at all", {{55, "0"}, {132, "0"}}, "line 55: a Player Set's file holds at least one Round"},
+        {"text after the 136 lines", {{0, "extra"}}, "line 137: the file goes on past its 136 lines"},
+        {"a line missing", {{-1, ""}}, "the file has 135 lines instead of 136"},
+    };
+    for (const auto& c : cases) {
         auto lines = ToLines(Sample());
-        if (c.line == 0)
-            lines.pop_back();
-        else
-            lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+        for (const auto& [line, text] : c.changes) {
+            if (line == 0)
+                lines.push_back(text);
+            else if (line < 0)
+                lines.pop_back();
+            else
+                lines[static_cast<std::size_t>(line - 1)] = text;
+        }
         auto parsed = ParsePlayerSet(lines);
         ASSERT_FALSE(parsed.ok()) << c.what;
         EXPECT_NE(parsed.error().message.find(c.expected), std::string::npos) << c.what << ": " << parsed.error().message;
     }
 }
 
-TEST(PlayerSetFile, AFractionOutsideTheAveragesIsTakenWhole) {
+TEST(PlayerSetFile, EmptyLinesAfterTheLastAndBlanksAroundNumbersAreLetPass) {
     auto lines = ToLines(Sample());
-    lines[56] = "62.5";  // line 57
+    lines[54] = " 17 ";
+    lines.push_back("");
     auto parsed = ParsePlayerSet(lines);
-    ASSERT_TRUE(parsed.ok());
-    EXPECT_EQ(parsed->round[0].average, 62);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_EQ(*parsed, Sample());
 }
 
 TEST(PlayerSetFile, LoadTellsMissingFromDamaged) {
