@@ -22,6 +22,7 @@
 
 #include "store/DataFolder.h"
 #include "ui/AppState.h"
+#include "ui/MusicSwitch.h"
 #include "ui/Screens.h"
 
 namespace tt::ui {
@@ -46,7 +47,11 @@ public:
     std::string MusicFile(int piece) const;
 
     AppState& State() { return state_; }
-    MusicPort& Music() { return music_; }
+    // The music behind the user's File > "Music" choice.
+    MusicPort& Music() { return musicSwitch_; }
+    bool MusicOn() const { return musicSwitch_.On(); }
+    // Switches the music on or off and keeps the choice in Data/Setup/Music.
+    void SetMusicOn(bool on);
     MessageBoxes& Messages() { return messages_; }
     const Screens& Factories() const { return screens_; }
 
@@ -76,7 +81,7 @@ private:
     void Present(Form& form);
 
     store::DataFolder folder_;
-    MusicPort& music_;
+    MusicSwitch musicSwitch_;
     MessageBoxes& messages_;
     Screens screens_;
     std::function<void()> endProgram_;

@@ -220,6 +220,43 @@ TEST_F(StatisticsTest, GoOnTheRankingPagePlacesTheTrophyWithoutRedrawing) {
     EXPECT_FALSE(State().RankingShown);
 }
 
+// The statistics screen opened again over a Ranking page, directly or after a
+// trip to the entry screen (a fresh main window): the page is gone, so "Go"
+// with "Ranking" draws it again instead of placing a lone trophy.
+TEST_F(StatisticsTest, GoWithRankingDrawsThePageAfterTheScreenWasOpenedAgain) {
+    Record(90, 50);
+    Record(100, 40);
+    struct Case {
+        const char* name;
+        bool freshWindow;
+    };
+    for (const Case& c : {Case{"Control+S again", false}, Case{"back from the entry screen", true}}) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Choose(QStringLiteral("Ranking"), kSet);
+        ASSERT_TRUE(Go());
+        ASSERT_TRUE(State().RankingShown);
+        const auto page = PrintedTexts(*form);
+        if (c.freshWindow) {
+            h.manager->UnloadMain();
+            testing::FlushDeletes();
+            form = h.manager->ShowMain();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(State().RankingShown);
+        EXPECT_EQ(State().P1RankScore, 0);
+        Choose(QStringLiteral("Ranking"), kSet);
+        EXPECT_TRUE(Go()) << "Go did not draw";
+        EXPECT_EQ(PrintedTexts(*form), page);
+        EXPECT_EQ(form->Caption(), QStringLiteral(" Ranking"));
+        EXPECT_FALSE(form->Picture5->isVisible()) << "a trophy without its page";
+        EXPECT_TRUE(form->Picture11->isVisible() && form->Picture12->isVisible());
+        h.manager->UnloadMain();
+        testing::FlushDeletes();
+    }
+}
+
 TEST_F(StatisticsTest, ReopeningTheScreenFromAPageClearsItAndKeepsTheArrows) {
     Record(90, 50);
     Open();
