@@ -3,7 +3,9 @@
 // early close of a decided Tourney from the Current page. Every page is
 // computed by records::DrawRecordSet; this file only puts it on the form.
 
+#include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 #include "records/RecordSets.h"
 #include "recording/Recording.h"
@@ -32,6 +34,79 @@ QStringList Wrap(const QString& text, const FontSpec& font, int width) {
     }
     if (!line.isEmpty()) lines << line;
     return lines;
+}
+
+// A page line placed on the form: in twips, with its font.
+struct PlacedLine {
+    int x = 0;
+    int y = 0;
+    FontSpec font;
+    QString text;
+};
+
+constexpr int kEdgePx = 6;  // no line ends closer than this to the window's edge or to the next column
+
+int Right(const PlacedLine& line) { return Px(line.x) + TextWidth(line.font, line.text); }
+int Bottom(const PlacedLine& line) { return Px(line.y) + LineHeight(line.font); }
+
+// Shortens every long name in `text` to its start and an ellipsis, no more
+// than it takes to fit `room` pixels; the whole line is cut as a last resort.
+QString ShortenNames(const FontSpec& font, QString text, const QStringList& names, int room) {
+    for (const QString& name : names) {
+        if (name.size() < 2 || !text.contains(name)) continue;
+        for (qsizetype keep = name.size() - 1; keep >= 1 && TextWidth(font, text) > room; --keep) {
+            const QString shorter = name.left(keep) + QChar(0x2026);
+            QString tried = text;
+            tried.replace(name, shorter);
+            if (TextWidth(font, tried) <= room || keep == 1) {
+                text = tried;
+                break;
+            }
+        }
+    }
+    if (TextWidth(font, text) > room) text = QFontMetrics(ToQFont(font)).elidedText(text, Qt::ElideRight, room);
+    return text;
+}
+
+// Keeps a page inside the window when long names make a line too wide: the
+// line wraps at blanks when the room down to the next line below it takes the
+// extra lines, and otherwise the names in it are shortened with an ellipsis.
+// A line's room ends at the window's edge or at a line printed beside it.
+std::vector<PlacedLine> FitPage(std::vector<PlacedLine> lines, const QStringList& names, int widthPx,
+                                int bottomTwips) {
+    std::vector<PlacedLine> fitted;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const PlacedLine& line = lines[i];
+        int limit = widthPx - kEdgePx;
+        for (const PlacedLine& other : lines) {
+            const bool beside = other.x > line.x && Px(other.y) < Bottom(line) && Px(line.y) < Bottom(other);
+            if (beside) limit = std::min(limit, Px(other.x) - kEdgePx);
+        }
+        const int room = limit - Px(line.x);
+        if (TextWidth(line.font, line.text) <= room) {
+            fitted.push_back(line);
+            continue;
+        }
+        int below = bottomTwips;
+        for (const PlacedLine& other : lines) {
+            const bool under = other.y > line.y && Px(other.x) < limit && Right(other) > Px(line.x);
+            if (under) below = std::min(below, other.y);
+        }
+        const int step = Twips(LineHeight(line.font));
+        const QStringList wrapped = Wrap(line.text, line.font, room);
+        bool fits = static_cast<int>(wrapped.size()) * step <= below - line.y;
+        for (const QString& part : wrapped) fits = fits && TextWidth(line.font, part) <= room;
+        if (fits) {
+            int y = line.y;
+            for (const QString& part : wrapped) {
+                fitted.push_back({line.x, y, line.font, part});
+                y += step;
+            }
+        } else {
+            fitted.push_back({line.x, line.y, line.font, ShortenNames(line.font, line.text, names, room)});
+        }
+    }
+    return fitted;
 }
 
 }  // namespace
@@ -111,10 +186,22 @@ void Form3::DrawRecordSet() {
     }
     if (page.player1Name) state_.Player1Name = *page.player1Name;
     if (page.player2Name) state_.Player2Name = *page.player2Name;
+    std::vector<PlacedLine> placed;
     for (const records::PrintedLine& line : page.lines) {
-        SetFontSize(line.fontSize);
-        SetFontUnderline(line.underline);
-        PrintAt(line.x, line.y, QString::fromStdString(line.text));
+        FontSpec font = PrintFont();
+        font.points = line.fontSize;
+        font.underline = line.underline;
+        placed.push_back({line.x, line.y, font, QString::fromStdString(line.text)});
+    }
+    QStringList names;
+    for (const std::string& name : {state_.Player1Name, state_.Player2Name})
+        if (page.player1Name && !name.empty()) names << QString::fromStdString(name);
+    // The longer first, so that a name inside another is not shortened alone.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const PlacedLine& line : FitPage(std::move(placed), names, Surface()->width(), 5400)) {
+        SetFontSize(line.font.points);
+        SetFontUnderline(line.font.underline);
+        PrintAt(line.x, line.y, line.text);
     }
     SetFontUnderline(false);
     SetFontSize(8);

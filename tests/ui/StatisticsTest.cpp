@@ -302,6 +302,40 @@ TEST_F(StatisticsTest, EveryPageFitsTheWindow) {
     }
 }
 
+// Names of 20 characters: every line of every page stays inside the window,
+// clear of the lines beside and below it, and each name is still there, at
+// least by its start.
+TEST_F(StatisticsTest, LongNamesKeepEveryPageInsideTheWindow) {
+    const std::string p1 = "BartholomewAlexandra";
+    const std::string p2 = "AlexandrinaMaximilia";
+    ASSERT_EQ(p1.size(), 20u);
+    const int totals[][2] = {{100, 80}, {60, 110}, {120, 40}, {70, 70}, {90, 89},  {88, 100},
+                             {91, 60},  {110, 20}, {40, 50},  {99, 98}, {75, 100}, {100, 101}};
+    for (const auto& t : totals) Record(t[0], t[1], p1, p2);  // a closed Tourney, so every page has figures
+    Open();
+    Choose(QStringLiteral("Ranking"), p1 + "&" + p2 + "(Easy)");
+    ASSERT_TRUE(Go());
+    const QSize inner = form->Surface()->size();
+    for (int index = 1; index <= 8; ++index) {
+        if (index > 1) {
+            ASSERT_TRUE(Next());
+        }
+        ASSERT_EQ(State().RecordSetIndex, index);
+        std::vector<QRect> boxes;
+        bool named = false;
+        for (const PrintedRun& run : form->Printed()) {
+            const QRect box(Px(run.x), Px(run.y), TextWidth(run.font, run.text), LineHeight(run.font));
+            EXPECT_LE(box.right(), inner.width() - Px(60)) << "page " << index << ": " << run.text.toStdString();
+            EXPECT_LE(box.bottom(), Px(5400)) << "page " << index << ": " << run.text.toStdString();
+            for (const QRect& other : boxes)
+                EXPECT_FALSE(box.intersects(other)) << "page " << index << ": " << run.text.toStdString();
+            boxes.push_back(box);
+            named = named || run.text.contains(QStringLiteral("Bartholo"));
+        }
+        EXPECT_TRUE(named) << "page " << index;
+    }
+}
+
 class EarlyCloseTest : public StatisticsTest {
 protected:
     // Six Rounds won by Ashley, 540 to 300 points: decided with four to play.
