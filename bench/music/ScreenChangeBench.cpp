@@ -54,7 +54,7 @@ struct Program {
     ~Program() { manager->Music().StopMusic(); }
 
     void WaitForMusicSwitch() {
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             Form3* main = manager->Main();
             auto* entry = qobject_cast<Form2*>(manager->Entry());
             return (!main || !main->Timer3->Enabled()) && (!entry || !entry->Timer1->Enabled());

@@ -34,9 +34,10 @@ echo "| figure | with music | without music | difference / value | target |"
 echo "|---|---|---|---|---|"
 "$build/bin/bench_screen_change" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
-runs = {b["name"].split("/")[0]: b for b in json.load(sys.stdin)["benchmarks"]}
+runs = {"/".join(b["name"].split("/")[:2]): b for b in json.load(sys.stdin)["benchmarks"]}
 a, b = runs["ScreenChange/with_music"], runs["ScreenChange/without_music"]
-print(f"| screen change, mean of 10 (music boxes: {int(a[\"boxes\"])}) | {a[\"real_time\"]:.1f} ms | {b[\"real_time\"]:.1f} ms | {a[\"real_time\"]-b[\"real_time\"]:+.1f} ms | <= +50 ms |")'
+ta, tb, boxes = a["real_time"], b["real_time"], int(a["boxes"])
+print(f"| screen change, mean of 10 (music boxes: {boxes}) | {ta:.1f} ms | {tb:.1f} ms | {ta - tb:+.1f} ms | <= +50 ms |")'
 
 Xvfb "$display" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
