@@ -62,6 +62,7 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     SetBackColor(BgrColor(kBack));
     SetForeColor(BgrColor(kDesignText));
     SetPicture(QStringLiteral("FLAG3"));
+    (void)Picture(QStringLiteral("FLAG3"), devicePixelRatioF());  // rendered before the first frame
     Surface()->setFont(ToQFont(FontSpec{}));
     BuildMenu();
     BuildControls();
