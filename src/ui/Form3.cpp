@@ -388,6 +388,7 @@ void Form3::OpenStatistics() {
     SetPicture(QStringLiteral("FLAG1"));
     PrintAt(300, 300, QStringLiteral("Select Record & Player Sets..."));
     Combo1->setFocus(Qt::OtherFocusReason);
+    Combo1->lineEdit()->selectAll();  // typing replaces "Record Set"
 }
 
 }  // namespace tt::ui

@@ -44,28 +44,27 @@ struct PlacedLine {
     QString text;
 };
 
-constexpr int kEdgePx = 6;  // no line ends closer than this to the window's edge or to the next column
+constexpr int kEdgePx = 6;  // no line ends closer than this to the window's edge
+constexpr int kGapPx = 2;   // nor closer than this to a line printed beside it
 
 int Right(const PlacedLine& line) { return Px(line.x) + TextWidth(line.font, line.text); }
 int Bottom(const PlacedLine& line) { return Px(line.y) + LineHeight(line.font); }
 
-// Shortens every long name in `text` to its start and an ellipsis, no more
-// than it takes to fit `room` pixels; the whole line is cut as a last resort.
-QString ShortenNames(const FontSpec& font, QString text, const QStringList& names, int room) {
-    for (const QString& name : names) {
-        if (name.size() < 2 || !text.contains(name)) continue;
-        for (qsizetype keep = name.size() - 1; keep >= 1 && TextWidth(font, text) > room; --keep) {
-            const QString shorter = name.left(keep) + QChar(0x2026);
-            QString tried = text;
-            tried.replace(name, shorter);
-            if (TextWidth(font, tried) <= room || keep == 1) {
-                text = tried;
-                break;
-            }
-        }
+// Shortens the names in `text` alike, each to its start and an ellipsis, no
+// more than it takes to fit `room` pixels; the line itself is cut only when
+// that is not enough.
+QString ShortenNames(const FontSpec& font, const QString& text, const QStringList& names, int room) {
+    qsizetype longest = 0;
+    for (const QString& name : names)
+        if (text.contains(name)) longest = std::max(longest, name.size());
+    QString tried = text;
+    for (qsizetype keep = longest - 1; keep >= 1 && TextWidth(font, tried) > room; --keep) {
+        tried = text;
+        for (const QString& name : names)
+            if (name.size() > keep) tried.replace(name, name.left(keep) + QChar(0x2026));
     }
-    if (TextWidth(font, text) > room) text = QFontMetrics(ToQFont(font)).elidedText(text, Qt::ElideRight, room);
-    return text;
+    if (TextWidth(font, tried) > room) tried = QFontMetrics(ToQFont(font)).elidedText(tried, Qt::ElideRight, room);
+    return tried;
 }
 
 // Keeps a page inside the window when long names make a line too wide: the
@@ -80,7 +79,7 @@ std::vector<PlacedLine> FitPage(std::vector<PlacedLine> lines, const QStringList
         int limit = widthPx - kEdgePx;
         for (const PlacedLine& other : lines) {
             const bool beside = other.x > line.x && Px(other.y) < Bottom(line) && Px(line.y) < Bottom(other);
-            if (beside) limit = std::min(limit, Px(other.x) - kEdgePx);
+            if (beside) limit = std::min(limit, Px(other.x) - kGapPx);
         }
         const int room = limit - Px(line.x);
         if (TextWidth(line.font, line.text) <= room) {
