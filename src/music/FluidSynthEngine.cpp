@@ -50,11 +50,44 @@ std::string FindSoundFont(const std::string& folder) {
     return found.empty() ? std::string() : found.front();
 }
 
+namespace {
+
+// FluidSynth's own audio driver, on the settings' "audio.driver".
+class FluidDriverOutput final : public AudioOutput {
+public:
+    explicit FluidDriverOutput(RenderFunction render) : render_(std::move(render)) {}
+    ~FluidDriverOutput() override {
+        if (driver_ != nullptr) Fs().delete_fluid_audio_driver(driver_);  // joins the audio thread
+    }
+    FluidDriverOutput(const FluidDriverOutput&) = delete;
+    FluidDriverOutput& operator=(const FluidDriverOutput&) = delete;
+
+    bool Open(fluid_settings_t* settings) {
+        driver_ = Fs().new_fluid_audio_driver2(settings, &FluidDriverOutput::Callback, this);
+        return driver_ != nullptr;
+    }
+
+private:
+    static int Callback(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
+        auto* self = static_cast<FluidDriverOutput*>(data);
+        for (int i = 0; i < nfx; ++i) std::fill(fx[i], fx[i] + len, 0.0f);
+        for (int i = 2; i < nout; ++i) std::fill(out[i], out[i] + len, 0.0f);
+        if (nout < 2) return FLUID_FAILED;
+        self->render_(out[0], out[1], len);
+        return FLUID_OK;
+    }
+
+    RenderFunction render_;
+    fluid_audio_driver_t* driver_ = nullptr;
+};
+
+}  // namespace
+
 struct FluidSynthEngine::Impl {
     explicit Impl(FluidSynthOptions opts) : options(std::move(opts)) {}
 
     ~Impl() {
-        CloseDriver();
+        output.reset();  // the output calls back into the synthesizer until it has stopped
         if (synth != nullptr) Fs().delete_fluid_synth(synth);
         if (settings != nullptr) Fs().delete_fluid_settings(settings);
     }
@@ -69,6 +102,8 @@ struct FluidSynthEngine::Impl {
         if (settings == nullptr) return SynthError::Failed;
         Fs().fluid_settings_setnum(settings, "synth.sample-rate", options.sampleRate);
         Fs().fluid_settings_setnum(settings, "synth.gain", options.gain);
+        // Only the instruments a piece selects are read into memory.
+        Fs().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         Fs().fluid_settings_setint(settings, "audio.period-size", options.periodSize);
         Fs().fluid_settings_setint(settings, "audio.periods", 2);
         synth = Fs().new_fluid_synth(settings);
@@ -87,33 +122,23 @@ struct FluidSynthEngine::Impl {
         return SynthError::None;
     }
 
-    bool OpenDriver() {
-        if (driver != nullptr) return true;
+    bool OpenOutput() {
+        if (output) return true;
+        RenderFunction render = [this](float* left, float* right, int frames) { Render(left, right, frames); };
+        if (options.openOutput) {
+            output = options.openOutput(render);
+            return output != nullptr;
+        }
         for (const std::string& name : options.audioDrivers) {
             if (Fs().fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) continue;
-            driver = Fs().new_fluid_audio_driver2(settings, &Impl::AudioCallback, this);
-            if (driver != nullptr) {
+            auto driver = std::make_unique<FluidDriverOutput>(render);
+            if (driver->Open(settings)) {
+                output = std::move(driver);
                 driverName = name;
                 return true;
             }
         }
         return false;
-    }
-
-    void CloseDriver() {
-        if (driver == nullptr) return;
-        Fs().delete_fluid_audio_driver(driver);  // joins the audio thread
-        driver = nullptr;
-        driverName.clear();
-    }
-
-    static int AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
-        auto* self = static_cast<Impl*>(data);
-        for (int i = 0; i < nfx; ++i) std::fill(fx[i], fx[i] + len, 0.0f);
-        for (int i = 2; i < nout; ++i) std::fill(out[i], out[i] + len, 0.0f);
-        if (nout < 2) return FLUID_FAILED;
-        self->Render(out[0], out[1], len);
-        return FLUID_OK;
     }
 
     std::int64_t ToFrame(double seconds) const { return std::llround(seconds * options.sampleRate); }
@@ -138,60 +163,84 @@ struct FluidSynthEngine::Impl {
         }
     }
 
-    // Runs on the audio thread (or the caller's, offline); takes the lock.
+    // What the song is and where it stands. The screens' side changes it under
+    // the lock; the audio side takes a copy, synthesizes without the lock, and
+    // puts the new place back unless the screens' side changed it meanwhile.
+    struct Track {
+        std::shared_ptr<const MidiSong> song;
+        std::shared_ptr<const std::vector<std::int64_t>> eventFrames;
+        std::int64_t endFrame = 0;
+        std::int64_t position = 0;  // frames from the song's start
+        std::size_t next = 0;       // the next event to send
+        bool playing = false;
+        bool reset = false;         // a new song: the synthesizer's channels start afresh
+        bool releaseNotes = false;
+        bool catchUp = false;
+        std::uint64_t change = 0;   // counts the screens' side's changes
+    };
+
+    // Runs on the audio thread (or the caller's, offline).
     void Render(float* left, float* right, int frames) {
-        std::lock_guard lock(mutex);
-        if (releaseNotes) {
-            Fs().fluid_synth_all_notes_off(synth, -1);
-            releaseNotes = false;
+        Track t;
+        {
+            std::lock_guard lock(mutex);
+            t = track;
+            track.reset = track.releaseNotes = track.catchUp = false;
         }
-        if (catchUp && song) {
+        if (t.reset) Fs().fluid_synth_system_reset(synth);
+        if (t.releaseNotes) Fs().fluid_synth_all_notes_off(synth, -1);
+        if (t.catchUp && t.song) {
             // After a move: the channels' settings up to the new position, and the notes sounding there.
-            for (std::size_t i = 0; i < next; ++i) {
-                const MidiEvent& event = song->events[i];
+            for (std::size_t i = 0; i < t.next; ++i) {
+                const MidiEvent& event = t.song->events[i];
                 if (!event.IsNoteOn() && !event.IsNoteOff()) Send(event);
             }
-            for (std::size_t i = 0; i < next; ++i) {
-                const MidiEvent& event = song->events[i];
-                if (event.IsNoteOn() && ToFrame(event.endSeconds) > position) Send(event);
+            for (std::size_t i = 0; i < t.next; ++i) {
+                const MidiEvent& event = t.song->events[i];
+                if (event.IsNoteOn() && ToFrame(event.endSeconds) > t.position) Send(event);
             }
-            catchUp = false;
         }
         int done = 0;
         while (done < frames) {
             int chunk = std::min(frames - done, kBlockFrames);
-            if (playing) {
-                const std::int64_t blockEnd = position + chunk;
-                while (next < song->events.size() && eventFrames[next] < blockEnd) Send(song->events[next++]);
-                if (position >= endFrame) {
-                    playing = false;
+            if (t.playing && t.song) {
+                const std::int64_t blockEnd = t.position + chunk;
+                const std::vector<std::int64_t>& at = *t.eventFrames;
+                while (t.next < t.song->events.size() && at[t.next] < blockEnd) Send(t.song->events[t.next++]);
+                if (t.position >= t.endFrame) {
+                    t.playing = false;
                     Fs().fluid_synth_all_notes_off(synth, -1);
                 } else {
-                    chunk = static_cast<int>(std::min<std::int64_t>(chunk, endFrame - position));
-                    position += chunk;
+                    chunk = static_cast<int>(std::min<std::int64_t>(chunk, t.endFrame - t.position));
+                    t.position += chunk;
                 }
             }
             Fs().fluid_synth_write_float(synth, chunk, left, done, 1, right, done, 1);
             done += chunk;
         }
+        std::lock_guard lock(mutex);
+        if (track.change != t.change) return;  // moved, stopped or replaced meanwhile: that wins
+        track.position = t.position;
+        track.next = t.next;
+        track.playing = t.playing;
+    }
+
+    // The screens' side: changes the track under the lock.
+    template <class Change>
+    void Update(Change change) {
+        std::lock_guard lock(mutex);
+        change(track);
+        ++track.change;
     }
 
     FluidSynthOptions options;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
+    std::unique_ptr<AudioOutput> output;
     std::string driverName;
 
-    // Shared with the audio thread, under the lock.
     mutable std::mutex mutex;
-    std::shared_ptr<const MidiSong> song;
-    std::vector<std::int64_t> eventFrames;
-    std::int64_t endFrame = 0;
-    std::int64_t position = 0;  // frames from the song's start
-    std::size_t next = 0;       // the next event to send
-    bool playing = false;
-    bool releaseNotes = false;
-    bool catchUp = false;
+    Track track;
 };
 
 FluidSynthEngine::FluidSynthEngine(FluidSynthOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -201,62 +250,66 @@ FluidSynthEngine::~FluidSynthEngine() = default;
 SynthError FluidSynthEngine::Load(std::shared_ptr<const MidiSong> song) {
     Unload();
     if (const SynthError error = impl_->MakeSynth(); error != SynthError::None) return error;
-    Fs().fluid_synth_system_reset(impl_->synth);  // no audio thread runs now
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->eventFrames.clear();
-        for (const MidiEvent& event : song->events) impl_->eventFrames.push_back(impl_->ToFrame(event.seconds));
-        impl_->endFrame = impl_->ToFrame(song->seconds);
-        impl_->song = std::move(song);
-        impl_->position = 0;
-        impl_->next = 0;
-        impl_->playing = false;
-        impl_->releaseNotes = false;
-        impl_->catchUp = false;
-    }
-    if (impl_->options.audioOutput && !impl_->OpenDriver()) {
-        Unload();
-        return SynthError::NoAudioOutput;
-    }
+    if (impl_->options.audioOutput && !impl_->OpenOutput()) return SynthError::NoAudioOutput;
+    auto frames = std::make_shared<std::vector<std::int64_t>>();
+    frames->reserve(song->events.size());
+    for (const MidiEvent& event : song->events) frames->push_back(impl_->ToFrame(event.seconds));
+    const std::int64_t endFrame = impl_->ToFrame(song->seconds);
+    impl_->Update([&](Impl::Track& t) {
+        t.song = std::move(song);
+        t.eventFrames = std::move(frames);
+        t.endFrame = endFrame;
+        t.position = 0;
+        t.next = 0;
+        t.playing = false;
+        t.reset = true;
+        t.catchUp = false;
+    });
     return SynthError::None;
 }
 
 void FluidSynthEngine::Play() {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->song) impl_->playing = true;
+    impl_->Update([](Impl::Track& t) {
+        if (t.song) t.playing = true;
+    });
 }
 
 void FluidSynthEngine::Stop() {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->playing) impl_->releaseNotes = true;
-    impl_->playing = false;
+    impl_->Update([](Impl::Track& t) {
+        if (t.playing) t.releaseNotes = true;
+        t.playing = false;
+    });
 }
 
 void FluidSynthEngine::Seek(double seconds) {
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->song) return;
-    impl_->position = std::clamp<std::int64_t>(impl_->ToFrame(seconds), 0, impl_->endFrame);
-    const auto first = std::lower_bound(impl_->eventFrames.begin(), impl_->eventFrames.end(), impl_->position);
-    impl_->next = static_cast<std::size_t>(first - impl_->eventFrames.begin());
-    impl_->releaseNotes = true;
-    impl_->catchUp = true;
+    const std::int64_t frame = impl_->ToFrame(seconds);
+    impl_->Update([&](Impl::Track& t) {
+        if (!t.song) return;
+        t.position = std::clamp<std::int64_t>(frame, 0, t.endFrame);
+        const auto first = std::lower_bound(t.eventFrames->begin(), t.eventFrames->end(), t.position);
+        t.next = static_cast<std::size_t>(first - t.eventFrames->begin());
+        t.releaseNotes = true;
+        t.catchUp = true;
+    });
 }
 
 bool FluidSynthEngine::IsPlaying() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->playing;
+    return impl_->track.playing;
 }
 
+// The synthesizer and its output stay open for the next piece.
 void FluidSynthEngine::Unload() {
-    impl_->CloseDriver();
-    std::lock_guard lock(impl_->mutex);
-    impl_->song.reset();
-    impl_->eventFrames.clear();
-    impl_->playing = false;
-    impl_->position = 0;
-    impl_->next = 0;
-    impl_->releaseNotes = false;
-    impl_->catchUp = false;
+    impl_->Update([](Impl::Track& t) {
+        if (t.song) t.releaseNotes = true;
+        t.song.reset();
+        t.eventFrames.reset();
+        t.endFrame = 0;
+        t.playing = false;
+        t.position = 0;
+        t.next = 0;
+        t.catchUp = false;
+    });
 }
 
 void FluidSynthEngine::Render(float* left, float* right, int frames) {
@@ -270,10 +323,12 @@ void FluidSynthEngine::Render(float* left, float* right, int frames) {
 
 double FluidSynthEngine::Position() const {
     std::lock_guard lock(impl_->mutex);
-    return static_cast<double>(impl_->position) / impl_->options.sampleRate;
+    return static_cast<double>(impl_->track.position) / impl_->options.sampleRate;
 }
 
 std::string FluidSynthEngine::AudioDriver() const { return impl_->driverName; }
+
+bool FluidSynthEngine::OutputOpen() const { return impl_->output != nullptr; }
 
 std::unique_ptr<CommandDevice> MakeSynthDevice() {
     return std::make_unique<SynthDevice>(std::make_unique<FluidSynthEngine>());

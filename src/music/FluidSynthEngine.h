@@ -3,7 +3,18 @@
 // sequenced here, inside the audio callback, so that its position and its end
 // are known to the sample. With an audio output the driver's thread pulls the
 // sound; without one (tests, offline rendering) Render() does.
+//
+// One synthesizer and one audio output serve the whole run: they are made when
+// the first piece loads, and a new piece only changes what the callback plays.
+// The audio thread may sit for a second or more in a write to a slow sound
+// server, so the screens' thread never joins it and never waits for it: every
+// FluidSynth call after the set-up (events, resets, program changes, and so
+// the loading of instrument samples) is made on the audio thread, and the
+// screens' side only changes a few values under a lock the callback holds
+// while it synthesizes one period. Samples are loaded as a piece selects its
+// instruments, so memory follows the piece, not the size of the SoundFont.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +23,24 @@
 
 namespace tt::music {
 
+// Synthesizes the next frames of stereo sound into left and right.
+using RenderFunction = std::function<void(float* left, float* right, int frames)>;
+
+// A running audio output: a thread of its own that calls the render function
+// for each period it writes. Destroying it stops the thread and waits for it.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+};
+
 struct FluidSynthOptions {
     // True: sound through the first audio driver of audioDrivers that opens.
     // False: nothing is opened, and the song moves only as Render() is called.
     bool audioOutput = true;
     std::vector<std::string> audioDrivers = {"pulseaudio", "alsa"};
+    // Opens the audio output, or gives nothing when it cannot. Empty: the
+    // first of FluidSynth's audioDrivers that opens.
+    std::function<std::unique_ptr<AudioOutput>(RenderFunction)> openOutput;
     std::string soundFont;  // empty: FindSoundFont()
     double sampleRate = 44100;
     int periodSize = 4096;  // frames per audio write (93 ms at 44.1 kHz): fewer wake-ups, less CPU
@@ -47,6 +71,8 @@ public:
     double Position() const;
     // The audio driver in use ("pulseaudio", "alsa"), empty when none is open.
     std::string AudioDriver() const;
+    // Whether the synthesizer and its audio output are open (they stay open once made).
+    bool OutputOpen() const;
 
 private:
     struct Impl;

@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,29 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
 
 // ---- PictureBox
 
+QString PictureText(const QString& name) {
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("instructions"), QStringLiteral("Instructions")},
+        {QStringLiteral("start"), QStringLiteral("Return to start page")},
+        {QStringLiteral("start1"), QStringLiteral("Return to start page")},
+        {QStringLiteral("proceed"), QStringLiteral("Proceed to page 2 of 2")},
+        {QStringLiteral("return"), QStringLiteral("Return to page 1 of 2")},
+        {QStringLiteral("arrow1"), QStringLiteral("Previous record set")},
+        {QStringLiteral("arrow2"), QStringLiteral("Next record set")},
+        {QStringLiteral("restart"), QStringLiteral("Restart Tourney")},
+        {QStringLiteral("success"), QStringLiteral("Tourney restarted")},
+        {QStringLiteral("smiley"), QStringLiteral("Leader")},
+        {QStringLiteral("trophy"), QStringLiteral("Trophy for the No.1 ranked player")},
+        {QStringLiteral("pic"), QStringLiteral("Sample score sheet")},
+        {QStringLiteral("ttr1"), QStringLiteral("Presentation card")},
+        {QStringLiteral("ttr2"), QStringLiteral("Tolvek Tourney title card")},
+    };
+    const QString lower = name.trimmed().toLower();
+    if (lower.size() == 2 && (lower[0] == QLatin1Char('1') || lower[0] == QLatin1Char('2')))
+        return QStringLiteral("Car %1").arg(lower[0]);  // "1A".."2D", the race's cars
+    return texts.value(lower);
+}
+
 PictureBox::PictureBox(QWidget* surface, int left, int top) : QWidget(surface) {
     setAttribute(Qt::WA_TranslucentBackground);
     Move(left, top);
@@ -24,8 +49,16 @@ PictureBox::PictureBox(QWidget* surface, int left, int top) : QWidget(surface) {
 
 void PictureBox::SetPicture(const QString& name) {
     picture_ = name;
-    if (!name.isEmpty()) setFixedSize(NaturalSize(name));
+    if (!name.isEmpty()) {
+        setFixedSize(NaturalSize(name));
+        setAccessibleName(PictureText(name));
+    }
     update();
+}
+
+void PictureBox::MakeButton() {
+    button_ = true;
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PictureBox::Move(int left, int top) {
@@ -43,6 +76,34 @@ void PictureBox::paintEvent(QPaintEvent*) {
     if (picture_.isEmpty()) return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, Picture(picture_, devicePixelRatioF()));
+    if (button_ && hasFocus()) {
+        // The focus: a dotted frame just inside the picture, light on dark and dark on light.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (button_ && press && modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
+        Q_EMIT Clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,10 @@
 //
 //   PictureBox  a named picture at its natural size; emits Clicked() on a
 //               click. Hidden or disabled, it takes no clicks (Qt's own rule).
+//               MakeButton() makes it a button of the same look for the
+//               keyboard too: Tab reaches it, Enter or Space presses it, and a
+//               dotted frame shows the focus. Its accessible name is the text
+//               its picture shows ("Instructions", "Next record set", ...).
 //   Line        a one-pixel line between two points.
 //   Timer       Interval (ms) and Enabled, ticking as the forms expect:
 //               enabling a running timer changes nothing; a changed interval
@@ -24,6 +28,10 @@
 #include "ui/Twips.h"
 
 namespace tt::ui {
+
+// What a named picture says, for screen readers: "Instructions" for
+// "INSTRUCTIONS", "Next record set" for "ARROW2"; empty for an unknown name.
+QString PictureText(const QString& name);
 
 // Puts a widget at left/top (and, when given, width/height) in twips.
 void PlaceTwips(QWidget* widget, int left, int top, int width = -1, int height = -1);
@@ -46,6 +54,10 @@ public:
     // Visible and enabled together (the screens mostly switch both).
     void ShowEnabled(bool on);
 
+    // A button for the keyboard as well as the mouse.
+    void MakeButton();
+    bool IsButton() const { return button_; }
+
 Q_SIGNALS:
     void Clicked();
 
@@ -53,9 +65,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString picture_;
+    bool button_ = false;
     int left_ = 0;
     int top_ = 0;
     bool pressed_ = false;

@@ -67,15 +67,24 @@ QFont::StyleHint HintFor(const QString& name) {
     return LooksSerif(lower) ? QFont::Serif : QFont::SansSerif;
 }
 
-// The bitmap strike of "MS Sans Serif" that suits the size: the cell of a
-// strike is about 1.2 times the em size the points ask for.
-const QRawFont* StrikeFor(const FontSpec& fontSpec) {
-    LoadProgramFonts();
-    if (!msSansSerifLoaded || ResolveFamily(fontSpec.name) != kMsSansSerif) return nullptr;
-    const double wanted = PointsToPixels(fontSpec.points) * 1.2;
+// The strike cell that suits a size (the cell of a strike is about 1.2 times
+// the em size the points ask for), or 0 when no strike is within a pixel and a
+// half of it (14 points wants 22 pixels; the largest strike is 20).
+int StrikeCell(double points) {
+    const double wanted = PointsToPixels(points) * 1.2;
     int best = kMsSansSerifStrikes.front();
     for (int cell : kMsSansSerifStrikes)
         if (std::abs(cell - wanted) < std::abs(best - wanted)) best = cell;
+    return std::abs(best - wanted) <= 1.5 ? best : 0;
+}
+
+// The bitmap strike of "MS Sans Serif" that suits the size; none for a size
+// the strikes lack, which then comes from the scalable sans face.
+const QRawFont* StrikeFor(const FontSpec& fontSpec) {
+    LoadProgramFonts();
+    if (!msSansSerifLoaded || ResolveFamily(fontSpec.name) != kMsSansSerif) return nullptr;
+    const int best = StrikeCell(fontSpec.points);
+    if (best == 0) return nullptr;
     static std::map<int, QRawFont> strikes;
     auto it = strikes.find(best);
     if (it == strikes.end()) it = strikes.emplace(best, QRawFont(kMsSansSerifFile, best)).first;
@@ -137,7 +146,9 @@ QString ResolveFamily(const QString& name) {
 }
 
 QFont ToQFont(const FontSpec& fontSpec) {
-    QFont font(ResolveFamily(fontSpec.name));
+    QString family = ResolveFamily(fontSpec.name);
+    if (family == kMsSansSerif && StrikeCell(fontSpec.points) == 0) family = SansFallback();
+    QFont font(family);
     font.setStyleHint(HintFor(fontSpec.name));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(PointsToPixels(fontSpec.points)))));
     font.setUnderline(fontSpec.underline);

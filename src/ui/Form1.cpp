@@ -20,6 +20,12 @@ Form1::Form1(ScreenManager& screens) : screens_(screens) {
 
     Picture1 = new PictureBox(Surface(), 1882, 1703);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    // The pictures are drawn before the window is mapped, and set as its
+    // design, so that its first frame is the flag and the card rather than a
+    // bare background while they render.
+    SetPicture(QStringLiteral("FLAG"));
+    Picture1->SetPicture(QStringLiteral("TTR1"));
+    for (const char* name : {"FLAG", "TTR1"}) (void)Picture(QString::fromLatin1(name), devicePixelRatioF());
 
     Timer1 = new Timer(this, 3000, true);
     Timer2 = new Timer(this, 3000, false);

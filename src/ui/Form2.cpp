@@ -237,21 +237,31 @@ void Form2::BuildTopRow() {
     for (std::string_view difficulty : kDifficulties)
         AddItem(Comboc, QString::fromLatin1(difficulty.data(), static_cast<qsizetype>(difficulty.size())));
     for (QComboBox* combo : {comboa, Combob, Comboc}) combo->installEventFilter(this);
+    comboa->setAccessibleName(QStringLiteral("Player 1 name"));
+    Combob->setAccessibleName(QStringLiteral("Player 2 name"));
+    Comboc->setAccessibleName(QStringLiteral("Difficulty"));
 
     Command1 = MakeButton(s, QStringLiteral("Command1"), QStringLiteral("UpDate"), 3960);
     Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), kContinueLeft);
     Command3 = MakeButton(s, QStringLiteral("Command3"), QStringLiteral("Continue"), kContinueLeft);
     ShowEnabled(Command3, false);
 
-    connect(comboa, &QComboBox::editTextChanged, this, [this](const QString& name) {
-        for (QLabel* heading : headingsA_) heading->setText(name);
-    });
-    connect(Combob, &QComboBox::editTextChanged, this, [this](const QString& name) {
-        for (QLabel* heading : headingsB_) heading->setText(name);
-    });
+    connect(comboa, &QComboBox::editTextChanged, this, [this](const QString& name) { SetHeadings(headingsA_, name); });
+    connect(Combob, &QComboBox::editTextChanged, this, [this](const QString& name) { SetHeadings(headingsB_, name); });
     connect(Command1, &QPushButton::clicked, this, &Form2::UpDate);
     connect(Command2, &QPushButton::clicked, this, &Form2::Return);
     connect(Command3, &QPushButton::clicked, this, &Form2::Continue);
+}
+
+// A heading keeps its width: a name too long for it shows its start and an
+// ellipsis, and the whole name as the tooltip.
+void Form2::SetHeadings(const std::array<QLabel*, kCups>& headings, const QString& name) {
+    for (QLabel* heading : headings) {
+        const QString shown = heading->fontMetrics().elidedText(name, Qt::ElideRight, heading->width());
+        heading->setText(shown);
+        heading->setToolTip(shown == name ? QString() : name);
+        heading->setAccessibleName(name);
+    }
 }
 
 void Form2::BuildCups() {
@@ -303,6 +313,10 @@ void Form2::BuildCups() {
                 const int box = recording::BoxOf(player, race);
                 auto* edit = new QLineEdit(s);
                 edit->setObjectName(QStringLiteral("Combo%1").arg(box));
+                edit->setAccessibleName(
+                    QStringLiteral("%1, Player %2 points")
+                        .arg(QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())))
+                        .arg(player == Player::One ? 1 : 2));
                 edit->setPalette(boxLook);
                 PlaceTwips(edit, player == Player::One ? at.player1Left : at.player2Left, top, kBoxWidth, kBoxHeight);
                 edit->installEventFilter(this);
@@ -316,6 +330,10 @@ void Form2::BuildCups() {
             const int group = 2 * (cup - 1) + (one ? 0 : 1);
             auto* total = new QLabel(s);
             total->setObjectName(QStringLiteral("Label%1").arg(21 + group));
+            total->setAccessibleName(
+                QStringLiteral("%1, Player %2")
+                    .arg(QString::fromLatin1(totalCaption.data(), static_cast<qsizetype>(totalCaption.size())))
+                    .arg(one ? 1 : 2));
             total->setFrameStyle(QFrame::Box | QFrame::Plain);
             total->setLineWidth(1);
             total->setAutoFillBackground(true);
@@ -409,7 +427,11 @@ void Form2::CheckEntry(int box) {
     for (int k = 0; k < 4; ++k) sum += racePoints_[static_cast<std::size_t>(4 * group + k)];
     totals_[static_cast<std::size_t>(group)]->setText(QString::number(sum));
 
-    if (!value && text != kRejected) edit->setText(kRejected);  // checked again, and left as it is
+    if (!value && text != kRejected) {
+        edit->setText(kRejected);  // checked again, and left as it is
+        // Left selected, so that the next key typed replaces the "?".
+        edit->selectAll();
+    }
 }
 
 recording::EntryForm Form2::Entries() const {

@@ -85,6 +85,7 @@ private:
     void BuildTopRow();
     void BuildCups();
     void SetTabOrder();
+    void SetHeadings(const std::array<QLabel*, kCups>& headings, const QString& name);
     void ShowTopRow(bool on);
     void PaintMarks(const recording::Validation& marks);
     void FocusFirstMark();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <array>
 
 #include "store/SetupLists.h"
@@ -61,6 +62,7 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     SetBackColor(BgrColor(kBack));
     SetForeColor(BgrColor(kDesignText));
     SetPicture(QStringLiteral("FLAG3"));
+    (void)Picture(QStringLiteral("FLAG3"), devicePixelRatioF());  // rendered before the first frame
     Surface()->setFont(ToQFont(FontSpec{}));
     BuildMenu();
     BuildControls();
@@ -77,11 +79,15 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
 Form3::~Form3() = default;
 
 void Form3::BuildMenu() {
-    mnuFile = MenuBar()->addMenu(QStringLiteral("File"));
+    mnuFile = MenuBar()->addMenu(QStringLiteral("&File"));  // Alt+F opens it
     mnuFileUpDate = mnuFile->addAction(QStringLiteral("UpDate"));
     mnuFileUpDate->setShortcut(QKeySequence(Qt::Key_F1));
     mnuFileStatistics = mnuFile->addAction(QStringLiteral("Statistics"));
     mnuFileStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileMusic = mnuFile->addAction(QStringLiteral("Music"));
+    mnuFileMusic->setCheckable(true);
+    mnuFileMusic->setChecked(screens_.MusicOn());
+    connect(mnuFileMusic, &QAction::toggled, this, &Form3::SwitchMusic);
     mnuFile->addSeparator();
     mnuFileExit = mnuFile->addAction(QStringLiteral("Exit"));
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -167,6 +173,23 @@ void Form3::BuildControls() {
     Timer9 = new Timer(this, 1000, false);
     Timer10 = new Timer(this, 1500, false);
 
+    // Every button answers the keyboard; Tab visits them as the eye reads the window.
+    Command2->setAutoDefault(true);  // Enter on "Go" presses it
+    Combo1->setAccessibleName(QStringLiteral("Record Set"));
+    Combo2->setAccessibleName(QStringLiteral("Player Set"));
+    Label101->setAccessibleName(QStringLiteral("Car 1 wins"));
+    Label102->setAccessibleName(QStringLiteral("Car 2 wins"));
+    Picture6->setObjectName(QStringLiteral("Picture6"));
+    Picture9->setObjectName(QStringLiteral("Picture9"));
+    Picture10->setObjectName(QStringLiteral("Picture10"));
+    Picture11->setObjectName(QStringLiteral("Picture11"));
+    Picture12->setObjectName(QStringLiteral("Picture12"));
+    for (PictureBox* p : {Picture11, Picture12, Picture10, Picture6, Picture9}) p->MakeButton();
+    const std::initializer_list<QWidget*> chain = {Combo1, Combo2, Command2, Picture11, Picture12,
+                                                   Picture10, Picture6, Picture9};
+    for (auto it = chain.begin(); it + 1 != chain.end(); ++it) QWidget::setTabOrder(*it, *(it + 1));
+    BuildPageKeys();
+
     connect(Timer1, &Timer::Tick, this, &Form3::DrawRecordSet);
     connect(Timer2, &Timer::Tick, this, [this] { welcome_->PageStep(); });
     connect(Timer3, &Timer::Tick, this, &Form3::MusicSwitch);
@@ -176,6 +199,28 @@ void Form3::BuildControls() {
     connect(Picture11, &PictureBox::Clicked, this, &Form3::PreviousRecordSet);
     connect(Picture12, &PictureBox::Clicked, this, &Form3::NextRecordSet);
     connect(Command2, &QPushButton::clicked, this, &Form3::Go);
+}
+
+// Page Up/Page Down, and Left/Right where they do not move a text cursor, turn
+// the record-set pages and the welcome pages; Escape goes back to the start page.
+void Form3::BuildPageKeys() {
+    auto turn = [this](bool forward) {
+        if (Picture6->isVisible() && Picture6->isEnabled()) {
+            if (state_.Page == (forward ? 1 : 2)) Timer2->Start();
+            return;
+        }
+        PictureBox* arrow = forward ? Picture12 : Picture11;
+        if (arrow->isVisible() && arrow->isEnabled()) forward ? NextRecordSet() : PreviousRecordSet();
+    };
+    for (auto [key, forward] : {std::pair{Qt::Key_PageDown, true}, std::pair{Qt::Key_Right, true},
+                                std::pair{Qt::Key_PageUp, false}, std::pair{Qt::Key_Left, false}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [turn, forward = forward] { turn(forward); });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (state_.ViewState == 1 || state_.ViewState == 3) Picture9Click();
+    });
 }
 
 PictureBox* Form3::LeaderMark(int index) const {
@@ -202,6 +247,12 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
                 event->ignore();
                 return true;
             }
+        }
+        // Page Up and Page Down turn the page rather than step through a list.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            event->ignore();
+            return true;
         }
     }
     return Form::eventFilter(watched, event);
@@ -257,6 +308,12 @@ void Form3::MusicSwitch() {
     if (self) Timer3->Stop();
 }
 
+// File > "Music": off stops the music; on starts this window's piece again.
+void Form3::SwitchMusic(bool on) {
+    screens_.SetMusicOn(on);
+    if (on) Timer3->Start();
+}
+
 void Form3::Picture9Click() {
     Picture11->ShowEnabled(false);
     Picture12->ShowEnabled(false);
@@ -288,6 +345,7 @@ void Form3::ReturnToHomePage() {
         ShowEnabled(w, false);
     Combo1->setEditText(kRecordSetText);
     Combo2->setEditText(kPlayerSetText);
+    Picture9->setFocus(Qt::OtherFocusReason);
 }
 
 void Form3::ToEntryScreen() {
@@ -303,6 +361,14 @@ void Form3::Exit() {
 
 void Form3::OpenStatistics() {
     state_.ViewState = 3;
+    // The screen opens without a page, so nothing the last page left stays in
+    // force: "Go" draws afresh, and no trophy or early close works on figures
+    // that are no longer on screen.
+    state_.RankingShown = false;
+    state_.P1RankScore = state_.P2RankScore = 0;
+    state_.CurrentRounds.clear();
+    state_.P1CurrentWins = state_.P2CurrentWins = 0;
+    state_.P1CurrentPoints = state_.P2CurrentPoints = 0;
     Cls();
     SetFontSize(8);
     SetFontName(QStringLiteral("ms sans serif"));
@@ -321,6 +387,8 @@ void Form3::OpenStatistics() {
     Picture9->SetPicture(QStringLiteral("START1"));
     SetPicture(QStringLiteral("FLAG1"));
     PrintAt(300, 300, QStringLiteral("Select Record & Player Sets..."));
+    Combo1->setFocus(Qt::OtherFocusReason);
+    Combo1->lineEdit()->selectAll();  // typing replaces "Record Set"
 }
 
 }  // namespace tt::ui

@@ -33,6 +33,7 @@ public:
     QMenu* mnuFile = nullptr;
     QAction* mnuFileUpDate = nullptr;
     QAction* mnuFileStatistics = nullptr;
+    QAction* mnuFileMusic = nullptr;  // checkable: the background music on or off
     QAction* mnuFileExit = nullptr;
 
     // Statistics screen.
@@ -80,6 +81,7 @@ public:
     void Picture9Click();
     void ReturnToHomePage();
     void MusicSwitch();
+    void SwitchMusic(bool on);
     void ToEntryScreen();
     void Exit();
     void OpenStatistics();
@@ -98,6 +100,7 @@ protected:
 private:
     void BuildMenu();
     void BuildControls();
+    void BuildPageKeys();
     void ScheduleDraw();
 
     ScreenManager& screens_;

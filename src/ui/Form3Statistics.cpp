@@ -3,7 +3,9 @@
 // early close of a decided Tourney from the Current page. Every page is
 // computed by records::DrawRecordSet; this file only puts it on the form.
 
+#include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 #include "records/RecordSets.h"
 #include "recording/Recording.h"
@@ -32,6 +34,78 @@ QStringList Wrap(const QString& text, const FontSpec& font, int width) {
     }
     if (!line.isEmpty()) lines << line;
     return lines;
+}
+
+// A page line placed on the form: in twips, with its font.
+struct PlacedLine {
+    int x = 0;
+    int y = 0;
+    FontSpec font;
+    QString text;
+};
+
+constexpr int kEdgePx = 6;  // no line ends closer than this to the window's edge
+constexpr int kGapPx = 2;   // nor closer than this to a line printed beside it
+
+int Right(const PlacedLine& line) { return Px(line.x) + TextWidth(line.font, line.text); }
+int Bottom(const PlacedLine& line) { return Px(line.y) + LineHeight(line.font); }
+
+// Shortens the names in `text` alike, each to its start and an ellipsis, no
+// more than it takes to fit `room` pixels; the line itself is cut only when
+// that is not enough.
+QString ShortenNames(const FontSpec& font, const QString& text, const QStringList& names, int room) {
+    qsizetype longest = 0;
+    for (const QString& name : names)
+        if (text.contains(name)) longest = std::max(longest, name.size());
+    QString tried = text;
+    for (qsizetype keep = longest - 1; keep >= 1 && TextWidth(font, tried) > room; --keep) {
+        tried = text;
+        for (const QString& name : names)
+            if (name.size() > keep) tried.replace(name, name.left(keep) + QChar(0x2026));
+    }
+    if (TextWidth(font, tried) > room) tried = QFontMetrics(ToQFont(font)).elidedText(tried, Qt::ElideRight, room);
+    return tried;
+}
+
+// Keeps a page inside the window when long names make a line too wide: the
+// line wraps at blanks when the room down to the next line below it takes the
+// extra lines, and otherwise the names in it are shortened with an ellipsis.
+// A line's room ends at the window's edge or at a line printed beside it.
+std::vector<PlacedLine> FitPage(std::vector<PlacedLine> lines, const QStringList& names, int widthPx,
+                                int bottomTwips) {
+    std::vector<PlacedLine> fitted;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const PlacedLine& line = lines[i];
+        int limit = widthPx - kEdgePx;
+        for (const PlacedLine& other : lines) {
+            const bool beside = other.x > line.x && Px(other.y) < Bottom(line) && Px(line.y) < Bottom(other);
+            if (beside) limit = std::min(limit, Px(other.x) - kGapPx);
+        }
+        const int room = limit - Px(line.x);
+        if (TextWidth(line.font, line.text) <= room) {
+            fitted.push_back(line);
+            continue;
+        }
+        int below = bottomTwips;
+        for (const PlacedLine& other : lines) {
+            const bool under = other.y > line.y && Px(other.x) < limit && Right(other) > Px(line.x);
+            if (under) below = std::min(below, other.y);
+        }
+        const int step = Twips(LineHeight(line.font));
+        const QStringList wrapped = Wrap(line.text, line.font, room);
+        bool fits = static_cast<int>(wrapped.size()) * step <= below - line.y;
+        for (const QString& part : wrapped) fits = fits && TextWidth(line.font, part) <= room;
+        if (fits) {
+            int y = line.y;
+            for (const QString& part : wrapped) {
+                fitted.push_back({line.x, y, line.font, part});
+                y += step;
+            }
+        } else {
+            fitted.push_back({line.x, line.y, line.font, ShortenNames(line.font, line.text, names, room)});
+        }
+    }
+    return fitted;
 }
 
 }  // namespace
@@ -114,10 +188,22 @@ void Form3::DrawRecordSet() {
     }
     if (page.player1Name) state_.Player1Name = *page.player1Name;
     if (page.player2Name) state_.Player2Name = *page.player2Name;
+    std::vector<PlacedLine> placed;
     for (const records::PrintedLine& line : page.lines) {
-        SetFontSize(line.fontSize);
-        SetFontUnderline(line.underline);
-        PrintAt(line.x, line.y, QString::fromStdString(line.text));
+        FontSpec font = PrintFont();
+        font.points = line.fontSize;
+        font.underline = line.underline;
+        placed.push_back({line.x, line.y, font, QString::fromStdString(line.text)});
+    }
+    QStringList names;
+    for (const std::string& name : {state_.Player1Name, state_.Player2Name})
+        if (page.player1Name && !name.empty()) names << QString::fromStdString(name);
+    // The longer first, so that a name inside another is not shortened alone.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const PlacedLine& line : FitPage(std::move(placed), names, Surface()->width(), 5400)) {
+        SetFontSize(line.font.points);
+        SetFontUnderline(line.font.underline);
+        PrintAt(line.x, line.y, line.text);
     }
     SetFontUnderline(false);
     SetFontSize(8);
@@ -163,7 +249,12 @@ void Form3::Picture10Click() {
     Picture10->SetPicture(QStringLiteral("SUCCESS"));
     const recording::EarlyCloseFigures figures{state_.DrawnSetKey,   state_.CurrentRounds,  state_.P1CurrentWins,
                                                state_.P2CurrentWins, state_.P1CurrentPoints, state_.P2CurrentPoints};
-    if (Status closed = recording::CloseTourneyEarly(screens_.Data(), figures); !closed) {
+    // A copy of the program that may not write (a second copy on this Data
+    // folder, or a folder it cannot write) closes nothing either.
+    const std::string& blocked = state_.RecordingBlocked;
+    if (Status closed = blocked.empty() ? recording::CloseTourneyEarly(screens_.Data(), figures)
+                                        : Status(Error{"The Tourney was not closed: " + blocked});
+        !closed) {
         // Nothing was written: the page gives way to the frame and the reason.
         Cls();
         for (PictureBox* p : {Picture1, Picture2, Picture3, Picture4, Picture5, Picture10}) p->hide();

@@ -35,6 +35,7 @@ private:
     void Poll();
 
     MessageBoxes& messages_;
+    bool ownDevice_ = false;  // the synthesizer's, made here
     std::unique_ptr<music::CommandDevice> device_;
     music::Music music_;
     QTimer poll_;

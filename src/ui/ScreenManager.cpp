@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "store/MusicChoice.h"
 #include "store/SetupLists.h"
 #include "ui/Form.h"
 #include "ui/Form3.h"
@@ -17,7 +18,7 @@ namespace tt::ui {
 ScreenManager::ScreenManager(std::filesystem::path programFolder, MusicPort& music, MessageBoxes& messages,
                              Screens screens, std::function<void()> endProgram)
     : folder_(std::move(programFolder)),
-      music_(music),
+      musicSwitch_(music, store::ReadMusicOn(folder_)),
       messages_(messages),
       screens_(std::move(screens)),
       endProgram_(std::move(endProgram)) {
@@ -145,6 +146,12 @@ Form3* ScreenManager::Main() const { return main_.data(); }
 Form* ScreenManager::Entry() const { return entry_.data(); }
 
 void ScreenManager::End() { endProgram_(); }
+
+// The choice holds for this run even when it cannot be kept for the next.
+void ScreenManager::SetMusicOn(bool on) {
+    musicSwitch_.SetOn(on);
+    (void)store::WriteMusicOn(folder_, on);
+}
 
 void ScreenManager::ReportStoreProblem(const std::string& reason) {
     if (state_.StoreProblemShown) return;

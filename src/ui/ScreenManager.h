@@ -23,6 +23,7 @@
 
 #include "store/DataFolder.h"
 #include "ui/AppState.h"
+#include "ui/MusicSwitch.h"
 #include "ui/Screens.h"
 
 namespace tt::ui {
@@ -47,7 +48,11 @@ public:
     std::string MusicFile(int piece) const;
 
     AppState& State() { return state_; }
-    MusicPort& Music() { return music_; }
+    // The music behind the user's File > "Music" choice.
+    MusicPort& Music() { return musicSwitch_; }
+    bool MusicOn() const { return musicSwitch_.On(); }
+    // Switches the music on or off and keeps the choice in Data/Setup/Music.
+    void SetMusicOn(bool on);
     MessageBoxes& Messages() { return messages_; }
     const Screens& Factories() const { return screens_; }
 
@@ -83,7 +88,7 @@ private:
 
     store::DataFolder folder_;
     std::optional<store::WriterLock> writerLock_;
-    MusicPort& music_;
+    MusicSwitch musicSwitch_;
     MessageBoxes& messages_;
     Screens screens_;
     std::function<void()> endProgram_;

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "music/Music.h"
+
 #include "MusicFakes.h"
 #include "OfflineRender.h"
 
@@ -79,6 +87,105 @@ TEST_F(FluidSynthTest, WithoutASoundFontOpenFails) {
     OfflineSynth synth(options);
     EXPECT_EQ(synth.Send(Open(piece)), kNoSoundFont);
     EXPECT_NE(synth.Send("status yada mode"), 0);
+}
+
+// An audio output whose sound server stops taking sound: after each period it
+// waits, as a write to a stalled server does, until the test lets it go on.
+// Destroying it waits for its thread, as FluidSynth's drivers do.
+class StalledOutput final : public AudioOutput {
+public:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int periods = 0;      // periods rendered
+        bool stalled = true;  // the server takes nothing more
+        bool ending = false;
+        int opened = 0;
+        std::vector<float> last;  // the last period's left channel
+    };
+
+    StalledOutput(RenderFunction render, Shared& shared) : shared_(shared) {
+        thread_ = std::thread([this, render = std::move(render)] {
+            std::vector<float> left(512), right(512);
+            for (;;) {
+                render(left.data(), right.data(), 512);
+                std::unique_lock lock(shared_.mutex);
+                ++shared_.periods;
+                shared_.last = left;
+                shared_.changed.notify_all();
+                shared_.changed.wait(lock, [this] { return shared_.ending || !shared_.stalled; });
+                if (shared_.ending) return;
+            }
+        });
+    }
+    ~StalledOutput() override {
+        {
+            std::lock_guard lock(shared_.mutex);
+            shared_.ending = true;
+        }
+        shared_.changed.notify_all();
+        thread_.join();
+    }
+
+private:
+    Shared& shared_;
+    std::thread thread_;
+};
+
+class NoBoxes final : public MessageSink {
+public:
+    void Show(const std::string& text, int) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+// A screen change stops one piece and plays the next. With the sound server
+// stalled, that must not wait for the audio thread: the synthesizer and its
+// output stay open, and the new piece is what the output plays once the server
+// takes sound again.
+TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
+    StalledOutput::Shared output;
+    FluidSynthOptions options;
+    options.openOutput = [&output](RenderFunction render) -> std::unique_ptr<AudioOutput> {
+        ++output.opened;
+        return std::make_unique<StalledOutput>(std::move(render), output);
+    };
+    auto engine = std::make_unique<FluidSynthEngine>(options);
+    FluidSynthEngine& synth = *engine;
+    SynthDevice device(std::move(engine));
+    NoBoxes boxes;
+    Music music(device, boxes);
+
+    music.PlayMusic(piece, true);
+    {
+        std::unique_lock lock(output.mutex);
+        ASSERT_TRUE(output.changed.wait_for(lock, std::chrono::seconds(5), [&] { return output.periods > 0; }));
+    }
+    // The output now sits in its stalled write.
+    auto change = std::async(std::launch::async, [&] {
+        music.StopMusic();
+        music.PlayMusic(std::string(TT_MID_DIR) + "/2.Mid", true);
+        music.Poll();
+    });
+    const bool done = change.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    {
+        std::lock_guard lock(output.mutex);
+        output.stalled = false;
+    }
+    output.changed.notify_all();
+    change.get();
+    EXPECT_TRUE(done) << "the change waited for the stalled audio output";
+    EXPECT_EQ(output.opened, 1);
+    EXPECT_TRUE(synth.OutputOpen());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    std::string reply;
+    ASSERT_EQ(device.Send("status yada mode", reply), 0);
+    EXPECT_EQ(reply, "playing");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (synth.Position() < 0.5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(synth.Position(), 0.5) << "the second piece does not move on";
+    music.StopMusic();
 }
 
 TEST(FindSoundFont, PrefersTheDefaultThenTheFirstByName) {

@@ -3,6 +3,7 @@
 // through a whole score sheet, UpDate with its red marks or its recorded Round,
 // Continue, Return and the way back to the main window.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -157,11 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Form2TypingTest,
     ::testing::Values(TypingCase{"Nine", "9", "9", 9}, TypingCase{"Zero", "0", "0", 0},
                       TypingCase{"One", "1", "1", 1}, TypingCase{"LeadingZero", "09", "?", 0},
-                      TypingCase{"LeadingBlank", " 9", "?", 0}, TypingCase{"TrailingBlank", "9 ", "?", 0},
+                      // A first key that is no entry gives "?", which the next key replaces.
+                      TypingCase{"LeadingBlank", " 9", "9", 9}, TypingCase{"TrailingBlank", "9 ", "?", 0},
                       TypingCase{"NineThenSix", "96", "?", 0}, TypingCase{"Ten", "10", "?", 0},
-                      TypingCase{"Two", "2", "?", 0}, TypingCase{"Minus", "-1", "?", 0},
+                      TypingCase{"Two", "2", "?", 0}, TypingCase{"Minus", "-1", "1", 1},
                       TypingCase{"Letter", "x", "?", 0}, TypingCase{"Deleted", "9\b", "?", 0},
-                      TypingCase{"AfterAQuestionMark", "2" "9", "?", 0}),
+                      // The "?" stays selected: the next key replaces it, Backspace included.
+                      TypingCase{"AfterAQuestionMark", "2" "9", "9", 9},
+                      TypingCase{"AfterTwoCharacters", "96" "3", "3", 3},
+                      TypingCase{"BackspaceThenADigit", "x\b\b6", "6", 6}),
     [](const ::testing::TestParamInfo<TypingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Form2Test, ARejectedEntryBecomesAQuestionMarkOnceAndTheChainEnds) {
@@ -171,6 +176,15 @@ TEST_F(Form2Test, ARejectedEntryBecomesAQuestionMarkOnceAndTheChainEnds) {
     EXPECT_EQ(form->Combo(17)->text(), QStringLiteral("?"));
     EXPECT_EQ(changes.count(), 2) << "\"x\", then \"?\" and nothing more";
     EXPECT_EQ(form->Label(25)->text(), QStringLiteral("0"));
+
+    // Whole texts that are no entry, as a paste sets them: each becomes a selected "?".
+    for (const char* text : {"09", " 9", "9 ", "10", "2", "-1", "x", ""}) {
+        SCOPED_TRACE(text);
+        form->Combo(17)->setText(QString::fromLatin1(text));
+        EXPECT_EQ(form->Combo(17)->text(), QStringLiteral("?"));
+        EXPECT_EQ(form->Combo(17)->selectedText(), QStringLiteral("?"));
+        EXPECT_EQ(form->RacePoints(17), 0);
+    }
 }
 
 TEST_F(Form2Test, FourNinesMakeThirtySixAndOnlyTheTouchedGroupsShowATotal) {
@@ -245,6 +259,40 @@ TEST_F(Form2Test, TheNameListsAndTheLastPlayerSetAreRestoredWithTheirHeadings) {
     Press(Qt::Key_Tab);
     Press(Qt::Key_Delete);
     for (int cup = 1; cup <= kCups; ++cup) EXPECT_EQ(form->ColumnHeading(cup, Player::Two)->text(), QString());
+}
+
+// A 20-character name: each heading keeps its width and shows the name's start
+// with an ellipsis, and the whole name as its tooltip and accessible name.
+TEST_F(Form2Test, ALongNameShowsItsStartInTheHeadingsAndTheWholeNameAsTheirTooltip) {
+    ASSERT_NE(Open(), nullptr);
+    const QString name = QStringLiteral("BartholomewAlexandra");
+    ASSERT_EQ(name.size(), 20);
+    form->Combob->setEditText(name);
+    for (int cup = 1; cup <= kCups; ++cup) {
+        const QLabel* heading = form->ColumnHeading(cup, Player::Two);
+        EXPECT_EQ(heading->width(), Px(570));
+        EXPECT_TRUE(heading->text().endsWith(QChar(0x2026))) << heading->text().toStdString();
+        EXPECT_TRUE(heading->text().size() > 1 && name.startsWith(heading->text().chopped(1)))
+            << heading->text().toStdString();
+        EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), heading->width());
+        EXPECT_EQ(heading->toolTip(), name);
+        EXPECT_EQ(heading->accessibleName(), name);
+    }
+    form->Combob->setEditText(QStringLiteral("Bob"));
+    EXPECT_EQ(form->ColumnHeading(1, Player::Two)->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(form->ColumnHeading(1, Player::Two)->toolTip(), QString());
+}
+
+TEST_F(Form2Test, EveryControlTheFocusReachesHasAnAccessibleName) {
+    ASSERT_NE(Open(), nullptr);
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != form) continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // the list box's own edit line
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(form->Combo(1)->accessibleName(), QStringLiteral("Tolvek Cove, Player 1 points"));
 }
 
 TEST_F(Form2Test, TheScreenHoldsEveryControlWithItsPointers) {

@@ -124,11 +124,49 @@ protected:
 
 TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
     ASSERT_EQ(form->MenuBar()->actions().size(), 1);
-    EXPECT_EQ(form->mnuFile->title(), QStringLiteral("File"));
+    EXPECT_EQ(form->mnuFile->title(), QStringLiteral("&File")) << "shown as File, opened by Alt+F";
     QStringList entries;
     for (QAction* a : form->mnuFile->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    EXPECT_EQ(entries, (QStringList{"UpDate|F1", "Statistics|Ctrl+S", "-", "Exit|Ctrl+X"}));
+    EXPECT_EQ(entries, (QStringList{"UpDate|F1", "Statistics|Ctrl+S", "Music|", "-", "Exit|Ctrl+X"}));
+    EXPECT_TRUE(form->mnuFileMusic->isCheckable());
+    EXPECT_TRUE(form->mnuFileMusic->isChecked()) << "music is on by default";
+}
+
+// File > "Music" off: the music stops, no screen tries to play (so no music
+// message can come), and the next run starts with it off. On again: the main
+// window's piece plays.
+TEST_F(Form3MenuTest, MusicOffStopsItForThisAndLaterRunsAndOnPlaysPieceOneAgain) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer3->Enabled(); }, 2000));
+    h.music.calls.clear();
+    form->mnuFileMusic->trigger();
+    EXPECT_FALSE(form->mnuFileMusic->isChecked());
+    EXPECT_EQ(h.music.calls, std::vector<std::string>{"stop"});
+    auto kept = store::ReadLines(h.Data().SetupFile("Music"));
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(*kept, std::vector<std::string>{"Off"});
+    for (const char* list : {"List", "Lista", "Listb", "Listc"}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(fs::exists(h.Data().SetupFile(list)), std::string(list) == "List") << "the Parts' files stay as they are";
+    }
+
+    // A later run, and a screen change in it: nothing is played.
+    Harness next;
+    std::filesystem::copy(h.Folder() / "Data", next.Folder() / "Data", std::filesystem::copy_options::recursive);
+    next.manager = std::make_unique<ScreenManager>(next.Folder(), next.music, next.messages, Screens{},
+                                                   [&next] { ++next.ends; });
+    Form3* later = next.Start();
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->mnuFileMusic->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later->Timer3->Enabled(); }, 2000));
+    for (const std::string& call : next.music.calls) EXPECT_EQ(call.rfind("play", 0), std::string::npos) << call;
+
+    later->mnuFileMusic->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later->Timer3->Enabled(); }, 2000));
+    EXPECT_EQ(next.music.calls.back(), "play " + next.manager->MusicFile(1) + " loop");
+    auto on = store::ReadLines(next.Data().SetupFile("Music"));
+    ASSERT_TRUE(on.ok());
+    EXPECT_EQ(*on, std::vector<std::string>{"On"});
 }
 
 TEST_F(Form3MenuTest, ControlSOpensTheStatisticsScreen) {

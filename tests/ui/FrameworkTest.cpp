@@ -213,6 +213,11 @@ TEST(FontsTest, PointSizesGiveDifferentPrintedSizes) {
     EXPECT_LT(h10, h14);
     EXPECT_LT(TextWidth({name, 8}, QStringLiteral("Rounds Played = 7")),
               TextWidth({name, 10}, QStringLiteral("Rounds Played = 7")));
+    // 14 points, which no strike of the bitmap face has, is larger than 12.
+    const QString none = QStringLiteral("None Available...");
+    EXPECT_LT(LineHeight({name, 12}), h14);
+    EXPECT_LT(TextWidth({name, 12}, none), TextWidth({name, 14}, none));
+    EXPECT_NEAR(QFontInfo(ToQFont({name, 14})).pixelSize(), 19, 1);
 }
 
 }  // namespace

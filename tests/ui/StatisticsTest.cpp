@@ -220,6 +220,43 @@ TEST_F(StatisticsTest, GoOnTheRankingPagePlacesTheTrophyWithoutRedrawing) {
     EXPECT_FALSE(State().RankingShown);
 }
 
+// The statistics screen opened again over a Ranking page, directly or after a
+// trip to the entry screen (a fresh main window): the page is gone, so "Go"
+// with "Ranking" draws it again instead of placing a lone trophy.
+TEST_F(StatisticsTest, GoWithRankingDrawsThePageAfterTheScreenWasOpenedAgain) {
+    Record(90, 50);
+    Record(100, 40);
+    struct Case {
+        const char* name;
+        bool freshWindow;
+    };
+    for (const Case& c : {Case{"Control+S again", false}, Case{"back from the entry screen", true}}) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Choose(QStringLiteral("Ranking"), kSet);
+        ASSERT_TRUE(Go());
+        ASSERT_TRUE(State().RankingShown);
+        const auto page = PrintedTexts(*form);
+        if (c.freshWindow) {
+            h.manager->UnloadMain();
+            testing::FlushDeletes();
+            form = h.manager->ShowMain();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(State().RankingShown);
+        EXPECT_EQ(State().P1RankScore, 0);
+        Choose(QStringLiteral("Ranking"), kSet);
+        EXPECT_TRUE(Go()) << "Go did not draw";
+        EXPECT_EQ(PrintedTexts(*form), page);
+        EXPECT_EQ(form->Caption(), QStringLiteral(" Ranking"));
+        EXPECT_FALSE(form->Picture5->isVisible()) << "a trophy without its page";
+        EXPECT_TRUE(form->Picture11->isVisible() && form->Picture12->isVisible());
+        h.manager->UnloadMain();
+        testing::FlushDeletes();
+    }
+}
+
 TEST_F(StatisticsTest, ReopeningTheScreenFromAPageClearsItAndKeepsTheArrows) {
     Record(90, 50);
     Open();
@@ -262,6 +299,40 @@ TEST_F(StatisticsTest, EveryPageFitsTheWindow) {
             EXPECT_LE(right, inner.width()) << "page " << index << ": " << run.text.toStdString();
             EXPECT_LE(bottom, Px(5400)) << "page " << index << ": " << run.text.toStdString();
         }
+    }
+}
+
+// Names of 20 characters: every line of every page stays inside the window,
+// clear of the lines beside and below it, and each name is still there, at
+// least by its start.
+TEST_F(StatisticsTest, LongNamesKeepEveryPageInsideTheWindow) {
+    const std::string p1 = "BartholomewAlexandra";
+    const std::string p2 = "AlexandrinaMaximilia";
+    ASSERT_EQ(p1.size(), 20u);
+    const int totals[][2] = {{100, 80}, {60, 110}, {120, 40}, {70, 70}, {90, 89},  {88, 100},
+                             {91, 60},  {110, 20}, {40, 50},  {99, 98}, {75, 100}, {100, 101}};
+    for (const auto& t : totals) Record(t[0], t[1], p1, p2);  // a closed Tourney, so every page has figures
+    Open();
+    Choose(QStringLiteral("Ranking"), p1 + "&" + p2 + "(Easy)");
+    ASSERT_TRUE(Go());
+    const QSize inner = form->Surface()->size();
+    for (int index = 1; index <= 8; ++index) {
+        if (index > 1) {
+            ASSERT_TRUE(Next());
+        }
+        ASSERT_EQ(State().RecordSetIndex, index);
+        std::vector<QRect> boxes;
+        bool named = false;
+        for (const PrintedRun& run : form->Printed()) {
+            const QRect box(Px(run.x), Px(run.y), TextWidth(run.font, run.text), LineHeight(run.font));
+            EXPECT_LE(box.right(), inner.width() - Px(60)) << "page " << index << ": " << run.text.toStdString();
+            EXPECT_LE(box.bottom(), Px(5400)) << "page " << index << ": " << run.text.toStdString();
+            for (const QRect& other : boxes)
+                EXPECT_FALSE(box.intersects(other)) << "page " << index << ": " << run.text.toStdString();
+            boxes.push_back(box);
+            named = named || run.text.contains(QStringLiteral("Bartholo"));
+        }
+        EXPECT_TRUE(named) << "page " << index;
     }
 }
 
@@ -335,6 +406,20 @@ TEST_F(EarlyCloseTest, AFailedCloseShowsWhyAndWritesNothing) {
     EXPECT_EQ(reason, "The Tourney was not closed: it has changed since the page was drawn.");
     for (const PrintedRun& run : form->Printed())
         EXPECT_LE(Px(run.x) + TextWidth(run.font, run.text), form->Surface()->width());
+}
+
+
+TEST_F(EarlyCloseTest, ACopyThatMayNotWriteClosesNothing) {
+    // What a second copy on the same Data folder is told at start.
+    State().RecordingBlocked = "another copy of Tolvek Tourney is using this Data folder.";
+    const auto before = FileLines(kSet);
+    QTest::mouseClick(form->Picture10, Qt::LeftButton);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(FileLines(kSet), before);
+    std::string reason;
+    const auto texts = PrintedTexts(*form);
+    for (std::size_t i = 1; i < texts.size(); ++i) reason += (i > 1 ? " " : "") + texts[i];
+    EXPECT_EQ(reason, "The Tourney was not closed: another copy of Tolvek Tourney is using this Data folder.");
 }
 
 }  // namespace

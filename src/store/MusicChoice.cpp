@@ -1,0 +1,17 @@
+#include "store/MusicChoice.h"
+
+#include "store/TextFiles.h"
+
+namespace tt::store {
+
+bool ReadMusicOn(const DataFolder& folder) {
+    const auto lines = ReadLines(folder.SetupFile("Music"));
+    return !(lines.ok() && !lines->empty() && lines->front() == "Off");
+}
+
+Status WriteMusicOn(const DataFolder& folder, bool on) {
+    if (Status made = folder.EnsureFolders(); !made) return made;
+    return WriteLinesAtomically(folder.SetupFile("Music"), folder.SetupFile("Music1"), {on ? "On" : "Off"});
+}
+
+}  // namespace tt::store
