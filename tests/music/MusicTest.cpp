@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "MusicFakes.h"
 #include "music/SynthDevice.h"
 
@@ -273,6 +277,37 @@ TEST(ShortPathName, GivesTheExistingPathItselfAndFailsForAMissingOne) {
     std::string other(gone.size(), ' ');
     EXPECT_EQ(ShortPathName(gone, other), 0u);
     EXPECT_EQ(ShortPathName("", other), 0u);
+}
+
+
+TEST(ShortPathName, NamesAnyFolderInAWayTheOpenCommandCanQuote) {
+    // The open command quotes the name, so a name must not hold a quote; every
+    // other character is passed as it is.
+    for (const char* folderName : {"plain", "with blanks", "Zo\xC3\xAB's m\xC3\xBAsica", "a \"quoted\" one"}) {
+        SCOPED_TRACE(folderName);
+        TestFolder folder;
+        const std::filesystem::path dir = std::filesystem::path(folder.Path(folderName));
+        std::filesystem::create_directories(dir);
+        const std::string path = (dir / "1.Mid").string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            const auto bytes = TinyMidi();
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        std::string buffer(path.size(), ' ');
+        const std::size_t length = ShortPathName(path, buffer);
+        ASSERT_GT(length, 0u);
+        ASSERT_LE(length, buffer.size());
+        const std::string name = buffer.substr(0, length);
+        EXPECT_EQ(name.find('"'), std::string::npos) << name;
+        if (std::string(folderName).find('"') == std::string::npos) {
+            EXPECT_EQ(name, path);
+        }
+        std::ifstream in(name, std::ios::binary);
+        const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto bytes = TinyMidi();
+        EXPECT_EQ(read, std::string(bytes.begin(), bytes.end()));
+    }
 }
 
 }  // namespace

@@ -17,7 +17,10 @@ using testing_support::TempFolder;
 
 class EarlyCloseTest : public testing_support::ProgramFolderTest {
 protected:
-    void Record(int t1, int t2) { ASSERT_TRUE(RecordRound(folder, MakeRound("Bob", "Ann", "Easy", t1, t2)).ok()); }
+    void Record(int t1, int t2) {
+        const auto recorded = RecordRound(folder, MakeRound("Bob", "Ann", "Easy", t1, t2));
+        ASSERT_TRUE(recorded.ok()) << recorded.error().message;
+    }
     PlayerSetFile Load() { return **store::LoadPlayerSet(folder, kKey); }
     static constexpr const char* kKey = "Bob&Ann(Easy)";
 };
@@ -190,7 +193,7 @@ TEST_F(EarlyCloseTest, StoredAveragesAreCopiedDigitForDigit) {
         lines[5] = "100";   // P1TourneyWinPct
         lines[6] = average; // P1TourneyAvg
         lines[7] = "1200";  // P1TourneyHigh
-        lines[8] = "900";   // P1TourneyLow
+        lines[8] = "800";   // P1TourneyLow
         ASSERT_TRUE(store::WriteLinesAtomically(folder.PlayerSetPath(kKey), folder.PlayerSetTemp(), lines).ok());
         Record(90, 50);
         const auto stored = store::ReadLines(folder.PlayerSetPath(kKey));
