@@ -13,7 +13,12 @@ namespace tt::ui {
 
 ScreenManager::ScreenManager(std::filesystem::path programFolder, MusicPort& music, MessageBoxes& messages,
                              Screens screens, std::function<void()> endProgram)
-    : folder_(std::move(programFolder)),
+    : ScreenManager(store::DataFolder(std::move(programFolder)), music, messages, std::move(screens),
+                    std::move(endProgram)) {}
+
+ScreenManager::ScreenManager(store::DataFolder folder, MusicPort& music, MessageBoxes& messages, Screens screens,
+                             std::function<void()> endProgram)
+    : folder_(std::move(folder)),
       music_(music),
       messages_(messages),
       screens_(std::move(screens)),
