@@ -7,7 +7,7 @@
 #  3. an ordinary user (created once, with a fresh home for each run) starts
 #     the installed program under Xvfb and records a Round through it;
 #  4. the Round must be in that user's data folder and nothing beside the
-#     executable;
+#     executable, and the music found in /usr/share must have played;
 #  5. dpkg removes the package: its files go, the user's data stays.
 set -euo pipefail
 deb=$(readlink -f "$1")
@@ -22,7 +22,9 @@ work=$(mktemp -d /tmp/tt-package.XXXXXX)
 chmod 755 "$work"
 xvfb=""
 sound_env=""
+rec=""
 cleanup() {
+  [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
   if [ -n "$sound_env" ]; then
     runuser -u "$user" -- env HOME="$work/home" TT_SOUND_DIR="$work/home/sound" "$work/bin/null-sound.sh" stop \
       >/dev/null 2>&1 || true
@@ -33,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 say "checking $(basename "$deb")"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 dpkg-deb -x "$deb" "$work/look"
 desktop-file-validate "$work"/look/usr/share/applications/*.desktop || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work"/look/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
@@ -78,12 +80,27 @@ say "Xvfb on $display"
 sound_env=$(runuser -u "$user" -- env HOME="$home" TT_SOUND_DIR="$home/sound" "$work/bin/null-sound.sh" start)
 eval "$sound_env"
 
+as_user() {
+  runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin DISPLAY="$display" \
+    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" PULSE_SERVER="$PULSE_SERVER" LANG=C.UTF-8 "$@"
+}
+# What the program plays, recorded from the null sink.
+as_user sh -c 'echo $$ > "$1/parec.pid"; exec parec -d nullout.monitor --file-format=wav "$1/music.wav"' sh \
+  "$work/shots" &
+recjob=$!
+for _ in $(seq 50); do [ -s "$work/shots/parec.pid" ] && break; sleep 0.1; done
+rec=$(cat "$work/shots/parec.pid")
+
 say "starting the installed program as $user"
 status=0
-runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin DISPLAY="$display" \
-  XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" PULSE_SERVER="$PULSE_SERVER" LANG=C.UTF-8 \
-  "$work/bin/e2e-session.sh" "$program" "$work/shots" || status=$?
+as_user "$work/bin/e2e-session.sh" "$program" "$work/shots" || status=$?
 [ "$status" -eq 0 ] || fail "the session through the installed program failed ($status)"
+kill "$rec" 2>/dev/null || true
+rec=""
+wait "$recjob" 2>/dev/null || true
+rms=$(sox "$work/shots/music.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+say "music from /usr/share/tolvek-tourney/Mid recorded from the null sink, RMS amplitude $rms"
+python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 0.001 else 1)' "$rms" || fail "the music was silent"
 
 data="$home/.local/share/tolvek-tourney"
 say "the Round in $data/Data"
