@@ -37,7 +37,7 @@ AboutBox::AboutBox(std::filesystem::path dataFolder, QWidget* parent, std::funct
     connect(open_, &QPushButton::clicked, this, &AboutBox::Open);
 
     auto* licence = new QLabel(
-        QStringLiteral("Free software under the MIT licence (the LICENSE file that comes with it).\n"
+        QStringLiteral("Free software under the MIT licence (see the LICENSE file that comes with it). "
                        "Its pictures and music are its own, under the same licence."),
         this);
     licence->setObjectName(QStringLiteral("Licence"));
