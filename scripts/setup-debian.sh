@@ -18,7 +18,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox hyperfine
   # the Debian package: its icons, its build, and the checks of what it installs
-  librsvg2-bin dpkg-dev file fakeroot lintian desktop-file-utils appstream
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -10,6 +10,8 @@
 #     executable, and the music found in /usr/share must have played;
 #  5. dpkg removes the package: its files go, the user's data stays.
 set -euo pipefail
+# dpkg, useradd and runuser need root (CI runs as root).
+if [ "$(id -u)" -ne 0 ]; then exec sudo "$0" "$@"; fi
 deb=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,23 +60,31 @@ program="$root/usr/bin/TolvekTourney"
 [ -f "$root/usr/share/tolvek-tourney/Mid/1.Mid" ] || fail "no music in /usr/share/tolvek-tourney/Mid"
 
 id "$user" >/dev/null 2>&1 ||
-  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
+  id "$user" >/dev/null  # another run may have just made it
 home="$work/home"
 mkdir -p "$home" "$work/bin" "$work/shots"
 cp "$repo/scripts/null-sound.sh" "$repo/tests/e2e/e2e-session.sh" "$work/bin/"
 chmod 755 "$work/bin"/*
 chown -R "$user:$user" "$home" "$work/shots"
 
-# A display of our own among :60-:69.
+# A display of our own among :60-:69: the first free one whose Xvfb stays up.
+# Without access control (-ac), so that the test user's program may connect.
 display=""
 for n in $(seq 60 69); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then display=":$n"; break; fi
+  kill "$xvfb" 2>/dev/null || true
+  xvfb=""
 done
-[ -n "$display" ] || fail "displays :60 to :69 are all taken"
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log"; fail "Xvfb did not start on $display"; }
+[ -n "$display" ] || { cat "$work/xvfb.log"; fail "no display of :60 to :69 could be started"; }
 say "Xvfb on $display"
 
 sound_env=$(runuser -u "$user" -- env HOME="$home" TT_SOUND_DIR="$home/sound" "$work/bin/null-sound.sh" start)
@@ -100,7 +110,7 @@ rec=""
 wait "$recjob" 2>/dev/null || true
 rms=$(sox "$work/shots/music.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 say "music from /usr/share/tolvek-tourney/Mid recorded from the null sink, RMS amplitude $rms"
-python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 0.001 else 1)' "$rms" || fail "the music was silent"
+awk -v rms="$rms" 'BEGIN { exit !(rms + 0 > 0.001) }' || fail "the music was silent"
 
 data="$home/.local/share/tolvek-tourney"
 say "the Round in $data/Data"
