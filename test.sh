@@ -4,7 +4,10 @@
 #   2. the whole test suite once more under AddressSanitizer and
 #      UndefinedBehaviorSanitizer,
 #   3. each libFuzzer target for a bounded time (FUZZ_SECONDS, 30 by default),
-#   4. the whole test suite, the end-to-end run of the real program under Xvfb
+#   4. the Debian package: built, checked by lintian, desktop-file-validate and
+#      appstreamcli, installed into a scratch root, used by an ordinary user to
+#      record a Round, and removed again (tests/package/package-test.sh),
+#   5. the whole test suite, the end-to-end run of the real program under Xvfb
 #      included; its summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,6 +27,10 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 
 echo "== fuzzing"
 scripts/fuzz.sh
+
+echo "== Debian package"
+scripts/package.sh
+tests/package/package-test.sh build/package/tolvek-tourney_*.deb build/test/bin/tt_check_data
 
 echo "== tests"
 ctest --test-dir build/test --output-on-failure --timeout 300

@@ -13,7 +13,10 @@
 
 namespace tt::store {
 
-DataFolder::DataFolder(std::filesystem::path programFolder) : program_(std::move(programFolder)) {}
+DataFolder::DataFolder(std::filesystem::path programFolder) : program_(std::move(programFolder)), data_(program_ / "Data") {}
+
+DataFolder::DataFolder(std::filesystem::path programFolder, std::filesystem::path dataFolder)
+    : program_(std::move(programFolder)), data_(std::move(dataFolder)) {}
 
 Status DataFolder::EnsureFolders() const {
     for (const auto& folder : {Data(), Players(), Setup()}) {

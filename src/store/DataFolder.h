@@ -1,6 +1,7 @@
 #pragma once
-// Where the data lives: Data/, Data/Players/ and Data/Setup/ under the program
-// folder (the folder of the executable; tests hand in a temporary one).
+// Where the data lives: Data/, Data/Players/ and Data/Setup/, by default under
+// the program folder (the folder of the executable; tests hand in a temporary
+// one). An installed program keeps Data/ elsewhere (DataLocation.h).
 
 #include <filesystem>
 #include <string_view>
@@ -12,9 +13,11 @@ namespace tt::store {
 class DataFolder {
 public:
     explicit DataFolder(std::filesystem::path programFolder);
+    // The program's own files (Mid/) in `programFolder`, the data in `dataFolder`.
+    DataFolder(std::filesystem::path programFolder, std::filesystem::path dataFolder);
 
     const std::filesystem::path& ProgramFolder() const { return program_; }
-    std::filesystem::path Data() const { return program_ / "Data"; }
+    const std::filesystem::path& Data() const { return data_; }
     std::filesystem::path Players() const { return Data() / "Players"; }
     std::filesystem::path Setup() const { return Data() / "Setup"; }
     std::filesystem::path SetupFile(std::string_view name) const { return Setup() / std::string(name); }
@@ -31,6 +34,7 @@ public:
 
 private:
     std::filesystem::path program_;
+    std::filesystem::path data_;
 };
 
 // The one writer of a Data folder. While a WriterLock lives, its process holds

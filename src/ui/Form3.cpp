@@ -9,6 +9,7 @@
 #include <array>
 
 #include "store/SetupLists.h"
+#include "ui/AboutBox.h"
 #include "ui/MusicPort.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
@@ -65,6 +66,7 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     (void)Picture(QStringLiteral("FLAG3"), devicePixelRatioF());  // rendered before the first frame
     Surface()->setFont(ToQFont(FontSpec{}));
     BuildMenu();
+    AddHelpMenu(*MenuBar(), this, screens.Data().Data());
     BuildControls();
     SetInnerSize(6495, 5850);  // the whole of "FLAG3" and every control
 

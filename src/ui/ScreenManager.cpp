@@ -17,7 +17,12 @@ namespace tt::ui {
 
 ScreenManager::ScreenManager(std::filesystem::path programFolder, MusicPort& music, MessageBoxes& messages,
                              Screens screens, std::function<void()> endProgram)
-    : folder_(std::move(programFolder)),
+    : ScreenManager(store::DataFolder(std::move(programFolder)), music, messages, std::move(screens),
+                    std::move(endProgram)) {}
+
+ScreenManager::ScreenManager(store::DataFolder folder, MusicPort& music, MessageBoxes& messages, Screens screens,
+                             std::function<void()> endProgram)
+    : folder_(std::move(folder)),
       musicSwitch_(music, store::ReadMusicOn(folder_)),
       messages_(messages),
       screens_(std::move(screens)),

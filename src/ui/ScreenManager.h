@@ -40,6 +40,9 @@ public:
     // and quits the event loop.
     ScreenManager(std::filesystem::path programFolder, MusicPort& music, MessageBoxes& messages, Screens screens,
                   std::function<void()> endProgram = {});
+    // The same with the data kept apart from the program's own files (an installed program).
+    ScreenManager(store::DataFolder folder, MusicPort& music, MessageBoxes& messages, Screens screens,
+                  std::function<void()> endProgram = {});
     ~ScreenManager() override;
 
     const std::filesystem::path& ProgramFolder() const { return folder_.ProgramFolder(); }

@@ -1,5 +1,7 @@
-// Tolvek Tourney: the program. Everything it reads and writes lives under its
-// program folder, the folder of the executable (Data/ and Mid/ beside it).
+// Tolvek Tourney: the program. In a program folder of its own it keeps Mid/ and
+// Data/ beside the executable; installed, it finds its music in
+// <prefix>/share/tolvek-tourney and keeps its data in the user's folder
+// (store/DataLocation.h says which is used when).
 
 #include <QApplication>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "store/DataLocation.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramMusic.h"
 #include "ui/Resources.h"
@@ -38,11 +41,15 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);  // File > "Exit" is the way out
     QApplication::setWindowIcon(tt::ui::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.TolvekTourney"));
 
     const std::filesystem::path programFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     tt::ui::QtMessageBoxes messages;
     tt::ui::ProgramMusic music(messages);
-    tt::ui::ScreenManager screens(programFolder, music, messages, tt::ui::DefaultScreens());
+    const tt::store::DataLocation where = tt::store::LocateData(programFolder);
+    tt::store::CreateFoldersAboveData(where);
+    tt::ui::ScreenManager screens(tt::store::DataFolder(where.programFiles, where.data), music, messages,
+                                  tt::ui::DefaultScreens());
     screens.Start();
     return app.exec();
 }

@@ -123,7 +123,7 @@ protected:
 };
 
 TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
-    ASSERT_EQ(form->MenuBar()->actions().size(), 1);
+    ASSERT_EQ(form->MenuBar()->actions().size(), 2);  // File, then Help (AboutTest)
     EXPECT_EQ(form->mnuFile->title(), QStringLiteral("&File")) << "shown as File, opened by Alt+F";
     QStringList entries;
     for (QAction* a : form->mnuFile->actions())
