@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -48,6 +49,11 @@ std::string FindSoundFont(const std::string& folder) {
     }
     std::sort(found.begin(), found.end());
     return found.empty() ? std::string() : found.front();
+}
+
+std::string ChosenSoundFont() {
+    const char* chosen = std::getenv("TT_SOUNDFONT");
+    return chosen != nullptr && *chosen != '\0' ? std::string(chosen) : FindSoundFont();
 }
 
 namespace {
@@ -96,7 +102,7 @@ struct FluidSynthEngine::Impl {
         if (synth != nullptr) return SynthError::None;
         if (LoadFluidSynth() == nullptr) return SynthError::Failed;
         SilenceSynthLogs();
-        const std::string font = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
+        const std::string font = options.soundFont.empty() ? ChosenSoundFont() : options.soundFont;
         if (font.empty()) return SynthError::NoSoundFont;
         settings = Fs().new_fluid_settings();
         if (settings == nullptr) return SynthError::Failed;

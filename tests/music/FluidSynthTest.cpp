@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -198,6 +199,23 @@ TEST(FindSoundFont, PrefersTheDefaultThenTheFirstByName) {
     const std::string preferred = folder.Write("default-GM.sf2", std::string("g"));
     EXPECT_EQ(FindSoundFont(folder.Path("")), preferred);
     EXPECT_EQ(FindSoundFont(folder.Path("missing")), "");
+}
+
+// TT_SOUNDFONT names the SoundFont whatever the system's default is; unset or
+// empty, the system's is found as above.
+TEST(ChosenSoundFont, TheEnvironmentsChoiceThenTheSystems) {
+    const char* outside = std::getenv("TT_SOUNDFONT");
+    const std::string given = outside != nullptr ? outside : "";
+    ASSERT_EQ(::unsetenv("TT_SOUNDFONT"), 0);
+    EXPECT_EQ(ChosenSoundFont(), FindSoundFont());
+    ASSERT_EQ(::setenv("TT_SOUNDFONT", "", 1), 0);
+    EXPECT_EQ(ChosenSoundFont(), FindSoundFont());
+    ASSERT_EQ(::setenv("TT_SOUNDFONT", "/somewhere/Small.sf2", 1), 0);
+    EXPECT_EQ(ChosenSoundFont(), "/somewhere/Small.sf2");
+    // An engine without a SoundFont of its own opens the chosen one: here none.
+    OfflineSynth synth;
+    EXPECT_EQ(synth.Send(Open(std::string(TT_MID_DIR) + "/1.Mid")), kNoSoundFont);
+    ASSERT_EQ(given.empty() ? ::unsetenv("TT_SOUNDFONT") : ::setenv("TT_SOUNDFONT", given.c_str(), 1), 0);
 }
 
 }  // namespace
