@@ -16,7 +16,9 @@
 # PulseAudio null sink (scripts/null-sound.sh); after TT_MEMORY_SECONDS
 # (default 25: the splash, then the home page with its race and piece 1)
 # VmHWM and VmRSS are read from /proc/<pid>/status.
-# Target: the big SoundFont within 20 MB of the small one.
+# Samples are read only for the instruments the piece selects, so what the
+# larger SoundFont adds is its index of all its instruments (FluidSynth reads
+# it whole: about 11 MB for FluidR3_GM) and its larger samples of those few.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD

@@ -189,6 +189,55 @@ TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
     music.StopMusic();
 }
 
+// One note of half a second on `channel`, after a program change when `program` >= 0.
+std::vector<std::uint8_t> OneNote(int channel, int program, std::uint8_t key) {
+    std::vector<std::uint8_t> events;
+    if (program >= 0) events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0xC0 | channel),
+                                                   static_cast<std::uint8_t>(program)});
+    events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | channel), key, 100,  //
+                                 96, static_cast<std::uint8_t>(0x80 | channel), key, 0,     //
+                                 0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                      'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(events.size())};
+    file.insert(file.end(), events.begin(), events.end());
+    return file;
+}
+
+struct ChannelCase {
+    const char* name;
+    int channel;
+    int program;  // -1: the piece plays without choosing an instrument
+    std::uint8_t key;
+    friend void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FluidSynthChannelTest : public FluidSynthTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+// Each piece starts on fresh channels: whatever the piece before chose, a
+// channel sounds with the instrument the piece chooses, or with the first
+// one (piano, or the standard kit on channel 10) when it chooses none.
+TEST_P(FluidSynthChannelTest, ANoteSoundsWhetherOrNotThePieceChoseItsInstrument) {
+    const ChannelCase& c = GetParam();
+    OfflineSynth synth;
+    ASSERT_EQ(synth.Send(Open(folder.Write("before.mid", OneNote(c.channel, 120, c.key)))), 0);
+    ASSERT_EQ(synth.Send("play yada"), 0);
+    synth.Render(0.6);
+    ASSERT_EQ(synth.Send("close yada"), 0);
+    ASSERT_EQ(synth.Send(Open(folder.Write("piece.mid", OneNote(c.channel, c.program, c.key)))), 0);
+    ASSERT_EQ(synth.Send("play yada"), 0);
+    EXPECT_GT(synth.Render(0.4).rms, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FluidSynthChannelTest,
+                         ::testing::Values(ChannelCase{"FirstChannelNoChoice", 0, -1, 60},
+                                           ChannelCase{"FirstChannelChosen", 0, 81, 60},
+                                           ChannelCase{"SixthChannelNoChoice", 5, -1, 60},
+                                           ChannelCase{"DrumsNoChoice", 9, -1, 38},
+                                           ChannelCase{"DrumsChosenKit", 9, 0, 38}),
+                         [](const ::testing::TestParamInfo<ChannelCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(FindSoundFont, PrefersTheDefaultThenTheFirstByName) {
     TestFolder folder;
     EXPECT_EQ(FindSoundFont(folder.Path("")), "");
