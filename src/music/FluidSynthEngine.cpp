@@ -2,7 +2,9 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -48,6 +50,11 @@ std::string FindSoundFont(const std::string& folder) {
     }
     std::sort(found.begin(), found.end());
     return found.empty() ? std::string() : found.front();
+}
+
+std::string ChosenSoundFont() {
+    const char* chosen = std::getenv("TT_SOUNDFONT");
+    return chosen != nullptr && *chosen != '\0' ? std::string(chosen) : FindSoundFont();
 }
 
 namespace {
@@ -96,7 +103,7 @@ struct FluidSynthEngine::Impl {
         if (synth != nullptr) return SynthError::None;
         if (LoadFluidSynth() == nullptr) return SynthError::Failed;
         SilenceSynthLogs();
-        const std::string font = options.soundFont.empty() ? FindSoundFont() : options.soundFont;
+        const std::string font = options.soundFont.empty() ? ChosenSoundFont() : options.soundFont;
         if (font.empty()) return SynthError::NoSoundFont;
         settings = Fs().new_fluid_settings();
         if (settings == nullptr) return SynthError::Failed;
@@ -112,7 +119,9 @@ struct FluidSynthEngine::Impl {
             settings = nullptr;
             return SynthError::Failed;
         }
-        if (Fs().fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+        // No instrument is selected yet: each piece selects its own (StartChannels).
+        fontId = Fs().fluid_synth_sfload(synth, font.c_str(), 0);
+        if (fontId == FLUID_FAILED) {
             Fs().delete_fluid_synth(synth);
             Fs().delete_fluid_settings(settings);
             synth = nullptr;
@@ -179,6 +188,30 @@ struct FluidSynthEngine::Impl {
         std::uint64_t change = 0;   // counts the screens' side's changes
     };
 
+    // A piece starts on channels reset afresh, with instruments only on the
+    // channels it plays. The reset alone would select the first instrument on
+    // all sixteen channels, and with samples loaded on demand that reads a
+    // piano and a drum kit a piece may never use (16 MB with the larger
+    // SoundFonts); so the SoundFont is out of the reset's sight while it runs,
+    // and a channel that plays before choosing an instrument then gets the
+    // first one, as the reset would have given it. The others wait for the
+    // piece's own program changes.
+    void StartChannels(const MidiSong* song) {
+        constexpr int kOutOfSight = 16000;  // banks the pieces never ask for
+        Fs().fluid_synth_set_bank_offset(synth, fontId, kOutOfSight);
+        Fs().fluid_synth_system_reset(synth);
+        Fs().fluid_synth_set_bank_offset(synth, fontId, 0);
+        if (song == nullptr) return;
+        std::array<bool, 16> decided{};
+        for (const MidiEvent& event : song->events) {
+            const int channel = event.status & 0x0F;
+            const bool program = (event.status & 0xF0) == 0xC0;
+            if (decided[channel] || (!program && !event.IsNoteOn())) continue;
+            decided[channel] = true;
+            if (!program) Fs().fluid_synth_program_change(synth, channel, 0);
+        }
+    }
+
     // Runs on the audio thread (or the caller's, offline).
     void Render(float* left, float* right, int frames) {
         Track t;
@@ -187,7 +220,7 @@ struct FluidSynthEngine::Impl {
             t = track;
             track.reset = track.releaseNotes = track.catchUp = false;
         }
-        if (t.reset) Fs().fluid_synth_system_reset(synth);
+        if (t.reset) StartChannels(t.song.get());
         if (t.releaseNotes) Fs().fluid_synth_all_notes_off(synth, -1);
         if (t.catchUp && t.song) {
             // After a move: the channels' settings up to the new position, and the notes sounding there.
@@ -236,6 +269,7 @@ struct FluidSynthEngine::Impl {
     FluidSynthOptions options;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    int fontId = FLUID_FAILED;
     std::unique_ptr<AudioOutput> output;
     std::string driverName;
 

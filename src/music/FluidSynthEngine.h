@@ -41,7 +41,7 @@ struct FluidSynthOptions {
     // Opens the audio output, or gives nothing when it cannot. Empty: the
     // first of FluidSynth's audioDrivers that opens.
     std::function<std::unique_ptr<AudioOutput>(RenderFunction)> openOutput;
-    std::string soundFont;  // empty: FindSoundFont()
+    std::string soundFont;  // empty: ChosenSoundFont()
     double sampleRate = 44100;
     int periodSize = 4096;  // frames per audio write (93 ms at 44.1 kHz): fewer wake-ups, less CPU
     double gain = 0.6;
@@ -50,6 +50,10 @@ struct FluidSynthOptions {
 // The system's General MIDI SoundFont: default-GM.sf2, or else the first .sf2
 // file found in the same folder. Empty when there is none.
 std::string FindSoundFont(const std::string& folder = "/usr/share/sounds/sf2");
+
+// The SoundFont named by the environment variable TT_SOUNDFONT (a path; for
+// measuring one SoundFont beside another), or else FindSoundFont().
+std::string ChosenSoundFont();
 
 class FluidSynthEngine final : public Synth {
 public:

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QGlyphRun>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "ui/Twips.h"
 
@@ -119,6 +121,32 @@ qreal RunWidth(const QRawFont& strike, const QString& text) {
     return width;
 }
 
+// On a scaled screen the strikes give way to the scalable sans face, whose
+// letters at the same pixel size run wider than the strike's: text would then
+// fill the room the forms leave between a label and its box. The face comes at
+// the largest size at which a sample line is no wider than in the strike.
+int SizeMatchingStrike(const QString& family, double points) {
+    int pixels = std::max(1, static_cast<int>(std::lround(PointsToPixels(points))));
+    const int cell = StrikeCell(points);
+    if (!msSansSerifLoaded || cell == 0) return pixels;
+    static std::map<std::pair<QString, int>, int> sizes;
+    const auto key = std::make_pair(family, pixels);
+    if (auto it = sizes.find(key); it != sizes.end()) return it->second;
+    const QRawFont strike(kMsSansSerifFile, cell);
+    if (strike.isValid()) {
+        const QString sample = QStringLiteral("Papu's Pyramid, Sew.Speedway: Player 1 0123456789");
+        const qreal room = RunWidth(strike, sample);
+        QFont font(family);
+        while (pixels > 1) {
+            font.setPixelSize(pixels);
+            if (QFontMetricsF(font).horizontalAdvance(sample) <= room) break;
+            --pixels;
+        }
+    }
+    sizes.emplace(key, pixels);
+    return pixels;
+}
+
 }  // namespace
 
 void LoadProgramFonts() {
@@ -150,7 +178,9 @@ QFont ToQFont(const FontSpec& fontSpec) {
     if (family == kMsSansSerif && StrikeCell(fontSpec.points) == 0) family = SansFallback();
     QFont font(family);
     font.setStyleHint(HintFor(fontSpec.name));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PointsToPixels(fontSpec.points)))));
+    const bool strikeGivenWay = !BitmapFontsUsable() && fontSpec.name.trimmed().toLower() == QLatin1String("ms sans serif");
+    font.setPixelSize(strikeGivenWay ? SizeMatchingStrike(family, fontSpec.points)
+                                     : std::max(1, static_cast<int>(std::lround(PointsToPixels(fontSpec.points)))));
     font.setUnderline(fontSpec.underline);
     font.setBold(fontSpec.bold);
     return font;

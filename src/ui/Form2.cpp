@@ -1,6 +1,7 @@
 #include "ui/Form2.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -44,6 +45,8 @@ constexpr int kTrackLabelDrop = 40;  // a track label stands this much lower tha
 constexpr int kMessageLeft = 360;    // where UpDate prints its line
 constexpr int kMessageTop = 400;
 constexpr int kContinueLeft = 5040;  // "Continue" and "Return"
+constexpr int kMessageGap = 3;       // pixels between the message and the panel's edges or "Continue"
+constexpr double kSmallestMessage = 6;  // points: the smallest size a long message comes in
 
 // Where each cup's controls stand, cup by cup (Wumpa, Crystal, Nitro, Tolvek).
 struct CupLayout {
@@ -476,9 +479,8 @@ void Form2::UpDate() {
     PaintMarks(marks);
     ShowTopRow(false);
     Cls();
-    SetCurrentX(kMessageLeft);
-    SetCurrentY(kMessageTop);
-    if (!marks.message.empty()) PrintMessage(QString::fromStdString(marks.message));
+    QStringList message;
+    if (!marks.message.empty()) message << QString::fromStdString(marks.message);
 
     if (entryValid_ == 1) {
         const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
@@ -487,32 +489,72 @@ void Form2::UpDate() {
                             : Result<recording::RecordedRound>(
                                   Error{"The Round was not recorded: " + screens_.State().RecordingBlocked});
         if (recorded) {
-            PrintMessage(QString::fromStdString(recorded->line));
+            message << QString::fromStdString(recorded->line);
             // The Round is recorded; what went wrong after it stands beside the line.
-            if (!recorded->warning.empty()) PrintMessage(QString::fromStdString(recorded->warning));
+            if (!recorded->warning.empty()) message << QString::fromStdString(recorded->warning);
         } else {
             // Nothing half-done is left behind; Continue gives the entries back for another try.
-            PrintMessage(QString::fromStdString(recorded.error().message));
+            message << QString::fromStdString(recorded.error().message);
             entryValid_ = 0;
         }
     }
+    PrintMessage(message);
     backdrop_->update();
     Command3->setFocus(Qt::OtherFocusReason);
 }
 
-// The message stands over the top panel, left of "Continue". One that would run
-// under the button (long names, say) goes on over more lines, broken at blanks.
-void Form2::PrintMessage(const QString& text) {
-    const int room = Px(kContinueLeft) - Px(kMessageLeft);
-    for (const QString& line : FitLines(PrintFont(), text, room)) {
+// The message stands in the top panel, left of "Continue", kMessageGap pixels
+// clear of the panel's edges and of the button; each part begins a line, and a
+// part too wide for the room goes on over more lines, broken at blanks. It
+// starts at kMessageTop; one with more lines than fit below that starts nearer
+// the panel's top, and then, if need be, comes a pixel smaller at a time in the
+// scalable face. One that does not fit even at kSmallestMessage points ends
+// its last line with an ellipsis, and the whole message is the screen's tooltip.
+void Form2::PrintMessage(const QStringList& parts) {
+    Surface()->setToolTip(QString());
+    if (parts.isEmpty()) return;
+    const Panel& panel = kPanels.front();
+    const int room = Px(kContinueLeft) - kMessageGap - Px(kMessageLeft);
+    const int roomTop = Px(panel.top) + kMessageGap;
+    const int roomBottom = Px(panel.top + panel.height) - kMessageGap;
+    const FontSpec given = PrintFont();
+    FontSpec font = given;
+    std::vector<QString> lines;
+    int top = Px(kMessageTop);
+    for (;;) {
+        lines.clear();
+        for (const QString& part : parts)
+            for (const QString& line : FitLines(font, part, room)) lines.push_back(line);
+        const int height = static_cast<int>(lines.size()) * LineHeight(font);
+        if (Px(kMessageTop) + height <= roomBottom) break;
+        const bool fits = roomTop + height <= roomBottom;
+        if (fits || font.points - 0.75 < kSmallestMessage) {
+            top = fits ? roomTop + (roomBottom - roomTop - height) / 2 : roomTop;
+            break;
+        }
+        font.points -= 0.75;
+    }
+    const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>((roomBottom - top) / LineHeight(font)));
+    if (lines.size() > fit) {
+        QStringList rest;
+        for (std::size_t i = fit - 1; i < lines.size(); ++i) rest << lines[i];
+        lines.resize(fit);
+        lines.back() = QFontMetrics(ToQFont(font)).elidedText(rest.join(QLatin1Char(' ')), Qt::ElideRight, room);
+        Surface()->setToolTip(parts.join(QLatin1Char(' ')));
+    }
+    SetFontSize(font.points);
+    SetCurrentY(top == Px(kMessageTop) ? kMessageTop : Twips(top));
+    for (const QString& line : lines) {
         SetCurrentX(kMessageLeft);
         Print(line);
     }
+    SetFontSize(given.points);
 }
 
 void Form2::Continue() {
     if (entryValid_ == 0) {
         Cls();
+        Surface()->setToolTip(QString());
         backdrop_->update();
         ShowTopRow(true);
         FocusFirstMark();

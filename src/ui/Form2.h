@@ -89,7 +89,7 @@ private:
     void ShowTopRow(bool on);
     void PaintMarks(const recording::Validation& marks);
     void FocusFirstMark();
-    void PrintMessage(const QString& text);
+    void PrintMessage(const QStringList& parts);
     recording::EntryForm Entries() const;
 
     ScreenManager& screens_;

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kPageText = 0xC0C0C0;
 constexpr std::uint32_t kText = 0xFFC0C0;
 const QString kFont = QStringLiteral("times new roman");
-constexpr int kRightMargin = 2;                  // pixels
+constexpr int kRightMargin = 8;                  // pixels clear of the right edge
 constexpr double kPointsPerPixel = 72.0 / 96.0;  // one pixel of font size
 
 struct PageLine {

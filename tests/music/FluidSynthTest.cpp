@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -188,6 +189,55 @@ TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
     music.StopMusic();
 }
 
+// One note of half a second on `channel`, after a program change when `program` >= 0.
+std::vector<std::uint8_t> OneNote(int channel, int program, std::uint8_t key) {
+    std::vector<std::uint8_t> events;
+    if (program >= 0) events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0xC0 | channel),
+                                                   static_cast<std::uint8_t>(program)});
+    events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | channel), key, 100,  //
+                                 96, static_cast<std::uint8_t>(0x80 | channel), key, 0,     //
+                                 0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                      'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(events.size())};
+    file.insert(file.end(), events.begin(), events.end());
+    return file;
+}
+
+struct ChannelCase {
+    const char* name;
+    int channel;
+    int program;  // -1: the piece plays without choosing an instrument
+    std::uint8_t key;
+    friend void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FluidSynthChannelTest : public FluidSynthTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+// Each piece starts on fresh channels: whatever the piece before chose, a
+// channel sounds with the instrument the piece chooses, or with the first
+// one (piano, or the standard kit on channel 10) when it chooses none.
+TEST_P(FluidSynthChannelTest, ANoteSoundsWhetherOrNotThePieceChoseItsInstrument) {
+    const ChannelCase& c = GetParam();
+    OfflineSynth synth;
+    ASSERT_EQ(synth.Send(Open(folder.Write("before.mid", OneNote(c.channel, 120, c.key)))), 0);
+    ASSERT_EQ(synth.Send("play yada"), 0);
+    synth.Render(0.6);
+    ASSERT_EQ(synth.Send("close yada"), 0);
+    ASSERT_EQ(synth.Send(Open(folder.Write("piece.mid", OneNote(c.channel, c.program, c.key)))), 0);
+    ASSERT_EQ(synth.Send("play yada"), 0);
+    EXPECT_GT(synth.Render(0.4).rms, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FluidSynthChannelTest,
+                         ::testing::Values(ChannelCase{"FirstChannelNoChoice", 0, -1, 60},
+                                           ChannelCase{"FirstChannelChosen", 0, 81, 60},
+                                           ChannelCase{"SixthChannelNoChoice", 5, -1, 60},
+                                           ChannelCase{"DrumsNoChoice", 9, -1, 38},
+                                           ChannelCase{"DrumsChosenKit", 9, 0, 38}),
+                         [](const ::testing::TestParamInfo<ChannelCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(FindSoundFont, PrefersTheDefaultThenTheFirstByName) {
     TestFolder folder;
     EXPECT_EQ(FindSoundFont(folder.Path("")), "");
@@ -198,6 +248,23 @@ TEST(FindSoundFont, PrefersTheDefaultThenTheFirstByName) {
     const std::string preferred = folder.Write("default-GM.sf2", std::string("g"));
     EXPECT_EQ(FindSoundFont(folder.Path("")), preferred);
     EXPECT_EQ(FindSoundFont(folder.Path("missing")), "");
+}
+
+// TT_SOUNDFONT names the SoundFont whatever the system's default is; unset or
+// empty, the system's is found as above.
+TEST(ChosenSoundFont, TheEnvironmentsChoiceThenTheSystems) {
+    const char* outside = std::getenv("TT_SOUNDFONT");
+    const std::string given = outside != nullptr ? outside : "";
+    ASSERT_EQ(::unsetenv("TT_SOUNDFONT"), 0);
+    EXPECT_EQ(ChosenSoundFont(), FindSoundFont());
+    ASSERT_EQ(::setenv("TT_SOUNDFONT", "", 1), 0);
+    EXPECT_EQ(ChosenSoundFont(), FindSoundFont());
+    ASSERT_EQ(::setenv("TT_SOUNDFONT", "/somewhere/Small.sf2", 1), 0);
+    EXPECT_EQ(ChosenSoundFont(), "/somewhere/Small.sf2");
+    // An engine without a SoundFont of its own opens the chosen one: here none.
+    OfflineSynth synth;
+    EXPECT_EQ(synth.Send(Open(std::string(TT_MID_DIR) + "/1.Mid")), kNoSoundFont);
+    ASSERT_EQ(given.empty() ? ::unsetenv("TT_SOUNDFONT") : ::setenv("TT_SOUNDFONT", given.c_str(), 1), 0);
 }
 
 }  // namespace

@@ -583,6 +583,92 @@ TEST_F(Form2Test, AResultLineTooLongForThePanelGoesOnOverMoreLinesBeforeContinue
                              "by 17 points."));
 }
 
+// ---- Texts fit their room, at 1x and (as ui_fit_at_2x) at twice the scale
+
+constexpr int kGap = 3;  // pixels: the least room between a text and what bounds it
+
+TEST_F(Form2Test, FitsEveryLabelInsideItselfAndClearOfTheBoxToItsRight) {
+    ASSERT_NE(Open(), nullptr);
+    int checked = 0;
+    for (QLabel* label : form->Surface()->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        const std::string name = label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"";
+        const QRect inside = label->contentsRect().translated(label->pos());
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(width, inside.width()) << name << " is cut by its own edges";
+        EXPECT_LE(label->fontMetrics().height(), inside.height()) << name;
+        const int textRight =
+            label->alignment() & Qt::AlignHCenter ? inside.center().x() + (width + 1) / 2 : inside.left() + width;
+        for (QWidget* box : form->Surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!box->isVisible() || qobject_cast<QLabel*>(box) || box == label) continue;
+            const QRect g = box->geometry();
+            if (g.bottom() < inside.top() || g.top() > inside.bottom() || g.left() < inside.left()) continue;
+            EXPECT_GE(g.left() - textRight, kGap) << name << " and " << box->objectName().toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4 * (2 + 2 + kRacesPerCup)) << "cup headings, totals, Player headings and tracks";
+}
+
+struct MessageCase {
+    const char* name;
+    std::string blocked;  // why this copy cannot record, as the screen manager words it
+    bool whole;           // the whole message is printed; otherwise it ends in an ellipsis
+    std::size_t lines;    // at least so many
+    friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Form2MessageFitTest : public Form2Test, public ::testing::WithParamInterface<MessageCase> {};
+
+// Every line of UpDate's message stands inside the top panel, left of
+// "Continue"; one too long even for the panel keeps the whole as a tooltip.
+TEST_P(Form2MessageFitTest, AMessageWrapsInsideTheTopPanel) {
+    const MessageCase& c = GetParam();
+    ASSERT_NE(Open(), nullptr);
+    form->comboa->setEditText(QStringLiteral("Alexandrina Bartholo"));  // 20 characters
+    form->Combob->setEditText(QStringLiteral("Bob"));
+    form->Comboc->setEditText(QStringLiteral("Medium"));
+    for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
+    h.manager->State().RecordingBlocked = c.blocked;
+
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(form->EntryValid(), 0);
+    const auto& runs = form->Printed();
+    ASSERT_GE(runs.size(), c.lines);
+    const Form2::Panel& panel = Form2::Panels().front();
+    const QRect room(QPoint(Px(panel.left) + kGap, Px(panel.top) + kGap),
+                     QPoint(form->Command3->geometry().left() - kGap, Px(panel.top + panel.height) - kGap));
+    for (const PrintedRun& run : runs) {
+        const QRect text(Px(run.x), Px(run.y), TextWidth(run.font, run.text), LineHeight(run.font));
+        EXPECT_TRUE(room.contains(text)) << run.text.toStdString() << " at " << text.x() << "," << text.y() << " "
+                                         << text.width() << "x" << text.height();
+        EXPECT_EQ(run.font, runs.front().font) << "one size for the whole message";
+        EXPECT_GE(run.font.points, 6.0);
+    }
+    const std::string message = "The Round was not recorded: " + c.blocked;
+    if (c.whole) {
+        EXPECT_EQ(PrintedMessage(*form), message);
+        EXPECT_TRUE(form->Surface()->toolTip().isEmpty());
+    } else {
+        EXPECT_TRUE(runs.back().text.endsWith(QChar(0x2026))) << runs.back().text.toStdString();
+        EXPECT_EQ(form->Surface()->toolTip().toStdString(), message);
+    }
+    QTest::mouseClick(form->Command3, Qt::LeftButton);
+    EXPECT_TRUE(form->Printed().empty());
+    EXPECT_TRUE(form->Surface()->toolTip().isEmpty());
+}
+
+const std::string kFullDisk =
+    "Could not write /home/alexandrina/Games/Tolvek Tourney/Data/Players/Alexandrina Bartholo&Bob(Medium).new: "
+    "No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form2MessageFitTest,
+    ::testing::Values(MessageCase{"OneLine", "the disk is full", true, 1},
+                      MessageCase{"DiskFull", kFullDisk, true, 3},
+                      MessageCase{"FarTooLong", kFullDisk + "; " + kFullDisk, false, 3}),
+    [](const ::testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
+
 // ---- Return
 
 TEST_F(Form2Test, ReturnLeavesNoTrace) {

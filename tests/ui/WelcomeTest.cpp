@@ -129,7 +129,11 @@ TEST_F(WelcomeFixture, PageOneFollowsTheHomePageAndPicture6TurnsThePages) {
     EXPECT_EQ(Page(), 1);
 }
 
-class WelcomeTextTest : public WelcomeFixture, public ::testing::WithParamInterface<int> {};
+// Run at 1x and, as ui_fit_at_2x, at twice the scale.
+class WelcomeTextTest : public WelcomeFixture, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr int kMargin = 8;  // pixels: no line ends nearer the window's edge
+};
 
 TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
     const int page = GetParam();
@@ -138,16 +142,21 @@ TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
     const std::vector<PageLine>& expected = page == 1 ? kPage1 : kPage2;
     const auto& printed = form->Printed();
     // The lines of one size on a page keep that size unless one of them would
-    // run past the window's edge (2 pixels to spare); then all of them come a
-    // pixel smaller.
-    const auto Printed = [&](double size) {
+    // come within kMargin pixels of the window's right edge; then all of them
+    // come a pixel smaller at a time, no smaller than needed.
+    const int edge = form->Surface()->width() - kMargin;
+    const auto FitsAt = [&](double given, double points) {
         for (const PageLine& e : expected) {
-            if (e.size != size) continue;
-            const FontSpec given{QStringLiteral("times new roman"), size, e.underline};
-            if (Px(e.x) + TextWidth(given, QString::fromLatin1(e.text)) > form->Surface()->width() - 2)
-                return size - 0.75;
+            if (e.size != given) continue;
+            const FontSpec font{QStringLiteral("times new roman"), points, e.underline};
+            if (Px(e.x) + TextWidth(font, QString::fromLatin1(e.text)) > edge) return false;
         }
-        return size;
+        return true;
+    };
+    const auto Printed = [&](double size) {
+        double points = size;
+        while (!FitsAt(size, points)) points -= 0.75;
+        return points;
     };
     ASSERT_EQ(printed.size(), expected.size());
     const int width = form->Surface()->width();
@@ -162,8 +171,10 @@ TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
         EXPECT_EQ(run.font.points, Printed(e.size)) << e.text;
         EXPECT_EQ(run.font.underline, e.underline) << e.text;
         EXPECT_EQ(run.color, BgrColor(0xC0C0C0)) << e.text;
-        // Nothing cut off by the window's edge or hidden under the buttons.
-        EXPECT_LE(Px(run.x) + TextWidth(run.font, run.text), width) << e.text;
+        // Nothing cut off by the window's edge, or within kMargin pixels of it,
+        // or hidden under the buttons.
+        EXPECT_LE(Px(run.x) + TextWidth(run.font, run.text), width - kMargin) << e.text;
+        EXPECT_GE(Px(run.x), kMargin) << e.text;
         EXPECT_LE(Px(run.y) + LineHeight(run.font), bottom) << e.text;
     }
     EXPECT_EQ(form->ForeColor(), BgrColor(0xFFC0C0)) << "the text colour goes back after a page";
