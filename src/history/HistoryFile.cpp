@@ -1,5 +1,6 @@
 #include "history/HistoryFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "recording/Validation.h"
@@ -266,6 +267,7 @@ std::string EncodeHistory(const History& h) {
 
 Result<ParsedHistory> ParseHistory(std::string_view bytes) {
     ParsedHistory p;
+    p.history.events.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     std::size_t start = 0;
     int lineNo = 0;
     bool header = false;

@@ -26,9 +26,9 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
             case EventKind::Round:
                 reindex();
                 rounds.push_back(items.size());
-                items.push_back({false, e.when, e.entry});
+                items.push_back({false, &e.when, &e.entry});
                 break;
-            case EventKind::Close: items.push_back({true, e.when, {}}); break;
+            case EventKind::Close: items.push_back({true, &e.when, nullptr}); break;
             case EventKind::Undo:
                 reindex();
                 if (rounds.empty()) return Error{which + "there is no Round to undo"};
@@ -39,7 +39,7 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
                 reindex();
                 if (e.round < 1 || static_cast<std::size_t>(e.round) > rounds.size())
                     return Error{which + "there is no Round " + std::to_string(e.round)};
-                items[rounds[static_cast<std::size_t>(e.round - 1)]].entry = e.entry;
+                items[rounds[static_cast<std::size_t>(e.round - 1)]].entry = &e.entry;
                 break;
             case EventKind::Delete:
                 reindex();
@@ -56,21 +56,24 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
 Replayed Fold(const std::optional<store::PlayerSetFile>& baseline, const std::vector<Item>& items) {
     Replayed r;
     r.file = baseline;
+    r.rounds.reserve(items.size());
     for (const Item& item : items) {
         if (item.isClose) {
             // A close lapses where no Tourney is open.
             if (!r.file || r.file->currentRounds < 1 || r.file->currentRounds > 9) continue;
             r.file = recording::CloseEarly(*r.file, recording::CurrentFiguresOf(*r.file, {}));
-            (r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter) = item.when;
+            (r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter) = *item.when;
             continue;
         }
-        RoundRow row;
-        row.number = static_cast<int>(r.rounds.size()) + 1;
-        row.when = item.when;
-        row.entry = item.entry;
+        RoundRow& row = r.rounds.emplace_back();
+        row.number = static_cast<int>(r.rounds.size());
+        row.when = *item.when;
+        row.entry = *item.entry;
         row.tourney = (r.file ? r.file->tourneysPlayed : 0) + 1;
-        r.file = r.file ? recording::FoldRound(*r.file, item.entry) : recording::FirstRoundFile(item.entry);
-        r.rounds.push_back(std::move(row));
+        if (r.file)
+            *r.file = recording::FoldRound(*r.file, *item.entry);
+        else
+            r.file = recording::FirstRoundFile(*item.entry);
     }
     return r;
 }

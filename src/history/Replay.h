@@ -21,10 +21,12 @@
 
 namespace tt::history {
 
+// A Round or a close as it stands after the events, pointing into the
+// history's events (valid while the history lives and is not changed).
 struct Item {
     bool isClose = false;
-    std::string when;
-    recording::RoundEntry entry;  // a Round's
+    const std::string* when = nullptr;
+    const recording::RoundEntry* entry = nullptr;  // a Round's
 };
 
 // The Rounds and closes left by the first `eventCount` events (all of them
