@@ -91,20 +91,45 @@ void BM_ReadAndReplay10000RoundHistoryFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndReplay10000RoundHistoryFile)->Unit(benchmark::kMillisecond);
 
-// Recording into a Player Set with `range(0)` Rounds of history already.
-void BM_RecordRoundWithHistory(benchmark::State& state) {
-    const auto root = bench::FreshFolder("tt-bench-history");
-    store::DataFolder folder(root);
-    if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) state.SkipWithError("setup failed");
+// A program folder whose Player Set has a history of `rounds` Rounds and the
+// file it replays to.
+store::DataFolder FolderWithHistory(const char* name, int rounds) {
+    store::DataFolder folder(bench::FreshFolder(name));
+    if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) return folder;
     std::mt19937 rng(7);
+    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
+    for (int i = 0; i < rounds; ++i) h.events.push_back({history::EventKind::Round, "2026-09-01 20:00:00", RandomRound(rng), 0, {}});
+    if (rounds == 0) return folder;
+    (void)history::WriteNewHistory(folder, h);
+    (void)recording::RecordRound(folder, h.events.front().entry);
+    (void)store::ReplacePlayerSet(folder, h.key, *history::Replay(h)->file);
+    return folder;
+}
+
+// Recording into a Player Set with `range(0)` Rounds of history already. The
+// first recording reads and replays the whole history; the program then keeps
+// the state it left, so the recordings after it do not.
+void BM_RecordRoundWithHistory(benchmark::State& state) {
+    const auto folder = FolderWithHistory("tt-bench-history", static_cast<int>(state.range(0)));
+    std::mt19937 rng(8);
     const auto round = RandomRound(rng);
-    for (int i = 0; i < state.range(0); ++i)
-        if (!history::RecordRoundKept(folder, round, "2026-09-01 20:00:00").ok()) state.SkipWithError("setup failed");
     for (auto _ : state) {
         if (!history::RecordRoundKept(folder, round, "2026-09-01 20:00:00").ok()) state.SkipWithError("recording failed");
     }
 }
-BENCHMARK(BM_RecordRoundWithHistory)->Arg(1)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordRoundWithHistory)->Arg(0)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the first change after start-up adds: reading the file and the history
+// and replaying it.
+void BM_ReadHistoryState10000(benchmark::State& state) {
+    const auto folder = FolderWithHistory("tt-bench-history-read", 10000);
+    for (auto _ : state) {
+        auto st = history::ReadHistoryState(folder, "Bob&Ann(Easy)");
+        if (!st || st->agreement != history::Agreement::Agree) state.SkipWithError("reading failed");
+        benchmark::DoNotOptimize(st);
+    }
+}
+BENCHMARK(BM_ReadHistoryState10000)->Unit(benchmark::kMillisecond);
 
 void BM_BareDurableReplacePlusAppend(benchmark::State& state) {
     const auto root = bench::FreshFolder("tt-bench-history-bare");

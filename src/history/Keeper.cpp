@@ -107,6 +107,61 @@ Status RemoveDurably(const fs::path& path) {
     return SyncFolder(path.parent_path());
 }
 
+// What a file looked like when this program last wrote it.
+struct Stamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtime = 0;
+    std::int64_t ctime = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+Stamp StampOf(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+// The state of the Player Set this program changed last, as it left it, so
+// that the next change to it need not read and replay its whole history. It
+// is only used while both files are still exactly as they were written.
+struct Remembered {
+    fs::path history, file;
+    Stamp historyStamp, fileStamp;
+    HistoryState state;
+};
+
+std::optional<Remembered>& Memory() {
+    static std::optional<Remembered> memory;
+    return memory;
+}
+
+std::optional<HistoryState> Recall(const store::DataFolder& folder, std::string_view key) {
+    auto& m = Memory();
+    if (!m) return std::nullopt;
+    const auto history = HistoryPath(folder, key);
+    const auto file = folder.PlayerSetPath(key);
+    const bool same = m->history == history && m->file == file && m->historyStamp == StampOf(history) &&
+                      m->fileStamp == StampOf(file);
+    std::optional<HistoryState> st;
+    if (same) st = std::move(m->state);
+    m.reset();
+    return st;
+}
+
+void Remember(const store::DataFolder& folder, HistoryState&& st) {
+    const auto history = HistoryPath(folder, st.history.key);
+    const auto file = folder.PlayerSetPath(st.history.key);
+    st.agreement = Agreement::Agree;
+    st.tornLine.reset();
+    Memory() = Remembered{history, file, StampOf(history), StampOf(file), std::move(st)};
+}
+
+void Forget() { Memory().reset(); }
+
 // The player-set file as the replay has it.
 Status WriteReplayed(const store::DataFolder& folder, std::string_view key, const std::optional<store::PlayerSetFile>& file) {
     if (!file) return RemoveDurably(folder.PlayerSetPath(key));
@@ -133,16 +188,21 @@ struct Prepared {
 
 Result<Prepared> Prepare(const store::DataFolder& folder, std::string_view key, const std::string& when) {
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
+    Prepared p;
+    if (auto recalled = Recall(folder, key)) {
+        p.state = std::move(*recalled);
+        p.size = static_cast<std::size_t>(StampOf(HistoryPath(folder, key)).size);
+        return p;
+    }
     auto st = ReadHistoryState(folder, key);
     if (!st) return st.error();
     if (st->agreement == Agreement::Disagree) return Error{st->problem};
     if (st->tornLine || st->agreement == Agreement::Pending) {
-        if (Status s = Reconcile(folder, key); !s) return s.message().empty() ? Error{"reconciling failed"} : Error{s.message()};
+        if (Status s = Reconcile(folder, key); !s) return Error{s.message()};
         st = ReadHistoryState(folder, key);
         if (!st) return st.error();
         if (st->agreement != Agreement::Agree) return Error{"the history could not be brought up to date"};
     }
-    Prepared p;
     if (st->agreement == Agreement::NoHistory) {
         auto file = store::LoadPlayerSet(folder, key);
         if (!file) return file.error();
@@ -152,12 +212,20 @@ Result<Prepared> Prepare(const store::DataFolder& folder, std::string_view key, 
         if (*file) st->history.baselineWhen = when;
         st->replayed = Fold(*file, {});
     } else {
-        auto bytes = ReadBytes(HistoryPath(folder, key));
-        if (!bytes || !*bytes) return Error{"the history cannot be read"};
-        p.size = (*bytes)->size();
+        const Stamp stamp = StampOf(HistoryPath(folder, key));
+        if (!stamp.exists) return Error{"the history cannot be read"};
+        p.size = static_cast<std::size_t>(stamp.size);
     }
     p.state = std::move(*st);
     return p;
+}
+
+// After a change that went through: the state now, kept for the next change.
+void Done(const store::DataFolder& folder, Prepared& p, Event e) {
+    p.state.history.events.push_back(std::move(e));
+    const Event& last = p.state.history.events.back();
+    FoldItem(p.state.replayed, {last.kind == EventKind::Close, &last.when, &last.entry});
+    Remember(folder, std::move(p.state));
 }
 
 // Writes the event into the history: the moment the operation happens.
@@ -173,6 +241,7 @@ Status Append(const store::DataFolder& folder, Prepared& p, const Event& e) {
 
 // Takes the event out again after the file could not be written.
 void TakeBack(const store::DataFolder& folder, const Prepared& p) {
+    Forget();
     const auto path = HistoryPath(folder, p.state.history.key);
     if (p.fresh)
         (void)RemoveDurably(path);
@@ -191,6 +260,9 @@ Status AppendAndWrite(const store::DataFolder& folder, Prepared& p, const Event&
         TakeBack(folder, p);
         return s;
     }
+    p.state.history = std::move(h);
+    p.state.replayed = std::move(*replayed);
+    Remember(folder, std::move(p.state));
     return Status::Ok();
 }
 
@@ -256,6 +328,7 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
 }
 
 Status Reconcile(const store::DataFolder& folder, std::string_view key) {
+    Forget();
     auto st = ReadHistoryState(folder, key);
     if (!st) return st.error();
     if (st->agreement == Agreement::NoHistory) return Status::Ok();
@@ -277,9 +350,13 @@ Result<std::string> RecordRoundKept(const store::DataFolder& folder, const recor
     const std::string key = PlayerSetKey(entry.player1, entry.player2, entry.difficulty);
     auto p = Prepare(folder, key, when);
     if (!p) return Not(notRecorded, p.error().message);
-    if (Status s = Append(folder, *p, {EventKind::Round, when, entry, 0, {}}); !s) return Not(notRecorded, s.message());
+    Event e{EventKind::Round, when, entry, 0, {}};
+    if (Status s = Append(folder, *p, e); !s) return Not(notRecorded, s.message());
     auto line = recording::RecordRound(folder, entry);
-    if (!line) TakeBack(folder, *p);
+    if (!line)
+        TakeBack(folder, *p);
+    else
+        Done(folder, *p, std::move(e));
     return line;
 }
 
@@ -303,6 +380,7 @@ Status CloseTourneyEarlyKept(const store::DataFolder& folder, const recording::E
         TakeBack(folder, *p);
         return s;
     }
+    Done(folder, *p, std::move(e));
     return Status::Ok();
 }
 
@@ -349,6 +427,7 @@ Status DeleteRound(const store::DataFolder& folder, std::string_view key, int nu
 }
 
 Status RebuildFromHistory(const store::DataFolder& folder, std::string_view key) {
+    Forget();
     auto st = ReadHistoryState(folder, key);
     if (!st) return st.error();
     if (st->agreement == Agreement::NoHistory) return Error{"There is no history of " + std::string(key) + "."};

@@ -53,28 +53,30 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
     return items;
 }
 
+void FoldItem(Replayed& r, const Item& item) {
+    if (item.isClose) {
+        // A close lapses where no Tourney is open.
+        if (!r.file || r.file->currentRounds < 1 || r.file->currentRounds > 9) return;
+        r.file = recording::CloseEarly(*r.file, recording::CurrentFiguresOf(*r.file, {}));
+        (r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter) = *item.when;
+        return;
+    }
+    RoundRow& row = r.rounds.emplace_back();
+    row.number = static_cast<int>(r.rounds.size());
+    row.when = *item.when;
+    row.entry = *item.entry;
+    row.tourney = (r.file ? r.file->tourneysPlayed : 0) + 1;
+    if (r.file)
+        *r.file = recording::FoldRound(*r.file, *item.entry);
+    else
+        r.file = recording::FirstRoundFile(*item.entry);
+}
+
 Replayed Fold(const std::optional<store::PlayerSetFile>& baseline, const std::vector<Item>& items) {
     Replayed r;
     r.file = baseline;
     r.rounds.reserve(items.size());
-    for (const Item& item : items) {
-        if (item.isClose) {
-            // A close lapses where no Tourney is open.
-            if (!r.file || r.file->currentRounds < 1 || r.file->currentRounds > 9) continue;
-            r.file = recording::CloseEarly(*r.file, recording::CurrentFiguresOf(*r.file, {}));
-            (r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter) = *item.when;
-            continue;
-        }
-        RoundRow& row = r.rounds.emplace_back();
-        row.number = static_cast<int>(r.rounds.size());
-        row.when = *item.when;
-        row.entry = *item.entry;
-        row.tourney = (r.file ? r.file->tourneysPlayed : 0) + 1;
-        if (r.file)
-            *r.file = recording::FoldRound(*r.file, *item.entry);
-        else
-            r.file = recording::FirstRoundFile(*item.entry);
-    }
+    for (const Item& item : items) FoldItem(r, item);
     return r;
 }
 

@@ -47,6 +47,9 @@ struct Replayed {
     std::string closedAfterBaseline;           // an early close made before the first Round
 };
 
+// Folds one more item into a replay.
+void FoldItem(Replayed& replayed, const Item& item);
+
 // Folds the items into the file, from the baseline or from nothing.
 Replayed Fold(const std::optional<store::PlayerSetFile>& baseline, const std::vector<Item>& items);
 

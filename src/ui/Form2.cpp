@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "ui/Form3.h"
@@ -460,7 +461,7 @@ void Form2::UpDate() {
 
     if (entryValid_ == 1) {
         const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
-        auto recorded = recording::RecordRound(screens_.Data(), round);
+        auto recorded = history::RecordRoundKept(screens_.Data(), round, history::NowLocal());
         if (recorded) {
             PrintMessage(QString::fromStdString(*recorded));
         } else {

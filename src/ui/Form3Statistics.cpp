@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "history/Keeper.h"
 #include "records/RecordSets.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
@@ -160,7 +161,7 @@ void Form3::Picture10Click() {
     Picture10->SetPicture(QStringLiteral("SUCCESS"));
     const recording::EarlyCloseFigures figures{state_.DrawnSetKey,   state_.CurrentRounds,  state_.P1CurrentWins,
                                                state_.P2CurrentWins, state_.P1CurrentPoints, state_.P2CurrentPoints};
-    if (Status closed = recording::CloseTourneyEarly(screens_.Data(), figures); !closed) {
+    if (Status closed = history::CloseTourneyEarlyKept(screens_.Data(), figures, history::NowLocal()); !closed) {
         // Nothing was written: the page gives way to the frame and the reason.
         Cls();
         for (PictureBox* p : {Picture1, Picture2, Picture3, Picture4, Picture5, Picture10}) p->hide();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/ProgramFolder.h"
@@ -191,6 +194,22 @@ TEST_F(Keeper, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt)
         EXPECT_EQ(FileBytes(), good);
         EXPECT_EQ(AgreementNow(), Agreement::Agree);
     }
+}
+
+// The program remembers the state it left a Player Set in; a file changed in
+// place since, even to the same length, must not be taken for it.
+TEST_F(Keeper, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWritten) {
+    Record(80, 64);
+    Record(64, 80);
+    std::string bytes = FileBytes();
+    const auto at = bytes.find("\r\n2\r\n");  // the first count of 2 becomes 3
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2] = '3';
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(folder.PlayerSetPath(kKey), bytes);
+    auto r = RecordRoundKept(folder, R(90, 10), kWhen);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("disagrees with its history"), std::string::npos) << r.error().message;
 }
 
 TEST_F(Keeper, AFailedFileWriteTakesTheHistoryLineBackOut) {
