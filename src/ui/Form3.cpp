@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <array>
 
 #include "store/SetupLists.h"
+#include "ui/HistoryMenu.h"
 #include "ui/MusicPort.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
@@ -90,6 +92,21 @@ void Form3::BuildMenu() {
     connect(mnuFileUpDate, &QAction::triggered, this, &Form3::ToEntryScreen);
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
+    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); });
+}
+
+// After an undo, a correction, a deletion, a rebuild or an import: the Player
+// Set list as it now is, and a page on show drawn again from the file.
+void Form3::AfterHistoryChange() {
+    const QString shown = Combo2->currentText();
+    {
+        const QSignalBlocker quiet(Combo2);
+        Combo2->clear();
+        if (auto entries = store::ReadEntries(screens_.Data(), store::SetupList::Keys))
+            for (const std::string& key : *entries) AddItem(Combo2, QString::fromStdString(key));
+        Combo2->setCurrentText(shown);
+    }
+    if (Combo1->isVisible() && !state_.DrawnSetKey.empty()) ScheduleDraw();
 }
 
 void Form3::BuildControls() {

@@ -99,6 +99,7 @@ private:
     void BuildMenu();
     void BuildControls();
     void ScheduleDraw();
+    void AfterHistoryChange();
 
     ScreenManager& screens_;
     AppState& state_;

@@ -1,0 +1,64 @@
+#pragma once
+// The main window's history items in the File menu: "Undo Last Round..."
+// (Ctrl+Z), "History..." (the Rounds of a Player Set, to correct or delete one
+// and to rebuild a damaged file), "Export..." and "Import...".
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "recording/Recording.h"
+#include "store/DataFolder.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace tt::ui {
+
+// Inserts the items before `before`. `changed` runs after anything was written,
+// so the window can show the data as it now is.
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+                     std::function<void()> changed);
+
+// The Rounds of one Player Set with their date, result line, Tourney and
+// early closes. Keyboard first: the arrows choose a Round, Enter corrects it,
+// Delete deletes it (after asking).
+class HistoryScreen : public QDialog {
+    Q_OBJECT
+public:
+    HistoryScreen(QWidget* parent, const store::DataFolder& folder, std::function<void()> changed);
+
+    void ShowPlayerSet(const QString& key);
+    void CorrectSelected();
+    void DeleteSelected();
+    void Rebuild();
+
+    // Asking the person; tests answer instead.
+    std::function<bool(const QString& question)> confirm;
+    std::function<std::optional<recording::RoundEntry>(const recording::RoundEntry& round, int number)> edit;
+    std::function<void(const QString& message)> tell;
+
+    QComboBox* sets = nullptr;
+    QTableWidget* table = nullptr;
+    QLabel* status = nullptr;
+    QPushButton* correct = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* rebuild = nullptr;
+
+private:
+    void Fill();
+
+    const store::DataFolder& data_;
+    std::function<void()> changed_;
+    std::vector<recording::RoundEntry> rounds_;
+};
+
+// The 32 entries of a Round in a small form, laid out as the paper sheet:
+// nothing when the person cancels.
+std::optional<recording::RoundEntry> EditRound(QWidget* parent, const recording::RoundEntry& round, int number);
+
+}  // namespace tt::ui
