@@ -53,7 +53,15 @@ Result<std::optional<std::string>> ReadBytes(const fs::path& path) {
         if (errno == ENOENT) return std::optional<std::string>{};
         return SystemError("Could not open", path, errno);
     }
+    // A history of a million Rounds is about 100 MB; anything far beyond is not one.
+    constexpr off_t kMostBytes = off_t{512} << 20;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size > kMostBytes) {
+        ::close(fd);
+        return Error{"The file " + path.string() + " is too large to be a history"};
+    }
     std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
     std::array<char, 65536> buf{};
     for (;;) {
         const ssize_t n = ::read(fd, buf.data(), buf.size());
