@@ -352,6 +352,19 @@ Status Reconcile(const store::DataFolder& folder, std::string_view key) {
     return Status::Ok();
 }
 
+void ReconcileAll(const store::DataFolder& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
+        const std::string key = entry.path().filename().string();
+        if (key == HistoryTemp(folder).filename() || !store::IsPlainFileName(key)) continue;
+        const Stamp history = StampOf(entry.path());
+        const Stamp file = StampOf(folder.PlayerSetPath(key));
+        if (!history.exists) continue;
+        if (file.exists && history.mtime <= file.mtime) continue;
+        (void)Reconcile(folder, key);
+    }
+}
+
 Result<std::string> RecordRoundKept(const store::DataFolder& folder, const recording::RoundEntry& entry,
                                     const std::string& when) {
     const std::string notRecorded = "The Round was not recorded: ";

@@ -9,8 +9,8 @@
 // setup lists) is written after it, by the same functions a recording without
 // history uses, so its bytes are the ones those functions write.
 //
-// A crash between the two leaves a history one event ahead of the file. Every
-// operation starts by reconciling: when the file equals the replay of the
+// A crash between the two leaves a history one event ahead of the file. The
+// program's start (ReconcileAll) and every operation reconcile: when the file equals the replay of the
 // history, all is well; when it equals the replay without the last event, that
 // event's writing was cut short and is completed (a Round through the usual
 // recording, so the lists get their part too); anything else means the file
@@ -64,6 +64,12 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
 // Completes an operation cut short and cuts off a torn last line. Fails, with
 // nothing written, when the file disagrees with its history.
 Status Reconcile(const store::DataFolder& folder, std::string_view key);
+
+// At start-up: completes every change that was cut short after its history
+// line, so the pages show it. Only Player Sets whose history was written after
+// their file are looked at closely. Problems are left for the next change and
+// the History screen to report.
+void ReconcileAll(const store::DataFolder& folder);
 
 // RecordRound with its history line. Gives the result line, or the error line.
 Result<std::string> RecordRoundKept(const store::DataFolder& folder, const recording::RoundEntry& entry,

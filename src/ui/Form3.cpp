@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <array>
 
+#include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "ui/HistoryMenu.h"
 #include "ui/MusicPort.h"
@@ -239,6 +240,7 @@ void Form3::Load() {
         storeProblem_ = list.error().message;
         return;
     }
+    history::ReconcileAll(folder);  // a change a crash cut short is completed before any page is drawn
     auto entries = store::ReadEntries(folder, store::SetupList::Keys);
     if (!entries) {
         storeProblem_ = entries.error().message;

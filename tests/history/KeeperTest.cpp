@@ -146,6 +146,18 @@ TEST_F(Keeper, AnOperationCutShortAfterItsHistoryLineIsCompletedNextTime) {
     EXPECT_NE(ReadBytes(folder.SetupFile("List")).find("Cy&Dee(Hard)"), std::string::npos);
 }
 
+TEST_F(Keeper, StartUpCompletesWhatACrashCutShortAndLeavesTheRestAlone) {
+    Record(80, 64);
+    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
+    const std::string other = ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(HistoryPath(folder, kKey), HistoryBytes() + EventLine({EventKind::Round, kWhen, R(64, 80), 0, {}}));
+    ReconcileAll(folder);
+    EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, R(64, 80)}}));
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)")), other);
+    EXPECT_EQ(AgreementNow(), Agreement::Agree);
+}
+
 TEST_F(Keeper, ATornLastLineIsReportedThenCutOffBeforeTheNextLine) {
     Record(80, 64);
     const std::string whole = HistoryBytes();
