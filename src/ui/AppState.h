@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "recording/Recording.h"
+
 namespace tt::ui {
 
 struct AppState {
@@ -44,6 +46,12 @@ struct AppState {
 
     // The message about a data folder that cannot be written is shown once a run.
     bool StoreProblemShown = false;
+
+    // A Round of the history to correct on the entry screen (the History
+    // screen's "Correct..."): its number from 1, 0 when the entry screen
+    // records a new Round; and the Round as it was typed.
+    int CorrectingRound = 0;
+    recording::RoundEntry Correcting;
 };
 
 }  // namespace tt::ui

@@ -387,6 +387,15 @@ void Form2::Activate() {
         Comboc->setEditText(QString::fromStdString(set.difficulty));
     }
 
+    // "Correct..." on the History screen: the Round as it was typed; UpDate replaces it.
+    if (const AppState& st = screens_.State(); st.CorrectingRound > 0) {
+        comboa->setEditText(QString::fromStdString(st.Correcting.player1));
+        Combob->setEditText(QString::fromStdString(st.Correcting.player2));
+        Comboc->setEditText(QString::fromStdString(st.Correcting.difficulty));
+        for (int box = 1; box <= kEntries; ++box) boxes_[Index(box)]->setText(QString::number(st.Correcting.racePoints[Index(box)]));
+        SetCaption(QStringLiteral("     Correct Round %1").arg(st.CorrectingRound));
+    }
+
     comboa->setFocus(Qt::OtherFocusReason);
     comboa->lineEdit()->selectAll();
 }
@@ -461,7 +470,19 @@ void Form2::UpDate() {
 
     if (entryValid_ == 1) {
         const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
-        auto recorded = history::RecordRoundKept(screens_.Data(), round, history::NowLocal());
+        AppState& st = screens_.State();
+        Result<std::string> recorded = Error{};
+        if (st.CorrectingRound > 0) {
+            const std::string key = PlayerSetKey(st.Correcting.player1, st.Correcting.player2, st.Correcting.difficulty);
+            if (Status s = history::CorrectRound(screens_.Data(), key, st.CorrectingRound, round, history::NowLocal()); s) {
+                recorded = "Round " + std::to_string(st.CorrectingRound) + " corrected: " + recording::ResultLine(round);
+                st.CorrectingRound = 0;
+            } else {
+                recorded = Error{s.message()};
+            }
+        } else {
+            recorded = history::RecordRoundKept(screens_.Data(), round, history::NowLocal());
+        }
         if (recorded) {
             PrintMessage(QString::fromStdString(*recorded));
         } else {
@@ -498,6 +519,7 @@ void Form2::Continue() {
 }
 
 void Form2::Return() {
+    screens_.State().CorrectingRound = 0;
     screens_.ShowMain();
     screens_.UnloadEntry();
 }

@@ -93,7 +93,13 @@ void Form3::BuildMenu() {
     connect(mnuFileUpDate, &QAction::triggered, this, &Form3::ToEntryScreen);
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
-    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); });
+    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); },
+                    [this](const recording::RoundEntry& round, int number) {
+                        if (!screens_.Factories().entry) return;
+                        state_.Correcting = round;
+                        state_.CorrectingRound = number;
+                        ToEntryScreen();
+                    });
 }
 
 // After an undo, a correction, a deletion, a rebuild or an import: the Player

@@ -118,7 +118,7 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
 }  // namespace
 
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
-                     std::function<void()> changed) {
+                     std::function<void()> changed, CorrectOnEntryScreen correct) {
     auto* undo = new QAction(QStringLiteral("Undo Last Round..."), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     auto* historyItem = new QAction(QStringLiteral("History..."), file);
@@ -134,9 +134,15 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store:
     exportItem->setObjectName(QStringLiteral("mnuFileExport"));
     importItem->setObjectName(QStringLiteral("mnuFileImport"));
     QObject::connect(undo, &QAction::triggered, window, [window, &data, changed] { UndoLast(window, data, changed); });
-    QObject::connect(historyItem, &QAction::triggered, window, [window, &data, changed] {
-        HistoryScreen screen(window, data, changed);
-        screen.exec();
+    QObject::connect(historyItem, &QAction::triggered, window, [window, &data, changed, correct] {
+        std::optional<std::pair<recording::RoundEntry, int>> toCorrect;
+        {
+            HistoryScreen screen(window, data, changed);
+            screen.correctOnEntryScreen = static_cast<bool>(correct);
+            screen.exec();
+            toCorrect = screen.toCorrect;
+        }
+        if (toCorrect) correct(toCorrect->first, toCorrect->second);
     });
     QObject::connect(exportItem, &QAction::triggered, window, [window, &data] { Export(window, data); });
     QObject::connect(importItem, &QAction::triggered, window, [window, &data, changed] { Import(window, data, changed); });
@@ -256,6 +262,11 @@ void HistoryScreen::Fill() {
 void HistoryScreen::CorrectSelected() {
     const int row = table->currentRow();
     if (row < 0 || row >= static_cast<int>(rounds_.size()) || !correct->isEnabled()) return;
+    if (correctOnEntryScreen) {
+        toCorrect.emplace(rounds_[static_cast<std::size_t>(row)], row + 1);
+        accept();
+        return;
+    }
     auto corrected = edit(rounds_[static_cast<std::size_t>(row)], row + 1);
     if (!corrected) return;
     const std::string key = sets->currentText().toStdString();

@@ -20,9 +20,11 @@ class QTableWidget;
 namespace tt::ui {
 
 // Inserts the items before `before`. `changed` runs after anything was written,
-// so the window can show the data as it now is.
+// so the window can show the data as it now is; `correct` opens a Round of the
+// History screen on the entry screen, once the History screen has closed.
+using CorrectOnEntryScreen = std::function<void(const recording::RoundEntry& round, int number)>;
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
-                     std::function<void()> changed);
+                     std::function<void()> changed, CorrectOnEntryScreen correct);
 
 // The Rounds of one Player Set with their date, result line, Tourney and
 // early closes. Keyboard first: the arrows choose a Round, Enter corrects it,
@@ -41,6 +43,10 @@ public:
     std::function<bool(const QString& question)> confirm;
     std::function<std::optional<recording::RoundEntry>(const recording::RoundEntry& round, int number)> edit;
     std::function<void(const QString& message)> tell;
+    // When set, "Correct..." closes the screen and leaves the Round here for the
+    // entry screen instead of opening `edit`.
+    bool correctOnEntryScreen = false;
+    std::optional<std::pair<recording::RoundEntry, int>> toCorrect;
 
     QComboBox* sets = nullptr;
     QTableWidget* table = nullptr;

@@ -12,6 +12,7 @@
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/Rounds.h"
+#include "ui/Form2.h"
 #include "ui/HistoryMenu.h"
 #include "ui/UiHarness.h"
 
@@ -154,6 +155,47 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Rebuild the file of Bob&Ann(Easy)")));
     EXPECT_EQ(FileOf(data), kept);
     EXPECT_TRUE(screen.correct->isEnabled());
+}
+
+TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesIt) {
+    Screens screens;
+    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
+    testing::Harness h(std::move(screens));
+    Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    QAction* historyItem = nullptr;
+    for (QAction* a : form->mnuFile->actions())
+        if (a->text() == QStringLiteral("History...")) historyItem = a;
+    ASSERT_NE(historyItem, nullptr);
+
+    // On the History screen: Up to the second Round, Enter.
+    bool driven = false;
+    QTimer::singleShot(100, [&] {
+        auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
+        if (!screen) return;
+        QTest::keyClick(screen->table, Qt::Key_Up);
+        QTest::keyClick(screen->table, Qt::Key_Return);
+        driven = true;
+    });
+    historyItem->trigger();
+    ASSERT_TRUE(driven);
+    auto* entry = qobject_cast<Form2*>(h.manager->Entry());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Caption().contains(QStringLiteral("Correct Round 2")));
+    const auto wrong = R(64, 90);
+    for (int box = 1; box <= kEntries; ++box)
+        EXPECT_EQ(entry->RacePoints(box), wrong.racePoints[static_cast<std::size_t>(box - 1)]) << box;
+
+    const auto right = R(100, 20);
+    for (int box = 1; box <= kEntries; ++box)
+        entry->Combo(box)->setText(QString::number(right.racePoints[static_cast<std::size_t>(box - 1)]));
+    entry->UpDate();
+    EXPECT_EQ(FileOf(h.Data()), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, right}, {false, R(70, 70)}}));
+    EXPECT_EQ(h.manager->State().CorrectingRound, 0);
+    QStringList printed;
+    for (const auto& run : entry->Printed()) printed << run.text;
+    EXPECT_TRUE(printed.join(QLatin1Char(' ')).startsWith(QStringLiteral("Round 2 corrected: "))) << printed.join(' ').toStdString();
 }
 
 }  // namespace
