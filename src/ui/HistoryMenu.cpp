@@ -2,16 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,7 +17,6 @@
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
-#include "recording/Validation.h"
 #include "store/SetupLists.h"
 #include "ui/MessageBoxes.h"
 
@@ -152,7 +147,6 @@ HistoryScreen::HistoryScreen(QWidget* parent, const store::DataFolder& folder, s
     : QDialog(parent), data_(folder), changed_(std::move(changed)) {
     setWindowTitle(QStringLiteral("History"));
     confirm = [this](const QString& q) { return Ask(this, q); };
-    edit = [this](const recording::RoundEntry& r, int n) { return EditRound(this, r, n); };
     tell = [this](const QString& m) { Tell(this, m); };
 
     sets = new QComboBox(this);
@@ -267,6 +261,7 @@ void HistoryScreen::CorrectSelected() {
         accept();
         return;
     }
+    if (!edit) return;
     auto corrected = edit(rounds_[static_cast<std::size_t>(row)], row + 1);
     if (!corrected) return;
     const std::string key = sets->currentText().toStdString();
@@ -303,56 +298,6 @@ void HistoryScreen::Rebuild() {
     }
     changed_();
     Fill();
-}
-
-std::optional<recording::RoundEntry> EditRound(QWidget* parent, const recording::RoundEntry& round, int number) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Correct Round %1").arg(number));
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(Q(round.player1), &dialog), 0, 1);
-    grid->addWidget(new QLabel(Q(round.player2), &dialog), 0, 2);
-    std::array<QLineEdit*, kEntries> boxes{};
-    // Tab walks the boxes as on the paper sheet: each cup's Player 1 column, then its Player 2 column.
-    std::vector<QLineEdit*> order;
-    for (int race = 1; race <= kRaces; ++race) {
-        grid->addWidget(new QLabel(Q(std::string(TrackName(race))), &dialog), race, 0);
-        for (Player p : {Player::One, Player::Two}) {
-            const auto box = static_cast<std::size_t>(recording::BoxOf(p, race) - 1);
-            boxes[box] = new QLineEdit(QString::number(round.racePoints[box]), &dialog);
-            boxes[box]->setMaxLength(1);
-            grid->addWidget(boxes[box], race, p == Player::One ? 1 : 2);
-        }
-    }
-    for (int box = 0; box < kEntries; ++box) order.push_back(boxes[static_cast<std::size_t>(box)]);
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-    auto* problem = new QLabel(&dialog);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(grid);
-    layout->addWidget(problem);
-    layout->addWidget(buttons);
-    recording::RoundEntry result = round;
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        for (int race = 1; race <= kRaces; ++race) {
-            const auto b1 = static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1);
-            const auto b2 = static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1);
-            const auto e1 = EntryValue(boxes[b1]->text().toStdString());
-            const auto e2 = EntryValue(boxes[b2]->text().toStdString());
-            if (!e1 || !e2 || *e1 == *e2) {
-                problem->setText(QStringLiteral("%1: the two entries must be 0, 1, 3, 6 or 9 and differ.")
-                                     .arg(Q(std::string(TrackName(race)))));
-                (e1 && (!e2 || *e1 != *e2) ? boxes[b2] : boxes[b1])->setFocus();
-                return;
-            }
-            result.racePoints[b1] = *e1;
-            result.racePoints[b2] = *e2;
-        }
-        dialog.accept();
-    });
-    order.front()->setFocus();
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return result;
 }
 
 }  // namespace tt::ui

@@ -41,6 +41,7 @@ public:
 
     // Asking the person; tests answer instead.
     std::function<bool(const QString& question)> confirm;
+    // Corrects a Round in place when it is not handed to the entry screen.
     std::function<std::optional<recording::RoundEntry>(const recording::RoundEntry& round, int number)> edit;
     std::function<void(const QString& message)> tell;
     // When set, "Correct..." closes the screen and leaves the Round here for the
@@ -62,9 +63,5 @@ private:
     std::function<void()> changed_;
     std::vector<recording::RoundEntry> rounds_;
 };
-
-// The 32 entries of a Round in a small form, laid out as the paper sheet:
-// nothing when the person cancels.
-std::optional<recording::RoundEntry> EditRound(QWidget* parent, const recording::RoundEntry& round, int number);
 
 }  // namespace tt::ui
