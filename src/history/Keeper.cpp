@@ -274,7 +274,9 @@ Status AppendAndWrite(const store::DataFolder& folder, Prepared& p, const Event&
     return Status::Ok();
 }
 
-Error Not(std::string_view what, const std::string& why) { return Error{std::string(what) + why + "."}; }
+Error Not(std::string_view what, const std::string& why) {
+    return Error{std::string(what) + why + (!why.empty() && why.back() == '.' ? "" : ".")};
+}
 
 }  // namespace
 
@@ -311,7 +313,7 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
     if (!replayed) return Error{"The history of " + std::string(key) + " is damaged: " + replayed.error().message};
     st.replayed = std::move(*replayed);
 
-    const std::string rebuild = " It can be rebuilt from its history.";
+    const std::string rebuild = " It can be rebuilt from its history (File > History...).";
     if (!file) {
         st.agreement = Agreement::Disagree;
         st.problem = "The file of " + std::string(key) + " is damaged: " + file.error().message + "." + rebuild;

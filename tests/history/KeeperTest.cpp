@@ -198,7 +198,8 @@ TEST_F(Keeper, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt)
         auto r = RecordRoundKept(folder, R(90, 10), kWhen);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().message.find(c.expected), std::string::npos) << r.error().message;
-        EXPECT_NE(r.error().message.find("rebuilt from its history"), std::string::npos);
+        EXPECT_NE(r.error().message.find("rebuilt from its history (File > History...)."), std::string::npos);
+        EXPECT_NE(r.error().message.substr(r.error().message.size() - 2), "..");
         EXPECT_FALSE(UndoLastRound(folder, kKey, kWhen).ok());
         EXPECT_EQ(HistoryBytes(), history);
         EXPECT_EQ(FileBytes(), fileNow);
