@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "recording/Recording.h"
+
 namespace tt::ui {
 
 struct AppState {
@@ -47,6 +49,12 @@ struct AppState {
     // Why this copy records nothing (another copy writes the same Data folder,
     // or the folder cannot be written); empty when it may record.
     std::string RecordingBlocked;
+
+    // A Round of the history to correct on the entry screen (the History
+    // screen's "Correct..."): its number from 1, 0 when the entry screen
+    // records a new Round; and the Round as it was typed.
+    int CorrectingRound = 0;
+    recording::RoundEntry Correcting;
 };
 
 }  // namespace tt::ui

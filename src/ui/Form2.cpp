@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "ui/Form3.h"
@@ -407,6 +408,15 @@ void Form2::Activate() {
         Comboc->setEditText(QString::fromStdString(set.difficulty));
     }
 
+    // "Correct..." on the History screen: the Round as it was typed; UpDate replaces it.
+    if (const AppState& st = screens_.State(); st.CorrectingRound > 0) {
+        comboa->setEditText(QString::fromStdString(st.Correcting.player1));
+        Combob->setEditText(QString::fromStdString(st.Correcting.player2));
+        Comboc->setEditText(QString::fromStdString(st.Correcting.difficulty));
+        for (int box = 1; box <= kEntries; ++box) boxes_[Index(box)]->setText(QString::number(st.Correcting.racePoints[Index(box)]));
+        SetCaption(QStringLiteral("     Correct Round %1").arg(st.CorrectingRound));
+    }
+
     comboa->setFocus(Qt::OtherFocusReason);
     comboa->lineEdit()->selectAll();
 }
@@ -484,10 +494,22 @@ void Form2::UpDate() {
 
     if (entryValid_ == 1) {
         const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
-        auto recorded = screens_.State().RecordingBlocked.empty()
-                            ? recording::RecordRoundReport(screens_.Data(), round)
-                            : Result<recording::RecordedRound>(
-                                  Error{"The Round was not recorded: " + screens_.State().RecordingBlocked});
+        AppState& st = screens_.State();
+        Result<recording::RecordedRound> recorded = Error{};
+        if (!st.RecordingBlocked.empty()) {
+            recorded = Error{"The Round was not recorded: " + st.RecordingBlocked};
+        } else if (st.CorrectingRound > 0) {
+            const std::string key = PlayerSetKey(st.Correcting.player1, st.Correcting.player2, st.Correcting.difficulty);
+            if (Status s = history::CorrectRound(screens_.Data(), key, st.CorrectingRound, round, history::NowLocal()); s) {
+                recorded = recording::RecordedRound{
+                    "Round " + std::to_string(st.CorrectingRound) + " corrected: " + recording::ResultLine(round), {}};
+                st.CorrectingRound = 0;
+            } else {
+                recorded = Error{s.message()};
+            }
+        } else {
+            recorded = history::RecordRoundKept(screens_.Data(), round, history::NowLocal());
+        }
         if (recorded) {
             message << QString::fromStdString(recorded->line);
             // The Round is recorded; what went wrong after it stands beside the line.
@@ -566,6 +588,7 @@ void Form2::Continue() {
 }
 
 void Form2::Return() {
+    screens_.State().CorrectingRound = 0;
     screens_.ShowMain();
     screens_.UnloadEntry();
 }

@@ -6,10 +6,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <array>
 
+#include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "ui/AboutBox.h"
+#include "ui/HistoryMenu.h"
 #include "ui/MusicPort.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
@@ -98,6 +101,28 @@ void Form3::BuildMenu() {
     connect(mnuFileUpDate, &QAction::triggered, this, &Form3::ToEntryScreen);
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
+    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); },
+                    [this](const recording::RoundEntry& round, int number) {
+                        if (!screens_.Factories().entry) return;
+                        state_.Correcting = round;
+                        state_.CorrectingRound = number;
+                        ToEntryScreen();
+                    },
+                    [this] { return state_.RecordingBlocked; });
+}
+
+// After an undo, a correction, a deletion, a rebuild or an import: the Player
+// Set list as it now is, and a page on show drawn again from the file.
+void Form3::AfterHistoryChange() {
+    const QString shown = Combo2->currentText();
+    {
+        const QSignalBlocker quiet(Combo2);
+        Combo2->clear();
+        if (auto entries = store::ReadEntries(screens_.Data(), store::SetupList::Keys))
+            for (const std::string& key : *entries) AddItem(Combo2, QString::fromStdString(key));
+        Combo2->setCurrentText(shown);
+    }
+    if (Combo1->isVisible() && !state_.DrawnSetKey.empty()) ScheduleDraw();
 }
 
 void Form3::BuildControls() {
@@ -275,6 +300,7 @@ void Form3::Load() {
         storeProblem_ = list.error().message;
         return;
     }
+    history::ReconcileAll(folder);  // a change a crash cut short is completed before any page is drawn
     auto entries = store::ReadEntries(folder, store::SetupList::Keys);
     if (!entries) {
         storeProblem_ = entries.error().message;

@@ -102,6 +102,7 @@ private:
     void BuildControls();
     void BuildPageKeys();
     void ScheduleDraw();
+    void AfterHistoryChange();
 
     ScreenManager& screens_;
     AppState& state_;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "history/Keeper.h"
 #include "records/RecordSets.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
@@ -252,8 +253,9 @@ void Form3::Picture10Click() {
     // A copy of the program that may not write (a second copy on this Data
     // folder, or a folder it cannot write) closes nothing either.
     const std::string& blocked = state_.RecordingBlocked;
-    if (Status closed = blocked.empty() ? recording::CloseTourneyEarly(screens_.Data(), figures)
-                                        : Status(Error{"The Tourney was not closed: " + blocked});
+    if (Status closed = blocked.empty()
+                            ? history::CloseTourneyEarlyKept(screens_.Data(), figures, history::NowLocal())
+                            : Status(Error{"The Tourney was not closed: " + blocked});
         !closed) {
         // Nothing was written: the page gives way to the frame and the reason.
         Cls();

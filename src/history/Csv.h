@@ -1,0 +1,69 @@
+#pragma once
+// Export of Player Sets' histories as CSV (RFC 4180, UTF-8, CR LF), and import
+// of such a file into a program folder.
+//
+// The header row:
+//   Player Set, Date and time, Player1, Player2, Difficulty,
+//   <track> Player1, <track> Player2 (for the 16 races in order),
+//   Player1 total, Player2 total, Winner, Tourney, Early close, Baseline
+// and then one row per Round, in the order they were recorded: Winner is a
+// name or "Drawn", Tourney the number of the Tourney the Round belongs to,
+// Early close the date and time of an early close made right after the Round
+// (empty when none was). A Player Set with results from before its history
+// starts with a baseline row: its Baseline cell holds the 136 lines of the
+// player-set file as the history began (one a line), the race, total, winner
+// and Tourney cells are empty, and Early close tells of a close made before
+// the history's first Round. A Player Set without a history exports as its
+// baseline row alone.
+//
+// Exporting all Player Sets gives their baseline rows first (in the order of
+// the Player Set list) and then every Round by its date and time, so that an
+// import records them in the order they were first typed.
+//
+// Import reads and checks the whole file before writing anything and refuses
+// it, naming the line and the reason, when a row is malformed, when a total,
+// winner, Tourney number or early close does not follow from the entries, when
+// a name would break the rule that a Player1 is never a Player2, or when a
+// Player Set of the file already has a file or a history in this folder. Then
+// it records the rows in order with the ordinary recording, so the setup lists
+// grow as they did when the Rounds were typed, and writes each Player Set's
+// history last. Importing an export into an empty folder gives the same
+// player-set files and lists, byte for byte, as long as no Player Set or name
+// entered them only through Rounds later undone or deleted.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/Result.h"
+#include "store/DataFolder.h"
+
+namespace tt::history {
+
+// The header row's cells.
+std::vector<std::string> CsvHeader();
+
+// The CSV of the given Player Sets (in that order); fails when one's file
+// disagrees with its history.
+Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys);
+
+// Every Player Set of the list.
+Result<std::string> ExportAllCsv(const store::DataFolder& folder);
+
+struct ImportSummary {
+    int playerSets = 0;
+    int rounds = 0;
+};
+
+Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv);
+
+// RFC 4180 records, each with the line it starts on. Fails on a quote out of
+// place or an unclosed quoted field, naming the line.
+struct CsvRecord {
+    int line = 0;
+    std::vector<std::string> cells;
+};
+Result<std::vector<CsvRecord>> ParseCsv(std::string_view text);
+std::string CsvRow(const std::vector<std::string>& cells);
+
+}  // namespace tt::history

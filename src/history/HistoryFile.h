@@ -1,0 +1,88 @@
+#pragma once
+// A Player Set's history: every Round as typed, every early close, and every
+// undo, correction and deletion, one event a line in Data/History/<key>. The
+// player-set file only keeps running summaries; the history keeps what they
+// were made of, so the file can be rebuilt from it byte for byte.
+//
+// The file is UTF-8 text, one line per event, fields separated by a tab,
+// lines ended by CR LF:
+//
+//   Tolvek Tourney history<TAB>1<TAB><key>
+//   baseline<TAB><date-time><TAB><136 values of the player-set file>
+//   round<TAB><date-time><TAB><Player1><TAB><Player2><TAB><Difficulty><TAB><entries>
+//   close<TAB><date-time><TAB><CurrentRounds> <P1 wins> <P2 wins> <P1 points> <P2 points>
+//   undo<TAB><date-time>
+//   correct<TAB><date-time><TAB><n><TAB><Player1><TAB><Player2><TAB><Difficulty><TAB><entries>
+//   delete<TAB><date-time><TAB><n>
+//
+// The first line names the file's version and its Player Set. A baseline line
+// follows only for a Player Set whose file existed before its history began:
+// it is a snapshot of that file. <entries> are the 16 races in order, each as
+// "<Player1 entry>:<Player2 entry>", separated by blanks. <n> counts the Rounds
+// of the history from 1 (a baseline's Rounds are not among them). Date-times
+// are local, "YYYY-MM-DD HH:MM:SS". A close line keeps the figures the page
+// showed when the close was made; where it stands among the Rounds is the point
+// at which it was made. In a field, "\" is written "\\", a tab "\t", CR "\r" and
+// LF "\n".
+//
+// Lines are only ever appended. A last line without its line end was cut short
+// by a crash while it was being written: it is reported and ignored.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/Result.h"
+#include "recording/Recording.h"
+#include "store/PlayerSetFile.h"
+
+namespace tt::history {
+
+inline constexpr std::string_view kHeaderTitle = "Tolvek Tourney history";
+inline constexpr std::string_view kFormatVersion = "1";
+
+enum class EventKind { Round, Close, Undo, Correct, Delete };
+
+struct Event {
+    EventKind kind = EventKind::Round;
+    std::string when;                         // local "YYYY-MM-DD HH:MM:SS"
+    recording::RoundEntry entry;              // Round, Correct
+    int round = 0;                            // Correct, Delete: the Round's number, from 1
+    recording::EarlyCloseFigures figures;     // Close: what the page showed (key left empty)
+};
+
+struct History {
+    std::string key;
+    std::optional<store::PlayerSetFile> baseline;
+    std::string baselineWhen;
+    std::vector<Event> events;
+};
+
+struct ParsedHistory {
+    History history;
+    // The text of a last line that was cut short, when there is one; it is
+    // not part of the history.
+    std::optional<std::string> tornLine;
+    std::size_t wholeBytes = 0;  // the bytes up to the end of the last whole line
+};
+
+// Reads a history file's bytes. A damaged line other than a torn last one is an
+// error naming its line number and what is wrong.
+Result<ParsedHistory> ParseHistory(std::string_view bytes);
+
+// One line with its CR LF.
+std::string HeaderLine(std::string_view key);
+std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when);
+std::string EventLine(const Event& event);
+// The whole file.
+std::string EncodeHistory(const History& history);
+
+// A Round's 32 entries as "9:6 6:9 ..." (race by race) and back.
+std::string EntriesText(const recording::RoundEntry& entry);
+bool ParseEntriesText(std::string_view text, recording::RoundEntry& entry);
+
+// A date-time as written in the history: "YYYY-MM-DD HH:MM:SS" with a real date.
+bool IsDateTime(std::string_view text);
+
+}  // namespace tt::history

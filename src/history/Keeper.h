@@ -1,0 +1,105 @@
+#pragma once
+// Recording, closing, undoing, correcting and deleting with the history kept
+// beside the player-set file, so that the two always agree.
+//
+// Order of writing. The history is written first: a new event is appended to
+// it as one line and flushed to disk (a Player Set's first history is written
+// whole through Data/History/Temp and renamed into place). That line is the
+// moment the operation happens. The player-set file (and, for a Round, the
+// setup lists) is written after it, by the same functions a recording without
+// history uses, so its bytes are the ones those functions write.
+//
+// A crash between the two leaves a history one event ahead of the file. The
+// program's start (ReconcileAll) and every operation reconcile: when the file equals the replay of the
+// history, all is well; when it equals the replay without the last event, that
+// event's writing was cut short and is completed (a Round through the usual
+// recording, so the lists get their part too); anything else means the file
+// was damaged or changed outside the program, and the operation stops with
+// nothing written and offers to rebuild the file from the history. A last line
+// cut short is reported and cut off before anything is appended.
+//
+// When writing the file fails after the event went into the history, the
+// event is taken out of the history again, so a failed operation leaves both
+// as they were.
+//
+// A Player Set whose file existed before its history began gets a history at
+// its next change, starting from a snapshot of that file (its baseline);
+// corrections reach back to that point and no further.
+
+#include <string>
+
+#include "history/Replay.h"
+
+namespace tt::history {
+
+// Data/History, Data/History/<key> and the temporary every first history is
+// written through.
+std::filesystem::path HistoryFolder(const store::DataFolder& folder);
+std::filesystem::path HistoryPath(const store::DataFolder& folder, std::string_view key);
+std::filesystem::path HistoryTemp(const store::DataFolder& folder);
+
+// The local date and time now, as the history writes it.
+std::string NowLocal();
+
+// What a key's file and history say about each other.
+enum class Agreement {
+    NoHistory,   // the Player Set has no history (yet)
+    Agree,       // the file is the replay of the history
+    Pending,     // the file is the replay without the last event: it is completed at the next operation
+    Disagree,    // the file is damaged, missing or differs: it can be rebuilt from the history
+};
+
+struct HistoryState {
+    Agreement agreement = Agreement::NoHistory;
+    std::string problem;            // for Disagree: what is wrong with the file
+    std::optional<std::string> tornLine;  // a last line cut short, ignored
+    History history;                // as read (empty when there is none)
+    Replayed replayed;              // the replay of the whole history
+};
+
+// Reads a key's file and history without writing anything. Fails only when the
+// history itself cannot be read or is damaged (which line and why).
+Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::string_view key);
+
+// Completes an operation cut short and cuts off a torn last line. Fails, with
+// nothing written, when the file disagrees with its history.
+Status Reconcile(const store::DataFolder& folder, std::string_view key);
+
+// At start-up: completes every change that was cut short after its history
+// line, so the pages show it. Only Player Sets whose history was written after
+// their file are looked at closely. Problems are left for the next change and
+// the History screen to report.
+void ReconcileAll(const store::DataFolder& folder);
+
+// RecordRoundReport with its history line. Gives the result line (and a
+// warning of what went wrong after the Round was recorded), or the error line.
+Result<recording::RecordedRound> RecordRoundKept(const store::DataFolder& folder, const recording::RoundEntry& entry,
+                                    const std::string& when);
+
+// CloseTourneyEarly with its history line.
+Status CloseTourneyEarlyKept(const store::DataFolder& folder, const recording::EarlyCloseFigures& figures,
+                             const std::string& when);
+
+// The last Round of the history, which UndoLastRound would take away.
+Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key);
+
+// Takes the last Round away (and an early close made after it). Gives the
+// result line of the Round undone.
+Result<std::string> UndoLastRound(const store::DataFolder& folder, std::string_view key, const std::string& when);
+
+// Replaces Round `number` (from 1) by `entry`, which must be of the same
+// Player Set, and folds every later Round again.
+Status CorrectRound(const store::DataFolder& folder, std::string_view key, int number,
+                    const recording::RoundEntry& entry, const std::string& when);
+
+// Removes Round `number` (from 1) and folds every later Round again.
+Status DeleteRound(const store::DataFolder& folder, std::string_view key, int number, const std::string& when);
+
+// Writes the player-set file as the history replays it (removing it when the
+// history holds no Round and no baseline).
+Status RebuildFromHistory(const store::DataFolder& folder, std::string_view key);
+
+// Writes a whole history for a Player Set that has none (used by import).
+Status WriteNewHistory(const store::DataFolder& folder, const History& history);
+
+}  // namespace tt::history

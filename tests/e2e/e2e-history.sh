@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The Round history through the real program under Xvfb, from the keyboard:
+# types a wrong Round and undoes it (Ctrl+Z), types two more, corrects the
+# first on the entry screen from File > History..., exports every Player Set
+# with File > Export..., then imports that file into a second, empty program
+# folder with File > Import... The second folder's player-set file and lists
+# must equal the first's byte for byte.
+#   e2e-history.sh <TolvekTourney binary> <null-sound.sh>
+set -euo pipefail
+program=$1
+sound=$2
+work=$(mktemp -d)
+export TT_SOUND_DIR="$work/sound"
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  "$sound" stop >/dev/null 2>&1 || true
+  if [ -n "${TT_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+say() { echo "e2e-history: $*"; }
+step=0
+shot() { step=$((step + 1)); import -window root "$work/$(printf %02d "$step")-$1.png" 2>/dev/null || true; }
+await() {
+  local id
+  id=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+  if [ -z "$id" ]; then
+    say "no window named '$1' appeared"
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/e2e-history: shown: /' || true
+    shot missing
+    return 1
+  fi
+  echo "$id"
+}
+focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
+# Opens the File menu item `n` places down (separators are skipped).
+file_item() {
+  local win=$1 n=$2
+  focus "$win"
+  xdotool mousemove --window "$win" 15 10 click 1
+  sleep 0.5
+  for _ in $(seq "$n"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.5
+}
+# Types a Round on the entry screen: Player 1's and Player 2's points for each
+# race of a cup, as on the paper sheet, then UpDate and Continue.
+type_round() {
+  local entry=$1 p1=$2 p2=$3
+  focus "$entry"
+  xdotool key ctrl+a
+  xdotool type --delay 20 'Bob'
+  xdotool key Tab ctrl+a
+  xdotool type --delay 20 'Ann'
+  xdotool key Tab ctrl+a
+  xdotool type --delay 20 'Easy'
+  xdotool key Tab
+  for cup in 1 2 3 4; do
+    for points in $p1 $p2; do
+      xdotool key ctrl+a
+      xdotool type --delay 20 "$points"
+      xdotool key Tab
+    done
+  done
+  xdotool key Return   # UpDate
+  sleep 1
+}
+
+for d in 70 71 72 73 74 75 76 77 78 79; do
+  if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then display=":$d"; break; fi
+done
+[ -n "${display:-}" ] || { say "no free display among :70-:79"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+sleep 1
+eval "$("$sound" start)"
+
+for folder in first second; do
+  mkdir -p "$work/$folder"
+  cp "$program" "$work/$folder/"
+  cp -r "$(dirname "$program")/Mid" "$work/$folder/"
+done
+
+# The first folder: type, undo, type, correct, export.
+"$work/first/TolvekTourney" &
+pid=$!
+main=$(await '^ Tolvek Tourney$' 30)
+sleep 1
+focus "$main"
+xdotool key F1
+type_round "$(await 'UpDate Player Files$')" '1 1 1 1' '9 9 9 9'   # Ann by far: the wrong Round
+shot wrong
+xdotool key Return
+main=$(await '^ Tolvek Tourney$')
+focus "$main"
+xdotool key ctrl+z
+ask=$(await '^Tolvek Tourney$')
+shot undo-asked
+focus "$ask"
+xdotool key alt+y
+sleep 0.5
+xdotool key Return   # "Undone: ..."
+say "Ctrl+Z undid the wrong Round"
+focus "$main"
+xdotool key F1
+type_round "$(await 'UpDate Player Files$')" '9 6 3 1' '6 9 1 0'
+xdotool key Return
+main=$(await '^ Tolvek Tourney$')
+focus "$main"
+xdotool key F1
+type_round "$(await 'UpDate Player Files$')" '9 9 9 9' '6 6 6 6'
+xdotool key Return
+main=$(await '^ Tolvek Tourney$')
+file_item "$main" 4   # History...
+history=$(await '^History$')
+shot history
+focus "$history"
+xdotool key Up Return   # the first Round, to correct
+entry=$(await 'Correct Round 1$')
+say "History > Correct... opened Round 1 on the entry screen"
+type_round "$entry" '9 9 9 1' '6 6 6 9'
+shot corrected
+xdotool key Return
+main=$(await '^ Tolvek Tourney$')
+file_item "$main" 5   # Export...
+focus "$(await '^Tolvek Tourney$')"
+xdotool key Return   # All Player Sets
+focus "$(await '^Export$')"
+xdotool type --delay 10 "$work/results.csv"
+xdotool key Return
+sleep 1
+focus "$(await '^Tolvek Tourney$')"
+shot exported
+xdotool key Return
+say "exported to results.csv"
+focus "$main"
+xdotool key ctrl+x
+wait "$pid" || true
+
+# The second folder: import.
+"$work/second/TolvekTourney" &
+pid=$!
+main=$(await '^ Tolvek Tourney$' 30)
+sleep 1
+file_item "$main" 6   # Import...
+focus "$(await '^Import$')"
+xdotool type --delay 10 "$work/results.csv"
+xdotool key Return
+sleep 1
+focus "$(await '^Tolvek Tourney$')"
+shot imported
+xdotool key Return
+focus "$main"
+xdotool key ctrl+x
+wait "$pid" || true
+
+status=0
+for f in "Players/Bob&Ann(Easy)" Setup/List Setup/Lista Setup/Listb Setup/Listc; do
+  if cmp -s "$work/first/Data/$f" "$work/second/Data/$f"; then say "$f: identical"; else say "$f: differs"; status=1; fi
+done
+rounds=$(grep -c '^round' "$work/first/Data/History/Bob&Ann(Easy)" || true)
+undos=$(grep -c '^undo' "$work/first/Data/History/Bob&Ann(Easy)" || true)
+corrections=$(grep -c '^correct' "$work/first/Data/History/Bob&Ann(Easy)" || true)
+say "the first history holds $rounds Rounds, $undos undo, $corrections correction"
+[ "$rounds" -eq 3 ] && [ "$undos" -eq 1 ] && [ "$corrections" -eq 1 ] || status=1
+[ "$(grep -c . "$work/results.csv")" -eq 3 ] || { say "the export does not hold a header and two Rounds"; status=1; }
+[ "$status" -eq 0 ] && say "passed"
+exit "$status"

@@ -1,0 +1,123 @@
+// Records, closes, undoes, corrects and deletes with the history in a child
+// process and kills it (SIGKILL) at random moments. After every kill the
+// history must still read, hold every event it held before, and the file must
+// be the replay of the history or of the history without its last event (an
+// operation cut short, which the next start completes). After that completion
+// they must agree, and the file must keep its invariants.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "history/Keeper.h"
+#include "store/SetupLists.h"
+#include "support/Invariants.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+
+[[noreturn]] void OperateForever(const store::DataFolder& folder, unsigned seed) {
+    std::mt19937 rng(seed);
+    const char* player1s[] = {"Bob", "Zoë"};
+    const std::string when = "2026-08-01 09:30:00";
+    for (;;) {
+        const char* p1 = player1s[rng() % 2];
+        const std::string key = PlayerSetKey(p1, "Ann", "Easy");
+        auto state = ReadHistoryState(folder, key);
+        if (!state) ::_exit(5);
+        const auto rounds = state->replayed.rounds.size();
+        const auto pick = rng() % 10;
+        Status s = Status::Ok();
+        if (pick < 5 || rounds == 0) {
+            std::array<std::pair<int, int>, kRaces> races{};
+            for (auto& race : races) {
+                do {
+                    race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
+                } while (race.first == race.second);
+            }
+            auto r = RecordRoundKept(folder, testing_support::MakeRound(p1, "Ann", "Easy", races), when);
+            if (!r) s = r.error();
+        } else if (pick == 5) {
+            const auto& f = *state->replayed.file;
+            const auto fig = recording::CurrentFiguresOf(f, key);
+            if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds)))
+                s = CloseTourneyEarlyKept(folder, fig, when);
+        } else if (pick == 6) {
+            auto r = UndoLastRound(folder, key, when);
+            if (!r) s = r.error();
+        } else if (pick <= 8) {
+            const int n = static_cast<int>(rng() % rounds) + 1;
+            s = CorrectRound(folder, key, n, testing_support::MakeRound(p1, "Ann", "Easy", 70 + n % 20, 60), when);
+        } else {
+            s = DeleteRound(folder, key, static_cast<int>(rng() % rounds) + 1, when);
+        }
+        if (!s) ::_exit(3);
+    }
+}
+
+TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
+    TempFolder tmp;
+    store::DataFolder folder(tmp.path());
+    ASSERT_TRUE(folder.EnsureFolders().ok());
+    ASSERT_TRUE(store::EnsureSetList(folder).ok());
+    std::mt19937 rng(1515);
+    std::map<std::string, std::string> lastHistory;
+    int kills = 0, cutShort = 0;
+    std::size_t events = 0;
+    constexpr int kRuns = 200;
+
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) OperateForever(folder, static_cast<unsigned>(run));
+        std::this_thread::sleep_for(std::chrono::microseconds(300 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        ++kills;
+
+        for (const char* key : {"Bob&Ann(Easy)", "Zoë&Ann(Easy)"}) {
+            SCOPED_TRACE(key);
+            auto st = ReadHistoryState(folder, key);
+            ASSERT_TRUE(st.ok()) << st.error().message;
+            if (st->agreement == Agreement::NoHistory) continue;
+            ASSERT_TRUE(st->agreement == Agreement::Agree || st->agreement == Agreement::Pending) << st->problem;
+            const std::string bytes = ReadBytes(HistoryPath(folder, key));
+            EXPECT_EQ(bytes.rfind(lastHistory[key], 0), 0u) << "a kill lost history lines";
+            if (st->agreement == Agreement::Pending) ++cutShort;
+            ASSERT_TRUE(Reconcile(folder, key).ok());
+            auto after = ReadHistoryState(folder, key);
+            ASSERT_TRUE(after.ok());
+            ASSERT_EQ(after->agreement, Agreement::Agree);
+            if (after->replayed.file) {
+                EXPECT_THAT(testing_support::BrokenInvariants(*after->replayed.file), ::testing::IsEmpty());
+            }
+            lastHistory[key] = ReadBytes(HistoryPath(folder, key));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    for (const auto& [key, bytes] : lastHistory) events += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) - 1;
+    ::testing::Test::RecordProperty("kills", kills);
+    ::testing::Test::RecordProperty("cut_short", cutShort);
+    std::printf("survived %d kills, %d of them between a history line and its file; %zu history events at the end\n", kills,
+                cutShort, events);
+    EXPECT_EQ(kills, kRuns);
+    EXPECT_GT(cutShort, 0);
+}
+
+}  // namespace
+}  // namespace tt::history

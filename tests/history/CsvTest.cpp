@@ -1,0 +1,253 @@
+// Export and import: the CSV's cells, RFC 4180 quoting, random sessions that
+// export and import into an empty folder with identical files and lists, and
+// malformed files refused with their line and reason, changing nothing.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "history/Csv.h"
+#include "history/Keeper.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "support/ProgramFolder.h"
+#include "support/Rounds.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+
+// Every file under Data/, by its path, with its bytes.
+std::map<std::string, std::string> Snapshot(const store::DataFolder& f) {
+    std::map<std::string, std::string> all;
+    if (!std::filesystem::exists(f.Data())) return all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(f.Data()))
+        if (e.is_regular_file()) all[std::filesystem::relative(e.path(), f.Data()).string()] = ReadBytes(e.path());
+    return all;
+}
+
+store::DataFolder Prepared(const TempFolder& tmp) {
+    store::DataFolder f(tmp.path());
+    EXPECT_TRUE(f.EnsureFolders().ok() && store::EnsureSetList(f).ok());
+    return f;
+}
+
+TEST(Csv, QuotingFollowsRfc4180BothWays) {
+    const std::vector<std::string> cells = {"plain", "with, comma", "with \"quotes\"", "two\nlines", "", " padded ", "Zoë"};
+    const std::string row = CsvRow(cells);
+    EXPECT_EQ(row, "plain,\"with, comma\",\"with \"\"quotes\"\"\",\"two\nlines\",,\" padded \",Zoë\r\n");
+    auto parsed = ParseCsv(row + "a,b\n" + "\"last\"");
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    ASSERT_EQ(parsed->size(), 3u);
+    EXPECT_EQ((*parsed)[0].cells, cells);
+    EXPECT_EQ((*parsed)[1].line, 3);  // the quoted line break moves the count on
+    EXPECT_EQ((*parsed)[2].cells, std::vector<std::string>{"last"});
+}
+
+TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
+    TempFolder tmp;
+    auto folder = Prepared(tmp);
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Bob", "Ann, Jr", "Easy", 90, 54), "2026-10-01 20:00:0" + std::to_string(i)).ok());
+    auto file = store::LoadPlayerSet(folder, "Bob&Ann, Jr(Easy)");
+    ASSERT_TRUE(CloseTourneyEarlyKept(folder, recording::CurrentFiguresOf(**file, "Bob&Ann, Jr(Easy)"), "2026-10-01 20:05:00").ok());
+    auto csv = ExportCsv(folder, {"Bob&Ann, Jr(Easy)"});
+    ASSERT_TRUE(csv.ok()) << csv.error().message;
+    auto records = ParseCsv(*csv);
+    ASSERT_TRUE(records.ok());
+    ASSERT_EQ(records->size(), 8u);
+    const auto& header = (*records)[0].cells;
+    ASSERT_EQ(header.size(), 43u);
+    EXPECT_EQ(header[5], std::string(TrackName(1)) + " Player1");
+    EXPECT_EQ(header[6], std::string(TrackName(1)) + " Player2");
+    EXPECT_EQ(header[36], std::string(TrackName(16)) + " Player2");
+    const auto& last = (*records)[7].cells;
+    const auto entry = MakeRound("Bob", "Ann, Jr", "Easy", 90, 54);
+    EXPECT_EQ(last[0], "Bob&Ann, Jr(Easy)");
+    EXPECT_EQ(last[1], "2026-10-01 20:00:06");
+    EXPECT_EQ(last[3], "Ann, Jr");
+    for (int race = 1; race <= kRaces; ++race) {
+        EXPECT_EQ(last[5 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)]));
+        EXPECT_EQ(last[6 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)]));
+    }
+    EXPECT_EQ(std::vector<std::string>(last.begin() + 37, last.end()),
+              (std::vector<std::string>{"90", "54", "Bob", "1", "2026-10-01 20:05:00", ""}));
+    EXPECT_EQ((*records)[6].cells[41], "");
+    EXPECT_NE(csv->find("\"Bob&Ann, Jr(Easy)\""), std::string::npos);
+}
+
+// Random sessions on three Player Sets, the first with Rounds from before its
+// history; each Player Set's first Round stays, so no name or key entered the
+// lists only through a Round that is gone.
+TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempFolder fromTmp, toTmp;
+        auto from = Prepared(fromTmp);
+        std::mt19937 rng(seed);
+        const std::vector<std::array<const char*, 3>> players = {{"Bob", "Ann", "Hard"}, {"Zoë", "Ann", "Easy"}, {"Cy, Jr", "Dee \"D\"", "Easy"}};
+        auto randomRound = [&](std::size_t p) {
+            std::array<std::pair<int, int>, kRaces> races{};
+            const bool streak = rng() % 2;
+            for (auto& race : races) {
+                do {
+                    race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
+                    if (streak && race.first < race.second && rng() % 2) std::swap(race.first, race.second);
+                } while (race.first == race.second);
+            }
+            return MakeRound(players[p][0], players[p][1], players[p][2], races);
+        };
+        for (int i = 0, n = 1 + static_cast<int>(rng() % 12); i < n; ++i)
+            ASSERT_TRUE(recording::RecordRound(from, randomRound(0)).ok());
+        int clock = 0;
+        auto when = [&] {
+            ++clock;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "2026-10-%02d %02d:%02d:%02d", 1 + clock / 86400, clock / 3600 % 24, clock / 60 % 60, clock % 60);
+            return std::string(buf);
+        };
+        for (int step = 0; step < 80; ++step) {
+            const std::size_t p = rng() % players.size();
+            const std::string key = PlayerSetKey(players[p][0], players[p][1], players[p][2]);
+            auto st = ReadHistoryState(from, key);
+            ASSERT_TRUE(st.ok());
+            const auto rounds = st->replayed.rounds.size();
+            const auto pick = rng() % 10;
+            if (pick < 6 || rounds < 2) {
+                ASSERT_TRUE(RecordRoundKept(from, randomRound(p), when()).ok());
+            } else if (pick == 6) {
+                const auto& f = *st->replayed.file;
+                const auto fig = recording::CurrentFiguresOf(f, key);
+                if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds))) {
+                    ASSERT_TRUE(CloseTourneyEarlyKept(from, fig, when()).ok());
+                }
+            } else if (pick == 7) {
+                ASSERT_TRUE(UndoLastRound(from, key, when()).ok());
+            } else if (pick == 8) {
+                ASSERT_TRUE(CorrectRound(from, key, 1 + static_cast<int>(rng() % rounds), randomRound(p), when()).ok());
+            } else {
+                ASSERT_TRUE(DeleteRound(from, key, 2 + static_cast<int>(rng() % (rounds - 1)), when()).ok());
+            }
+        }
+        auto csv = ExportAllCsv(from);
+        ASSERT_TRUE(csv.ok()) << csv.error().message;
+        auto to = Prepared(toTmp);
+        auto imported = ImportCsv(to, *csv);
+        ASSERT_TRUE(imported.ok()) << imported.error().message;
+        EXPECT_EQ(imported->playerSets, 3);
+
+        for (const auto& p : players) {
+            const std::string key = PlayerSetKey(p[0], p[1], p[2]);
+            EXPECT_EQ(ReadBytes(to.PlayerSetPath(key)), ReadBytes(from.PlayerSetPath(key))) << key;
+        }
+        for (auto list : {"List", "Lista", "Listb", "Listc"})
+            EXPECT_EQ(ReadBytes(to.SetupFile(list)), ReadBytes(from.SetupFile(list))) << list;
+        auto again = ExportAllCsv(to);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(*again, *csv);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+class CsvImport : public testing_support::ProgramFolderTest {};
+
+TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
+    // The file to spoil: two Rounds of a new Player Set, the second closing early is impossible.
+    TempFolder srcTmp;
+    auto src = Prepared(srcTmp);
+    ASSERT_TRUE(RecordRoundKept(src, MakeRound("Cy", "Dee", "Medium", 80, 64), "2026-10-02 10:00:00").ok());
+    ASSERT_TRUE(RecordRoundKept(src, MakeRound("Cy", "Dee", "Medium", 64, 80), "2026-10-02 10:01:00").ok());
+    const std::string good = *ExportAllCsv(src);
+    const auto rows = *ParseCsv(good);
+
+    // This folder has results of its own.
+    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Bob", "Ann", "Easy", 80, 64), "2026-10-01 10:00:00").ok());
+    const auto before = Snapshot(folder);
+
+    auto with = [&](std::size_t row, const std::vector<std::pair<std::size_t, std::string>>& changes) {
+        auto copy = rows;
+        for (const auto& [cell, value] : changes) copy[row].cells[cell] = value;
+        std::string out;
+        for (const auto& r : copy) out += CsvRow(r.cells);
+        return out;
+    };
+    std::string swappedHeader = good;
+    swappedHeader.replace(0, 10, "Player Sex");
+    struct Case {
+        std::string csv;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"", "line 1: the header row"},
+        {swappedHeader, "line 1: the header row"},
+        {good + "Cy&Dee(Medium),2026-10-02 10:02:00\r\n", "line 4: 43 cells expected, 2 found"},
+        {with(2, {{7, "2"}}), "line 3: the entries of " + std::string(TrackName(2)) + " are not 0, 1, 3, 6 or 9"},
+        {with(1, {{5, rows[1].cells[6]}}), "line 2: the two entries of " + std::string(TrackName(1)) + " are equal"},
+        {with(1, {{37, "81"}}), "line 2: the totals"},
+        {with(1, {{39, "Dee"}}), "line 2: the winner"},
+        {with(2, {{40, "2"}}), "line 3: the Tourney is not 1"},
+        {with(1, {{1, "2026-10-02 25:00:00"}}), "line 2: the date and time"},
+        {with(2, {{4, "Hard"}}), "line 3: the Player Set is not the names and difficulty"},
+        {with(2, {{0, "Cy&Dee(Hard)"}}), "line 3: the Player Set is not"},
+        {with(1, {{41, "yesterday"}}), "line 2: the early close is not a date and time"},
+        {good + "\"Cy&Dee(Medium),2026", "line 4: a quoted cell is not closed"},
+        {good + "Cy&Dee\"(Medium)\r\n", "line 4: a quote inside an unquoted cell"},
+        {with(2, {{42, "not a baseline"}}), "line 3: a baseline row comes before"},
+        {with(1, {{0, "Ann&Dee(Medium)"}, {2, "Ann"}}), "line 2: Player1 Ann is a Player2 already"},
+        {with(1, {{0, "Cy&Bob(Medium)"}, {3, "Bob"}}), "line 2: Player2 Bob is a Player1 already"},
+        {with(1, {{3, "Cy"}}), "line 2: the names cannot be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto r = ImportCsv(folder, c.csv);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find(c.expected), std::string::npos) << r.error().message;
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+    // Importing the same results twice is refused the second time.
+    ASSERT_TRUE(ImportCsv(folder, good).ok());
+    const auto after = Snapshot(folder);
+    auto twice = ImportCsv(folder, good);
+    ASSERT_FALSE(twice.ok());
+    EXPECT_NE(twice.error().message.find("line 2: the Player Set Cy&Dee(Medium) has results in this folder already"), std::string::npos);
+    EXPECT_EQ(Snapshot(folder), after);
+}
+
+TEST_F(CsvImport, AnEarlyCloseStandsOnlyWhereATourneyIsOpen) {
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Medium", 80, 64 + i % 2 * 20), "2026-10-02 10:00:0" + std::to_string(i)).ok());
+    const auto rows = *ParseCsv(*ExportAllCsv(folder));
+    auto closedAfter = [&](std::size_t row) {
+        auto copy = rows;
+        copy[row].cells[41] = "2026-10-02 11:00:00";
+        std::string text;
+        for (std::size_t r = 0; r < copy.size(); ++r) {
+            // The Rounds after a close belong to the next Tourney.
+            if (r > row) copy[r].cells[40] = "2";
+            text += CsvRow(copy[r].cells);
+        }
+        return text;
+    };
+    // After the third Round, a close is the person's decision, decided or not.
+    TempFolder okTmp;
+    auto ok = Prepared(okTmp);
+    auto imported = ImportCsv(ok, closedAfter(3));
+    ASSERT_TRUE(imported.ok()) << imported.error().message;
+    const auto file = store::LoadPlayerSet(ok, "Cy&Dee(Medium)")->value();
+    EXPECT_EQ(file.tourneysPlayed, 1);
+    EXPECT_EQ(file.currentRounds, 7);
+    // After the tenth Round the Tourney is closed already.
+    TempFolder badTmp;
+    auto bad = Prepared(badTmp);
+    auto refused = ImportCsv(bad, closedAfter(10));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("line 11: no Tourney is open for the early close"), std::string::npos)
+        << refused.error().message;
+    EXPECT_FALSE(store::FileExists(bad.PlayerSetPath("Cy&Dee(Medium)")));
+}
+
+}  // namespace
+}  // namespace tt::history

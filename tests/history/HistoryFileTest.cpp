@@ -1,0 +1,126 @@
+// The history file: what its lines look like, reading them back, a last line
+// cut short, and damaged lines named by number and reason.
+
+#include <gtest/gtest.h>
+
+#include "history/HistoryFile.h"
+#include "support/Rounds.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+
+History Sample() {
+    History h;
+    h.key = PlayerSetKey("Zoë", "Ann, Jr.", "Hard");
+    store::PlayerSetFile base = recording::FirstRoundFile(MakeRound("Zoë", "Ann, Jr.", "Hard", 80, 64));
+    // Two Tourneys closed before the history began, the second one early.
+    base.tourneysPlayed = 2;
+    base.p1TourneyWins = 2;
+    base.tourney[0] = {100, *Decimal::Parse("850.5"), 900, 801};
+    base.tourney[1] = {0, *Decimal::Parse("550"), 600, 500};
+    h.baseline = base;
+    h.baselineWhen = "2026-01-02 03:04:05";
+    h.events.push_back({EventKind::Round, "2026-01-02 03:05:00", MakeRound("Zoë", "Ann, Jr.", "Hard", 120, 100), 0, {}});
+    h.events.push_back({EventKind::Close, "2026-01-02 03:06:00", {}, 0, {"", "7", 6, 1, 700, 500}});
+    h.events.push_back({EventKind::Undo, "2026-01-02 03:07:00", {}, 0, {}});
+    h.events.push_back({EventKind::Correct, "2026-01-02 03:08:00", MakeRound("Zoë", "Ann, Jr.", "Hard", 90, 90), 3, {}});
+    h.events.push_back({EventKind::Delete, "2026-12-31 23:59:59", {}, 0, {}});
+    h.events.back().round = 12;
+    return h;
+}
+
+TEST(HistoryFile, EveryKindOfLineReadsBackAsWritten) {
+    const History h = Sample();
+    const std::string bytes = EncodeHistory(h);
+    auto parsed = ParseHistory(bytes);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    EXPECT_FALSE(parsed->tornLine);
+    EXPECT_EQ(parsed->wholeBytes, bytes.size());
+    const History& back = parsed->history;
+    EXPECT_EQ(back.key, h.key);
+    EXPECT_EQ(back.baseline, h.baseline);
+    EXPECT_EQ(back.baselineWhen, h.baselineWhen);
+    ASSERT_EQ(back.events.size(), h.events.size());
+    for (std::size_t i = 0; i < h.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.events[i].kind, h.events[i].kind);
+        EXPECT_EQ(back.events[i].when, h.events[i].when);
+        EXPECT_EQ(back.events[i].round, h.events[i].round);
+        EXPECT_EQ(back.events[i].entry.player1, h.events[i].entry.player1);
+        EXPECT_EQ(back.events[i].entry.difficulty, h.events[i].entry.difficulty);
+        EXPECT_EQ(back.events[i].entry.racePoints, h.events[i].entry.racePoints);
+        EXPECT_EQ(back.events[i].figures.currentRounds, h.events[i].figures.currentRounds);
+        EXPECT_EQ(back.events[i].figures.p2Points, h.events[i].figures.p2Points);
+    }
+    EXPECT_EQ(EncodeHistory(back), bytes);
+}
+
+TEST(HistoryFile, LinesAreTabSeparatedTextWithRacesAsPairs) {
+    recording::RoundEntry e{"Bob", "Ann", "Easy", {}};
+    // Player1 wins every race 9 to 6, except Player2's 1 to 0 in the last race of each cup.
+    for (int race = 1; race <= kRaces; ++race) {
+        const bool last = RaceInCup(race) == 4;
+        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)] = last ? 0 : 9;
+        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)] = last ? 1 : 6;
+    }
+    EXPECT_EQ(EventLine({EventKind::Round, "2026-03-04 20:15:00", e, 0, {}}),
+              "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t"
+              "9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n");
+    EXPECT_EQ(EventLine({EventKind::Close, "2026-03-04 20:16:00", {}, 0, {"", "6", 6, 0, 540, 300}}),
+              "close\t2026-03-04 20:16:00\t6 6 0 540 300\r\n");
+    EXPECT_EQ(HeaderLine("Bob&Ann(Easy)"), "Tolvek Tourney history\t1\tBob&Ann(Easy)\r\n");
+}
+
+TEST(HistoryFile, ALastLineCutShortIsReportedAndIgnored) {
+    const History h = Sample();
+    const std::string whole = EncodeHistory(h);
+    const std::string next = EventLine(h.events[0]);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{6}, next.size() / 2, next.size() - 1}) {
+        SCOPED_TRACE(cut);
+        auto parsed = ParseHistory(whole + next.substr(0, cut));
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+        ASSERT_TRUE(parsed->tornLine.has_value());
+        EXPECT_EQ(*parsed->tornLine, next.substr(0, cut));
+        EXPECT_EQ(parsed->wholeBytes, whole.size());
+        EXPECT_EQ(parsed->history.events.size(), h.events.size());
+    }
+}
+
+TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
+    const std::string head = HeaderLine("Bob&Ann(Easy)");
+    const std::string good = EventLine({EventKind::Round, "2026-03-04 20:15:00", MakeRound("Bob", "Ann", "Easy", 80, 64), 0, {}});
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"", "line 1 of the history: the file is empty"},
+        {"Tolvek Tourney hist", "cut short"},
+        {"something else\r\n", "line 1 of the history: it is not a history file"},
+        {"Tolvek Tourney history\t2\tBob&Ann(Easy)\r\n", "version 2 is not known"},
+        {head + good + "round\t2026-13-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n", "line 3 of the history: no date and time"},
+        {head + "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n", "line 2 of the history: the race entries"},
+        {head + "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t" + std::string(16 * 4 - 1, ' ') + "\r\n", "race entries"},
+        {head + "round\t2026-03-04 20:15:00\tBob\tAnn\tBrutal\t9:6\r\n", "difficulty"},
+        {head + "round\t2026-03-04 20:15:00\tBob\tBob\tEasy\t9:6\r\n", "names"},
+        {head + "close\t2026-03-04 20:15:00\t6 6 0 540\r\n", "a close holds 5 figures"},
+        {head + "close\t2026-03-04 20:15:00\t6 6 x 540 300\r\n", "not numbers"},
+        {head + "delete\t2026-03-04 20:15:00\t0\r\n", "Round number"},
+        {head + "redo\t2026-03-04 20:15:00\r\n", "unknown event \"redo\""},
+        {head + "undo\t2026-03-04 20:15:00\textra\r\n", "an undo line holds 2 fields"},
+        {head + good + "baseline\t2026-03-04 20:15:00\t1\r\n", "line 3 of the history: a baseline stands only before"},
+        {head + "baseline\t2026-03-04 20:15:00\t1\r\n", "a baseline holds 136 values"},
+        {head + "round\t2026-03-04 20:15:00\tB\\ob\tAnn\tEasy\t9:6\r\n", "badly written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto parsed = ParseHistory(c.bytes);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_NE(parsed.error().message.find(c.expected), std::string::npos) << parsed.error().message;
+    }
+}
+
+}  // namespace
+}  // namespace tt::history

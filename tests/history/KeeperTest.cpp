@@ -1,0 +1,250 @@
+// Operations that keep the history: the player-set file stays what the
+// ordinary recording writes, an operation cut short is completed, a file
+// changed behind the history's back stops everything until it is rebuilt, and
+// a failed write leaves the history as it was.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "history/Keeper.h"
+#include "history/Typed.h"
+#include "support/ProgramFolder.h"
+#include "support/Rounds.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::Typed;
+using testing_support::WriteBytes;
+
+const std::string kKey = "Bob&Ann(Easy)";
+const std::string kWhen = "2026-06-01 12:00:00";
+
+recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
+
+class Keeper : public testing_support::ProgramFolderTest {
+protected:
+    std::string FileBytes() { return store::FileExists(folder.PlayerSetPath(kKey)) ? ReadBytes(folder.PlayerSetPath(kKey)) : ""; }
+    std::string HistoryBytes() { return ReadBytes(HistoryPath(folder, kKey)); }
+    void Record(int t1, int t2) { ASSERT_TRUE(RecordRoundKept(folder, R(t1, t2), kWhen).ok()); }
+    Agreement AgreementNow() {
+        auto st = ReadHistoryState(folder, kKey);
+        EXPECT_TRUE(st.ok());
+        return st.ok() ? st->agreement : Agreement::Disagree;
+    }
+};
+
+TEST_F(Keeper, RecordingWritesTheOrdinaryFileListsAndOneHistoryLineEach) {
+    testing_support::TempFolder plainTmp;
+    store::DataFolder plain(plainTmp.path());
+    ASSERT_TRUE(plain.EnsureFolders().ok() && store::EnsureSetList(plain).ok());
+    for (auto [a, b] : {std::pair{80, 64}, {64, 80}, {70, 70}}) {
+        auto kept = RecordRoundKept(folder, R(a, b), kWhen);
+        auto bare = recording::RecordRound(plain, R(a, b));
+        ASSERT_TRUE(kept.ok() && bare.ok());
+        EXPECT_EQ(kept->line, *bare);
+        EXPECT_EQ(kept->warning, "");
+    }
+    EXPECT_EQ(FileBytes(), ReadBytes(plain.PlayerSetPath(kKey)));
+    for (auto list : {"List", "Lista", "Listb", "Listc"})
+        EXPECT_EQ(ReadBytes(folder.SetupFile(list)), ReadBytes(plain.SetupFile(list))) << list;
+    const std::string h = HistoryBytes();
+    EXPECT_EQ(h.rfind(HeaderLine(kKey), 0), 0u);
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 4);
+    EXPECT_EQ(h.find("baseline"), std::string::npos);
+    EXPECT_EQ(AgreementNow(), Agreement::Agree);
+}
+
+TEST_F(Keeper, AFileFromBeforeTheHistoryBecomesItsBaselineAndCorrectionsStopThere) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(recording::RecordRound(folder, R(90, 60)).ok());
+    const std::string before = FileBytes();
+    EXPECT_EQ(AgreementNow(), Agreement::NoHistory);
+    Record(60, 90);
+    auto st = ReadHistoryState(folder, kKey);
+    ASSERT_TRUE(st.ok());
+    ASSERT_TRUE(st->history.baseline.has_value());
+    EXPECT_EQ(store::EncodeLines(store::ToLines(*st->history.baseline)), before);
+    EXPECT_EQ(st->history.baselineWhen, kWhen);
+    ASSERT_EQ(st->replayed.rounds.size(), 1u);
+    EXPECT_FALSE(CorrectRound(folder, kKey, 2, R(10, 20), kWhen).ok());
+    ASSERT_TRUE(UndoLastRound(folder, kKey, kWhen).ok());
+    EXPECT_EQ(FileBytes(), before);
+    auto undoAgain = UndoLastRound(folder, kKey, kWhen);
+    ASSERT_FALSE(undoAgain.ok());
+    EXPECT_NE(undoAgain.error().message.find("no Round of Bob&Ann(Easy) in its history"), std::string::npos);
+}
+
+TEST_F(Keeper, UndoCorrectionAndDeletionLeaveWhatTypingTheRemainingRoundsLeaves) {
+    std::vector<std::pair<int, int>> rounds = {{90, 60}, {90, 60}, {60, 90}, {90, 60}, {90, 60}, {90, 60}, {90, 60}};
+    for (auto [a, b] : rounds) Record(a, b);
+    auto file = store::LoadPlayerSet(folder, kKey);
+    ASSERT_TRUE(CloseTourneyEarlyKept(folder, recording::CurrentFiguresOf(**file, kKey), kWhen).ok());
+    Record(50, 40);
+    Record(30, 40);
+
+    auto undone = UndoLastRound(folder, kKey, kWhen);
+    ASSERT_TRUE(undone.ok());
+    EXPECT_EQ(*undone, recording::ResultLine(R(30, 40)));
+    ASSERT_TRUE(CorrectRound(folder, kKey, 3, R(91, 60), kWhen).ok());
+    ASSERT_TRUE(DeleteRound(folder, kKey, 1, kWhen).ok());
+
+    std::vector<Typed> typed;
+    for (std::size_t i = 1; i < rounds.size(); ++i) typed.push_back({false, i == 2 ? R(91, 60) : R(rounds[i].first, rounds[i].second)});
+    typed.push_back({true, {}});
+    typed.push_back({false, R(50, 40)});
+    EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, typed));
+    EXPECT_EQ(AgreementNow(), Agreement::Agree);
+
+    EXPECT_FALSE(CorrectRound(folder, kKey, 1, MakeRound("Bob", "Ann", "Hard", 80, 64), kWhen).ok());
+    EXPECT_FALSE(DeleteRound(folder, kKey, 9, kWhen).ok());
+}
+
+TEST_F(Keeper, AStaleEarlyCloseIsRefusedBeforeTheHistoryHearsOfIt) {
+    for (int i = 0; i < 7; ++i) Record(90, 60);
+    auto file = store::LoadPlayerSet(folder, kKey);
+    auto fig = recording::CurrentFiguresOf(**file, kKey);
+    Record(90, 60);
+    const std::string history = HistoryBytes();
+    EXPECT_FALSE(CloseTourneyEarlyKept(folder, fig, kWhen).ok());
+    EXPECT_EQ(HistoryBytes(), history);
+}
+
+// The history line went in but the program died before the file was written.
+TEST_F(Keeper, AnOperationCutShortAfterItsHistoryLineIsCompletedNextTime) {
+    Record(80, 64);
+    struct Case {
+        const char* name;
+        Event event;
+        std::vector<Typed> expected;
+    };
+    const std::vector<Case> cases = {
+        {"round", {EventKind::Round, kWhen, R(64, 80), 0, {}}, {{false, R(80, 64)}, {false, R(64, 80)}}},
+        {"correct", {EventKind::Correct, kWhen, R(100, 20), 2, {}}, {{false, R(80, 64)}, {false, R(100, 20)}}},
+        {"undo", {EventKind::Undo, kWhen, {}, 0, {}}, {{false, R(80, 64)}}},
+        {"delete", {EventKind::Delete, kWhen, {}, 1, {}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fileBefore = FileBytes();
+        WriteBytes(HistoryPath(folder, kKey), HistoryBytes() + EventLine(c.event));
+        EXPECT_EQ(AgreementNow(), Agreement::Pending);
+        EXPECT_EQ(FileBytes(), fileBefore);
+        ASSERT_TRUE(Reconcile(folder, kKey).ok());
+        EXPECT_EQ(AgreementNow(), Agreement::Agree);
+        EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, c.expected));
+    }
+    // The first Round of a Player Set: its history exists, its file not yet.
+    WriteBytes(HistoryPath(folder, "Cy&Dee(Hard)"),
+               HeaderLine("Cy&Dee(Hard)") + EventLine({EventKind::Round, kWhen, MakeRound("Cy", "Dee", "Hard", 80, 64), 0, {}}));
+    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)")),
+              testing_support::TypedFileBytes("Cy&Dee(Hard)", {{false, MakeRound("Cy", "Dee", "Hard", 80, 64)},
+                                                               {false, MakeRound("Cy", "Dee", "Hard", 70, 60)}}));
+    EXPECT_NE(ReadBytes(folder.SetupFile("List")).find("Cy&Dee(Hard)"), std::string::npos);
+}
+
+TEST_F(Keeper, StartUpCompletesWhatACrashCutShortAndLeavesTheRestAlone) {
+    Record(80, 64);
+    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
+    const std::string other = ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(HistoryPath(folder, kKey), HistoryBytes() + EventLine({EventKind::Round, kWhen, R(64, 80), 0, {}}));
+    ReconcileAll(folder);
+    EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, R(64, 80)}}));
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)")), other);
+    EXPECT_EQ(AgreementNow(), Agreement::Agree);
+}
+
+TEST_F(Keeper, ATornLastLineIsReportedThenCutOffBeforeTheNextLine) {
+    Record(80, 64);
+    const std::string whole = HistoryBytes();
+    WriteBytes(HistoryPath(folder, kKey), whole + "round\t2026-06-01 12:0");
+    auto st = ReadHistoryState(folder, kKey);
+    ASSERT_TRUE(st.ok());
+    EXPECT_EQ(st->tornLine, "round\t2026-06-01 12:0");
+    EXPECT_EQ(st->agreement, Agreement::Agree);
+    Record(64, 80);
+    EXPECT_EQ(HistoryBytes(), whole + EventLine({EventKind::Round, kWhen, R(64, 80), 0, {}}));
+}
+
+TEST_F(Keeper, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt) {
+    Record(80, 64);
+    Record(64, 80);
+    const std::string good = FileBytes();
+    const std::string history = HistoryBytes();
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // nothing: the file is gone
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"recorded without the history", "", "disagrees with its history"},
+        {"damaged", good.substr(0, good.size() / 2), "is damaged"},
+        {"removed", std::nullopt, "is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes)
+            std::filesystem::remove(folder.PlayerSetPath(kKey));
+        else if (c.bytes->empty())
+            ASSERT_TRUE(recording::RecordRound(folder, R(10, 20)).ok());
+        else
+            WriteBytes(folder.PlayerSetPath(kKey), *c.bytes);
+        const std::string fileNow = FileBytes();
+        EXPECT_EQ(AgreementNow(), Agreement::Disagree);
+        auto r = RecordRoundKept(folder, R(90, 10), kWhen);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find(c.expected), std::string::npos) << r.error().message;
+        EXPECT_NE(r.error().message.find("rebuilt from its history (File > History...)."), std::string::npos);
+        EXPECT_NE(r.error().message.substr(r.error().message.size() - 2), "..");
+        EXPECT_FALSE(UndoLastRound(folder, kKey, kWhen).ok());
+        EXPECT_EQ(HistoryBytes(), history);
+        EXPECT_EQ(FileBytes(), fileNow);
+        ASSERT_TRUE(RebuildFromHistory(folder, kKey).ok());
+        EXPECT_EQ(FileBytes(), good);
+        EXPECT_EQ(AgreementNow(), Agreement::Agree);
+    }
+}
+
+// The program remembers the state it left a Player Set in; a file changed in
+// place since, even to the same length, must not be taken for it.
+TEST_F(Keeper, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWritten) {
+    Record(80, 64);
+    Record(64, 80);
+    std::string bytes = FileBytes();
+    // Player1's average on the first track (line 66), one digit, becomes
+    // another digit: the file stays sound and keeps its length.
+    std::size_t at = 0;
+    for (int line = 1; line < 66; ++line) at = bytes.find("\r\n", at) + 2;
+    ASSERT_EQ(bytes.substr(at + 1, 2), "\r\n");
+    bytes[at] = bytes[at] == '9' ? '8' : '9';
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(folder.PlayerSetPath(kKey), bytes);
+    auto r = RecordRoundKept(folder, R(90, 10), kWhen);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("disagrees with its history"), std::string::npos) << r.error().message;
+}
+
+TEST_F(Keeper, AFailedFileWriteTakesTheHistoryLineBackOut) {
+    Record(80, 64);
+    Record(64, 80);
+    const std::string history = HistoryBytes();
+    const std::string file = FileBytes();
+    // A folder where the temporary goes makes every rewrite of the file fail.
+    std::filesystem::create_directory(folder.PlayerSetTemp());
+    EXPECT_FALSE(RecordRoundKept(folder, R(90, 10), kWhen).ok());
+    EXPECT_FALSE(UndoLastRound(folder, kKey, kWhen).ok());
+    EXPECT_FALSE(CorrectRound(folder, kKey, 1, R(90, 10), kWhen).ok());
+    EXPECT_FALSE(DeleteRound(folder, kKey, 1, kWhen).ok());
+    EXPECT_EQ(HistoryBytes(), history);
+    EXPECT_EQ(FileBytes(), file);
+    std::filesystem::remove(folder.PlayerSetTemp());
+    EXPECT_EQ(AgreementNow(), Agreement::Agree);
+}
+
+}  // namespace
+}  // namespace tt::history

@@ -1,0 +1,114 @@
+// Random sessions of recordings, early closes, undos, corrections and
+// deletions on two Player Sets, one of them with Rounds from before its
+// history: at the end each player-set file must be byte for byte the file the
+// remaining Rounds and closes leave when typed again from scratch. The test
+// keeps its own list of what remains; it never asks the history.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "history/Keeper.h"
+#include "history/Typed.h"
+#include "support/Rounds.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::Typed;
+
+struct Model {
+    std::string p1, p2, key;
+    std::vector<Typed> before;  // typed before the history began
+    std::vector<Typed> kept;    // what the history's operations leave
+    std::vector<std::size_t> RoundsAt() const {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (!kept[i].close) at.push_back(i);
+        return at;
+    }
+};
+
+recording::RoundEntry RandomRound(std::mt19937& rng, const Model& m) {
+    std::array<std::pair<int, int>, kRaces> races{};
+    const int bias = static_cast<int>(rng() % 3);  // streaks make decided Tourneys likely
+    for (auto& race : races) {
+        do {
+            race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
+            if (bias == 1 && race.first < race.second && rng() % 2) std::swap(race.first, race.second);
+        } while (race.first == race.second);
+    }
+    return testing_support::MakeRound(m.p1, m.p2, "Medium", races);
+}
+
+TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch) {
+    int undos = 0, corrections = 0, deletions = 0, closes = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        testing_support::TempFolder tmpSession;
+        store::DataFolder f(tmpSession.path());
+        ASSERT_TRUE(f.EnsureFolders().ok() && store::EnsureSetList(f).ok());
+        std::mt19937 rng(seed);
+        std::vector<Model> models = {{"Bob", "Ann", "", {}, {}}, {"Zoë", "Dee", "", {}, {}}};
+        for (auto& m : models) m.key = PlayerSetKey(m.p1, m.p2, "Medium");
+        // The first Player Set has Rounds from before its history.
+        for (int i = 0, n = static_cast<int>(rng() % 14); i < n; ++i) {
+            models[0].before.push_back({false, RandomRound(rng, models[0])});
+            ASSERT_TRUE(recording::RecordRound(f, models[0].before.back().round).ok());
+        }
+        for (int step = 0; step < 70; ++step) {
+            Model& m = models[rng() % 2];
+            const std::string when = "2026-07-01 10:00:" + std::to_string(10 + step % 50);
+            const auto rounds = m.RoundsAt();
+            const auto pick = rng() % 20;
+            if (pick < 11 || rounds.empty()) {
+                const auto round = RandomRound(rng, m);
+                ASSERT_TRUE(RecordRoundKept(f, round, when).ok());
+                m.kept.push_back({false, round});
+            } else if (pick < 13) {
+                auto file = store::LoadPlayerSet(f, m.key);
+                ASSERT_TRUE(file.ok() && file->has_value());
+                const auto fig = recording::CurrentFiguresOf(**file, m.key);
+                const bool decided = IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins),
+                                                    static_cast<int>((*file)->currentRounds));
+                if (!decided) continue;  // the Current page offers the close only then
+                const Status s = CloseTourneyEarlyKept(f, fig, when);
+                ASSERT_TRUE(s.ok()) << s.message();
+                m.kept.push_back({true, {}});
+                ++closes;
+            } else if (pick < 15) {
+                ASSERT_TRUE(UndoLastRound(f, m.key, when).ok());
+                m.kept.erase(m.kept.begin() + static_cast<std::ptrdiff_t>(rounds.back()), m.kept.end());
+                ++undos;
+            } else if (pick < 18) {
+                const std::size_t n = rng() % rounds.size();
+                const auto round = RandomRound(rng, m);
+                ASSERT_TRUE(CorrectRound(f, m.key, static_cast<int>(n + 1), round, when).ok());
+                m.kept[rounds[n]].round = round;
+                ++corrections;
+            } else {
+                const std::size_t n = rng() % rounds.size();
+                ASSERT_TRUE(DeleteRound(f, m.key, static_cast<int>(n + 1), when).ok());
+                m.kept.erase(m.kept.begin() + static_cast<std::ptrdiff_t>(rounds[n]));
+                ++deletions;
+            }
+        }
+        for (const auto& m : models) {
+            SCOPED_TRACE(m.key);
+            std::vector<Typed> all = m.before;
+            all.insert(all.end(), m.kept.begin(), m.kept.end());
+            const auto path = f.PlayerSetPath(m.key);
+            const std::string actual = store::FileExists(path) ? testing_support::ReadBytes(path) : "";
+            EXPECT_EQ(actual, testing_support::TypedFileBytes(m.key, all));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    // The sessions must have exercised every operation.
+    EXPECT_GT(undos, 5);
+    EXPECT_GT(corrections, 5);
+    EXPECT_GT(deletions, 5);
+    EXPECT_GT(closes, 2);
+}
+
+}  // namespace
+}  // namespace tt::history

@@ -1,0 +1,202 @@
+// The history on the screens: Ctrl+Z on the main window names the last Round
+// and undoes it only when told to; the History screen lists the Rounds and
+// corrects, deletes and rebuilds from the keyboard.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "history/Keeper.h"
+#include "history/Typed.h"
+#include "support/Rounds.h"
+#include "ui/Form2.h"
+#include "ui/HistoryMenu.h"
+#include "ui/UiHarness.h"
+
+namespace tt::ui {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::Typed;
+
+const std::string kKey = "Bob&Ann(Easy)";
+
+recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
+
+// Answers every message box that comes up while it lives: `yes` for a
+// question, OK otherwise; keeps their texts.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(bool yes) : yes_(yes) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            texts.push_back(box->text());
+            QAbstractButton* b = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
+            if (!b) b = box->button(QMessageBox::Ok);
+            if (b) b->click();
+        });
+        timer_.start(20);
+    }
+    QStringList texts;
+
+private:
+    bool yes_;
+    QTimer timer_;
+};
+
+std::string FileOf(const store::DataFolder& data) {
+    const auto path = data.PlayerSetPath(kKey);
+    return std::filesystem::exists(path) ? ReadBytes(path) : "";
+}
+
+class HistoryOnScreen : public ::testing::Test {
+protected:
+    void Record(const store::DataFolder& data, std::initializer_list<std::pair<int, int>> rounds) {
+        ASSERT_TRUE(data.EnsureFolders().ok());
+        ASSERT_TRUE(store::EnsureSetList(data).ok());
+        int minute = 10;
+        for (auto [a, b] : rounds)
+            ASSERT_TRUE(history::RecordRoundKept(data, R(a, b), "2026-11-01 20:" + std::to_string(minute++) + ":00").ok());
+    }
+};
+
+TEST_F(HistoryOnScreen, ControlZNamesTheLastRoundAndUndoesItOnlyWhenTold) {
+    testing::Harness h;
+    Record(h.Data(), {{80, 64}, {64, 90}});
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const std::string both = FileOf(h.Data());
+    {
+        ModalAnswerer no(false);
+        QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(no.texts.size(), 1);
+        EXPECT_TRUE(no.texts[0].contains(QString::fromStdString(recording::ResultLine(R(64, 90))))) << no.texts[0].toStdString();
+        EXPECT_TRUE(no.texts[0].contains(QStringLiteral("2026-11-01 20:11:00")));
+    }
+    EXPECT_EQ(FileOf(h.Data()), both);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    {
+        ModalAnswerer yes(true);
+        QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(yes.texts.size(), 2);
+        EXPECT_TRUE(yes.texts[1].startsWith(QStringLiteral("Undone: ")));
+    }
+    EXPECT_EQ(FileOf(h.Data()), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}}));
+}
+
+TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKeyboard) {
+    QTemporaryDir dir;
+    store::DataFolder data(dir.path().toStdString());
+    Record(data, {{80, 64}, {64, 90}, {70, 70}});
+    int changes = 0;
+    HistoryScreen screen(nullptr, data, [&] { ++changes; });
+    QStringList asked;
+    bool answer = true;
+    screen.confirm = [&](const QString& q) {
+        asked << q;
+        return answer;
+    };
+    std::vector<int> edited;
+    screen.edit = [&](const recording::RoundEntry& round, int number) -> std::optional<recording::RoundEntry> {
+        edited.push_back(number);
+        EXPECT_EQ(round.racePoints, R(64, 90).racePoints);
+        return R(100, 20);
+    };
+    screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+
+    ASSERT_EQ(screen.table->rowCount(), 3);
+    EXPECT_EQ(screen.table->item(1, 1)->text(), QStringLiteral("2026-11-01 20:11:00"));
+    EXPECT_EQ(screen.table->item(1, 2)->text().toStdString(), recording::ResultLine(R(64, 90)));
+    EXPECT_EQ(screen.table->item(2, 3)->text(), QStringLiteral("1"));
+    EXPECT_EQ(screen.table->currentRow(), 2);
+
+    // Up, Enter: correct the second Round.
+    screen.table->setFocus();
+    QTest::keyClick(screen.table, Qt::Key_Up);
+    QTest::keyClick(screen.table, Qt::Key_Return);
+    EXPECT_EQ(edited, std::vector<int>{2});
+    EXPECT_EQ(FileOf(data), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, R(100, 20)}, {false, R(70, 70)}}));
+    EXPECT_EQ(screen.table->item(1, 2)->text().toStdString(), recording::ResultLine(R(100, 20)));
+
+    // Up, Delete: asked first; No keeps it, Yes deletes the first Round.
+    QTest::keyClick(screen.table, Qt::Key_Up);
+    answer = false;
+    QTest::keyClick(screen.table, Qt::Key_Delete);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Delete Round 1 of Bob&Ann(Easy)?")));
+    EXPECT_EQ(screen.table->rowCount(), 3);
+    answer = true;
+    QTest::keyClick(screen.table, Qt::Key_Delete);
+    EXPECT_EQ(screen.table->rowCount(), 2);
+    const std::string kept = testing_support::TypedFileBytes(kKey, {{false, R(100, 20)}, {false, R(70, 70)}});
+    EXPECT_EQ(FileOf(data), kept);
+    EXPECT_EQ(changes, 2);
+
+    // A file changed behind the history: no correcting, but a rebuild.
+    ASSERT_TRUE(recording::RecordRound(data, R(10, 20)).ok());
+    screen.ShowPlayerSet(QString::fromStdString(kKey));
+    EXPECT_TRUE(screen.status->text().contains(QStringLiteral("disagrees with its history")));
+    EXPECT_FALSE(screen.correct->isEnabled());
+    EXPECT_FALSE(screen.remove->isEnabled());
+    ASSERT_TRUE(screen.rebuild->isEnabled());
+    screen.rebuild->setFocus();
+    QTest::keyClick(screen.rebuild, Qt::Key_Space);
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Rebuild the file of Bob&Ann(Easy)")));
+    EXPECT_EQ(FileOf(data), kept);
+    EXPECT_TRUE(screen.correct->isEnabled());
+}
+
+TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesIt) {
+    Screens screens;
+    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
+    testing::Harness h(std::move(screens));
+    Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    QAction* historyItem = nullptr;
+    for (QAction* a : form->mnuFile->actions())
+        if (a->text() == QStringLiteral("History...")) historyItem = a;
+    ASSERT_NE(historyItem, nullptr);
+
+    // On the History screen: Up to the second Round, Enter.
+    bool driven = false;
+    QTimer::singleShot(100, [&] {
+        auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
+        if (!screen) return;
+        QTest::keyClick(screen->table, Qt::Key_Up);
+        QTest::keyClick(screen->table, Qt::Key_Return);
+        driven = true;
+    });
+    historyItem->trigger();
+    ASSERT_TRUE(driven);
+    auto* entry = qobject_cast<Form2*>(h.manager->Entry());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Caption().contains(QStringLiteral("Correct Round 2")));
+    const auto wrong = R(64, 90);
+    for (int box = 1; box <= kEntries; ++box)
+        EXPECT_EQ(entry->RacePoints(box), wrong.racePoints[static_cast<std::size_t>(box - 1)]) << box;
+
+    const auto right = R(100, 20);
+    for (int box = 1; box <= kEntries; ++box)
+        entry->Combo(box)->setText(QString::number(right.racePoints[static_cast<std::size_t>(box - 1)]));
+    entry->UpDate();
+    EXPECT_EQ(FileOf(h.Data()), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, right}, {false, R(70, 70)}}));
+    EXPECT_EQ(h.manager->State().CorrectingRound, 0);
+    QStringList printed;
+    for (const auto& run : entry->Printed()) printed << run.text;
+    EXPECT_TRUE(printed.join(QLatin1Char(' ')).startsWith(QStringLiteral("Round 2 corrected: "))) << printed.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace tt::ui
