@@ -310,7 +310,7 @@ void Form2::BuildCups() {
                               QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())), plain,
                               at.labelLeft, top + kTrackLabelDrop);
             for (Player player : {Player::One, Player::Two}) {
-                const int box = recording::BoxOf(player, race);
+                const int box = BoxOf(player, race);
                 auto* edit = new QLineEdit(s);
                 edit->setObjectName(QStringLiteral("Combo%1").arg(box));
                 edit->setAccessibleName(
@@ -541,7 +541,7 @@ void Form2::FocusFirstMark() {
         target = Comboc;
     QWidget* equalEntries = nullptr;
     for (int box = 1; box <= kEntries && !target; ++box) {
-        const int race = RaceNumber((box - 1) / 8 + 1, (box - 1) % 4 + 1);
+        const int race = RaceOfBox(box);
         if (!marks_.trackRed[Index(race)]) continue;
         const QString text = boxes_[Index(box)]->text();
         if (text.isEmpty() || text == kRejected)

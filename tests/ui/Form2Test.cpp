@@ -307,7 +307,7 @@ TEST_F(Form2Test, TheScreenHoldsEveryControlWithItsPointers) {
     // before its column headings, a Total label before its cup total.
     for (int race = 1; race <= kRaces; ++race) {
         const QLabel* label = form->Label(race);
-        const int box = recording::BoxOf(Player::One, race);
+        const int box = BoxOf(Player::One, race);
         EXPECT_LT(label->geometry().right(), form->Combo(box)->geometry().left()) << label->text().toStdString();
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         EXPECT_EQ(label->geometry().top() - form->Combo(box)->geometry().top(), Px(40));
