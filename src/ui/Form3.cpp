@@ -284,7 +284,7 @@ void Form3::Load() {
 void Form3::Activate() {
     state_.Page = 0;
     state_.ViewState = 0;
-    state_.RecordSetIndex = 0;
+    statistics_.Activate();
     screens_.UnloadSplash();
     screens_.UnloadEntry();
     Picture11->ShowEnabled(false);
@@ -317,7 +317,7 @@ void Form3::SwitchMusic(bool on) {
 void Form3::Picture9Click() {
     Picture11->ShowEnabled(false);
     Picture12->ShowEnabled(false);
-    state_.RankingShown = false;
+    statistics_.LeavePage();
     if (state_.ViewState == 0) {
         state_.ViewState = 2;
         Picture9->SetPicture(QStringLiteral("START"));
@@ -361,14 +361,7 @@ void Form3::Exit() {
 
 void Form3::OpenStatistics() {
     state_.ViewState = 3;
-    // The screen opens without a page, so nothing the last page left stays in
-    // force: "Go" draws afresh, and no trophy or early close works on figures
-    // that are no longer on screen.
-    state_.RankingShown = false;
-    state_.P1RankScore = state_.P2RankScore = 0;
-    state_.CurrentRounds.clear();
-    state_.P1CurrentWins = state_.P2CurrentWins = 0;
-    state_.P1CurrentPoints = state_.P2CurrentPoints = 0;
+    statistics_.Open();
     Cls();
     SetFontSize(8);
     SetFontName(QStringLiteral("ms sans serif"));

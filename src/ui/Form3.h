@@ -15,6 +15,7 @@
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Form3Parts.h"
+#include "viewer/StatisticsViewer.h"
 
 namespace tt::ui {
 
@@ -93,6 +94,7 @@ public:
 
     RaceAnimation& Race() { return *race_; }
     ScreenManager& Manager() { return screens_; }
+    const viewer::StatisticsViewer& Statistics() const { return statistics_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +109,7 @@ private:
     AppState& state_;
     std::unique_ptr<RaceAnimation> race_;
     std::unique_ptr<WelcomePages> welcome_;
+    viewer::StatisticsViewer statistics_;
     std::string storeProblem_;
 };
 

@@ -5,13 +5,6 @@
 namespace tt::ui {
 
 void StillRace::SetUp() {
-    state_.Pos1 = 2050;
-    state_.Pos2 = 3070;
-    state_.Stride = 2;
-    state_.Leg1 = 1;
-    state_.Leg2 = 1;
-    state_.Cross1 = 0;
-    state_.Cross2 = 0;
     form_.Label101->setText(QStringLiteral("0"));
     form_.Label102->setText(QStringLiteral("0"));
     form_.Picture101->Move(2050, 4280);

@@ -79,16 +79,6 @@ void Race::OnControllerTick() {
 
 // Copies the model onto the window, touching only what changed.
 void Race::Show() {
-    const RaceCar& car1 = model_.Car(1);
-    const RaceCar& car2 = model_.Car(2);
-    state_.Pos1 = car1.pos;
-    state_.Pos2 = car2.pos;
-    state_.Stride = model_.Stride();
-    state_.Leg1 = car1.leg;
-    state_.Leg2 = car2.leg;
-    state_.Cross1 = car1.cross;
-    state_.Cross2 = car2.cross;
-
     const bool shown = model_.Shown();
     for (int number : {1, 2}) {
         const RaceCar& car = model_.Car(number);

@@ -15,9 +15,6 @@
 //                   when that changes, so each tick repaints the few pixels
 //                   around the cars and nothing else.
 //   Label101/102    the win counters.
-//
-// The race's variables are copied into AppState (Pos1, Pos2, Stride, Leg1,
-// Leg2, Cross1, Cross2) after every change.
 
 #include <QColor>
 #include <QObject>
