@@ -17,7 +17,10 @@ using testing_support::TempFolder;
 
 class EarlyCloseTest : public testing_support::ProgramFolderTest {
 protected:
-    void Record(int t1, int t2) { ASSERT_TRUE(RecordRound(folder, MakeRound("Bob", "Ann", "Easy", t1, t2)).ok()); }
+    void Record(int t1, int t2) {
+        auto r = RecordRound(folder, MakeRound("Bob", "Ann", "Easy", t1, t2));
+        ASSERT_TRUE(r.ok()) << r.error().message;
+    }
     PlayerSetFile Load() { return **store::LoadPlayerSet(folder, kKey); }
     static constexpr const char* kKey = "Bob&Ann(Easy)";
 };

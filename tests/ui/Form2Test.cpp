@@ -522,15 +522,22 @@ TEST_P(Form2NameTest, ANameOrDifficultyInErrorIsRedWithItsOneLine) {
     EXPECT_EQ(FocusName(), firstRed ? "comboa" : (c.player2Red ? "Combob" : "Comboc"));
 }
 
+// The lines as the user reads them, spelled out here so that a change of a
+// word in the program shows as a failure.
+const char* const kRedFieldsText = "Red Fields indicate invalid data entry. Please re-enter these fields.";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Form2NameTest,
     ::testing::Values(
-        NameCase{"SameNames", "", "Ann", "Ann", "Easy", recording::kSameNamesLine, true, true, false},
-        NameCase{"Player1KnownAsPlayer2", "Ann", "Ann", "Bob", "Easy", recording::kPlayer1IsAPlayer2Line, true, false,
-                 false},
-        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", recording::kRedFieldsLine, true, true, true},
-        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", recording::kRedFieldsLine, false, false, true},
-        NameCase{"UnsafeName", "", "Ann", "B/b", "Easy", recording::kUnsafeNameLine, false, true, false}),
+        NameCase{"SameNames", "", "Ann", "Ann", "Easy",
+                 "Player1 value is the same as Player2 value. Please alter names.", true, true, false},
+        NameCase{"Player1KnownAsPlayer2", "Ann", "Ann", "Bob", "Easy",
+                 "Player1 already exists as a Player2 value. Please change names.", true, false, false},
+        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", kRedFieldsText, true, true, true},
+        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", kRedFieldsText, false, false, true},
+        NameCase{"UnsafeName", "", "Ann", "B/b", "Easy",
+                 "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.",
+                 false, true, false}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Form2Test, ARecordingThatFailsPrintsItsLineAndContinueGivesTheEntriesBack) {
