@@ -152,17 +152,23 @@ TEST(PictureBoxTest, TakesItsPictureSizeAndClicksOnlyWhenShownAndEnabled) {
 
 // ---- Named pictures and cursors
 
-TEST(ResourcesTest, NamesIgnoreLetterCaseAndMissingOnesGetAPlaceholderOfTheExpectedSize) {
+TEST(ResourcesTest, NamesIgnoreLetterCaseAndUnknownOnesPaintNothing) {
     EXPECT_EQ(NaturalSize(QStringLiteral("flag3")), NaturalSize(QStringLiteral("FLAG3")));
-    EXPECT_EQ(HasPicture(QStringLiteral("Flag3")), HasPicture(QStringLiteral("FLAG3")));
-
-    // "TTR3" is named by the program but drawn by nobody.
-    const QPixmap ttr3 = Picture(QStringLiteral("TTR3"));
-    ASSERT_FALSE(ttr3.isNull());
-    EXPECT_EQ(ttr3.deviceIndependentSize().toSize(), QSize(190, 209));
-    const QPixmap unknown = Picture(QStringLiteral("NO SUCH PICTURE"));
-    EXPECT_FALSE(unknown.isNull());
+    EXPECT_TRUE(HasPicture(QStringLiteral("Flag3")));
+    EXPECT_EQ(Picture(QStringLiteral("flag3")).cacheKey(), Picture(QStringLiteral("FLAG3")).cacheKey());
+    EXPECT_FALSE(HasPicture(QStringLiteral("NO SUCH PICTURE")));
+    EXPECT_TRUE(Picture(QStringLiteral("NO SUCH PICTURE")).isNull());
     EXPECT_TRUE(Picture(QString()).isNull());
+}
+
+// A picture the screens name without its SVG in resources/art is a fault.
+TEST(ResourcesTest, EveryPictureTheScreensNameIsDrawn) {
+    const QStringList known = KnownPictures();
+    ASSERT_EQ(known.size(), 28);
+    for (const QString& name : known) {
+        EXPECT_TRUE(HasPicture(name)) << name.toStdString() << ": no " << name.toLower().toStdString() << ".svg";
+        EXPECT_FALSE(Picture(name).isNull()) << name.toStdString();
+    }
 }
 
 TEST(ResourcesTest, PicturesRenderAtTheirSizeTimesTheDevicePixelRatio) {
@@ -181,13 +187,13 @@ TEST(ResourcesTest, DrawnPicturesHaveTheirExpectedSizes) {
                            "2A",     "2B",     "2C",     "2D"};
     for (const char* name : names) {
         const QString n = QString::fromLatin1(name);
-        if (!HasPicture(n)) continue;
+        ASSERT_TRUE(HasPicture(n)) << name;
         EXPECT_EQ(NaturalSize(n), ExpectedSize(n)) << name;
     }
 }
 
 TEST(ResourcesTest, TheHandCursorTakesTheHotSpotNotedInItsPicture) {
-    if (!HasPicture(QStringLiteral("HAND"))) GTEST_SKIP() << "no hand.svg in this build";
+    ASSERT_TRUE(HasPicture(QStringLiteral("HAND"))) << "no hand.svg";
     const QCursor hand = HandCursor();
     EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
     EXPECT_EQ(hand.hotSpot(), QPoint(11, 1));
