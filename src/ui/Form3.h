@@ -1,7 +1,7 @@
 #pragma once
 // Form3, the main window: the home page with the race, the welcome pages and
 // the statistics screen share its surface. Its controls are public members
-// named as the program names them, so the plugged-in parts (Form3Parts.h) and
+// named as the program names them, so the plugged-in parts (MainWindowParts.h) and
 // the tests drive the same widgets.
 
 #include <QAction>
@@ -14,7 +14,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Form.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 #include "viewer/StatisticsViewer.h"
 
 namespace tt::ui {

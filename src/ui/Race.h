@@ -20,7 +20,7 @@
 #include <QObject>
 
 #include "ui/AppState.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 #include "race/RaceModel.h"
 
 namespace tt::ui {

@@ -3,7 +3,7 @@
 #include "ui/Form.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 #include "ui/Race.h"
 #include "ui/ScreenManager.h"
 #include "ui/Welcome.h"

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "ui/AppState.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 
 namespace tt::ui {
 

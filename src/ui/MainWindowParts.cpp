@@ -1,4 +1,4 @@
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 
 #include "ui/Form3.h"
 
