@@ -80,7 +80,7 @@ int StrikeCell(double points) {
 
 // The bitmap strike of "MS Sans Serif" that suits the size; none for a size
 // the strikes lack, which then comes from the scalable sans face.
-const QRawFont* StrikeFor(const FontSpec& fontSpec) {
+const QRawFont* StrikeFor(const TextFont& fontSpec) {
     LoadProgramFonts();
     if (!msSansSerifLoaded || ResolveFamily(fontSpec.name) != kMsSansSerif) return nullptr;
     const int best = StrikeCell(fontSpec.points);
@@ -145,7 +145,7 @@ QString ResolveFamily(const QString& name) {
     return LooksSerif(lower) ? SerifFallback() : SansFallback();
 }
 
-QFont ToQFont(const FontSpec& fontSpec) {
+QFont ToQFont(const TextFont& fontSpec) {
     QString family = ResolveFamily(fontSpec.name);
     if (family == kMsSansSerif && StrikeCell(fontSpec.points) == 0) family = SansFallback();
     QFont font(family);
@@ -156,7 +156,7 @@ QFont ToQFont(const FontSpec& fontSpec) {
     return font;
 }
 
-void DrawText(QPainter& painter, const FontSpec& fontSpec, const QPointF& topLeft, const QString& text) {
+void DrawText(QPainter& painter, const TextFont& fontSpec, const QPointF& topLeft, const QString& text) {
     if (const QRawFont* strike = StrikeFor(fontSpec)) {
         if (auto run = StrikeRun(*strike, text)) {
             const qreal baseline = topLeft.y() + strike->ascent();
@@ -174,13 +174,13 @@ void DrawText(QPainter& painter, const FontSpec& fontSpec, const QPointF& topLef
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
 }
 
-int LineHeight(const FontSpec& fontSpec) {
+int LineHeight(const TextFont& fontSpec) {
     if (const QRawFont* strike = StrikeFor(fontSpec))
         return static_cast<int>(std::lround(strike->ascent() + strike->descent()));
     return QFontMetrics(ToQFont(fontSpec)).height();
 }
 
-int TextWidth(const FontSpec& fontSpec, const QString& text) {
+int TextWidth(const TextFont& fontSpec, const QString& text) {
     if (const QRawFont* strike = StrikeFor(fontSpec)) {
         if (StrikeRun(*strike, text)) return static_cast<int>(std::ceil(RunWidth(*strike, text)));
     }

@@ -99,7 +99,7 @@ void AddItem(QComboBox* combo, const QString& item) {
     combo->setEditText(text);
 }
 
-QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, const FontSpec& font) {
+QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, const TextFont& font) {
     auto* label = new QLabel(text, surface);
     label->setObjectName(name);
     label->setFont(ToQFont(font));
@@ -108,7 +108,7 @@ QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, co
 }
 
 // An auto-sized label at left, top.
-QLabel* MakeAutoLabel(QWidget* surface, const QString& name, const QString& text, const FontSpec& font, int left,
+QLabel* MakeAutoLabel(QWidget* surface, const QString& name, const QString& text, const TextFont& font, int left,
                       int top) {
     QLabel* label = MakeLabel(surface, name, text, font);
     label->adjustSize();
@@ -130,7 +130,7 @@ QPushButton* MakeButton(QWidget* surface, const QString& name, const QString& ca
 
 // Breaks `text` at blanks into lines no wider than `room` pixels; a word wider
 // than the room on its own is broken between characters.
-std::vector<QString> FitLines(const FontSpec& font, const QString& text, int room) {
+std::vector<QString> FitLines(const TextFont& font, const QString& text, int room) {
     std::vector<QString> words;
     QString line;
     bool first = true;
@@ -207,7 +207,7 @@ Form2::Form2(ScreenManager& screens) : screens_(screens) {
     setWindowIcon(ProgramIcon());
     SetBackColor(BgrColor(kBack));
     SetForeColor(BgrColor(kLabelText));
-    Surface()->setFont(ToQFont(FontSpec{}));
+    Surface()->setFont(ToQFont(TextFont{}));
     SetInnerSize(kInnerWidth, kInnerHeight);
 
     backdrop_ = new Form2Backdrop(*this);
@@ -266,8 +266,8 @@ void Form2::SetHeadings(const std::array<QLabel*, kCups>& headings, const QStrin
 
 void Form2::BuildCups() {
     QWidget* s = Surface();
-    const FontSpec plain;
-    FontSpec underlined;
+    const TextFont plain;
+    TextFont underlined;
     underlined.underline = true;
 
     QPalette boxLook;

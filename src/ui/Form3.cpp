@@ -43,7 +43,7 @@ void ShowEnabled(QWidget* widget, bool on) {
 
 QLabel* MakeCounter(QWidget* surface, int left, int top) {
     auto* label = new QLabel(QStringLiteral("0"), surface);
-    label->setFont(ToQFont(FontSpec{QStringLiteral("Small Fonts"), 5.25}));
+    label->setFont(ToQFont(TextFont{QStringLiteral("Small Fonts"), 5.25}));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xB4, 0xB4, 0xB4));
     label->setPalette(palette);
@@ -63,7 +63,7 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     SetForeColor(BgrColor(kDesignText));
     SetPicture(QStringLiteral("FLAG3"));
     (void)Picture(QStringLiteral("FLAG3"), devicePixelRatioF());  // rendered before the first frame
-    Surface()->setFont(ToQFont(FontSpec{}));
+    Surface()->setFont(ToQFont(TextFont{}));
     BuildMenu();
     BuildControls();
     SetInnerSize(6495, 5850);  // the whole of "FLAG3" and every control

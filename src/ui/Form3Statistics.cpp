@@ -19,7 +19,7 @@ namespace tt::ui {
 namespace {
 
 // Splits a message into lines that fit `width` pixels in `font`.
-QStringList Wrap(const QString& text, const FontSpec& font, int width) {
+QStringList Wrap(const QString& text, const TextFont& font, int width) {
     QStringList lines;
     QString line;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -39,7 +39,7 @@ QStringList Wrap(const QString& text, const FontSpec& font, int width) {
 struct PlacedLine {
     int x = 0;
     int y = 0;
-    FontSpec font;
+    TextFont font;
     QString text;
 };
 
@@ -52,7 +52,7 @@ int Bottom(const PlacedLine& line) { return Px(line.y) + LineHeight(line.font); 
 // Shortens the names in `text` alike, each to its start and an ellipsis, no
 // more than it takes to fit `room` pixels; the line itself is cut only when
 // that is not enough.
-QString ShortenNames(const FontSpec& font, const QString& text, const QStringList& names, int room) {
+QString ShortenNames(const TextFont& font, const QString& text, const QStringList& names, int room) {
     qsizetype longest = 0;
     for (const QString& name : names)
         if (text.contains(name)) longest = std::max(longest, name.size());
@@ -169,7 +169,7 @@ void Form3::DrawRecordSet() {
     if (page.recordSetIndex != 0) SetCaption(QString::fromStdString(page.caption));
     std::vector<PlacedLine> placed;
     for (const records::PrintedLine& line : page.lines) {
-        FontSpec font = PrintFont();
+        TextFont font = PrintFont();
         font.points = line.fontSize;
         font.underline = line.underline;
         placed.push_back({line.x, line.y, font, QString::fromStdString(line.text)});

@@ -77,7 +77,7 @@ void PrintPage(Form& form, const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         double& points = fitted.try_emplace(run.line.size, run.line.size).first->second;
         const int room = width - kRightMargin - Px(run.line.x);
-        while (points > kPointsPerPixel && TextWidth(FontSpec{kFont, points, run.line.underline}, run.text) > room)
+        while (points > kPointsPerPixel && TextWidth(TextFont{kFont, points, run.line.underline}, run.text) > room)
             points -= kPointsPerPixel;
     }
     for (const Run& run : runs) {

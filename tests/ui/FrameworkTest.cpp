@@ -92,7 +92,7 @@ TEST(FormPrintTest, PrintComposesTheItemsAndMovesOneLineDown) {
     EXPECT_EQ(run.text, QStringLiteral("Ann has won 3 games, and has 390 points."));
     EXPECT_EQ(run.x, 1750);
     EXPECT_EQ(run.y, 4400);
-    EXPECT_EQ(run.font, (FontSpec{QStringLiteral("ms sans serif"), 10, true}));
+    EXPECT_EQ(run.font, (TextFont{QStringLiteral("ms sans serif"), 10, true}));
     EXPECT_EQ(run.color, QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(form.CurrentX(), 0);
     EXPECT_EQ(form.CurrentY(), 4400 + Twips(LineHeight(run.font)));

@@ -143,7 +143,7 @@ TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
     const auto Printed = [&](double size) {
         for (const PageLine& e : expected) {
             if (e.size != size) continue;
-            const FontSpec given{QStringLiteral("times new roman"), size, e.underline};
+            const TextFont given{QStringLiteral("times new roman"), size, e.underline};
             if (Px(e.x) + TextWidth(given, QString::fromLatin1(e.text)) > form->Surface()->width() - 2)
                 return size - 0.75;
         }
