@@ -10,8 +10,10 @@
 
 #include "store/SetupLists.h"
 #include "ui/MusicPort.h"
+#include "ui/Race.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
+#include "ui/Welcome.h"
 
 namespace tt::ui {
 namespace {
@@ -68,9 +70,8 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     BuildControls();
     SetInnerSize(6495, 5850);  // the whole of "FLAG3" and every control
 
-    const tt::ui::Screens& factories = screens.Factories();
-    race_ = factories.race ? factories.race(*this, screens) : std::make_unique<StillRace>(*this, state_);
-    welcome_ = factories.welcome ? factories.welcome(*this, screens) : std::make_unique<BlankWelcome>(*this, state_);
+    race_ = std::make_unique<tt::ui::Race>(RaceParts(), screens.Factories().raceDraw);
+    welcome_ = std::make_unique<Welcome>(WelcomeParts(), *race_, state_.Page);
 
     connect(this, &Form::CloseRequested, this, &Form3::Exit);
     CenterOnScreen();
@@ -223,6 +224,14 @@ void Form3::BuildPageKeys() {
     });
 }
 
+RaceWidgets Form3::RaceParts() const {
+    return {{Picture101, Picture102}, {Label101, Label102}, {Timer4, Timer5, Timer6, Timer7, Timer8}, Timer9, Timer10};
+}
+
+WelcomeWidgets Form3::WelcomeParts() {
+    return {this, Picture6, Picture7, Picture9, Picture10, Timer2};
+}
+
 PictureBox* Form3::LeaderMark(int index) const {
     switch (index) {
         case 1: return Picture1;
@@ -349,7 +358,6 @@ void Form3::ReturnToHomePage() {
 }
 
 void Form3::ToEntryScreen() {
-    if (!screens_.Factories().entry) return;  // no entry screen in this build
     screens_.ShowEntry();
     screens_.UnloadMain();
 }

@@ -1,25 +1,25 @@
 #pragma once
-// The pieces of the main window that are plugged in from their own files.
+// The parts of the main window that live in their own files, and the few
+// widgets each of them is handed: they see those and nothing else of Form3,
+// so the main window knows its parts and no part knows the main window.
 //
-// RaceAnimation: the two cars on the home page. The main window calls SetUp()
-// in its load step, Stop() when the statistics screen opens, and Restart() on
-// the return to the home page; the welcome pages call Stop() too. An
-// implementation drives Form3's Picture101, Picture102, Label101, Label102 and
-// Timer4..Timer10 (connect to their Tick signals in the constructor) and keeps
-// its variables in AppState (Pos1, Pos2, Stride, Leg1, Leg2, Cross1, Cross2).
+// RaceAnimation: the two cars on the home page (Race.h). The main window calls
+// SetUp() in its load step, Stop() when the statistics screen opens, and
+// Restart() on the return to the home page; the welcome pages call Stop() too.
 //
 // WelcomePages: PageStep() runs on each tick of Form3's Timer2 (started by the
-// Instructions click and by a click on Picture6) and prints the next page,
-// using Picture6, Picture7, Picture9 and AppState::Page.
-//
-// Both are made per loaded main window by the factories in Screens.h. The
-// defaults below keep the home page still and the pages blank.
+// Instructions click and by a click on Picture6) and prints the next page
+// (Welcome.h).
 
-#include "ui/AppState.h"
+#include <array>
+
+class QLabel;
 
 namespace tt::ui {
 
-class Form3;
+class Form;
+class PictureBox;
+class Timer;
 
 class RaceAnimation {
 public:
@@ -35,28 +35,23 @@ public:
     virtual void PageStep() = 0;
 };
 
-// Both cars at the start with both counters at "0", standing still.
-class StillRace : public RaceAnimation {
-public:
-    StillRace(Form3& form, AppState& state) : form_(form), state_(state) {}
-    void SetUp() override;
-    void Stop() override;
-    void Restart() override;
-
-private:
-    Form3& form_;
-    AppState& state_;
+// What the race moves on the home page.
+struct RaceWidgets {
+    std::array<PictureBox*, 2> cars{};     // Picture101, Picture102
+    std::array<QLabel*, 2> counters{};     // Label101, Label102: each car's wins
+    std::array<Timer*, 5> steps{};         // Timer4..Timer8: the step timers
+    Timer* idle = nullptr;                 // Timer9: never started
+    Timer* controller = nullptr;           // Timer10: between races
 };
 
-// Clears the surface and hides the race; prints nothing.
-class BlankWelcome : public WelcomePages {
-public:
-    BlankWelcome(Form3& form, AppState& state) : form_(form), state_(state) {}
-    void PageStep() override;
-
-private:
-    Form3& form_;
-    AppState& state_;
+// What the welcome pages print on and show.
+struct WelcomeWidgets {
+    Form* surface = nullptr;       // the main window, printed on directly
+    PictureBox* turn = nullptr;    // Picture6: "PROCEED" on page 1, "RETURN" on page 2
+    PictureBox* sheet = nullptr;   // Picture7: the sample score sheet of page 2
+    PictureBox* home = nullptr;    // Picture9: "START" while a page is up
+    PictureBox* restart = nullptr; // Picture10: kept hidden on the pages
+    Timer* step = nullptr;         // Timer2: the page step, one shot
 };
 
 }  // namespace tt::ui

@@ -1,6 +1,6 @@
 #pragma once
-// The race on the home page of the main window: RaceModel driven by Form3's
-// timers and shown with its widgets.
+// The race on the home page of the main window: RaceModel driven by the
+// main window's timers and shown with its widgets (RaceWidgets).
 //
 //   Timer4..Timer8  the step timers. Their first tick comes 1000 ms after they
 //                   start; after that they tick every kStepTickMs, and each
@@ -19,7 +19,6 @@
 #include <QColor>
 #include <QObject>
 
-#include "ui/AppState.h"
 #include "ui/MainWindowParts.h"
 #include "race/RaceModel.h"
 
@@ -29,9 +28,6 @@ using race::Heading;
 using race::RaceCar;
 using race::RaceModel;
 using race::RaceTimer;
-
-class Form3;
-class Timer;
 
 class Race : public QObject, public RaceAnimation {
     Q_OBJECT
@@ -43,7 +39,7 @@ public:
     static QColor CounterColor();
 
     // Without a draw, one from a generator seeded from the clock.
-    Race(Form3& form, AppState& state, RaceModel::Draw draw = {});
+    explicit Race(const RaceWidgets& widgets, RaceModel::Draw draw = {});
     ~Race() override;
 
     void SetUp() override;
@@ -58,8 +54,7 @@ private:
     void OnControllerTick();
     void Show();
 
-    Form3& form_;
-    AppState& state_;
+    RaceWidgets widgets_;
     RaceModel model_;
 };
 

@@ -34,12 +34,6 @@ const QColor kRed = BgrColor(0x0000FF);
 const QColor kTeal = BgrColor(0x404000);
 const QColor kBlack = BgrColor(0x000000);
 
-Screens EntryScreens() {
-    Screens screens;
-    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
-    return screens;
-}
-
 QStringList Items(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -76,7 +70,6 @@ int SheetEntry(int box) {
 
 class Form2Test : public ::testing::Test {
 protected:
-    Form2Test() : h(EntryScreens()) {}
 
     // Opens the entry screen from the main window with F1, as a user does.
     Form2* Open() {

@@ -10,6 +10,7 @@
 
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/Form2.h"
 #include "ui/Resources.h"
 #include "UiHarness.h"
 
@@ -200,11 +201,13 @@ TEST_F(Form3MenuTest, AWindowManagerCloseIsTakenAsExit) {
     EXPECT_EQ(h.music.calls.back(), "stop");
 }
 
-TEST_F(Form3MenuTest, F1WithoutAnEntryScreenLeavesTheMainWindowUp) {
+TEST_F(Form3MenuTest, F1HandsOverToTheEntryScreen) {
+    QPointer<Form3> main(form);
     QTest::keyClick(form, Qt::Key_F1);
     FlushDeletes();
-    EXPECT_EQ(h.manager->Main(), form);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(main.isNull()) << "the main window stayed loaded beside the entry screen";
+    EXPECT_NE(dynamic_cast<Form2*>(h.manager->Entry()), nullptr);
+    form = nullptr;
 }
 
 TEST_F(Form3MenuTest, Picture9LeadsToTheWelcomePageAndBackToAFreshRace) {
@@ -240,34 +243,17 @@ TEST_F(Form3MenuTest, StatisticsOnAWelcomePageThenPicture9ReturnsHome) {
     EXPECT_TRUE(form->Printed().empty());
 }
 
-// A stand-in for the entry screen: "Return" loads the main window afresh.
-class EntryStandIn : public Form {
-public:
-    explicit EntryStandIn(ScreenManager& screens) : screens_(screens) {}
-    void Activate() override {
-        screens_.UnloadSplash();
-        screens_.UnloadMain();
-    }
-    void Return() {
-        screens_.ShowMain();
-        screens_.UnloadEntry();
-    }
-
-private:
-    ScreenManager& screens_;
-};
-
 TEST(Form3HandOverTest, UpDateHandsOverToTheEntryScreenAndReturnLoadsTheMainWindowAfresh) {
-    Screens screens;
-    screens.entry = [](ScreenManager& m) { return std::make_unique<EntryStandIn>(m); };
-    Harness h(std::move(screens));
+    Harness h;
     QPointer<Form3> first = h.Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !first->Timer3->Enabled(); }, 2000));
     first->mnuFileUpDate->trigger();
     FlushDeletes();
     EXPECT_TRUE(first.isNull()) << "the main window stayed loaded beside the entry screen";
-    auto* entry = dynamic_cast<EntryStandIn*>(h.manager->Entry());
+    auto* entry = dynamic_cast<Form2*>(h.manager->Entry());
     ASSERT_NE(entry, nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->Timer1->Enabled(); }, 2000)) << "the entry screen's piece";
 
     // A Player Set recorded meanwhile shows in the fresh main window.
     ASSERT_TRUE(store::AppendEntry(h.Data(), store::SetupList::Keys, "Ann&Bob(Easy)").ok());

@@ -24,14 +24,6 @@ using testing::Harness;
 
 const std::string kSet = "Ashley&Brooke(Easy)";
 
-Screens WithWelcome() {
-    Screens screens;
-    screens.welcome = [](Form3& f, ScreenManager& m) -> std::unique_ptr<WelcomePages> {
-        return std::make_unique<Welcome>(f, m.State());
-    };
-    return screens;
-}
-
 QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QString();
@@ -39,7 +31,6 @@ QString AccessibleName(QWidget* widget) {
 
 class KeyboardTest : public ::testing::Test {
 protected:
-    KeyboardTest() : h(WithWelcome()) {}
 
     void Record(int rounds, int total1, int total2) {
         ASSERT_TRUE(h.Data().EnsureFolders().ok());

@@ -21,9 +21,7 @@ class RaceFixture : public ::testing::Test {
 protected:
     static Screens WithRace(int* draw) {
         Screens screens;
-        screens.race = [draw](Form3& f, ScreenManager& m) -> std::unique_ptr<RaceAnimation> {
-            return std::make_unique<Race>(f, m.State(), [draw] { return *draw; });
-        };
+        screens.raceDraw = [draw] { return *draw; };
         return screens;
     }
 

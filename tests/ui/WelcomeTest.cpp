@@ -63,12 +63,7 @@ class WelcomeFixture : public ::testing::Test {
 protected:
     static Screens PagesAndRace(int* draw) {
         Screens screens;
-        screens.race = [draw](Form3& f, ScreenManager& m) -> std::unique_ptr<RaceAnimation> {
-            return std::make_unique<Race>(f, m.State(), [draw] { return *draw; });
-        };
-        screens.welcome = [](Form3& f, ScreenManager& m) -> std::unique_ptr<WelcomePages> {
-            return std::make_unique<Welcome>(f, m.State());
-        };
+        screens.raceDraw = [draw] { return *draw; };
         return screens;
     }
 
