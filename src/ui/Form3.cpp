@@ -71,7 +71,7 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     SetInnerSize(6495, 5850);  // the whole of "FLAG3" and every control
 
     race_ = std::make_unique<tt::ui::Race>(RaceParts(), screens.Factories().raceDraw);
-    welcome_ = std::make_unique<Welcome>(WelcomeParts(), *race_, state_.Page);
+    welcome_ = std::make_unique<Welcome>(WelcomeParts(), *race_, page_);
 
     connect(this, &Form::CloseRequested, this, &Form3::Exit);
     CenterOnScreen();
@@ -207,7 +207,7 @@ void Form3::BuildControls() {
 void Form3::BuildPageKeys() {
     auto turn = [this](bool forward) {
         if (Picture6->isVisible() && Picture6->isEnabled()) {
-            if (state_.Page == (forward ? 1 : 2)) Timer2->Start();
+            if (page_ == (forward ? 1 : 2)) Timer2->Start();
             return;
         }
         PictureBox* arrow = forward ? Picture12 : Picture11;
@@ -220,7 +220,7 @@ void Form3::BuildPageKeys() {
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (state_.ViewState == 1 || state_.ViewState == 3) Picture9Click();
+        if (viewState_ == 1 || viewState_ == 3) Picture9Click();
     });
 }
 
@@ -291,8 +291,8 @@ void Form3::Load() {
 }
 
 void Form3::Activate() {
-    state_.Page = 0;
-    state_.ViewState = 0;
+    page_ = 0;
+    viewState_ = 0;
     statistics_.Activate();
     screens_.UnloadSplash();
     screens_.UnloadEntry();
@@ -327,20 +327,20 @@ void Form3::Picture9Click() {
     Picture11->ShowEnabled(false);
     Picture12->ShowEnabled(false);
     statistics_.LeavePage();
-    if (state_.ViewState == 0) {
-        state_.ViewState = 2;
+    if (viewState_ == 0) {
+        viewState_ = 2;
         Picture9->SetPicture(QStringLiteral("START"));
         SetPicture(QString());
         Timer2->Start();
-        state_.ViewState = 1;
-    } else if (state_.ViewState == 1 || state_.ViewState == 3) {
+        viewState_ = 1;
+    } else if (viewState_ == 1 || viewState_ == 3) {
         ReturnToHomePage();
     }
 }
 
 void Form3::ReturnToHomePage() {
-    state_.Page = 0;
-    state_.ViewState = 0;
+    page_ = 0;
+    viewState_ = 0;
     Cls();
     SetPicture(QStringLiteral("FLAG3"));
     race_->Restart();
@@ -368,7 +368,7 @@ void Form3::Exit() {
 }
 
 void Form3::OpenStatistics() {
-    state_.ViewState = 3;
+    viewState_ = 3;
     statistics_.Open();
     Cls();
     SetFontSize(8);

@@ -98,6 +98,10 @@ public:
     RaceAnimation& Race() { return *race_; }
     ScreenManager& Manager() { return screens_; }
     const viewer::StatisticsViewer& Statistics() const { return statistics_; }
+    // 0 home page, 1 welcome page or arrowed page, 2 inside the Instructions
+    // click, 3 statistics screen.
+    int ViewState() const { return viewState_; }
+    int Page() const { return page_; }  // the welcome page up: 0 none, 1, 2
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +119,8 @@ private:
     std::unique_ptr<RaceAnimation> race_;
     std::unique_ptr<WelcomePages> welcome_;
     viewer::StatisticsViewer statistics_;
+    int viewState_ = 0;
+    int page_ = 0;
     std::string storeProblem_;
 };
 

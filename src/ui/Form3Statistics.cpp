@@ -134,7 +134,7 @@ void Form3::Go() {
 void Form3::PreviousRecordSet() {
     const std::optional<int> index = statistics_.Previous();
     if (!index) return;
-    state_.ViewState = 1;
+    viewState_ = 1;
     Combo1->setEditText(QString::fromUtf8(records::RecordSetItem(*index)));
     ScheduleDraw();
 }
@@ -142,7 +142,7 @@ void Form3::PreviousRecordSet() {
 void Form3::NextRecordSet() {
     const std::optional<int> index = statistics_.Next();
     if (!index) return;
-    state_.ViewState = 1;
+    viewState_ = 1;
     if (*index >= 2) Combo1->setEditText(QString::fromUtf8(records::RecordSetItem(*index)));
     ScheduleDraw();
 }

@@ -17,7 +17,7 @@ public:
     // The authors' address on the last line of page 2.
     static QString ContactAddress();
 
-    // `page` is the page up: 0 none, 1 or 2 (AppState::Page).
+    // `page` is the page up: 0 none, 1 or 2 (the main window's Page()).
     Welcome(const WelcomeWidgets& widgets, RaceAnimation& race, int& page)
         : widgets_(widgets), race_(race), page_(page) {}
 

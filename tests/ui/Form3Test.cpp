@@ -172,7 +172,7 @@ TEST_F(Form3MenuTest, MusicOffStopsItForThisAndLaterRunsAndOnPlaysPieceOneAgain)
 
 TEST_F(Form3MenuTest, ControlSOpensTheStatisticsScreen) {
     QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(h.manager->State().ViewState, 3);
+    EXPECT_EQ(form->ViewState(), 3);
     EXPECT_EQ(form->Caption(), QStringLiteral(" Select..."));
     EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG1"));
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START1"));
@@ -212,15 +212,15 @@ TEST_F(Form3MenuTest, F1HandsOverToTheEntryScreen) {
 
 TEST_F(Form3MenuTest, Picture9LeadsToTheWelcomePageAndBackToAFreshRace) {
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(h.manager->State().ViewState, 1);
+    EXPECT_EQ(form->ViewState(), 1);
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START"));
     EXPECT_TRUE(form->PictureName().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "the welcome page never came";
 
     form->Label101->setText(QStringLiteral("4"));
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(h.manager->State().ViewState, 0);
-    EXPECT_EQ(h.manager->State().Page, 0);
+    EXPECT_EQ(form->ViewState(), 0);
+    EXPECT_EQ(form->Page(), 0);
     EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG3"));
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("INSTRUCTIONS"));
     EXPECT_EQ(form->Label101->text(), QStringLiteral("0"));
@@ -233,7 +233,7 @@ TEST_F(Form3MenuTest, StatisticsOnAWelcomePageThenPicture9ReturnsHome) {
     QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
     form->Combo1->setEditText(QStringLiteral("Round"));
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(h.manager->State().ViewState, 0);
+    EXPECT_EQ(form->ViewState(), 0);
     EXPECT_EQ(form->Caption(), QStringLiteral(" Tolvek Tourney"));
     EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set"));
     EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("Select Player Set"));

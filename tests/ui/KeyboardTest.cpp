@@ -83,14 +83,14 @@ TEST_F(KeyboardTest, EveryScreenOfTheMainWindowAnswersTheKeyboardAlone) {
         {"Tab on the home page reaches Instructions", Qt::Key_Tab, {},
          [&] { EXPECT_EQ(FocusName(), "Picture9"); }},
         {"Enter on Instructions opens welcome page 1", Qt::Key_Return, {},
-         [&] { EXPECT_EQ(State().Page, 1); }},
-        {"Right turns to page 2", Qt::Key_Right, {}, [&] { EXPECT_EQ(State().Page, 2); }},
-        {"Page Up turns back to page 1", Qt::Key_PageUp, {}, [&] { EXPECT_EQ(State().Page, 1); }},
+         [&] { EXPECT_EQ(form->Page(), 1); }},
+        {"Right turns to page 2", Qt::Key_Right, {}, [&] { EXPECT_EQ(form->Page(), 2); }},
+        {"Page Up turns back to page 1", Qt::Key_PageUp, {}, [&] { EXPECT_EQ(form->Page(), 1); }},
         {"Tab reaches Proceed", Qt::Key_Tab, {}, [&] { EXPECT_EQ(FocusName(), "Picture6"); }},
-        {"Space on Proceed turns to page 2", Qt::Key_Space, {}, [&] { EXPECT_EQ(State().Page, 2); }},
+        {"Space on Proceed turns to page 2", Qt::Key_Space, {}, [&] { EXPECT_EQ(form->Page(), 2); }},
         {"Escape goes back to the start page", Qt::Key_Escape, {},
          [&] {
-             EXPECT_EQ(State().ViewState, 0);
+             EXPECT_EQ(form->ViewState(), 0);
              EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("INSTRUCTIONS"));
          }},
         {"Control+S opens the statistics with the focus in the Record Set list", Qt::Key_S, Qt::ControlModifier,
@@ -125,7 +125,7 @@ TEST_F(KeyboardTest, EveryScreenOfTheMainWindowAnswersTheKeyboardAlone) {
          [&] { EXPECT_EQ(FocusName(), "Picture9"); }},
         {"Escape goes back to the start page", Qt::Key_Escape, {},
          [&] {
-             EXPECT_EQ(State().ViewState, 0);
+             EXPECT_EQ(form->ViewState(), 0);
              EXPECT_FALSE(form->Combo1->isVisible());
          }},
         {"Alt+F opens File", Qt::Key_F, Qt::AltModifier,

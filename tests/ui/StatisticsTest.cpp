@@ -38,7 +38,7 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(h.manager->State().ViewState, 3);
+        ASSERT_EQ(form->ViewState(), 3);
     }
 
     void Choose(const QString& recordSet, const std::string& playerSet) {
@@ -127,14 +127,14 @@ TEST_F(StatisticsTest, TheArrowsStepThroughTheRecordSetsAndStopAtBothEnds) {
     Choose(QStringLiteral("Ranking"), kSet);
     ASSERT_TRUE(Go());
     EXPECT_FALSE(Previous()) << "Previous on the Ranking page";
-    EXPECT_EQ(State().ViewState, 3);
+    EXPECT_EQ(form->ViewState(), 3);
 
     const char* captions[] = {" Ranking", " Tourney", " Current", " Round", " Wumpa Cup", " Crystal Cup", " Nitro Cup",
                               " Tolvek Cup"};
     for (int index = 2; index <= 8; ++index) {
         ASSERT_TRUE(Next());
         EXPECT_EQ(Viewer().RecordSetIndex(), index);
-        EXPECT_EQ(State().ViewState, 1);
+        EXPECT_EQ(form->ViewState(), 1);
         EXPECT_EQ(form->Caption().toStdString(), captions[index - 1]);
         EXPECT_EQ(form->Combo1->currentText().toStdString(), std::string(records::RecordSetItem(index)));
     }
@@ -274,7 +274,7 @@ TEST_F(StatisticsTest, ReopeningTheScreenFromAPageClearsItAndKeepsTheArrows) {
 
     // And Picture9 goes home: arrows, lists and texts put away.
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(State().ViewState, 0);
+    EXPECT_EQ(form->ViewState(), 0);
     EXPECT_FALSE(form->Picture11->isVisible() || form->Picture12->isVisible() || form->Combo1->isVisible());
     EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set"));
     EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG3"));
@@ -389,7 +389,7 @@ TEST_F(EarlyCloseTest, RestartClosesTheTourneyOnceAndRedrawsTheCurrentPageWithTh
     EXPECT_FALSE(form->Picture10->isVisible());
     EXPECT_EQ(form->FindPrinted(QStringLiteral("by 10.")), nullptr);
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(State().ViewState, 0);
+    EXPECT_EQ(form->ViewState(), 0);
     EXPECT_FALSE(form->Picture10->isVisible());
 }
 

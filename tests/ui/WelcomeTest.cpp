@@ -77,7 +77,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "no page came";
     }
-    int Page() const { return h.manager->State().Page; }
+    int Page() const { return form->Page(); }
 
     int draw = 1;
     Harness h{PagesAndRace(&draw)};
@@ -87,7 +87,7 @@ protected:
 TEST_F(WelcomeFixture, PageOneFollowsTheHomePageAndPicture6TurnsThePages) {
     ClickAndTurn(form->Picture9);
     EXPECT_EQ(Page(), 1);
-    EXPECT_EQ(h.manager->State().ViewState, 1);
+    EXPECT_EQ(form->ViewState(), 1);
     EXPECT_EQ(form->Picture6->PictureName(), QStringLiteral("PROCEED"));
     EXPECT_TRUE(form->Picture6->isVisible() && form->Picture6->isEnabled());
     EXPECT_EQ(form->Picture6->pos(), QPoint(Px(4270), Px(5400)));
