@@ -16,6 +16,7 @@
 #include "ui/MusicPort.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
+#include "ui/TextWrap.h"
 #include "ui/Twips.h"
 
 namespace tt::ui {
@@ -130,34 +131,8 @@ QPushButton* MakeButton(QWidget* surface, const QString& name, const QString& ca
 
 // Breaks `text` at blanks into lines no wider than `room` pixels; a word wider
 // than the room on its own is broken between characters.
-std::vector<QString> FitLines(const TextFont& font, const QString& text, int room) {
-    std::vector<QString> words;
-    QString line;
-    bool first = true;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        const QString longer = first ? word : line + QLatin1Char(' ') + word;
-        if (first || TextWidth(font, longer) <= room) {
-            line = longer;
-        } else {
-            words.push_back(line);
-            line = word;
-        }
-        first = false;
-    }
-    words.push_back(line);
-
-    std::vector<QString> lines;
-    for (const QString& candidate : words) {
-        QString rest = candidate;
-        while (TextWidth(font, rest) > room && rest.size() > 1) {
-            qsizetype cut = rest.size() - 1;
-            while (cut > 1 && TextWidth(font, rest.left(cut)) > room) --cut;
-            lines.push_back(rest.left(cut));
-            rest = rest.mid(cut);
-        }
-        lines.push_back(rest);
-    }
-    return lines;
+QStringList FitLines(const TextFont& font, const QString& text, int room) {
+    return WrapText(font, text, room, WrapBlanks::AsTyped, true);
 }
 
 }  // namespace

@@ -14,26 +14,10 @@
 #include "store/TextFiles.h"
 #include "ui/Form3.h"
 #include "ui/ScreenManager.h"
+#include "ui/TextWrap.h"
 
 namespace tt::ui {
 namespace {
-
-// Splits a message into lines that fit `width` pixels in `font`.
-QStringList Wrap(const QString& text, const TextFont& font, int width) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && TextWidth(font, longer) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.isEmpty()) lines << line;
-    return lines;
-}
 
 // A page line placed on the form: in twips, with its font.
 struct PlacedLine {
@@ -91,7 +75,7 @@ std::vector<PlacedLine> FitPage(std::vector<PlacedLine> lines, const QStringList
             if (under) below = std::min(below, other.y);
         }
         const int step = Twips(LineHeight(line.font));
-        const QStringList wrapped = Wrap(line.text, line.font, room);
+        const QStringList wrapped = WrapText(line.font, line.text, room, WrapBlanks::Single, false);
         bool fits = static_cast<int>(wrapped.size()) * step <= below - line.y;
         for (const QString& part : wrapped) fits = fits && TextWidth(line.font, part) <= room;
         if (fits) {
@@ -225,8 +209,8 @@ void Form3::Picture10Click() {
         }
         SetFontSize(10);
         int y = 900;
-        for (const QString& line : Wrap(QString::fromStdString(closed.message()), PrintFont(),
-                                        Surface()->width() - 2 * Px(300))) {
+        for (const QString& line : WrapText(PrintFont(), QString::fromStdString(closed.message()),
+                                            Surface()->width() - 2 * Px(300), WrapBlanks::Single, false)) {
             PrintAt(300, y, line);
             y = CurrentY();
         }

@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/Resources.h"
+#include "ui/TextWrap.h"
 
 namespace tt::ui {
 namespace {
@@ -200,6 +201,45 @@ TEST(ResourcesTest, TheHandCursorTakesTheHotSpotNotedInItsPicture) {
 }
 
 // ---- Fonts
+
+// ---- Word wrap
+
+TEST(TextWrapTest, BreaksAtBlanksWithinTheRoomKeepingOrCollapsingBlanks) {
+    const TextFont font;
+    const int wide = 10 * TextWidth(font, QStringLiteral("Rounds Played = 10"));
+    const int word = TextWidth(font, QStringLiteral("Bartholomew"));  // one long word, not two
+    struct Case {
+        const char* name;
+        QString text;
+        int room;
+        WrapBlanks blanks;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"fits as typed", QStringLiteral("Ann  and Bob"), wide, WrapBlanks::AsTyped, {QStringLiteral("Ann  and Bob")}},
+        {"fits, blanks as one", QStringLiteral(" Ann  and Bob "), wide, WrapBlanks::Single,
+         {QStringLiteral("Ann and Bob")}},
+        {"empty as typed", QString(), wide, WrapBlanks::AsTyped, {QString()}},
+        {"empty, blanks as one", QStringLiteral("   "), wide, WrapBlanks::Single, {}},
+        {"a word a line", QStringLiteral("Bartholomew Bartholomew Ann"), word, WrapBlanks::Single,
+         {QStringLiteral("Bartholomew"), QStringLiteral("Bartholomew"), QStringLiteral("Ann")}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapText(font, c.text, c.room, c.blanks, false), c.lines) << c.name;
+        EXPECT_EQ(WrapText(font, c.text, c.room, c.blanks, true), c.lines) << c.name << ", words broken";
+    }
+}
+
+TEST(TextWrapTest, AWordWiderThanTheRoomIsBrokenOnlyWhenAsked) {
+    const TextFont font;
+    const QString word = QStringLiteral("Bartholomew");
+    const int room = TextWidth(font, QStringLiteral("Barth"));
+    EXPECT_EQ(WrapText(font, word, room, WrapBlanks::Single, false), QStringList{word});
+    const QStringList pieces = WrapText(font, word, room, WrapBlanks::AsTyped, true);
+    ASSERT_GE(pieces.size(), 2);
+    EXPECT_EQ(pieces.join(QString()), word);
+    for (const QString& piece : pieces) EXPECT_LE(TextWidth(font, piece), room) << piece.toStdString();
+}
 
 TEST(FontsTest, NamesResolveIgnoringLetterCaseWithFallbacks) {
     EXPECT_EQ(ResolveFamily(QStringLiteral("ms sans serif")), QStringLiteral("MS Sans Serif"));
