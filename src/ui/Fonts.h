@@ -39,15 +39,15 @@ void LoadProgramFonts();
 
 // A QFont for widgets and measuring: the family the name resolves to, the
 // pixel size of the points at 96 dpi, underline and weight.
-QFont ToQFont(const TextFont& fontSpec);
+QFont ToQFont(const TextFont& textFont);
 
 // The family `name` resolves to ("ms sans serif" -> "MS Sans Serif").
 QString ResolveFamily(const QString& name);
 
 // Printing: draws `text` with its top-left corner at `topLeft` (pixels), and
 // the line height / advance width the same drawing uses.
-void DrawText(QPainter& painter, const TextFont& fontSpec, const QPointF& topLeft, const QString& text);
-int LineHeight(const TextFont& fontSpec);
-int TextWidth(const TextFont& fontSpec, const QString& text);
+void DrawText(QPainter& painter, const TextFont& textFont, const QPointF& topLeft, const QString& text);
+int LineHeight(const TextFont& textFont);
+int TextWidth(const TextFont& textFont, const QString& text);
 
 }  // namespace tt::ui
