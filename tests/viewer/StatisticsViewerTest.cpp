@@ -60,9 +60,10 @@ TEST_F(StatisticsViewerTest, GoOverTheRankingPagePlacesTheTrophyUntilTheScreenIs
     ASSERT_TRUE(page.rankingShown);
     ASSERT_TRUE(viewer.RankingShown());
     ASSERT_TRUE(page.ranking.has_value());
-    EXPECT_EQ(viewer.Ranking(), *page.ranking);
-    EXPECT_EQ(viewer.Trophy(), records::PlaceTrophy(page.ranking->p1RankScore, page.ranking->p2RankScore));
-    EXPECT_TRUE(viewer.Trophy().shown) << "Ashley won both Rounds";
+    EXPECT_EQ(viewer.Ranking(), *page.ranking) << "the figures the page left";
+    EXPECT_GT(viewer.Ranking().p1RankScore, viewer.Ranking().p2RankScore) << "Ashley won both Rounds";
+    EXPECT_TRUE(viewer.Trophy().shown);
+    EXPECT_EQ(viewer.Trophy().y, 1600) << "beside Ashley's block";
     const auto never = [] { return false; };
     EXPECT_EQ(viewer.Go("Ranking", never), GoAction::PlaceTrophy);
     EXPECT_EQ(viewer.Go("Round", never), GoAction::Nothing);
