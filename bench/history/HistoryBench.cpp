@@ -28,8 +28,8 @@ recording::RoundEntry RandomRound(std::mt19937& rng) {
             a = kPointsScale[rng() % 5];
             b = kPointsScale[rng() % 5];
         } while (a == b);
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)] = a;
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)] = b;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = a;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = b;
     }
     return e;
 }

@@ -72,12 +72,32 @@ std::string PlayerSetKey(std::string_view player1, std::string_view player2, std
     return key;
 }
 
+int BoxOf(Player player, int race) {
+    const int base = 8 * (CupOfRace(race) - 1) + RaceInCup(race);
+    return player == Player::One ? base : base + 4;
+}
+
+int RaceOfBox(int box) { return RaceNumber((box - 1) / 8 + 1, (box - 1) % 4 + 1); }
+
+Player PlayerOfBox(int box) { return (box - 1) % 8 < 4 ? Player::One : Player::Two; }
+
 Player RaceWinner(int entry1, int entry2) { return entry1 > entry2 ? Player::One : Player::Two; }
 
 Outcome RoundWinner(int total1, int total2) {
     if (total1 > total2) return Outcome::Player1;
     if (total2 > total1) return Outcome::Player2;
     return Outcome::Drawn;
+}
+
+TourneyTally TallyTourney(std::span<const TourneyRound> rounds, std::string_view player1Name) {
+    TourneyTally tally;
+    for (const TourneyRound& r : rounds) {
+        const bool leaderIsPlayer1 = r.leaderName == player1Name;
+        if (r.leaderPoints != r.otherPoints) ++(leaderIsPlayer1 ? tally.wins1 : tally.wins2);
+        (leaderIsPlayer1 ? tally.points1 : tally.points2) += r.leaderPoints;
+        (leaderIsPlayer1 ? tally.points2 : tally.points1) += r.otherPoints;
+    }
+    return tally;
 }
 
 std::int64_t TourneyPoints(std::int64_t pointsSum, int roundsPlayed) {

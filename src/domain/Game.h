@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,37 @@ bool IsDifficulty(std::string_view text);  // exact letter case
 // Player1 + "&" + Player2 + "(" + Difficulty + ")".
 std::string PlayerSetKey(std::string_view player1, std::string_view player2, std::string_view difficulty);
 
+// The entry screen's 32 boxes, numbered 1..32 in four groups of eight, one
+// group a cup: Player1's race r of cup c is box 8(c-1)+r, Player2's is four
+// numbers higher. BoxOf, RaceOfBox and PlayerOfBox are that one mapping.
+int BoxOf(Player player, int race);
+int RaceOfBox(int box);        // box 12 -> race 8
+Player PlayerOfBox(int box);   // box 12 -> Player::Two
+
 Player RaceWinner(int entry1, int entry2);      // the entries never tie in a valid Round
 Outcome RoundWinner(int total1, int total2);    // equal totals: drawn
+
+// One Round of the Tourney in progress as its record holds it: the higher
+// total first.
+struct TourneyRound {
+    std::string_view leaderName;
+    std::int64_t leaderPoints = 0;
+    std::int64_t otherPoints = 0;
+};
+
+// The Tourney in progress: Rounds won and points of each player.
+struct TourneyTally {
+    std::int64_t wins1 = 0;
+    std::int64_t wins2 = 0;
+    std::int64_t points1 = 0;
+    std::int64_t points2 = 0;
+    friend bool operator==(const TourneyTally&, const TourneyTally&) = default;
+};
+
+// The tally of the given Rounds: a Round's points go to the player its record
+// names as leader (Player1 when the leader's name is player1Name, else
+// Player2), a Round won to the leader, a drawn Round to neither.
+TourneyTally TallyTourney(std::span<const TourneyRound> rounds, std::string_view player1Name);
 
 // ToWhole(sum / rounds * 10): a Tourney scaled to ten Rounds.
 std::int64_t TourneyPoints(std::int64_t pointsSum, int roundsPlayed);

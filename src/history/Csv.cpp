@@ -22,7 +22,7 @@ constexpr std::size_t kEarlyClose = kTotal1 + 4;
 constexpr std::size_t kBaseline = kTotal1 + 5;
 constexpr std::size_t kCells = kBaseline + 1;
 
-std::size_t Box(Player p, int race) { return static_cast<std::size_t>(recording::BoxOf(p, race) - 1); }
+std::size_t Box(Player p, int race) { return static_cast<std::size_t>(BoxOf(p, race) - 1); }
 
 std::string DifficultyOfKey(std::string_view key) {
     const auto open = key.rfind('(');

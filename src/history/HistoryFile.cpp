@@ -196,9 +196,9 @@ std::string EntriesText(const recording::RoundEntry& e) {
     std::string out;
     for (int race = 1; race <= kRaces; ++race) {
         if (race > 1) out += ' ';
-        out += std::to_string(e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)]);
+        out += std::to_string(e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)]);
         out += ':';
-        out += std::to_string(e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)]);
+        out += std::to_string(e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)]);
     }
     return out;
 }
@@ -216,8 +216,8 @@ bool ParseEntriesText(std::string_view text, recording::RoundEntry& e) {
         const auto a = EntryValue(text.substr(0, colon));
         const auto b = EntryValue(text.substr(colon + 1, blank - colon - 1));
         if (!a || !b || *a == *b) return false;
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)] = *a;
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)] = *b;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = *a;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = *b;
         text.remove_prefix(blank);
     }
     return text.empty();

@@ -1,6 +1,8 @@
 #include "recording/Recording.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "domain/PrintRule.h"
 #include "domain/Rounding.h"
@@ -14,6 +16,22 @@ namespace {
 
 using store::Count;
 using store::PlayerSetFile;
+using store::RoundRecord;
+
+// The stored Rounds of the Tourney in progress: the first `count` records,
+// or every record that is not empty.
+std::vector<TourneyRound> StoredRounds(const PlayerSetFile& f, std::optional<Count> count = std::nullopt) {
+    std::vector<TourneyRound> rounds;
+    for (Count k = 0; k < store::kCurrentSlots; ++k) {
+        const RoundRecord& r = f.slots[static_cast<std::size_t>(k)];
+        if (count ? k < *count : !r.IsEmpty()) rounds.push_back({r.leaderName, r.leaderPoints, r.otherPoints});
+    }
+    return rounds;
+}
+
+// 1 when `player` won the race with these entries, else 0 (a tie, which no
+// valid Round holds, is nobody's win).
+int RaceWinOf(Player player, int entry1, int entry2) { return entry1 != entry2 && RaceWinner(entry1, entry2) == player ? 1 : 0; }
 
 int Entry(const RoundEntry& e, Player p, int race) {
     return e.racePoints[static_cast<std::size_t>(BoxOf(p, race) - 1)];
@@ -34,22 +52,18 @@ void FoldHighLow(store::TourneyFigures& t, Count points) {
 
 // The tenth-Round close: the nine stored Rounds of the Tourney and this one.
 void CloseAtTenthRound(PlayerSetFile& f, const PlayerSetFile& old, const RoundTotals& t) {
-    Count points1 = t.total1;
-    Count points2 = t.total2;
-    int wins1 = t.total1 > t.total2 ? 1 : 0;
-    int wins2 = t.total2 > t.total1 ? 1 : 0;
-    for (const auto& r : old.slots) {
-        if (r.IsEmpty()) continue;
-        const bool leaderIsP1 = r.leaderName == old.player1Name;
-        const Count own1 = leaderIsP1 ? r.leaderPoints : r.otherPoints;
-        const Count own2 = leaderIsP1 ? r.otherPoints : r.leaderPoints;
-        points1 += own1;
-        points2 += own2;
-        if (own1 > own2) ++wins1;
-        if (own2 > own1) ++wins2;
+    TourneyTally tally = TallyTourney(StoredRounds(old), old.player1Name);
+    tally.points1 += t.total1;
+    tally.points2 += t.total2;
+    switch (RoundWinner(t.total1, t.total2)) {
+        case Outcome::Player1: ++tally.wins1; break;
+        case Outcome::Player2: ++tally.wins2; break;
+        case Outcome::Drawn: break;
     }
+    const Count points1 = tally.points1;
+    const Count points2 = tally.points2;
     f.tourneysPlayed = old.tourneysPlayed + 1;
-    switch (TourneyWinnerAtTen(wins1, wins2, points1, points2)) {
+    switch (TourneyWinnerAtTen(static_cast<int>(tally.wins1), static_cast<int>(tally.wins2), points1, points2)) {
         case Outcome::Player1: ++f.p1TourneyWins; break;
         case Outcome::Player2: ++f.p2TourneyWins; break;
         case Outcome::Drawn: break;
@@ -107,7 +121,7 @@ PlayerSetFile FirstRoundFile(const RoundEntry& e) {
     const std::array<int, 2> totals = {t.total1, t.total2};
     for (std::size_t p = 0; p < 2; ++p) {
         auto& r = f.round[p];
-        r.wins = totals[p] > totals[1 - p] ? 1 : 0;
+        r.wins = RoundWinner(totals[p], totals[1 - p]) == Outcome::Player1 ? 1 : 0;
         r.average = r.high = r.low = totals[p];
     }
     for (int cup = 1; cup <= kCups; ++cup) {
@@ -117,8 +131,8 @@ PlayerSetFile FirstRoundFile(const RoundEntry& e) {
             const int race = RaceNumber(cup, r);
             const int e1 = Entry(e, Player::One, race);
             const int e2 = Entry(e, Player::Two, race);
-            block.tracks[0][static_cast<std::size_t>(r - 1)] = {e1 > e2 ? 1 : 0, e1};
-            block.tracks[1][static_cast<std::size_t>(r - 1)] = {e2 > e1 ? 1 : 0, e2};
+            block.tracks[0][static_cast<std::size_t>(r - 1)] = {RaceWinOf(Player::One, e1, e2), e1};
+            block.tracks[1][static_cast<std::size_t>(r - 1)] = {RaceWinOf(Player::Two, e1, e2), e2};
         }
     }
     f.rankRoundsPlayed = 1;
@@ -150,7 +164,7 @@ PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
     for (std::size_t p = 0; p < 2; ++p) {
         auto& r = f.round[p];
         const int own = totals[p];
-        if (own > totals[1 - p]) ++r.wins;
+        if (RoundWinner(own, totals[1 - p]) == Outcome::Player1) ++r.wins;
         r.average = ToWholeTwoStep(Ratio(old.round[p].average * (n - 1) + own, n));
         r.high = std::max(r.high, Count{own});
         r.low = std::min(r.low, Count{own});
@@ -164,15 +178,18 @@ PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
             const std::array<int, 2> entries = {Entry(e, Player::One, race), Entry(e, Player::Two, race)};
             for (std::size_t p = 0; p < 2; ++p) {
                 auto& track = block.tracks[p][static_cast<std::size_t>(r - 1)];
-                if (entries[p] > entries[1 - p]) ++track.raceWins;
+                track.raceWins += RaceWinOf(p == 0 ? Player::One : Player::Two, entries[0], entries[1]);
                 track.raceAvg = ToWholeTwoStep(Ratio(track.raceAvg + entries[p], 2));
             }
         }
     }
 
     ++f.rankRoundsPlayed;
-    if (t.total1 > t.total2) ++f.p1RankWins;
-    if (t.total2 > t.total1) ++f.p2RankWins;
+    switch (RoundWinner(t.total1, t.total2)) {
+        case Outcome::Player1: ++f.p1RankWins; break;
+        case Outcome::Player2: ++f.p2RankWins; break;
+        case Outcome::Drawn: break;
+    }
     f.p1PointsShare = ToWholeTwoStep(Ratio(Share(t.total1, t.total1, t.total2) + old.p1PointsShare, 2));
     f.p2PointsShare = ToWholeTwoStep(Ratio(Share(t.total2, t.total1, t.total2) + old.p2PointsShare, 2));
     return f;
@@ -230,15 +247,8 @@ Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntr
 }
 
 EarlyCloseFigures CurrentFiguresOf(const PlayerSetFile& f, std::string key) {
-    EarlyCloseFigures fig{std::move(key), std::to_string(f.currentRounds), 0, 0, 0, 0};
-    for (Count k = 0; k < f.currentRounds && k < store::kCurrentSlots; ++k) {
-        const auto& r = f.slots[static_cast<std::size_t>(k)];
-        const bool leaderIsP1 = r.leaderName == f.player1Name;
-        if (r.leaderPoints != r.otherPoints) ++(leaderIsP1 ? fig.p1Wins : fig.p2Wins);
-        (leaderIsP1 ? fig.p1Points : fig.p2Points) += r.leaderPoints;
-        (leaderIsP1 ? fig.p2Points : fig.p1Points) += r.otherPoints;
-    }
-    return fig;
+    const TourneyTally tally = TallyTourney(StoredRounds(f, f.currentRounds), f.player1Name);
+    return {std::move(key), std::to_string(f.currentRounds), tally.wins1, tally.wins2, tally.points1, tally.points2};
 }
 
 PlayerSetFile CloseEarly(const PlayerSetFile& old, const EarlyCloseFigures& fig) {

@@ -13,12 +13,6 @@ bool IsEmptyOrPlaceholder(const std::string& text, std::string_view placeholder)
 
 }  // namespace
 
-int BoxOf(Player player, int race) {
-    const int cup = CupOfRace(race);
-    const int base = 8 * (cup - 1) + RaceInCup(race);
-    return player == Player::One ? base : base + 4;
-}
-
 bool IsSafeName(std::string_view name) {
     if (name == "0" || name == "." || name == "..") return false;
     for (char ch : name) {
@@ -72,9 +66,7 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         const std::string& text = form.boxes[static_cast<std::size_t>(box - 1)];
         if (text.empty() || text == "?") {
             v.entryValid = false;
-            const int group = (box - 1) / 4;
-            const int race = RaceNumber(group / 2 + 1, (box - 1) % 4 + 1);
-            v.trackRed[static_cast<std::size_t>(race - 1)] = true;
+            v.trackRed[static_cast<std::size_t>(RaceOfBox(box) - 1)] = true;
         }
     }
     for (int race = 1; race <= kRaces; ++race) {

@@ -42,10 +42,6 @@ inline constexpr const char* kSameNamesLine = "Player1 value is the same as Play
 inline constexpr const char* kUnsafeNameLine =
     "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.";
 
-// Entry box (1..32) of a player's race: Player1's race r of cup c is box
-// 8(c-1)+r, Player2's four numbers higher.
-int BoxOf(Player player, int race);
-
 // A name we can keep: it becomes part of a file name and of the lists, so it
 // may not be "0", "." or "..", hold "/", "\", "&", "(", ")" or a control
 // character. (The length of the whole key is checked separately.)

@@ -8,6 +8,7 @@
 #include "domain/Game.h"
 #include "domain/Rounding.h"
 #include "records/PageKit.h"
+#include "store/PlayerSetLayout.h"
 
 namespace tt::records {
 
@@ -24,9 +25,9 @@ constexpr std::array<std::array<int, kRacesPerCup>, kCups> kPlayer1MarkX = {{
 }};
 constexpr int kPlayer2Offset = 3000;
 
-constexpr int CupPlayedLine(int cup) { return 64 + 17 * (cup - 1); }
+using store::layout::CupPlayed;
 // RaceWins of player p (0 = Player1, 1 = Player2) on race r (1..4); its RaceAvg is the next line.
-constexpr int RaceWinsLine(int cup, int p, int r) { return CupPlayedLine(cup) + 8 * p + 2 * r - 1; }
+using store::layout::RaceWins;
 
 struct Race {
     std::string_view winsText;
@@ -46,12 +47,12 @@ Leader Lead(std::int64_t value1, std::int64_t value2) {
 }  // namespace
 
 bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
-    const auto played = file.Text(CupPlayedLine(cup));
+    const auto played = file.Text(CupPlayed(cup));
     if (!played) return false;
     std::array<std::array<Race, kRacesPerCup>, 2> races{};
     for (int p = 0; p < 2; ++p) {
         for (int r = 1; r <= kRacesPerCup; ++r) {
-            const int line = RaceWinsLine(cup, p, r);
+            const int line = RaceWins(cup, p, r);
             const auto winsText = file.Text(line);
             const auto averageText = file.Text(line + 1);
             const auto wins = file.Whole(line);

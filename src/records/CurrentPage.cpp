@@ -8,13 +8,13 @@
 
 #include "domain/Game.h"
 #include "records/PageKit.h"
+#include "store/PlayerSetLayout.h"
 
 namespace tt::records {
 
 namespace {
 
-constexpr int kCurrentRounds = 14;
-constexpr int RecordLine(int round) { return 11 + 4 * round; }  // LeaderName of Round record `round`
+using store::layout::kCurrentRounds;
 
 constexpr int kTextX = 1750;  // Round results, tallies, verdict and note
 
@@ -26,7 +26,7 @@ struct RoundRecord {
 };
 
 std::optional<RoundRecord> ReadRecord(const FileLines& file, int round) {
-    const int first = RecordLine(round);
+    const int first = store::layout::RoundRecord(round);
     const auto leader = file.Text(first);
     const auto leaderPoints = file.Whole(first + 1);
     const auto other = file.Text(first + 2);
@@ -84,14 +84,15 @@ bool DrawCurrentPage(const FileLines& file, PageDrawing& drawing, bool afterEarl
 
     const std::string& name1 = *drawing.player1Name;
     const std::string& name2 = *drawing.player2Name;
+    std::vector<TourneyRound> rounds;
+    for (const auto& r : records) rounds.push_back({r.leaderName, r.leaderPoints, r.otherPoints});
+    const TourneyTally tally = TallyTourney(rounds, name1);
     CurrentFigures figures;
     figures.currentRounds = std::string(*roundsText);
-    for (const auto& r : records) {
-        const bool leaderIsPlayer1 = r.leaderName == name1;
-        if (r.leaderPoints != r.otherPoints) ++(leaderIsPlayer1 ? figures.p1CurrentWins : figures.p2CurrentWins);
-        (leaderIsPlayer1 ? figures.p1CurrentPoints : figures.p2CurrentPoints) += r.leaderPoints;
-        (leaderIsPlayer1 ? figures.p2CurrentPoints : figures.p1CurrentPoints) += r.otherPoints;
-    }
+    figures.p1CurrentWins = static_cast<int>(tally.wins1);
+    figures.p2CurrentWins = static_cast<int>(tally.wins2);
+    figures.p1CurrentPoints = static_cast<int>(tally.points1);
+    figures.p2CurrentPoints = static_cast<int>(tally.points2);
 
     Canvas canvas(drawing);
     canvas.FontSize(10);

@@ -4,16 +4,17 @@
 
 #include "domain/Rounding.h"
 #include "records/PageKit.h"
+#include "store/PlayerSetLayout.h"
 
 namespace tt::records {
 
 namespace {
 
-constexpr int kRankRoundsPlayed = 132;
-constexpr int kP1RankWins = 133;
-constexpr int kP1PointsShare = 134;
-constexpr int kP2RankWins = 135;
-constexpr int kP2PointsShare = 136;
+using store::layout::kP1PointsShare;
+using store::layout::kP1RankWins;
+using store::layout::kP2PointsShare;
+using store::layout::kP2RankWins;
+using store::layout::kRankRoundsPlayed;
 
 // Rounds won as a percentage of Rounds played, in whole tenths (ties to even).
 // With no Rounds played nothing was won: 0. Nothing when the two stored

@@ -4,6 +4,7 @@
 
 #include "records/PageKit.h"
 #include "store/PlayerSetFile.h"
+#include "store/PlayerSetLayout.h"
 
 namespace tt::records {
 
@@ -85,8 +86,8 @@ PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, 
     const FileLines file(fileLines);
     drawing.recordSetIndex = index;
     drawing.caption = std::string(kRecordSetTable[static_cast<std::size_t>(index - 1)].caption);
-    if (const auto name = file.Text(1)) drawing.player1Name = std::string(*name);
-    if (const auto name = file.Text(2)) drawing.player2Name = std::string(*name);
+    if (const auto name = file.Text(store::layout::kPlayer1Name)) drawing.player1Name = std::string(*name);
+    if (const auto name = file.Text(store::layout::kPlayer2Name)) drawing.player2Name = std::string(*name);
     // The Current page hands the interval back even when its file cannot be
     // read, so that the next draw no longer keeps the "SUCCESS" notice.
     if (index == kCurrent && afterEarlyClose) drawing.resetTimerInterval = true;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "records/PageKit.h"
+#include "store/PlayerSetLayout.h"
 
 namespace tt::records {
 
@@ -30,9 +31,9 @@ struct Design {
 
 constexpr Design kTourneyDesign{
     true,
-    3,
-    6,
-    10,
+    store::layout::kTourneysPlayed,
+    store::layout::TourneyFigure(0, 0),
+    store::layout::TourneyFigure(1, 0),
     "Tourney's Played = ",
     {"Tourney Wins", "Tourney Points", "Highest Score", "Lowest Score"},
     {1680, 1770, 1700, 1640},
@@ -42,9 +43,9 @@ constexpr Design kTourneyDesign{
 
 constexpr Design kRoundDesign{
     false,
-    55,
-    56,
-    60,
+    store::layout::kRoundsPlayed,
+    store::layout::RoundFigure(0, 0),
+    store::layout::RoundFigure(1, 0),
     "Rounds Played = ",
     {"Rounds Won", "Average Points", "Highest Score", "Lowest Score"},
     {1590, 1800, 1700, 1640},

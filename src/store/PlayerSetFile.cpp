@@ -135,7 +135,7 @@ RoundRecord ReadRecord(Checker& in, int first, const PlayerSetFile& f, bool fill
     r.leaderPoints = in.Whole(first + 1, kMaxRoundTotal, "a Round total");
     r.otherName = in.Text(first + 2);
     r.otherPoints = in.Whole(first + 3, kMaxRoundTotal, "a Round total");
-    const std::string round = "Round record " + std::to_string((first - 11) / 4);
+    const std::string round = "Round record " + std::to_string((first - layout::RoundRecord(0)) / 4);
     if (!filled) {
         in.Rule(r.leaderName == kEmptyMark && r.otherName == kEmptyMark && r.leaderPoints == 0 && r.otherPoints == 0,
                 first, round + " lies past CurrentRounds and must be empty (four \"0\" lines)");
@@ -163,20 +163,20 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
                          std::to_string(kPlayerSetLines) + " lines"};
     Checker in(lines);
     PlayerSetFile f;
-    f.player1Name = in.Text(1);
-    f.player2Name = in.Text(2);
-    CheckName(in, 1, "Player1's name");
-    CheckName(in, 2, "Player2's name");
-    in.Rule(f.player1Name != f.player2Name, 2, "Player2's name is Player1's name");
+    f.player1Name = in.Text(layout::kPlayer1Name);
+    f.player2Name = in.Text(layout::kPlayer2Name);
+    CheckName(in, layout::kPlayer1Name, "Player1's name");
+    CheckName(in, layout::kPlayer2Name, "Player2's name");
+    in.Rule(f.player1Name != f.player2Name, layout::kPlayer2Name, "Player2's name is Player1's name");
 
     // Tourneys closed (lines 3-13).
-    f.tourneysPlayed = in.Whole(3, kMaxCount, "Tourneys played");
-    f.p1TourneyWins = in.Whole(4, f.tourneysPlayed, "Tourneys won by Player1, at most the Tourneys played");
-    f.p2TourneyWins = in.Whole(5, f.tourneysPlayed, "Tourneys won by Player2, at most the Tourneys played");
-    in.Rule(f.p1TourneyWins + f.p2TourneyWins <= f.tourneysPlayed, 5,
+    f.tourneysPlayed = in.Whole(layout::kTourneysPlayed, kMaxCount, "Tourneys played");
+    f.p1TourneyWins = in.Whole(layout::kP1TourneyWins, f.tourneysPlayed, "Tourneys won by Player1, at most the Tourneys played");
+    f.p2TourneyWins = in.Whole(layout::kP2TourneyWins, f.tourneysPlayed, "Tourneys won by Player2, at most the Tourneys played");
+    in.Rule(f.p1TourneyWins + f.p2TourneyWins <= f.tourneysPlayed, layout::kP2TourneyWins,
             "the two players won more Tourneys than were played");
     for (int p = 0; p < 2; ++p) {
-        const int first = 6 + 4 * p;
+        const int first = layout::TourneyFigure(p, 0);
         auto& t = f.tourney[static_cast<std::size_t>(p)];
         t.winPct = in.Whole(first, kMaxPercent, "a percentage");
         t.average = in.Average(first + 1, "a Tourney average");
@@ -187,16 +187,16 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
     }
 
     // The Tourney in progress (lines 14-54).
-    f.currentRounds = in.Whole(14, kRoundsPerTourney, "Rounds of the current Tourney");
+    f.currentRounds = in.Whole(layout::kCurrentRounds, kRoundsPerTourney, "Rounds of the current Tourney");
     for (int k = 0; k < kCurrentSlots; ++k)
-        f.slots[static_cast<std::size_t>(k)] = ReadRecord(in, 15 + 4 * k, f, k < f.currentRounds);
+        f.slots[static_cast<std::size_t>(k)] = ReadRecord(in, layout::RoundRecord(k + 1), f, k < f.currentRounds);
 
     // Rounds ever played (lines 55-63).
-    f.roundsPlayed = in.Whole(55, kMaxCount, "Rounds played");
-    in.Rule(f.roundsPlayed >= 1, 55, "a Player Set's file holds at least one Round");
-    in.Rule(f.currentRounds <= f.roundsPlayed, 14, "more Rounds in the current Tourney than were ever played");
+    f.roundsPlayed = in.Whole(layout::kRoundsPlayed, kMaxCount, "Rounds played");
+    in.Rule(f.roundsPlayed >= 1, layout::kRoundsPlayed, "a Player Set's file holds at least one Round");
+    in.Rule(f.currentRounds <= f.roundsPlayed, layout::kCurrentRounds, "more Rounds in the current Tourney than were ever played");
     for (int p = 0; p < 2; ++p) {
-        const int first = 56 + 4 * p;
+        const int first = layout::RoundFigure(p, 0);
         auto& r = f.round[static_cast<std::size_t>(p)];
         r.wins = in.Whole(first, f.roundsPlayed, "Rounds won, at most the Rounds played");
         r.average = in.Whole(first + 1, kMaxRoundTotal, "a Round average");
@@ -206,39 +206,39 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
                 "the average " + Str(r.average) + " is not between the low " + Str(r.low) + " and the high " +
                     Str(r.high));
     }
-    in.Rule(f.round[0].wins + f.round[1].wins <= f.roundsPlayed, 60,
+    in.Rule(f.round[0].wins + f.round[1].wins <= f.roundsPlayed, layout::RoundFigure(1, 0),
             "the two players won more Rounds than were played");
 
     // The cups (lines 64-131).
     for (int c = 0; c < 4; ++c) {
-        const int base = 64 + 17 * c;
+        const int base = layout::CupPlayed(c + 1);
         auto& cup = f.cups[static_cast<std::size_t>(c)];
         cup.played = in.Whole(base, kMaxCount, "times the cup was played");
         in.Rule(cup.played == f.roundsPlayed, base, "the cup was played " + Str(cup.played) +
                                                         " times, but " + Str(f.roundsPlayed) + " Rounds were played");
         for (int p = 0; p < 2; ++p)
             for (int r = 0; r < 4; ++r) {
-                const int line = base + 8 * p + 2 * r + 1;
+                const int line = layout::RaceWins(c + 1, p, r + 1);
                 auto& track = cup.tracks[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)];
                 track.raceWins = in.Whole(line, cup.played, "race wins, at most the times the cup was played");
                 track.raceAvg = in.Whole(line + 1, kMaxRaceAverage, "a race average");
             }
         for (int r = 0; r < 4; ++r) {
             const auto i = static_cast<std::size_t>(r);
-            in.Rule(cup.tracks[0][i].raceWins + cup.tracks[1][i].raceWins == cup.played, base + 8 + 2 * r + 1,
+            in.Rule(cup.tracks[0][i].raceWins + cup.tracks[1][i].raceWins == cup.played, layout::RaceWins(c + 1, 1, r + 1),
                     "the race wins of the two players do not add up to the times the cup was played");
         }
     }
 
     // The ranking (lines 132-136).
-    f.rankRoundsPlayed = in.Whole(132, kMaxCount, "Rounds played");
-    in.Rule(f.rankRoundsPlayed == f.roundsPlayed, 132, "differs from the Rounds played on line 55");
-    f.p1RankWins = in.Whole(133, kMaxCount, "Rounds won");
-    in.Rule(f.p1RankWins == f.round[0].wins, 133, "differs from Player1's Rounds won on line 56");
-    f.p1PointsShare = in.Whole(134, kMaxPercent, "a percentage");
-    f.p2RankWins = in.Whole(135, kMaxCount, "Rounds won");
-    in.Rule(f.p2RankWins == f.round[1].wins, 135, "differs from Player2's Rounds won on line 60");
-    f.p2PointsShare = in.Whole(136, kMaxPercent, "a percentage");
+    f.rankRoundsPlayed = in.Whole(layout::kRankRoundsPlayed, kMaxCount, "Rounds played");
+    in.Rule(f.rankRoundsPlayed == f.roundsPlayed, layout::kRankRoundsPlayed, "differs from the Rounds played on line 55");
+    f.p1RankWins = in.Whole(layout::kP1RankWins, kMaxCount, "Rounds won");
+    in.Rule(f.p1RankWins == f.round[0].wins, layout::kP1RankWins, "differs from Player1's Rounds won on line 56");
+    f.p1PointsShare = in.Whole(layout::kP1PointsShare, kMaxPercent, "a percentage");
+    f.p2RankWins = in.Whole(layout::kP2RankWins, kMaxCount, "Rounds won");
+    in.Rule(f.p2RankWins == f.round[1].wins, layout::kP2RankWins, "differs from Player2's Rounds won on line 60");
+    f.p2PointsShare = in.Whole(layout::kP2PointsShare, kMaxPercent, "a percentage");
 
     if (auto fault = in.fault()) return *fault;
     return f;

@@ -14,10 +14,11 @@
 #include "domain/Decimal.h"
 #include "domain/Result.h"
 #include "store/DataFolder.h"
+#include "store/PlayerSetLayout.h"
 
 namespace tt::store {
 
-inline constexpr int kPlayerSetLines = 136;
+inline constexpr int kPlayerSetLines = layout::kLines;
 inline constexpr int kCurrentSlots = 10;
 inline constexpr std::string_view kEmptyMark = "0";
 

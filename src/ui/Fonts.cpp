@@ -82,10 +82,10 @@ int StrikeCell(double points) {
 
 // The bitmap strike of "MS Sans Serif" that suits the size; none for a size
 // the strikes lack, which then comes from the scalable sans face.
-const QRawFont* StrikeFor(const FontSpec& fontSpec) {
+const QRawFont* StrikeFor(const TextFont& textFont) {
     LoadProgramFonts();
-    if (!msSansSerifLoaded || ResolveFamily(fontSpec.name) != kMsSansSerif) return nullptr;
-    const int best = StrikeCell(fontSpec.points);
+    if (!msSansSerifLoaded || ResolveFamily(textFont.name) != kMsSansSerif) return nullptr;
+    const int best = StrikeCell(textFont.points);
     if (best == 0) return nullptr;
     static std::map<int, QRawFont> strikes;
     auto it = strikes.find(best);
@@ -173,48 +173,48 @@ QString ResolveFamily(const QString& name) {
     return LooksSerif(lower) ? SerifFallback() : SansFallback();
 }
 
-QFont ToQFont(const FontSpec& fontSpec) {
-    QString family = ResolveFamily(fontSpec.name);
-    if (family == kMsSansSerif && StrikeCell(fontSpec.points) == 0) family = SansFallback();
+QFont ToQFont(const TextFont& textFont) {
+    QString family = ResolveFamily(textFont.name);
+    if (family == kMsSansSerif && StrikeCell(textFont.points) == 0) family = SansFallback();
     QFont font(family);
-    font.setStyleHint(HintFor(fontSpec.name));
-    const bool strikeGivenWay = !BitmapFontsUsable() && fontSpec.name.trimmed().toLower() == QLatin1String("ms sans serif");
-    font.setPixelSize(strikeGivenWay ? SizeMatchingStrike(family, fontSpec.points)
-                                     : std::max(1, static_cast<int>(std::lround(PointsToPixels(fontSpec.points)))));
-    font.setUnderline(fontSpec.underline);
-    font.setBold(fontSpec.bold);
+    font.setStyleHint(HintFor(textFont.name));
+    const bool strikeGivenWay = !BitmapFontsUsable() && textFont.name.trimmed().toLower() == QLatin1String("ms sans serif");
+    font.setPixelSize(strikeGivenWay ? SizeMatchingStrike(family, textFont.points)
+                                     : std::max(1, static_cast<int>(std::lround(PointsToPixels(textFont.points)))));
+    font.setUnderline(textFont.underline);
+    font.setBold(textFont.bold);
     return font;
 }
 
-void DrawText(QPainter& painter, const FontSpec& fontSpec, const QPointF& topLeft, const QString& text) {
-    if (const QRawFont* strike = StrikeFor(fontSpec)) {
+void DrawText(QPainter& painter, const TextFont& textFont, const QPointF& topLeft, const QString& text) {
+    if (const QRawFont* strike = StrikeFor(textFont)) {
         if (auto run = StrikeRun(*strike, text)) {
             const qreal baseline = topLeft.y() + strike->ascent();
             painter.drawGlyphRun(QPointF(topLeft.x(), baseline), *run);
             // The strikes carry no usable underline position: one pixel row
             // under the baseline, as wide as the text.
-            if (fontSpec.underline)
+            if (textFont.underline)
                 painter.fillRect(QRectF(topLeft.x(), std::round(baseline) + 1, RunWidth(*strike, text), 1),
                                  painter.pen().color());
             return;
         }
     }
-    const QFont font = ToQFont(fontSpec);
+    const QFont font = ToQFont(textFont);
     painter.setFont(font);
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
 }
 
-int LineHeight(const FontSpec& fontSpec) {
-    if (const QRawFont* strike = StrikeFor(fontSpec))
+int LineHeight(const TextFont& textFont) {
+    if (const QRawFont* strike = StrikeFor(textFont))
         return static_cast<int>(std::lround(strike->ascent() + strike->descent()));
-    return QFontMetrics(ToQFont(fontSpec)).height();
+    return QFontMetrics(ToQFont(textFont)).height();
 }
 
-int TextWidth(const FontSpec& fontSpec, const QString& text) {
-    if (const QRawFont* strike = StrikeFor(fontSpec)) {
+int TextWidth(const TextFont& textFont, const QString& text) {
+    if (const QRawFont* strike = StrikeFor(textFont)) {
         if (StrikeRun(*strike, text)) return static_cast<int>(std::ceil(RunWidth(*strike, text)));
     }
-    return QFontMetrics(ToQFont(fontSpec)).horizontalAdvance(text);
+    return QFontMetrics(ToQFont(textFont)).horizontalAdvance(text);
 }
 
 }  // namespace tt::ui

@@ -20,13 +20,15 @@ class QPointF;
 
 namespace tt::ui {
 
-struct FontSpec {
+// A font as the screens name it: the family name they ask for (resolved
+// by ToQFont), the size in points, underline and bold.
+struct TextFont {
     QString name = QStringLiteral("MS Sans Serif");
     double points = 8.25;
     bool underline = false;
     bool bold = false;
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const TextFont&, const TextFont&) = default;
 };
 
 // Registers the fonts-wine files with Qt; harmless when called again or when
@@ -37,15 +39,15 @@ void LoadProgramFonts();
 
 // A QFont for widgets and measuring: the family the name resolves to, the
 // pixel size of the points at 96 dpi, underline and weight.
-QFont ToQFont(const FontSpec& fontSpec);
+QFont ToQFont(const TextFont& textFont);
 
 // The family `name` resolves to ("ms sans serif" -> "MS Sans Serif").
 QString ResolveFamily(const QString& name);
 
 // Printing: draws `text` with its top-left corner at `topLeft` (pixels), and
 // the line height / advance width the same drawing uses.
-void DrawText(QPainter& painter, const FontSpec& fontSpec, const QPointF& topLeft, const QString& text);
-int LineHeight(const FontSpec& fontSpec);
-int TextWidth(const FontSpec& fontSpec, const QString& text);
+void DrawText(QPainter& painter, const TextFont& textFont, const QPointF& topLeft, const QString& text);
+int LineHeight(const TextFont& textFont);
+int TextWidth(const TextFont& textFont, const QString& text);
 
 }  // namespace tt::ui

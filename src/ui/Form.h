@@ -42,7 +42,7 @@ struct PrintedRun {
     QString text;
     int x = 0;  // twips: the print position the line was drawn at
     int y = 0;
-    FontSpec font;
+    TextFont font;
     QColor color;
 };
 
@@ -75,7 +75,7 @@ public:
     void SetFontName(const QString& name) { font_.name = name; }
     void SetFontSize(double points) { font_.points = points; }
     void SetFontUnderline(bool underline) { font_.underline = underline; }
-    const FontSpec& PrintFont() const { return font_; }
+    const TextFont& PrintFont() const { return font_; }
 
     // Printing.
     int CurrentX() const { return currentX_; }
@@ -106,7 +106,7 @@ private:
     QColor backColor_{0x80, 0x80, 0x80};
     QColor foreColor_{0, 0, 0};
     QString picture_;
-    FontSpec font_;
+    TextFont font_;
     int currentX_ = 0;
     int currentY_ = 0;
     std::vector<PrintedRun> printed_;

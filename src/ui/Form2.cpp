@@ -18,6 +18,7 @@
 #include "ui/MusicPort.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
+#include "ui/TextWrap.h"
 #include "ui/Twips.h"
 
 namespace tt::ui {
@@ -103,7 +104,7 @@ void AddItem(QComboBox* combo, const QString& item) {
     combo->setEditText(text);
 }
 
-QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, const FontSpec& font) {
+QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, const TextFont& font) {
     auto* label = new QLabel(text, surface);
     label->setObjectName(name);
     label->setFont(ToQFont(font));
@@ -112,7 +113,7 @@ QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, co
 }
 
 // An auto-sized label at left, top.
-QLabel* MakeAutoLabel(QWidget* surface, const QString& name, const QString& text, const FontSpec& font, int left,
+QLabel* MakeAutoLabel(QWidget* surface, const QString& name, const QString& text, const TextFont& font, int left,
                       int top) {
     QLabel* label = MakeLabel(surface, name, text, font);
     label->adjustSize();
@@ -134,34 +135,8 @@ QPushButton* MakeButton(QWidget* surface, const QString& name, const QString& ca
 
 // Breaks `text` at blanks into lines no wider than `room` pixels; a word wider
 // than the room on its own is broken between characters.
-std::vector<QString> FitLines(const FontSpec& font, const QString& text, int room) {
-    std::vector<QString> words;
-    QString line;
-    bool first = true;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        const QString longer = first ? word : line + QLatin1Char(' ') + word;
-        if (first || TextWidth(font, longer) <= room) {
-            line = longer;
-        } else {
-            words.push_back(line);
-            line = word;
-        }
-        first = false;
-    }
-    words.push_back(line);
-
-    std::vector<QString> lines;
-    for (const QString& candidate : words) {
-        QString rest = candidate;
-        while (TextWidth(font, rest) > room && rest.size() > 1) {
-            qsizetype cut = rest.size() - 1;
-            while (cut > 1 && TextWidth(font, rest.left(cut)) > room) --cut;
-            lines.push_back(rest.left(cut));
-            rest = rest.mid(cut);
-        }
-        lines.push_back(rest);
-    }
-    return lines;
+QStringList FitLines(const TextFont& font, const QString& text, int room) {
+    return WrapText(font, text, room, WrapBlanks::AsTyped, true);
 }
 
 }  // namespace
@@ -211,7 +186,7 @@ Form2::Form2(ScreenManager& screens) : screens_(screens) {
     setWindowIcon(ProgramIcon());
     SetBackColor(BgrColor(kBack));
     SetForeColor(BgrColor(kLabelText));
-    Surface()->setFont(ToQFont(FontSpec{}));
+    Surface()->setFont(ToQFont(TextFont{}));
     SetInnerSize(kInnerWidth, kInnerHeight);
 
     backdrop_ = new Form2Backdrop(*this);
@@ -270,8 +245,8 @@ void Form2::SetHeadings(const std::array<QLabel*, kCups>& headings, const QStrin
 
 void Form2::BuildCups() {
     QWidget* s = Surface();
-    const FontSpec plain;
-    FontSpec underlined;
+    const TextFont plain;
+    TextFont underlined;
     underlined.underline = true;
 
     QPalette boxLook;
@@ -314,7 +289,7 @@ void Form2::BuildCups() {
                               QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())), plain,
                               at.labelLeft, top + kTrackLabelDrop);
             for (Player player : {Player::One, Player::Two}) {
-                const int box = recording::BoxOf(player, race);
+                const int box = BoxOf(player, race);
                 auto* edit = new QLineEdit(s);
                 edit->setObjectName(QStringLiteral("Combo%1").arg(box));
                 edit->setAccessibleName(
@@ -539,8 +514,8 @@ void Form2::PrintMessage(const QStringList& parts) {
     const int room = Px(kContinueLeft) - kMessageGap - Px(kMessageLeft);
     const int roomTop = Px(panel.top) + kMessageGap;
     const int roomBottom = Px(panel.top + panel.height) - kMessageGap;
-    const FontSpec given = PrintFont();
-    FontSpec font = given;
+    const TextFont given = PrintFont();
+    TextFont font = given;
     std::vector<QString> lines;
     int top = Px(kMessageTop);
     for (;;) {
@@ -606,7 +581,7 @@ void Form2::FocusFirstMark() {
         target = Comboc;
     QWidget* equalEntries = nullptr;
     for (int box = 1; box <= kEntries && !target; ++box) {
-        const int race = RaceNumber((box - 1) / 8 + 1, (box - 1) % 4 + 1);
+        const int race = RaceOfBox(box);
         if (!marks_.trackRed[Index(race)]) continue;
         const QString text = boxes_[Index(box)]->text();
         if (text.isEmpty() || text == kRejected)

@@ -14,8 +14,10 @@
 #include "ui/AboutBox.h"
 #include "ui/HistoryMenu.h"
 #include "ui/MusicPort.h"
+#include "ui/Race.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
+#include "ui/Welcome.h"
 
 namespace tt::ui {
 namespace {
@@ -47,7 +49,7 @@ void ShowEnabled(QWidget* widget, bool on) {
 
 QLabel* MakeCounter(QWidget* surface, int left, int top) {
     auto* label = new QLabel(QStringLiteral("0"), surface);
-    label->setFont(ToQFont(FontSpec{QStringLiteral("Small Fonts"), 5.25}));
+    label->setFont(ToQFont(TextFont{QStringLiteral("Small Fonts"), 5.25}));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xB4, 0xB4, 0xB4));
     label->setPalette(palette);
@@ -67,15 +69,14 @@ Form3::Form3(ScreenManager& screens) : screens_(screens), state_(screens.State()
     SetForeColor(BgrColor(kDesignText));
     SetPicture(QStringLiteral("FLAG3"));
     (void)Picture(QStringLiteral("FLAG3"), devicePixelRatioF());  // rendered before the first frame
-    Surface()->setFont(ToQFont(FontSpec{}));
+    Surface()->setFont(ToQFont(TextFont{}));
     BuildMenu();
     AddHelpMenu(*MenuBar(), this, screens.Data().Data());
     BuildControls();
     SetInnerSize(6495, 5850);  // the whole of "FLAG3" and every control
 
-    const tt::ui::Screens& factories = screens.Factories();
-    race_ = factories.race ? factories.race(*this, screens) : std::make_unique<StillRace>(*this, state_);
-    welcome_ = factories.welcome ? factories.welcome(*this, screens) : std::make_unique<BlankWelcome>(*this, state_);
+    race_ = std::make_unique<tt::ui::Race>(RaceParts(), screens.Factories().raceDraw);
+    welcome_ = std::make_unique<Welcome>(WelcomeParts(), *race_, page_);
 
     connect(this, &Form::CloseRequested, this, &Form3::Exit);
     CenterOnScreen();
@@ -103,7 +104,6 @@ void Form3::BuildMenu() {
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
     AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); },
                     [this](const recording::RoundEntry& round, int number) {
-                        if (!screens_.Factories().entry) return;
                         state_.Correcting = round;
                         state_.CorrectingRound = number;
                         ToEntryScreen();
@@ -122,7 +122,7 @@ void Form3::AfterHistoryChange() {
             for (const std::string& key : *entries) AddItem(Combo2, QString::fromStdString(key));
         Combo2->setCurrentText(shown);
     }
-    if (Combo1->isVisible() && !state_.DrawnSetKey.empty()) ScheduleDraw();
+    if (Combo1->isVisible() && !statistics_.DrawnSetKey().empty()) ScheduleDraw();
 }
 
 void Form3::BuildControls() {
@@ -233,7 +233,7 @@ void Form3::BuildControls() {
 void Form3::BuildPageKeys() {
     auto turn = [this](bool forward) {
         if (Picture6->isVisible() && Picture6->isEnabled()) {
-            if (state_.Page == (forward ? 1 : 2)) Timer2->Start();
+            if (page_ == (forward ? 1 : 2)) Timer2->Start();
             return;
         }
         PictureBox* arrow = forward ? Picture12 : Picture11;
@@ -246,8 +246,16 @@ void Form3::BuildPageKeys() {
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (state_.ViewState == 1 || state_.ViewState == 3) Picture9Click();
+        if (viewState_ == 1 || viewState_ == 3) Picture9Click();
     });
+}
+
+RaceWidgets Form3::RaceParts() const {
+    return {{Picture101, Picture102}, {Label101, Label102}, {Timer4, Timer5, Timer6, Timer7, Timer8}, Timer9, Timer10};
+}
+
+WelcomeWidgets Form3::WelcomeParts() {
+    return {this, Picture6, Picture7, Picture9, Picture10, Timer2};
 }
 
 PictureBox* Form3::LeaderMark(int index) const {
@@ -310,9 +318,9 @@ void Form3::Load() {
 }
 
 void Form3::Activate() {
-    state_.Page = 0;
-    state_.ViewState = 0;
-    state_.RecordSetIndex = 0;
+    page_ = 0;
+    viewState_ = 0;
+    statistics_.Activate();
     screens_.UnloadSplash();
     screens_.UnloadEntry();
     Picture11->ShowEnabled(false);
@@ -345,21 +353,21 @@ void Form3::SwitchMusic(bool on) {
 void Form3::Picture9Click() {
     Picture11->ShowEnabled(false);
     Picture12->ShowEnabled(false);
-    state_.RankingShown = false;
-    if (state_.ViewState == 0) {
-        state_.ViewState = 2;
+    statistics_.LeavePage();
+    if (viewState_ == 0) {
+        viewState_ = 2;
         Picture9->SetPicture(QStringLiteral("START"));
         SetPicture(QString());
         Timer2->Start();
-        state_.ViewState = 1;
-    } else if (state_.ViewState == 1 || state_.ViewState == 3) {
+        viewState_ = 1;
+    } else if (viewState_ == 1 || viewState_ == 3) {
         ReturnToHomePage();
     }
 }
 
 void Form3::ReturnToHomePage() {
-    state_.Page = 0;
-    state_.ViewState = 0;
+    page_ = 0;
+    viewState_ = 0;
     Cls();
     SetPicture(QStringLiteral("FLAG3"));
     race_->Restart();
@@ -377,7 +385,6 @@ void Form3::ReturnToHomePage() {
 }
 
 void Form3::ToEntryScreen() {
-    if (!screens_.Factories().entry) return;  // no entry screen in this build
     screens_.ShowEntry();
     screens_.UnloadMain();
 }
@@ -388,15 +395,8 @@ void Form3::Exit() {
 }
 
 void Form3::OpenStatistics() {
-    state_.ViewState = 3;
-    // The screen opens without a page, so nothing the last page left stays in
-    // force: "Go" draws afresh, and no trophy or early close works on figures
-    // that are no longer on screen.
-    state_.RankingShown = false;
-    state_.P1RankScore = state_.P2RankScore = 0;
-    state_.CurrentRounds.clear();
-    state_.P1CurrentWins = state_.P2CurrentWins = 0;
-    state_.P1CurrentPoints = state_.P2CurrentPoints = 0;
+    viewState_ = 3;
+    statistics_.Open();
     Cls();
     SetFontSize(8);
     SetFontName(QStringLiteral("ms sans serif"));

@@ -1,8 +1,10 @@
 #pragma once
 // Form3, the main window: the home page with the race, the welcome pages and
 // the statistics screen share its surface. Its controls are public members
-// named as the program names them, so the plugged-in parts (Form3Parts.h) and
-// the tests drive the same widgets.
+// named as the program names them (docs/ARCHITECTURE.md has a glossary), so
+// the tests drive the same widgets the user does. The race and the welcome
+// pages, in their own files, are handed only their few widgets
+// (MainWindowParts.h) and never see this class.
 
 #include <QAction>
 #include <QComboBox>
@@ -12,9 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "ui/AppState.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
+#include "viewer/StatisticsViewer.h"
 
 namespace tt::ui {
 
@@ -40,40 +44,40 @@ public:
     QComboBox* Combo1 = nullptr;  // Record Set
     QComboBox* Combo2 = nullptr;  // Player Set
     QPushButton* Command2 = nullptr;  // "Go"
-    PictureBox* Picture1 = nullptr;   // leader marks
+    PictureBox* Picture1 = nullptr;   // leader marks ("SMILEY"), placed by the page
     PictureBox* Picture2 = nullptr;
     PictureBox* Picture3 = nullptr;
     PictureBox* Picture4 = nullptr;
-    PictureBox* Picture5 = nullptr;   // trophy
-    PictureBox* Picture10 = nullptr;  // "RESTART" / "SUCCESS"
+    PictureBox* Picture5 = nullptr;   // trophy, placed by "Go" over the Ranking page
+    PictureBox* Picture10 = nullptr;  // "RESTART" on a decided Current page (the early close), then "SUCCESS"
     PictureBox* Picture11 = nullptr;  // previous record set
     PictureBox* Picture12 = nullptr;  // next record set
-    Line* Line1 = nullptr;
-    Line* Line2 = nullptr;
-    Line* Line3 = nullptr;
-    Timer* Timer1 = nullptr;  // the draw
+    Line* Line1 = nullptr;            // the rule under the lists
+    Line* Line2 = nullptr;            // between the two players' columns
+    Line* Line3 = nullptr;            // between the two players on the Ranking page
+    Timer* Timer1 = nullptr;          // the draw, one shot; interval 2 for the draw after an early close
 
     // Welcome pages.
-    PictureBox* Picture6 = nullptr;
-    PictureBox* Picture7 = nullptr;
-    Timer* Timer2 = nullptr;
+    PictureBox* Picture6 = nullptr;  // "PROCEED" / "RETURN": turns the page
+    PictureBox* Picture7 = nullptr;  // the sample score sheet of page 2
+    Timer* Timer2 = nullptr;         // the page step, one shot
 
     // Every screen.
-    PictureBox* Picture9 = nullptr;
-    Timer* Timer3 = nullptr;  // the music switch
+    PictureBox* Picture9 = nullptr;  // "INSTRUCTIONS" on the home page, "START" (back home) elsewhere
+    Timer* Timer3 = nullptr;         // the music switch
 
-    // Race.
-    PictureBox* Picture101 = nullptr;
-    PictureBox* Picture102 = nullptr;
-    QLabel* Label101 = nullptr;
-    QLabel* Label102 = nullptr;
-    Timer* Timer4 = nullptr;
+    // Race (moved only by the race, through RaceWidgets).
+    PictureBox* Picture101 = nullptr;  // car 1
+    PictureBox* Picture102 = nullptr;  // car 2
+    QLabel* Label101 = nullptr;        // car 1's wins
+    QLabel* Label102 = nullptr;        // car 2's wins
+    Timer* Timer4 = nullptr;           // Timer4..Timer8: the step timers
     Timer* Timer5 = nullptr;
     Timer* Timer6 = nullptr;
     Timer* Timer7 = nullptr;
     Timer* Timer8 = nullptr;
-    Timer* Timer9 = nullptr;
-    Timer* Timer10 = nullptr;
+    Timer* Timer9 = nullptr;   // never started
+    Timer* Timer10 = nullptr;  // the controller between races
 
     PictureBox* LeaderMark(int index) const;  // 1..4: Picture1..Picture4
 
@@ -93,11 +97,18 @@ public:
 
     RaceAnimation& Race() { return *race_; }
     ScreenManager& Manager() { return screens_; }
+    const viewer::StatisticsViewer& Statistics() const { return statistics_; }
+    // 0 home page, 1 welcome page or arrowed page, 2 inside the Instructions
+    // click, 3 statistics screen.
+    int ViewState() const { return viewState_; }
+    int Page() const { return page_; }  // the welcome page up: 0 none, 1, 2
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    RaceWidgets RaceParts() const;
+    WelcomeWidgets WelcomeParts();
     void BuildMenu();
     void BuildControls();
     void BuildPageKeys();
@@ -108,6 +119,9 @@ private:
     AppState& state_;
     std::unique_ptr<RaceAnimation> race_;
     std::unique_ptr<WelcomePages> welcome_;
+    viewer::StatisticsViewer statistics_;
+    int viewState_ = 0;
+    int page_ = 0;
     std::string storeProblem_;
 };
 

@@ -1,7 +1,9 @@
 // The statistics screen of the main window: the Record Set and Player Set
 // lists, "Go", the arrows, the one-shot draw on Timer1, the trophy, and the
-// early close of a decided Tourney from the Current page. Every page is
-// computed by records::DrawRecordSet; this file only puts it on the form.
+// early close of a decided Tourney from the Current page. The screen's state
+// and decisions are viewer::StatisticsViewer's, every page is computed by
+// records::DrawRecordSet; this file forwards the input and puts on the form
+// what they return.
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -9,39 +11,20 @@
 
 #include "history/Keeper.h"
 #include "records/RecordSets.h"
-#include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "ui/Form3.h"
 #include "ui/ScreenManager.h"
+#include "ui/TextWrap.h"
 
 namespace tt::ui {
 namespace {
-
-const QString kRanking = QStringLiteral("Ranking");
-
-// Splits a message into lines that fit `width` pixels in `font`.
-QStringList Wrap(const QString& text, const FontSpec& font, int width) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && TextWidth(font, longer) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.isEmpty()) lines << line;
-    return lines;
-}
 
 // A page line placed on the form: in twips, with its font.
 struct PlacedLine {
     int x = 0;
     int y = 0;
-    FontSpec font;
+    TextFont font;
     QString text;
 };
 
@@ -54,7 +37,7 @@ int Bottom(const PlacedLine& line) { return Px(line.y) + LineHeight(line.font); 
 // Shortens the names in `text` alike, each to its start and an ellipsis, no
 // more than it takes to fit `room` pixels; the line itself is cut only when
 // that is not enough.
-QString ShortenNames(const FontSpec& font, const QString& text, const QStringList& names, int room) {
+QString ShortenNames(const TextFont& font, const QString& text, const QStringList& names, int room) {
     qsizetype longest = 0;
     for (const QString& name : names)
         if (text.contains(name)) longest = std::max(longest, name.size());
@@ -93,7 +76,7 @@ std::vector<PlacedLine> FitPage(std::vector<PlacedLine> lines, const QStringList
             if (under) below = std::min(below, other.y);
         }
         const int step = Twips(LineHeight(line.font));
-        const QStringList wrapped = Wrap(line.text, line.font, room);
+        const QStringList wrapped = WrapText(line.font, line.text, room, WrapBlanks::Single, false);
         bool fits = static_cast<int>(wrapped.size()) * step <= below - line.y;
         for (const QString& part : wrapped) fits = fits && TextWidth(line.font, part) <= room;
         if (fits) {
@@ -114,51 +97,50 @@ std::vector<PlacedLine> FitPage(std::vector<PlacedLine> lines, const QStringList
 void Form3::ScheduleDraw() { Timer1->Start(); }
 
 void Form3::Go() {
-    const QString recordSet = Combo1->currentText();
-    if (state_.RankingShown && recordSet == kRanking) {
-        const records::TrophyPlace trophy = records::PlaceTrophy(state_.P1RankScore, state_.P2RankScore);
-        if (trophy.shown) {
-            Picture5->Move(trophy.x, trophy.y);
-            Picture5->show();
-        }
-        return;
-    }
-    if (records::RecordSetIndexOf(recordSet.toStdString()) == 0) return;
     const store::DataFolder& folder = screens_.Data();
-    if (!store::FileExists(folder.SetupFile(store::FileNameOf(store::SetupList::Keys)))) return;
-    const auto listed = store::ContainsEntry(folder, store::SetupList::Keys, Combo2->currentText().toStdString());
-    if (!listed || !*listed) return;
-    ScheduleDraw();
+    const std::string playerSet = Combo2->currentText().toStdString();
+    const auto listed = [&] {
+        if (!store::FileExists(folder.SetupFile(store::FileNameOf(store::SetupList::Keys)))) return false;
+        const auto found = store::ContainsEntry(folder, store::SetupList::Keys, playerSet);
+        return found && *found;
+    };
+    switch (statistics_.Go(Combo1->currentText().toStdString(), listed)) {
+        case viewer::GoAction::Nothing: break;
+        case viewer::GoAction::PlaceTrophy:
+            if (const records::TrophyPlace trophy = statistics_.Trophy(); trophy.shown) {
+                Picture5->Move(trophy.x, trophy.y);
+                Picture5->show();
+            }
+            break;
+        case viewer::GoAction::Draw: ScheduleDraw(); break;
+    }
 }
 
 void Form3::PreviousRecordSet() {
-    if (state_.RecordSetIndex < 2) return;
-    state_.ViewState = 1;
-    --state_.RecordSetIndex;
-    Combo1->setEditText(QString::fromUtf8(records::RecordSetItem(state_.RecordSetIndex)));
+    const std::optional<int> index = statistics_.Previous();
+    if (!index) return;
+    viewState_ = 1;
+    Combo1->setEditText(QString::fromUtf8(records::RecordSetItem(*index)));
     ScheduleDraw();
 }
 
 void Form3::NextRecordSet() {
-    if (state_.RecordSetIndex > 7) return;
-    state_.ViewState = 1;
-    ++state_.RecordSetIndex;
-    if (state_.RecordSetIndex >= 2) Combo1->setEditText(QString::fromUtf8(records::RecordSetItem(state_.RecordSetIndex)));
+    const std::optional<int> index = statistics_.Next();
+    if (!index) return;
+    viewState_ = 1;
+    if (*index >= 2) Combo1->setEditText(QString::fromUtf8(records::RecordSetItem(*index)));
     ScheduleDraw();
 }
 
 void Form3::DrawRecordSet() {
-    const bool afterEarlyClose = Timer1->Interval() == 2;
-
     // The frame every page shares.
-    state_.RankingShown = false;
     Cls();
     Line2->hide();
     Line3->hide();
     for (PictureBox* p : {Picture1, Picture2, Picture3, Picture4, Picture5, Picture6, Picture7}) p->hide();
     Picture6->setEnabled(false);
     Picture10->setEnabled(false);
-    if (!afterEarlyClose) Picture10->hide();
+    if (!statistics_.AfterEarlyClose()) Picture10->hide();
     Picture11->Move(Picture11->Left(), 5400);
     Picture12->Move(Picture12->Left(), 5400);
     Picture11->ShowEnabled(true);
@@ -167,40 +149,18 @@ void Form3::DrawRecordSet() {
     Picture12->SetPicture(QStringLiteral("ARROW2"));
     SetPicture(QString());
 
-    // The page: only a plain file name inside Data/Players is ever opened.
-    const std::string key = Combo2->currentText().toStdString();
-    state_.DrawnSetKey = key;
-    records::PageDrawing page = records::DrawFrame(afterEarlyClose);
-    const store::DataFolder& folder = screens_.Data();
-    if (store::IsPlainFileName(key) && store::FileExists(folder.PlayerSetPath(key))) {
-        auto lines = store::ReadLines(folder.PlayerSetPath(key), store::kMaxPlayerSetBytes);
-        if (lines) {
-            page = records::DrawCheckedRecordSet(records::RecordSetIndexOf(Combo1->currentText().toStdString()),
-                                                 *lines, afterEarlyClose);
-        } else {
-            page.lines.push_back({300, 900, 10, false, std::string(records::kDamagedFileText)});
-            page.lines.push_back({300, 1200, 8, false, lines.error().message + "."});
-        }
-    }
-
-    if (page.recordSetIndex != 0) {
-        state_.RecordSetIndex = page.recordSetIndex;
-        SetCaption(QString::fromStdString(page.caption));
-    }
-    if (page.player1Name) state_.Player1Name = *page.player1Name;
-    if (page.player2Name) state_.Player2Name = *page.player2Name;
+    const records::PageDrawing page = statistics_.Draw(screens_.Data(), Combo1->currentText().toStdString(),
+                                                       Combo2->currentText().toStdString());
+    if (page.recordSetIndex != 0) SetCaption(QString::fromStdString(page.caption));
     std::vector<PlacedLine> placed;
     for (const records::PrintedLine& line : page.lines) {
-        FontSpec font = PrintFont();
+        TextFont font = PrintFont();
         font.points = line.fontSize;
         font.underline = line.underline;
         placed.push_back({line.x, line.y, font, QString::fromStdString(line.text)});
     }
     QStringList names;
-    for (const std::string& name : {state_.Player1Name, state_.Player2Name})
-        if (page.player1Name && !name.empty()) names << QString::fromStdString(name);
-    // The longer first, so that a name inside another is not shortened alone.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const std::string& name : statistics_.NamesToShorten(page)) names << QString::fromStdString(name);
     for (const PlacedLine& line : FitPage(std::move(placed), names, Surface()->width(), 5400)) {
         SetFontSize(line.font.points);
         SetFontUnderline(line.font.underline);
@@ -228,19 +188,7 @@ void Form3::DrawRecordSet() {
             Picture10->setEnabled(false);
             break;
     }
-    state_.RankingShown = page.rankingShown;
-    if (page.ranking) {
-        state_.P1RankScore = page.ranking->p1RankScore;
-        state_.P2RankScore = page.ranking->p2RankScore;
-    }
-    if (page.current) {
-        state_.CurrentRounds = page.current->currentRounds;
-        state_.P1CurrentWins = page.current->p1CurrentWins;
-        state_.P2CurrentWins = page.current->p2CurrentWins;
-        state_.P1CurrentPoints = page.current->p1CurrentPoints;
-        state_.P2CurrentPoints = page.current->p2CurrentPoints;
-    }
-    if (page.resetTimerInterval) Timer1->SetInterval(1);
+    Timer1->SetInterval(statistics_.DrawInterval());
     Timer1->Stop();
 }
 
@@ -248,15 +196,9 @@ void Form3::Picture10Click() {
     // Disabled at once, so that a second click cannot close the Tourney twice.
     Picture10->setEnabled(false);
     Picture10->SetPicture(QStringLiteral("SUCCESS"));
-    const recording::EarlyCloseFigures figures{state_.DrawnSetKey,   state_.CurrentRounds,  state_.P1CurrentWins,
-                                               state_.P2CurrentWins, state_.P1CurrentPoints, state_.P2CurrentPoints};
     // A copy of the program that may not write (a second copy on this Data
     // folder, or a folder it cannot write) closes nothing either.
-    const std::string& blocked = state_.RecordingBlocked;
-    if (Status closed = blocked.empty()
-                            ? history::CloseTourneyEarlyKept(screens_.Data(), figures, history::NowLocal())
-                            : Status(Error{"The Tourney was not closed: " + blocked});
-        !closed) {
+    if (Status closed = statistics_.CloseEarly(screens_.Data(), state_.RecordingBlocked); !closed) {
         // Nothing was written: the page gives way to the frame and the reason.
         Cls();
         for (PictureBox* p : {Picture1, Picture2, Picture3, Picture4, Picture5, Picture10}) p->hide();
@@ -268,15 +210,15 @@ void Form3::Picture10Click() {
         }
         SetFontSize(10);
         int y = 900;
-        for (const QString& line : Wrap(QString::fromStdString(closed.message()), PrintFont(),
-                                        Surface()->width() - 2 * Px(300))) {
+        for (const QString& line : WrapText(PrintFont(), QString::fromStdString(closed.message()),
+                                            Surface()->width() - 2 * Px(300), WrapBlanks::Single, false)) {
             PrintAt(300, y, line);
             y = CurrentY();
         }
         SetFontSize(8);
         return;
     }
-    Timer1->SetInterval(2);
+    Timer1->SetInterval(statistics_.DrawInterval());
     Timer1->Start();
     Combo1->setEditText(QStringLiteral("Current"));
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "ui/Form3.h"
+#include "ui/Controls.h"
 
 namespace tt::ui {
 namespace {
@@ -26,30 +26,24 @@ void SetShown(QWidget* widget, bool on) {
 
 QColor Race::CounterColor() { return QColor(0xFF, 0xFF, 0xE0); }
 
-Race::Race(Form3& form, AppState& state, RaceModel::Draw draw)
-    : form_(form), state_(state), model_(draw ? std::move(draw) : ClockSeededDraw()) {
-    for (QLabel* label : {form_.Label101, form_.Label102}) {
+Race::Race(const RaceWidgets& widgets, RaceModel::Draw draw)
+    : widgets_(widgets), model_(draw ? std::move(draw) : ClockSeededDraw()) {
+    for (QLabel* label : widgets_.counters) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, CounterColor());
         label->setPalette(palette);
     }
     for (int number = RaceModel::kFirstStepTimer; number <= RaceModel::kLastStepTimer; ++number)
         connect(StepTimer(number), &Timer::Tick, this, [this, number] { OnStepTick(number); });
-    connect(form_.Timer10, &Timer::Tick, this, &Race::OnControllerTick);
-    form_.Timer9->Stop();
+    connect(widgets_.controller, &Timer::Tick, this, &Race::OnControllerTick);
+    widgets_.idle->Stop();
     Show();
 }
 
 Race::~Race() = default;
 
 Timer* Race::StepTimer(int number) const {
-    switch (number) {
-        case 4: return form_.Timer4;
-        case 5: return form_.Timer5;
-        case 6: return form_.Timer6;
-        case 7: return form_.Timer7;
-        default: return form_.Timer8;
-    }
+    return widgets_.steps[static_cast<std::size_t>(number - RaceModel::kFirstStepTimer)];
 }
 
 void Race::SetUp() {
@@ -79,21 +73,11 @@ void Race::OnControllerTick() {
 
 // Copies the model onto the window, touching only what changed.
 void Race::Show() {
-    const RaceCar& car1 = model_.Car(1);
-    const RaceCar& car2 = model_.Car(2);
-    state_.Pos1 = car1.pos;
-    state_.Pos2 = car2.pos;
-    state_.Stride = model_.Stride();
-    state_.Leg1 = car1.leg;
-    state_.Leg2 = car2.leg;
-    state_.Cross1 = car1.cross;
-    state_.Cross2 = car2.cross;
-
     const bool shown = model_.Shown();
     for (int number : {1, 2}) {
         const RaceCar& car = model_.Car(number);
-        PictureBox* picture = number == 1 ? form_.Picture101 : form_.Picture102;
-        QLabel* counter = number == 1 ? form_.Label101 : form_.Label102;
+        PictureBox* picture = widgets_.cars[static_cast<std::size_t>(number - 1)];
+        QLabel* counter = widgets_.counters[static_cast<std::size_t>(number - 1)];
         const QString bitmap = QString::fromStdString(RaceModel::Bitmap(number, car.heading));
         if (picture->PictureName() != bitmap) picture->SetPicture(bitmap);
         if (picture->Left() != car.left || picture->Top() != car.top) picture->Move(car.left, car.top);
@@ -114,8 +98,8 @@ void Race::Show() {
         timer->SetEnabled(wanted.enabled);
     }
     const RaceTimer& controller = model_.Controller();
-    if (form_.Timer10->Interval() != controller.interval) form_.Timer10->SetInterval(controller.interval);
-    form_.Timer10->SetEnabled(controller.enabled);
+    if (widgets_.controller->Interval() != controller.interval) widgets_.controller->SetInterval(controller.interval);
+    widgets_.controller->SetEnabled(controller.enabled);
 }
 
 }  // namespace tt::ui

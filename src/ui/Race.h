@@ -1,6 +1,6 @@
 #pragma once
-// The race on the home page of the main window: RaceModel driven by Form3's
-// timers and shown with its widgets.
+// The race on the home page of the main window: RaceModel driven by the
+// main window's timers and shown with its widgets (RaceWidgets).
 //
 //   Timer4..Timer8  the step timers. Their first tick comes 1000 ms after they
 //                   start; after that they tick every kStepTickMs, and each
@@ -15,15 +15,11 @@
 //                   when that changes, so each tick repaints the few pixels
 //                   around the cars and nothing else.
 //   Label101/102    the win counters.
-//
-// The race's variables are copied into AppState (Pos1, Pos2, Stride, Leg1,
-// Leg2, Cross1, Cross2) after every change.
 
 #include <QColor>
 #include <QObject>
 
-#include "ui/AppState.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 #include "race/RaceModel.h"
 
 namespace tt::ui {
@@ -32,9 +28,6 @@ using race::Heading;
 using race::RaceCar;
 using race::RaceModel;
 using race::RaceTimer;
-
-class Form3;
-class Timer;
 
 class Race : public QObject, public RaceAnimation {
     Q_OBJECT
@@ -46,7 +39,7 @@ public:
     static QColor CounterColor();
 
     // Without a draw, one from a generator seeded from the clock.
-    Race(Form3& form, AppState& state, RaceModel::Draw draw = {});
+    explicit Race(const RaceWidgets& widgets, RaceModel::Draw draw = {});
     ~Race() override;
 
     void SetUp() override;
@@ -61,8 +54,7 @@ private:
     void OnControllerTick();
     void Show();
 
-    Form3& form_;
-    AppState& state_;
+    RaceWidgets widgets_;
     RaceModel model_;
 };
 

@@ -40,8 +40,8 @@ struct Expected {
 
 // The sizes the forms are laid out for (pixels).
 constexpr Expected kExpected[] = {
-    {"flag", 441, 436},        {"ttr1", 190, 209},     {"ttr2", 190, 209},    {"ttr3", 190, 209},
-    {"road", 190, 209},        {"flag3", 433, 390},    {"flag1", 433, 390},   {"instructions", 121, 17},
+    {"flag", 441, 436},        {"ttr1", 190, 209},     {"ttr2", 190, 209},
+    {"flag3", 433, 390},       {"flag1", 433, 390},    {"instructions", 121, 17},
     {"start", 121, 17},        {"start1", 121, 17},    {"proceed", 121, 17},  {"return", 121, 17},
     {"pic", 153, 92},          {"arrow1", 60, 17},     {"arrow2", 60, 17},    {"smiley", 17, 17},
     {"trophy", 54, 79},        {"restart", 60, 32},    {"success", 60, 32},   {"1a", 5, 3},
@@ -49,24 +49,6 @@ constexpr Expected kExpected[] = {
     {"2b", 3, 5},              {"2c", 5, 3},           {"2d", 3, 5},          {"hand", 32, 32},
     {"question", 32, 32},      {"icon", 64, 64},
 };
-
-QPixmap Placeholder(const QString& name, QSize size, qreal dpr) {
-    QPixmap pixmap(QSize(static_cast<int>(std::ceil(size.width() * dpr)),
-                         static_cast<int>(std::ceil(size.height() * dpr))));
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(QColor(0x80, 0x80, 0x80));
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x58, 0x58, 0x58));
-    painter.drawRect(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0));
-    if (size.width() >= 40 && size.height() >= 12) {
-        QFont font;
-        font.setPixelSize(std::min(11, size.height() - 4));
-        painter.setFont(font);
-        painter.setPen(QColor(0x30, 0x30, 0x30));
-        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, name.toUpper());
-    }
-    return pixmap;
-}
 
 QPixmap Render(const QString& path, QSize size, qreal dpr) {
     QSvgRenderer renderer(path);
@@ -114,6 +96,12 @@ QCursor NamedCursor(const QString& name, Qt::CursorShape fallback, QPointF defau
 
 bool HasPicture(const QString& name) { return !ArtPath(name).isEmpty(); }
 
+QStringList KnownPictures() {
+    QStringList names;
+    for (const auto& e : kExpected) names << QString::fromLatin1(e.name).toUpper();
+    return names;
+}
+
 QSize ExpectedSize(const QString& name) {
     const QString lower = name.trimmed().toLower();
     for (const auto& e : kExpected)
@@ -138,8 +126,8 @@ QPixmap Picture(const QString& name, qreal devicePixelRatio) {
     const QString key = name.trimmed().toLower() + QLatin1Char('@') + QString::number(dpr);
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     const QString path = ArtPath(name);
-    const QSize size = NaturalSize(name);
-    QPixmap pixmap = path.isEmpty() ? Placeholder(name, size, dpr) : Render(path, size, dpr);
+    if (path.isEmpty()) return {};
+    QPixmap pixmap = Render(path, NaturalSize(name), dpr);
     cache.insert(key, pixmap);
     return pixmap;
 }

@@ -3,25 +3,31 @@
 // letter case. Each picture is an SVG compiled into the program
 // (resources/art/<lowercase name>.svg) and rendered at its own pixel size times
 // the device-pixel ratio, so it stays crisp at any scale. A name with no SVG
-// gets a plain grey placeholder of the size the screens expect, never a crash.
+// paints nothing; every picture the screens name has its SVG (the resource
+// tests check KnownPictures()).
 
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace tt::ui {
 
 // Whether an SVG of that name is compiled in.
 bool HasPicture(const QString& name);
 
-// Size in logical pixels: the SVG's own size, or the placeholder's.
+// Size in logical pixels: the SVG's own size, else the size the screens expect.
 QSize NaturalSize(const QString& name);
 
 // The picture rendered for a device-pixel ratio (the pixmap carries that
-// ratio, so it paints at NaturalSize). An empty name gives a null pixmap.
+// ratio, so it paints at NaturalSize). An empty or unknown name gives a null
+// pixmap.
 QPixmap Picture(const QString& name, qreal devicePixelRatio = 1.0);
+
+// Every picture the screens name, in upper case.
+QStringList KnownPictures();
 
 // The size the screens lay their controls out for; {} for an unknown name.
 QSize ExpectedSize(const QString& name);

@@ -9,6 +9,7 @@
 #include "store/MusicChoice.h"
 #include "store/SetupLists.h"
 #include "ui/Form.h"
+#include "ui/Form2.h"
 #include "ui/Form3.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MusicPort.h"
@@ -119,9 +120,8 @@ Form3* ScreenManager::ShowMain() {
 }
 
 Form* ScreenManager::ShowEntry() {
-    if (!screens_.entry) return nullptr;
     if (!entry_) {
-        entry_ = screens_.entry(*this).release();
+        entry_ = new Form2(*this);
         entry_->Load();
     }
     Present(*entry_);

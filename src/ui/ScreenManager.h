@@ -67,7 +67,7 @@ public:
 
     Form* ShowSplash();
     Form3* ShowMain();
-    Form* ShowEntry();  // nothing when no entry screen is plugged in
+    Form* ShowEntry();
 
     void UnloadSplash();
     void UnloadMain();

@@ -1,13 +1,11 @@
 #pragma once
-// Where the screens are plugged in. The ScreenManager builds every window
-// through these factories; DefaultScreens() (Screens.cpp) is the one place
-// that names the program's real screens.
+// What a run of the program may choose about its screens. The ScreenManager
+// builds every window from these; DefaultScreens() (Screens.cpp) is the
+// program's own choice.
 //
-//   splash   Form1; when empty, Start() opens the main window directly.
-//   entry    Form2, the result entry screen; when empty, File > "UpDate" does
-//            nothing.
-//   race     the home page's race on a freshly built main window.
-//   welcome  the welcome pages on a freshly built main window.
+//   splash    Form1; when empty, Start() opens the main window directly.
+//   raceDraw  the race's random choice of car, 1..10 (RaceModel::Draw); when
+//             empty, a generator seeded from the clock.
 
 #include <functional>
 #include <memory>
@@ -15,16 +13,11 @@
 namespace tt::ui {
 
 class Form;
-class Form3;
 class ScreenManager;
-class RaceAnimation;
-class WelcomePages;
 
 struct Screens {
     std::function<std::unique_ptr<Form>(ScreenManager&)> splash;
-    std::function<std::unique_ptr<Form>(ScreenManager&)> entry;
-    std::function<std::unique_ptr<RaceAnimation>(Form3&, ScreenManager&)> race;
-    std::function<std::unique_ptr<WelcomePages>(Form3&, ScreenManager&)> welcome;
+    std::function<int()> raceDraw;
 };
 
 Screens DefaultScreens();

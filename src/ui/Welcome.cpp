@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "ui/Fonts.h"
-#include "ui/Form3.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
 #include "ui/Twips.h"
 
 namespace tt::ui {
@@ -77,7 +78,7 @@ void PrintPage(Form& form, const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         double& points = fitted.try_emplace(run.line.size, run.line.size).first->second;
         const int room = width - kRightMargin - Px(run.line.x);
-        while (points > kPointsPerPixel && TextWidth(FontSpec{kFont, points, run.line.underline}, run.text) > room)
+        while (points > kPointsPerPixel && TextWidth(TextFont{kFont, points, run.line.underline}, run.text) > room)
             points -= kPointsPerPixel;
     }
     for (const Run& run : runs) {
@@ -100,41 +101,41 @@ std::vector<Run> Runs(const PageLine (&lines)[N]) {
 QString Welcome::ContactAddress() { return QStringLiteral("tolvek.tourney@example.com"); }
 
 void Welcome::PageStep() {
-    form_.SetForeColor(BgrColor(kPageText));
-    form_.Race().Stop();
-    state_.Page = state_.Page == 1 ? 2 : 1;
+    widgets_.surface->SetForeColor(BgrColor(kPageText));
+    race_.Stop();
+    page_ = page_ == 1 ? 2 : 1;
 
-    form_.Cls();
-    form_.Picture6->Move(4270, 5400);
-    form_.Picture6->ShowEnabled(true);
-    form_.Picture7->hide();
-    form_.Picture10->ShowEnabled(false);
-    form_.SetPicture(QString());
-    form_.Picture9->SetPicture(QStringLiteral("START"));
+    widgets_.surface->Cls();
+    widgets_.turn->Move(4270, 5400);
+    widgets_.turn->ShowEnabled(true);
+    widgets_.sheet->hide();
+    widgets_.restart->ShowEnabled(false);
+    widgets_.surface->SetPicture(QString());
+    widgets_.home->SetPicture(QStringLiteral("START"));
 
-    if (state_.Page == 1) {
-        form_.Picture6->SetPicture(QStringLiteral("PROCEED"));
+    if (page_ == 1) {
+        widgets_.turn->SetPicture(QStringLiteral("PROCEED"));
         PrintPage1();
     } else {
-        form_.Picture6->SetPicture(QStringLiteral("RETURN"));
-        form_.Picture7->Move(300, 260);
-        form_.Picture7->show();
+        widgets_.turn->SetPicture(QStringLiteral("RETURN"));
+        widgets_.sheet->Move(300, 260);
+        widgets_.sheet->show();
         PrintPage2();
     }
 
-    form_.Timer2->Stop();
-    form_.SetForeColor(BgrColor(kText));
+    widgets_.step->Stop();
+    widgets_.surface->SetForeColor(BgrColor(kText));
 }
 
-void Welcome::PrintPage1() { PrintPage(form_, Runs(kPage1)); }
+void Welcome::PrintPage1() { PrintPage(*widgets_.surface, Runs(kPage1)); }
 
 void Welcome::PrintPage2() {
     static constexpr PageLine kAddress{300, 4890, 12, true, ""};
     std::vector<Run> runs = Runs(kPage2);
     runs.push_back({kAddress, ContactAddress()});
-    PrintPage(form_, runs);
+    PrintPage(*widgets_.surface, runs);
     // The statistics screen prints next in this font and sets no underline.
-    form_.SetFontUnderline(false);
+    widgets_.surface->SetFontUnderline(false);
 }
 
 }  // namespace tt::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The two welcome pages of the main window, printed straight onto its
-// surface by each tick of Form3's Timer2 (started by the Instructions click
+// surface by each tick of the main window's Timer2 (started by the Instructions click
 // and by Picture6): page 1, the welcome, always comes first from the home
 // page; Picture6 then turns between page 1 ("PROCEED") and page 2 ("RETURN",
 // with the sample score sheet Picture7). The race is stopped and hidden while
@@ -8,19 +8,18 @@
 
 #include <QString>
 
-#include "ui/AppState.h"
-#include "ui/Form3Parts.h"
+#include "ui/MainWindowParts.h"
 
 namespace tt::ui {
-
-class Form3;
 
 class Welcome : public WelcomePages {
 public:
     // The authors' address on the last line of page 2.
     static QString ContactAddress();
 
-    Welcome(Form3& form, AppState& state) : form_(form), state_(state) {}
+    // `page` is the page up: 0 none, 1 or 2 (the main window's Page()).
+    Welcome(const WelcomeWidgets& widgets, RaceAnimation& race, int& page)
+        : widgets_(widgets), race_(race), page_(page) {}
 
     void PageStep() override;
 
@@ -28,8 +27,9 @@ private:
     void PrintPage1();
     void PrintPage2();
 
-    Form3& form_;
-    AppState& state_;
+    WelcomeWidgets widgets_;
+    RaceAnimation& race_;
+    int& page_;
 };
 
 }  // namespace tt::ui

@@ -46,6 +46,36 @@ TEST(PlayerSetKey, JoinsWithoutBlanks) {
     EXPECT_EQ(PlayerSetKey("Zoë", "Ann Lee", "Hard"), "Zoë&Ann Lee(Hard)");
 }
 
+TEST(EntryBoxes, EachRaceHasOneBoxPerPlayerInItsCupsGroup) {
+    struct Case {
+        int box;
+        int race;
+        Player player;
+    };
+    // Group c (boxes 8c-7..8c) holds cup c: Player1's four races, then Player2's.
+    const Case cases[] = {{1, 1, Player::One},  {4, 4, Player::One},   {5, 1, Player::Two},  {8, 4, Player::Two},
+                          {9, 5, Player::One},  {12, 8, Player::One},  {13, 5, Player::Two}, {16, 8, Player::Two},
+                          {17, 9, Player::One}, {24, 12, Player::Two}, {25, 13, Player::One}, {32, 16, Player::Two}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RaceOfBox(c.box), c.race) << c.box;
+        EXPECT_EQ(PlayerOfBox(c.box), c.player) << c.box;
+        EXPECT_EQ(BoxOf(c.player, c.race), c.box) << c.box;
+    }
+    for (int box = 1; box <= kEntries; ++box) EXPECT_EQ(BoxOf(PlayerOfBox(box), RaceOfBox(box)), box) << box;
+}
+
+TEST(TourneyTally, PointsFollowTheNamesAndADrawnRoundIsNobodysWin) {
+    const TourneyRound rounds[] = {
+        {"Bob", 80, 64},  // Bob (Player1) wins
+        {"Ann", 90, 50},  // Ann (Player2) wins
+        {"Bob", 72, 72},  // drawn: points to both, a win to neither
+        {"Ann", 70, 60},
+    };
+    EXPECT_EQ(TallyTourney(rounds, "Bob"), (TourneyTally{1, 2, 80 + 50 + 72 + 60, 64 + 90 + 72 + 70}));
+    EXPECT_EQ(TallyTourney(std::span(rounds, 1), "Bob"), (TourneyTally{1, 0, 80, 64}));
+    EXPECT_EQ(TallyTourney({}, "Bob"), TourneyTally{});
+}
+
 TEST(Winners, RaceRoundAndTourney) {
     EXPECT_EQ(RaceWinner(9, 6), Player::One);
     EXPECT_EQ(RaceWinner(0, 1), Player::Two);

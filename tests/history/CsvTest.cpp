@@ -70,8 +70,8 @@ TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
     EXPECT_EQ(last[1], "2026-10-01 20:00:06");
     EXPECT_EQ(last[3], "Ann, Jr");
     for (int race = 1; race <= kRaces; ++race) {
-        EXPECT_EQ(last[5 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)]));
-        EXPECT_EQ(last[6 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)]));
+        EXPECT_EQ(last[5 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)]));
+        EXPECT_EQ(last[6 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)]));
     }
     EXPECT_EQ(std::vector<std::string>(last.begin() + 37, last.end()),
               (std::vector<std::string>{"90", "54", "Bob", "1", "2026-10-01 20:05:00", ""}));

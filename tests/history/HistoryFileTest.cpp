@@ -62,8 +62,8 @@ TEST(HistoryFile, LinesAreTabSeparatedTextWithRacesAsPairs) {
     // Player1 wins every race 9 to 6, except Player2's 1 to 0 in the last race of each cup.
     for (int race = 1; race <= kRaces; ++race) {
         const bool last = RaceInCup(race) == 4;
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)] = last ? 0 : 9;
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)] = last ? 1 : 6;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = last ? 0 : 9;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = last ? 1 : 6;
     }
     EXPECT_EQ(EventLine({EventKind::Round, "2026-03-04 20:15:00", e, 0, {}}),
               "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t"

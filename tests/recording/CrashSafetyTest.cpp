@@ -88,7 +88,9 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the recording stopped by itself with " << WEXITSTATUS(status);
-        ++kills;
+        // Only our SIGKILL counts: a child that crashed on its own (SIGSEGV,
+        // SIGABRT) before the kill came is a fault the count below reports.
+        if (WTERMSIG(status) == SIGKILL) ++kills;
 
         for (auto name : {"List", "Lista", "Listb"}) ExpectWholeList(folder, name);
         if (store::FileExists(folder.SetupFile("Listc"))) {

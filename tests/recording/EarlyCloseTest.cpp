@@ -193,7 +193,7 @@ TEST_F(EarlyCloseTest, StoredAveragesAreCopiedDigitForDigit) {
         lines[5] = "100";   // P1TourneyWinPct
         lines[6] = average; // P1TourneyAvg
         lines[7] = "1200";  // P1TourneyHigh
-        lines[8] = "800";   // P1TourneyLow
+        lines[8] = "800";   // P1TourneyLow, below every average tried
         ASSERT_TRUE(store::WriteLinesAtomically(folder.PlayerSetPath(kKey), folder.PlayerSetTemp(), lines).ok());
         Record(90, 50);
         const auto stored = store::ReadLines(folder.PlayerSetPath(kKey));

@@ -60,8 +60,8 @@ inline recording::RoundEntry MakeRound(const std::string& p1, const std::string&
                                        const std::array<std::pair<int, int>, kRaces>& races) {
     recording::RoundEntry e{p1, p2, difficulty, {}};
     for (int race = 1; race <= kRaces; ++race) {
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::One, race) - 1)] = races[static_cast<std::size_t>(race) - 1].first;
-        e.racePoints[static_cast<std::size_t>(recording::BoxOf(Player::Two, race) - 1)] = races[static_cast<std::size_t>(race) - 1].second;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = races[static_cast<std::size_t>(race) - 1].first;
+        e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = races[static_cast<std::size_t>(race) - 1].second;
     }
     return e;
 }

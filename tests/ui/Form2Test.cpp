@@ -34,12 +34,6 @@ const QColor kRed = BgrColor(0x0000FF);
 const QColor kTeal = BgrColor(0x404000);
 const QColor kBlack = BgrColor(0x000000);
 
-Screens EntryScreens() {
-    Screens screens;
-    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
-    return screens;
-}
-
 QStringList Items(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -76,7 +70,6 @@ int SheetEntry(int box) {
 
 class Form2Test : public ::testing::Test {
 protected:
-    Form2Test() : h(EntryScreens()) {}
 
     // Opens the entry screen from the main window with F1, as a user does.
     Form2* Open() {
@@ -307,7 +300,7 @@ TEST_F(Form2Test, TheScreenHoldsEveryControlWithItsPointers) {
     // before its column headings, a Total label before its cup total.
     for (int race = 1; race <= kRaces; ++race) {
         const QLabel* label = form->Label(race);
-        const int box = recording::BoxOf(Player::One, race);
+        const int box = BoxOf(Player::One, race);
         EXPECT_LT(label->geometry().right(), form->Combo(box)->geometry().left()) << label->text().toStdString();
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         EXPECT_EQ(label->geometry().top() - form->Combo(box)->geometry().top(), Px(40));
@@ -522,15 +515,22 @@ TEST_P(Form2NameTest, ANameOrDifficultyInErrorIsRedWithItsOneLine) {
     EXPECT_EQ(FocusName(), firstRed ? "comboa" : (c.player2Red ? "Combob" : "Comboc"));
 }
 
+// The lines as the user reads them, spelled out here so that a change of a
+// word in the program shows as a failure.
+const char* const kRedFieldsText = "Red Fields indicate invalid data entry. Please re-enter these fields.";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Form2NameTest,
     ::testing::Values(
-        NameCase{"SameNames", "", "Ann", "Ann", "Easy", recording::kSameNamesLine, true, true, false},
-        NameCase{"Player1KnownAsPlayer2", "Ann", "Ann", "Bob", "Easy", recording::kPlayer1IsAPlayer2Line, true, false,
-                 false},
-        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", recording::kRedFieldsLine, true, true, true},
-        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", recording::kRedFieldsLine, false, false, true},
-        NameCase{"UnsafeName", "", "Ann", "B/b", "Easy", recording::kUnsafeNameLine, false, true, false}),
+        NameCase{"SameNames", "", "Ann", "Ann", "Easy",
+                 "Player1 value is the same as Player2 value. Please alter names.", true, true, false},
+        NameCase{"Player1KnownAsPlayer2", "Ann", "Ann", "Bob", "Easy",
+                 "Player1 already exists as a Player2 value. Please change names.", true, false, false},
+        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", kRedFieldsText, true, true, true},
+        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", kRedFieldsText, false, false, true},
+        NameCase{"UnsafeName", "", "Ann", "B/b", "Easy",
+                 "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.",
+                 false, true, false}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Form2Test, ARecordingThatFailsPrintsItsLineAndContinueGivesTheEntriesBack) {

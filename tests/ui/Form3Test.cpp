@@ -10,6 +10,7 @@
 
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/Form2.h"
 #include "ui/Resources.h"
 #include "UiHarness.h"
 
@@ -172,7 +173,7 @@ TEST_F(Form3MenuTest, MusicOffStopsItForThisAndLaterRunsAndOnPlaysPieceOneAgain)
 
 TEST_F(Form3MenuTest, ControlSOpensTheStatisticsScreen) {
     QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(h.manager->State().ViewState, 3);
+    EXPECT_EQ(form->ViewState(), 3);
     EXPECT_EQ(form->Caption(), QStringLiteral(" Select..."));
     EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG1"));
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START1"));
@@ -201,24 +202,26 @@ TEST_F(Form3MenuTest, AWindowManagerCloseIsTakenAsExit) {
     EXPECT_EQ(h.music.calls.back(), "stop");
 }
 
-TEST_F(Form3MenuTest, F1WithoutAnEntryScreenLeavesTheMainWindowUp) {
+TEST_F(Form3MenuTest, F1HandsOverToTheEntryScreen) {
+    QPointer<Form3> main(form);
     QTest::keyClick(form, Qt::Key_F1);
     FlushDeletes();
-    EXPECT_EQ(h.manager->Main(), form);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(main.isNull()) << "the main window stayed loaded beside the entry screen";
+    EXPECT_NE(dynamic_cast<Form2*>(h.manager->Entry()), nullptr);
+    form = nullptr;
 }
 
 TEST_F(Form3MenuTest, Picture9LeadsToTheWelcomePageAndBackToAFreshRace) {
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(h.manager->State().ViewState, 1);
+    EXPECT_EQ(form->ViewState(), 1);
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START"));
     EXPECT_TRUE(form->PictureName().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "the welcome page never came";
 
     form->Label101->setText(QStringLiteral("4"));
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(h.manager->State().ViewState, 0);
-    EXPECT_EQ(h.manager->State().Page, 0);
+    EXPECT_EQ(form->ViewState(), 0);
+    EXPECT_EQ(form->Page(), 0);
     EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG3"));
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("INSTRUCTIONS"));
     EXPECT_EQ(form->Label101->text(), QStringLiteral("0"));
@@ -231,7 +234,7 @@ TEST_F(Form3MenuTest, StatisticsOnAWelcomePageThenPicture9ReturnsHome) {
     QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
     form->Combo1->setEditText(QStringLiteral("Round"));
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(h.manager->State().ViewState, 0);
+    EXPECT_EQ(form->ViewState(), 0);
     EXPECT_EQ(form->Caption(), QStringLiteral(" Tolvek Tourney"));
     EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set"));
     EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("Select Player Set"));
@@ -241,34 +244,17 @@ TEST_F(Form3MenuTest, StatisticsOnAWelcomePageThenPicture9ReturnsHome) {
     EXPECT_TRUE(form->Printed().empty());
 }
 
-// A stand-in for the entry screen: "Return" loads the main window afresh.
-class EntryStandIn : public Form {
-public:
-    explicit EntryStandIn(ScreenManager& screens) : screens_(screens) {}
-    void Activate() override {
-        screens_.UnloadSplash();
-        screens_.UnloadMain();
-    }
-    void Return() {
-        screens_.ShowMain();
-        screens_.UnloadEntry();
-    }
-
-private:
-    ScreenManager& screens_;
-};
-
 TEST(Form3HandOverTest, UpDateHandsOverToTheEntryScreenAndReturnLoadsTheMainWindowAfresh) {
-    Screens screens;
-    screens.entry = [](ScreenManager& m) { return std::make_unique<EntryStandIn>(m); };
-    Harness h(std::move(screens));
+    Harness h;
     QPointer<Form3> first = h.Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !first->Timer3->Enabled(); }, 2000));
     first->mnuFileUpDate->trigger();
     FlushDeletes();
     EXPECT_TRUE(first.isNull()) << "the main window stayed loaded beside the entry screen";
-    auto* entry = dynamic_cast<EntryStandIn*>(h.manager->Entry());
+    auto* entry = dynamic_cast<Form2*>(h.manager->Entry());
     ASSERT_NE(entry, nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->Timer1->Enabled(); }, 2000)) << "the entry screen's piece";
 
     // A Player Set recorded meanwhile shows in the fresh main window.
     ASSERT_TRUE(store::AppendEntry(h.Data(), store::SetupList::Keys, "Ann&Bob(Easy)").ok());

@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/Resources.h"
+#include "ui/TextWrap.h"
 
 namespace tt::ui {
 namespace {
@@ -92,7 +93,7 @@ TEST(FormPrintTest, PrintComposesTheItemsAndMovesOneLineDown) {
     EXPECT_EQ(run.text, QStringLiteral("Ann has won 3 games, and has 390 points."));
     EXPECT_EQ(run.x, 1750);
     EXPECT_EQ(run.y, 4400);
-    EXPECT_EQ(run.font, (FontSpec{QStringLiteral("ms sans serif"), 10, true}));
+    EXPECT_EQ(run.font, (TextFont{QStringLiteral("ms sans serif"), 10, true}));
     EXPECT_EQ(run.color, QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(form.CurrentX(), 0);
     EXPECT_EQ(form.CurrentY(), 4400 + Twips(LineHeight(run.font)));
@@ -152,17 +153,23 @@ TEST(PictureBoxTest, TakesItsPictureSizeAndClicksOnlyWhenShownAndEnabled) {
 
 // ---- Named pictures and cursors
 
-TEST(ResourcesTest, NamesIgnoreLetterCaseAndMissingOnesGetAPlaceholderOfTheExpectedSize) {
+TEST(ResourcesTest, NamesIgnoreLetterCaseAndUnknownOnesPaintNothing) {
     EXPECT_EQ(NaturalSize(QStringLiteral("flag3")), NaturalSize(QStringLiteral("FLAG3")));
-    EXPECT_EQ(HasPicture(QStringLiteral("Flag3")), HasPicture(QStringLiteral("FLAG3")));
-
-    // "TTR3" is named by the program but drawn by nobody.
-    const QPixmap ttr3 = Picture(QStringLiteral("TTR3"));
-    ASSERT_FALSE(ttr3.isNull());
-    EXPECT_EQ(ttr3.deviceIndependentSize().toSize(), QSize(190, 209));
-    const QPixmap unknown = Picture(QStringLiteral("NO SUCH PICTURE"));
-    EXPECT_FALSE(unknown.isNull());
+    EXPECT_TRUE(HasPicture(QStringLiteral("Flag3")));
+    EXPECT_EQ(Picture(QStringLiteral("flag3")).cacheKey(), Picture(QStringLiteral("FLAG3")).cacheKey());
+    EXPECT_FALSE(HasPicture(QStringLiteral("NO SUCH PICTURE")));
+    EXPECT_TRUE(Picture(QStringLiteral("NO SUCH PICTURE")).isNull());
     EXPECT_TRUE(Picture(QString()).isNull());
+}
+
+// A picture the screens name without its SVG in resources/art is a fault.
+TEST(ResourcesTest, EveryPictureTheScreensNameIsDrawn) {
+    const QStringList known = KnownPictures();
+    ASSERT_EQ(known.size(), 28);
+    for (const QString& name : known) {
+        EXPECT_TRUE(HasPicture(name)) << name.toStdString() << ": no " << name.toLower().toStdString() << ".svg";
+        EXPECT_FALSE(Picture(name).isNull()) << name.toStdString();
+    }
 }
 
 TEST(ResourcesTest, PicturesRenderAtTheirSizeTimesTheDevicePixelRatio) {
@@ -181,19 +188,58 @@ TEST(ResourcesTest, DrawnPicturesHaveTheirExpectedSizes) {
                            "2A",     "2B",     "2C",     "2D"};
     for (const char* name : names) {
         const QString n = QString::fromLatin1(name);
-        if (!HasPicture(n)) continue;
+        ASSERT_TRUE(HasPicture(n)) << name;
         EXPECT_EQ(NaturalSize(n), ExpectedSize(n)) << name;
     }
 }
 
 TEST(ResourcesTest, TheHandCursorTakesTheHotSpotNotedInItsPicture) {
-    if (!HasPicture(QStringLiteral("HAND"))) GTEST_SKIP() << "no hand.svg in this build";
+    ASSERT_TRUE(HasPicture(QStringLiteral("HAND"))) << "no hand.svg";
     const QCursor hand = HandCursor();
     EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
     EXPECT_EQ(hand.hotSpot(), QPoint(11, 1));
 }
 
 // ---- Fonts
+
+// ---- Word wrap
+
+TEST(TextWrapTest, BreaksAtBlanksWithinTheRoomKeepingOrCollapsingBlanks) {
+    const TextFont font;
+    const int wide = 10 * TextWidth(font, QStringLiteral("Rounds Played = 10"));
+    const int word = TextWidth(font, QStringLiteral("Bartholomew"));  // one long word, not two
+    struct Case {
+        const char* name;
+        QString text;
+        int room;
+        WrapBlanks blanks;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"fits as typed", QStringLiteral("Ann  and Bob"), wide, WrapBlanks::AsTyped, {QStringLiteral("Ann  and Bob")}},
+        {"fits, blanks as one", QStringLiteral(" Ann  and Bob "), wide, WrapBlanks::Single,
+         {QStringLiteral("Ann and Bob")}},
+        {"empty as typed", QString(), wide, WrapBlanks::AsTyped, {QString()}},
+        {"empty, blanks as one", QStringLiteral("   "), wide, WrapBlanks::Single, {}},
+        {"a word a line", QStringLiteral("Bartholomew Bartholomew Ann"), word, WrapBlanks::Single,
+         {QStringLiteral("Bartholomew"), QStringLiteral("Bartholomew"), QStringLiteral("Ann")}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapText(font, c.text, c.room, c.blanks, false), c.lines) << c.name;
+        EXPECT_EQ(WrapText(font, c.text, c.room, c.blanks, true), c.lines) << c.name << ", words broken";
+    }
+}
+
+TEST(TextWrapTest, AWordWiderThanTheRoomIsBrokenOnlyWhenAsked) {
+    const TextFont font;
+    const QString word = QStringLiteral("Bartholomew");
+    const int room = TextWidth(font, QStringLiteral("Barth"));
+    EXPECT_EQ(WrapText(font, word, room, WrapBlanks::Single, false), QStringList{word});
+    const QStringList pieces = WrapText(font, word, room, WrapBlanks::AsTyped, true);
+    ASSERT_GE(pieces.size(), 2);
+    EXPECT_EQ(pieces.join(QString()), word);
+    for (const QString& piece : pieces) EXPECT_LE(TextWidth(font, piece), room) << piece.toStdString();
+}
 
 TEST(FontsTest, NamesResolveIgnoringLetterCaseWithFallbacks) {
     EXPECT_EQ(ResolveFamily(QStringLiteral("ms sans serif")), QStringLiteral("MS Sans Serif"));

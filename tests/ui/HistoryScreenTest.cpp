@@ -158,9 +158,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
 }
 
 TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesIt) {
-    Screens screens;
-    screens.entry = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form2>(m); };
-    testing::Harness h(std::move(screens));
+    testing::Harness h;
     Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
     Form3* form = h.Start();
     ASSERT_NE(form, nullptr);

@@ -24,14 +24,6 @@ using testing::Harness;
 
 const std::string kSet = "Ashley&Brooke(Easy)";
 
-Screens WithWelcome() {
-    Screens screens;
-    screens.welcome = [](Form3& f, ScreenManager& m) -> std::unique_ptr<WelcomePages> {
-        return std::make_unique<Welcome>(f, m.State());
-    };
-    return screens;
-}
-
 QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QString();
@@ -39,7 +31,6 @@ QString AccessibleName(QWidget* widget) {
 
 class KeyboardTest : public ::testing::Test {
 protected:
-    KeyboardTest() : h(WithWelcome()) {}
 
     void Record(int rounds, int total1, int total2) {
         ASSERT_TRUE(h.Data().EnsureFolders().ok());
@@ -70,6 +61,7 @@ protected:
     }
 
     AppState& State() { return h.manager->State(); }
+    const viewer::StatisticsViewer& Viewer() const { return form->Statistics(); }
 
     Harness h;
     Form3* form = nullptr;
@@ -91,14 +83,14 @@ TEST_F(KeyboardTest, EveryScreenOfTheMainWindowAnswersTheKeyboardAlone) {
         {"Tab on the home page reaches Instructions", Qt::Key_Tab, {},
          [&] { EXPECT_EQ(FocusName(), "Picture9"); }},
         {"Enter on Instructions opens welcome page 1", Qt::Key_Return, {},
-         [&] { EXPECT_EQ(State().Page, 1); }},
-        {"Right turns to page 2", Qt::Key_Right, {}, [&] { EXPECT_EQ(State().Page, 2); }},
-        {"Page Up turns back to page 1", Qt::Key_PageUp, {}, [&] { EXPECT_EQ(State().Page, 1); }},
+         [&] { EXPECT_EQ(form->Page(), 1); }},
+        {"Right turns to page 2", Qt::Key_Right, {}, [&] { EXPECT_EQ(form->Page(), 2); }},
+        {"Page Up turns back to page 1", Qt::Key_PageUp, {}, [&] { EXPECT_EQ(form->Page(), 1); }},
         {"Tab reaches Proceed", Qt::Key_Tab, {}, [&] { EXPECT_EQ(FocusName(), "Picture6"); }},
-        {"Space on Proceed turns to page 2", Qt::Key_Space, {}, [&] { EXPECT_EQ(State().Page, 2); }},
+        {"Space on Proceed turns to page 2", Qt::Key_Space, {}, [&] { EXPECT_EQ(form->Page(), 2); }},
         {"Escape goes back to the start page", Qt::Key_Escape, {},
          [&] {
-             EXPECT_EQ(State().ViewState, 0);
+             EXPECT_EQ(form->ViewState(), 0);
              EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("INSTRUCTIONS"));
          }},
         {"Control+S opens the statistics with the focus in the Record Set list", Qt::Key_S, Qt::ControlModifier,
@@ -110,30 +102,30 @@ TEST_F(KeyboardTest, EveryScreenOfTheMainWindowAnswersTheKeyboardAlone) {
         {"Tab reaches the Player Set list", Qt::Key_Tab, {}, [&] { EXPECT_EQ(FocusName(), "Combo2"); }},
         {"Page Down in a list turns no page yet: none is drawn", Qt::Key_PageDown, {},
          [&] {
-             EXPECT_EQ(State().RecordSetIndex, 0);
+             EXPECT_EQ(Viewer().RecordSetIndex(), 0);
              EXPECT_EQ(form->Combo2->currentText(), QString::fromStdString(kSet));
          }},
         {"Tab reaches Go", Qt::Key_Tab, {}, [&] { EXPECT_EQ(FocusName(), "Command2"); }},
         {"Enter on Go draws the page", Qt::Key_Return, {},
          [&] {
-             EXPECT_EQ(State().RecordSetIndex, 1);
+             EXPECT_EQ(Viewer().RecordSetIndex(), 1);
              EXPECT_EQ(form->Caption(), QStringLiteral(" Ranking"));
          }},
         {"Page Down turns to the next record set", Qt::Key_PageDown, {},
-         [&] { EXPECT_EQ(State().RecordSetIndex, 2); }},
-        {"Right turns to the next", Qt::Key_Right, {}, [&] { EXPECT_EQ(State().RecordSetIndex, 3); }},
-        {"Left turns back", Qt::Key_Left, {}, [&] { EXPECT_EQ(State().RecordSetIndex, 2); }},
+         [&] { EXPECT_EQ(Viewer().RecordSetIndex(), 2); }},
+        {"Right turns to the next", Qt::Key_Right, {}, [&] { EXPECT_EQ(Viewer().RecordSetIndex(), 3); }},
+        {"Left turns back", Qt::Key_Left, {}, [&] { EXPECT_EQ(Viewer().RecordSetIndex(), 2); }},
         {"Tab reaches the left arrow", Qt::Key_Tab, {}, [&] { EXPECT_EQ(FocusName(), "Picture11"); }},
         {"Space on the left arrow turns back", Qt::Key_Space, {},
-         [&] { EXPECT_EQ(State().RecordSetIndex, 1); }},
+         [&] { EXPECT_EQ(Viewer().RecordSetIndex(), 1); }},
         {"Tab reaches the right arrow", Qt::Key_Tab, {}, [&] { EXPECT_EQ(FocusName(), "Picture12"); }},
         {"Enter on the right arrow turns on", Qt::Key_Enter, {},
-         [&] { EXPECT_EQ(State().RecordSetIndex, 2); }},
+         [&] { EXPECT_EQ(Viewer().RecordSetIndex(), 2); }},
         {"Tab passes the hidden Restart and reaches Return to start page", Qt::Key_Tab, {},
          [&] { EXPECT_EQ(FocusName(), "Picture9"); }},
         {"Escape goes back to the start page", Qt::Key_Escape, {},
          [&] {
-             EXPECT_EQ(State().ViewState, 0);
+             EXPECT_EQ(form->ViewState(), 0);
              EXPECT_FALSE(form->Combo1->isVisible());
          }},
         {"Alt+F opens File", Qt::Key_F, Qt::AltModifier,
@@ -163,7 +155,7 @@ TEST_F(KeyboardTest, RestartTourneyIsReachedByTabAndPressedByEnter) {
     EXPECT_EQ(AccessibleName(form->Picture10), QStringLiteral("Restart Tourney"));
     Press(Qt::Key_Return);
     EXPECT_EQ(form->Picture10->PictureName(), QStringLiteral("SUCCESS"));
-    EXPECT_EQ(State().CurrentRounds, "0") << "the Current page drawn again after the close";
+    EXPECT_EQ(Viewer().Current().currentRounds, "0") << "the Current page drawn again after the close";
 }
 
 // Every control the focus can reach, on every screen of the main window, has

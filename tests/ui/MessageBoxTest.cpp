@@ -26,8 +26,11 @@ TEST(MessageBoxTest, ReturnsAtOnceAndOutlivesTheWindowThatAskedForIt) {
     owner->activateWindow();
     QtMessageBoxes boxes;
     bool closedByTimer = false;
-    // A box that held the caller would be closed from here after a while.
-    QTimer::singleShot(3000, [&] {
+    // A box that held the caller would be closed from here after a while. The
+    // timer goes with `guard` at the end of this test, so it never fires into
+    // a later one.
+    QObject guard;
+    QTimer::singleShot(3000, &guard, [&] {
         if (QMessageBox* box = OpenBox()) {
             closedByTimer = true;
             box->close();

@@ -21,9 +21,7 @@ class RaceFixture : public ::testing::Test {
 protected:
     static Screens WithRace(int* draw) {
         Screens screens;
-        screens.race = [draw](Form3& f, ScreenManager& m) -> std::unique_ptr<RaceAnimation> {
-            return std::make_unique<Race>(f, m.State(), [draw] { return *draw; });
-        };
+        screens.raceDraw = [draw] { return *draw; };
         return screens;
     }
 
@@ -54,8 +52,9 @@ TEST_F(RaceFixture, TheLoadedHomePageShowsBothCarsAtTheStartAndTheFirstRaceComin
     EXPECT_EQ(form->Picture101->pos(), QPoint(Px(2050), Px(4280)));
     EXPECT_EQ(form->Picture102->PictureName(), QStringLiteral("2A"));
     EXPECT_EQ(form->Picture102->pos(), QPoint(Px(3070), Px(4410)));
-    const AppState& s = h.manager->State();
-    EXPECT_EQ((std::vector<int>{s.Pos1, s.Pos2, s.Stride, s.Leg1, s.Leg2, s.Cross1, s.Cross2}),
+    const RaceCar& car1 = Model().Car(1);
+    const RaceCar& car2 = Model().Car(2);
+    EXPECT_EQ((std::vector<int>{car1.pos, car2.pos, Model().Stride(), car1.leg, car2.leg, car1.cross, car2.cross}),
               (std::vector<int>{2050, 3070, 2, 1, 1, 0, 0}));
     for (Timer* t : {form->Timer4, form->Timer5, form->Timer6, form->Timer7}) {
         EXPECT_TRUE(t->Enabled());
@@ -118,7 +117,7 @@ TEST_F(RaceFixture, AWinIsShownAtOnceAndTheControllerTakesOver) {
     TickToWin();
     EXPECT_EQ(form->Label102->text(), QStringLiteral("1"));
     EXPECT_EQ(form->Picture102->Left(), 4420);
-    EXPECT_EQ(h.manager->State().Cross2, 2);
+    EXPECT_EQ(Model().Car(2).cross, 2);
     for (Timer* t : {form->Timer4, form->Timer5, form->Timer6, form->Timer7, form->Timer8, form->Timer9})
         EXPECT_FALSE(t->Enabled());
     EXPECT_TRUE(form->Timer10->Enabled());

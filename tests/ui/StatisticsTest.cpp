@@ -38,7 +38,7 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(h.manager->State().ViewState, 3);
+        ASSERT_EQ(form->ViewState(), 3);
     }
 
     void Choose(const QString& recordSet, const std::string& playerSet) {
@@ -62,6 +62,7 @@ protected:
     bool Next() { return ClickAndDraw(form->Picture12); }
 
     AppState& State() { return h.manager->State(); }
+    const viewer::StatisticsViewer& Viewer() const { return form->Statistics(); }
     std::vector<std::string> FileLines(const std::string& key) {
         auto lines = store::ReadLines(h.Data().PlayerSetPath(key));
         EXPECT_TRUE(lines.ok());
@@ -90,9 +91,9 @@ TEST_F(StatisticsTest, GoDrawsOnlyAListedRecordSetAndPlayerSet) {
     Choose(QStringLiteral("Ranking"), kSet);
     EXPECT_TRUE(Go());
     EXPECT_EQ(form->Caption(), QStringLiteral(" Ranking"));
-    EXPECT_EQ(State().RecordSetIndex, 1);
-    EXPECT_EQ(State().DrawnSetKey, kSet);
-    EXPECT_TRUE(State().RankingShown);
+    EXPECT_EQ(Viewer().RecordSetIndex(), 1);
+    EXPECT_EQ(Viewer().DrawnSetKey(), kSet);
+    EXPECT_TRUE(Viewer().RankingShown());
     EXPECT_TRUE(form->Line3->isVisible());
     EXPECT_TRUE(form->PictureName().isEmpty());
     for (PictureBox* arrow : {form->Picture11, form->Picture12}) {
@@ -126,19 +127,19 @@ TEST_F(StatisticsTest, TheArrowsStepThroughTheRecordSetsAndStopAtBothEnds) {
     Choose(QStringLiteral("Ranking"), kSet);
     ASSERT_TRUE(Go());
     EXPECT_FALSE(Previous()) << "Previous on the Ranking page";
-    EXPECT_EQ(State().ViewState, 3);
+    EXPECT_EQ(form->ViewState(), 3);
 
     const char* captions[] = {" Ranking", " Tourney", " Current", " Round", " Wumpa Cup", " Crystal Cup", " Nitro Cup",
                               " Tolvek Cup"};
     for (int index = 2; index <= 8; ++index) {
         ASSERT_TRUE(Next());
-        EXPECT_EQ(State().RecordSetIndex, index);
-        EXPECT_EQ(State().ViewState, 1);
+        EXPECT_EQ(Viewer().RecordSetIndex(), index);
+        EXPECT_EQ(form->ViewState(), 1);
         EXPECT_EQ(form->Caption().toStdString(), captions[index - 1]);
         EXPECT_EQ(form->Combo1->currentText().toStdString(), std::string(records::RecordSetItem(index)));
     }
     EXPECT_FALSE(Next()) << "Next on the Tolvek page";
-    EXPECT_EQ(State().RecordSetIndex, 8);
+    EXPECT_EQ(Viewer().RecordSetIndex(), 8);
 
     Choose(QStringLiteral("Tourney"), kSet);
     ASSERT_TRUE(Go());
@@ -159,7 +160,7 @@ TEST_F(StatisticsTest, ATypedPlayerSetOpensOnlyAPlainFileInsidePlayers) {
     EXPECT_FALSE(Go()) << "Go drew a Player Set that is not in List";
     ASSERT_TRUE(Next());  // the arrows do not look at the list
     EXPECT_EQ(form->Caption(), QStringLiteral(" Wumpa Cup"));
-    EXPECT_EQ(State().DrawnSetKey, "Unlisted&Copy(Easy)");
+    EXPECT_EQ(Viewer().DrawnSetKey(), "Unlisted&Copy(Easy)");
     EXPECT_GT(form->Printed().size(), 1u);
 
     // Names that are not plain file names inside Data/Players draw the frame
@@ -167,14 +168,16 @@ TEST_F(StatisticsTest, ATypedPlayerSetOpensOnlyAPlainFileInsidePlayers) {
     for (const std::string& typed :
          std::vector<std::string>{"../Setup/List", "..", ".", (h.Data().Setup() / "List").string(), "",
                                   "Players/" + kSet, "Nobody&Here(Easy)"}) {
-        State().RecordSetIndex = 5;
+        Choose(QStringLiteral("Wumpa"), kSet);  // record set 5 drawn last
+        ASSERT_TRUE(Go()) << typed;
+        ASSERT_EQ(Viewer().RecordSetIndex(), 5);
         Choose(QStringLiteral("Wumpa"), typed);
         ASSERT_TRUE(Previous()) << typed;
         EXPECT_EQ(PrintedTexts(*form), kFrame) << typed;
-        EXPECT_EQ(State().DrawnSetKey, typed);
+        EXPECT_EQ(Viewer().DrawnSetKey(), typed);
         EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Round"));
         EXPECT_EQ(form->Caption(), QStringLiteral(" Wumpa Cup")) << "a frame-only draw keeps the caption";
-        EXPECT_EQ(State().RecordSetIndex, 4);  // the arrow moved it, no page confirmed it
+        EXPECT_EQ(Viewer().RecordSetIndex(), 4);  // the arrow moved it, no page confirmed it
     }
 }
 
@@ -186,9 +189,9 @@ TEST_F(StatisticsTest, AListedPlayerSetWhoseFileWasDeletedDrawsTheFrameAndKeepsT
     ASSERT_TRUE(Go());
     EXPECT_EQ(PrintedTexts(*form), kFrame);
     EXPECT_TRUE(form->Picture12->isVisible());
-    EXPECT_EQ(State().RecordSetIndex, 0);
+    EXPECT_EQ(Viewer().RecordSetIndex(), 0);
     ASSERT_TRUE(Next());
-    EXPECT_EQ(State().RecordSetIndex, 1);
+    EXPECT_EQ(Viewer().RecordSetIndex(), 1);
     EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Current"));
 }
 
@@ -203,7 +206,7 @@ TEST_F(StatisticsTest, GoOnTheRankingPagePlacesTheTrophyWithoutRedrawing) {
     EXPECT_FALSE(form->Picture5->isVisible());
     const auto page = PrintedTexts(*form);
 
-    const records::TrophyPlace place = records::PlaceTrophy(State().P1RankScore, State().P2RankScore);
+    const records::TrophyPlace place = records::PlaceTrophy(Viewer().Ranking().p1RankScore, Viewer().Ranking().p2RankScore);
     ASSERT_TRUE(place.shown);
     EXPECT_EQ(place.y, 1600) << "Ashley won two Rounds of three";
     form->Combo2->setEditText(QStringLiteral("Cyrus&Dana(Easy)"));  // changed meanwhile
@@ -217,7 +220,7 @@ TEST_F(StatisticsTest, GoOnTheRankingPagePlacesTheTrophyWithoutRedrawing) {
     Choose(QStringLiteral("Round"), "Cyrus&Dana(Easy)");
     ASSERT_TRUE(Go());
     EXPECT_FALSE(form->Picture5->isVisible());
-    EXPECT_FALSE(State().RankingShown);
+    EXPECT_FALSE(Viewer().RankingShown());
 }
 
 // The statistics screen opened again over a Ranking page, directly or after a
@@ -235,7 +238,7 @@ TEST_F(StatisticsTest, GoWithRankingDrawsThePageAfterTheScreenWasOpenedAgain) {
         Open();
         Choose(QStringLiteral("Ranking"), kSet);
         ASSERT_TRUE(Go());
-        ASSERT_TRUE(State().RankingShown);
+        ASSERT_TRUE(Viewer().RankingShown());
         const auto page = PrintedTexts(*form);
         if (c.freshWindow) {
             h.manager->UnloadMain();
@@ -244,8 +247,8 @@ TEST_F(StatisticsTest, GoWithRankingDrawsThePageAfterTheScreenWasOpenedAgain) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         }
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_FALSE(State().RankingShown);
-        EXPECT_EQ(State().P1RankScore, 0);
+        EXPECT_FALSE(Viewer().RankingShown());
+        EXPECT_EQ(Viewer().Ranking().p1RankScore, 0);
         Choose(QStringLiteral("Ranking"), kSet);
         EXPECT_TRUE(Go()) << "Go did not draw";
         EXPECT_EQ(PrintedTexts(*form), page);
@@ -271,7 +274,7 @@ TEST_F(StatisticsTest, ReopeningTheScreenFromAPageClearsItAndKeepsTheArrows) {
 
     // And Picture9 goes home: arrows, lists and texts put away.
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(State().ViewState, 0);
+    EXPECT_EQ(form->ViewState(), 0);
     EXPECT_FALSE(form->Picture11->isVisible() || form->Picture12->isVisible() || form->Combo1->isVisible());
     EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Record Set"));
     EXPECT_EQ(form->PictureName(), QStringLiteral("FLAG3"));
@@ -291,7 +294,7 @@ TEST_F(StatisticsTest, EveryPageFitsTheWindow) {
         if (index > 1) {
             ASSERT_TRUE(Next());
         }
-        ASSERT_EQ(State().RecordSetIndex, index);
+        ASSERT_EQ(Viewer().RecordSetIndex(), index);
         EXPECT_GT(form->Printed().size(), 3u) << "page " << index;
         for (const PrintedRun& run : form->Printed()) {
             const int right = Px(run.x) + TextWidth(run.font, run.text);
@@ -320,7 +323,7 @@ TEST_F(StatisticsTest, LongNamesKeepEveryPageInsideTheWindow) {
         if (index > 1) {
             ASSERT_TRUE(Next());
         }
-        ASSERT_EQ(State().RecordSetIndex, index);
+        ASSERT_EQ(Viewer().RecordSetIndex(), index);
         std::vector<QRect> boxes;
         bool named = false;
         for (const PrintedRun& run : form->Printed()) {
@@ -386,7 +389,7 @@ TEST_F(EarlyCloseTest, RestartClosesTheTourneyOnceAndRedrawsTheCurrentPageWithTh
     EXPECT_FALSE(form->Picture10->isVisible());
     EXPECT_EQ(form->FindPrinted(QStringLiteral("by 10.")), nullptr);
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
-    EXPECT_EQ(State().ViewState, 0);
+    EXPECT_EQ(form->ViewState(), 0);
     EXPECT_FALSE(form->Picture10->isVisible());
 }
 

@@ -63,12 +63,7 @@ class WelcomeFixture : public ::testing::Test {
 protected:
     static Screens PagesAndRace(int* draw) {
         Screens screens;
-        screens.race = [draw](Form3& f, ScreenManager& m) -> std::unique_ptr<RaceAnimation> {
-            return std::make_unique<Race>(f, m.State(), [draw] { return *draw; });
-        };
-        screens.welcome = [](Form3& f, ScreenManager& m) -> std::unique_ptr<WelcomePages> {
-            return std::make_unique<Welcome>(f, m.State());
-        };
+        screens.raceDraw = [draw] { return *draw; };
         return screens;
     }
 
@@ -82,7 +77,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "no page came";
     }
-    int Page() const { return h.manager->State().Page; }
+    int Page() const { return form->Page(); }
 
     int draw = 1;
     Harness h{PagesAndRace(&draw)};
@@ -92,7 +87,7 @@ protected:
 TEST_F(WelcomeFixture, PageOneFollowsTheHomePageAndPicture6TurnsThePages) {
     ClickAndTurn(form->Picture9);
     EXPECT_EQ(Page(), 1);
-    EXPECT_EQ(h.manager->State().ViewState, 1);
+    EXPECT_EQ(form->ViewState(), 1);
     EXPECT_EQ(form->Picture6->PictureName(), QStringLiteral("PROCEED"));
     EXPECT_TRUE(form->Picture6->isVisible() && form->Picture6->isEnabled());
     EXPECT_EQ(form->Picture6->pos(), QPoint(Px(4270), Px(5400)));
@@ -148,7 +143,7 @@ TEST_P(WelcomeTextTest, EveryLineAtItsPlaceInItsFontAndColour) {
     const auto FitsAt = [&](double given, double points) {
         for (const PageLine& e : expected) {
             if (e.size != given) continue;
-            const FontSpec font{QStringLiteral("times new roman"), points, e.underline};
+            const TextFont font{QStringLiteral("times new roman"), points, e.underline};
             if (Px(e.x) + TextWidth(font, QString::fromLatin1(e.text)) > edge) return false;
         }
         return true;
