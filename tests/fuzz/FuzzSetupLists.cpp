@@ -1,7 +1,12 @@
 // Any bytes as a setup list: reading it must never crash, and adding a name
-// must leave a whole list that holds every old entry and the name once.
+// must leave a whole list that holds every old entry and the name once. A list
+// the program calls damaged may be refused instead, but then it is left
+// byte for byte as it was.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "store/SetupLists.h"
@@ -22,7 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto before = tt::store::ReadEntries(folder, tt::store::SetupList::Player1Names);
     if (!before.ok()) tt::fuzz::Fail("a list that exists could not be read");
     const std::string name = "Fuzzy";
-    if (!tt::store::AddEntry(folder, tt::store::SetupList::Player1Names, name).ok()) tt::fuzz::Fail("adding failed");
+    const bool damaged = !tt::store::CheckList(folder, tt::store::SetupList::Player1Names).ok();
+    if (!tt::store::AddEntry(folder, tt::store::SetupList::Player1Names, name).ok()) {
+        if (!damaged) tt::fuzz::Fail("adding to a sound list failed");
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) tt::fuzz::Fail("a refused list is gone");
+        std::string kept(size + 1, '\0');
+        const std::size_t read = std::fread(kept.data(), 1, kept.size(), f);
+        std::fclose(f);
+        if (read != size || (size != 0 && std::memcmp(kept.data(), data, size) != 0)) tt::fuzz::Fail("a refused list was changed");
+        return 0;
+    }
     auto after = tt::store::ReadEntries(folder, tt::store::SetupList::Player1Names);
     if (!after.ok()) tt::fuzz::Fail("the list could not be read back");
     std::vector<std::string> expected = *before;
