@@ -105,7 +105,9 @@ Status CheckList(const DataFolder& folder, SetupList list) {
             return Error{damaged + at + "an entry after the closing \"0\" lines)"};
         } else if (line.empty()) {
             return Error{damaged + at + "an empty entry)"};
-        } else if (!IsPlainFileName(line)) {
+        } else if (!IsPlainFileName(line) || line.rfind("\xEF\xBB\xBF", 0) == 0) {
+            // A byte-order mark left at an entry's start (one more than the
+            // one dropped on reading) could never be written back.
             return Error{damaged + at + "\"" + line + "\" cannot be an entry)"};
         }
     }

@@ -123,6 +123,9 @@ TEST_F(HostileDataTest, DamagedListsAreReportedWithTheirLineAndNeverRewritten) {
         {"an empty entry", "Bob&Ann(Easy)\r\n\r\n0\r\n0\r\n", "line 2: an empty entry"},
         {"garbage", "Bob\x01&Ann\r\n0\r\n0\r\n", "line 1: "},
         {"a slash in a key", "../x\r\n0\r\n0\r\n", "line 1: \"../x\" cannot be an entry"},
+        // Found by fuzzing: one mark is dropped on reading, the second stays
+        // at the entry's start, where no write may put it back.
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "B\r\n0\r\n0\r\n", "line 1: "},
     };
     for (const auto& c : cases) {
         WriteBytes(folder.SetupFile("List"), c.bytes);
