@@ -34,7 +34,8 @@ await() {
   echo "$id"
 }
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
-# Opens the File menu item `n` places down (separators are skipped).
+# Opens the File menu item `n` places down (separators are skipped): UpDate,
+# Statistics, Music, Undo Last Round..., History..., Export..., Import...
 file_item() {
   local win=$1 n=$2
   focus "$win"
@@ -113,7 +114,7 @@ xdotool key F1
 type_round "$(await 'UpDate Player Files$')" '9 9 9 9' '6 6 6 6'
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
-file_item "$main" 4   # History...
+file_item "$main" 5   # History...
 history=$(await '^History$')
 shot history
 focus "$history"
@@ -124,7 +125,7 @@ type_round "$entry" '9 9 9 1' '6 6 6 9'
 shot corrected
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
-file_item "$main" 5   # Export...
+file_item "$main" 6   # Export...
 focus "$(await '^Tolvek Tourney$')"
 xdotool key Return   # All Player Sets
 focus "$(await '^Export$')"
@@ -144,7 +145,7 @@ wait "$pid" || true
 pid=$!
 main=$(await '^ Tolvek Tourney$' 30)
 sleep 1
-file_item "$main" 6   # Import...
+file_item "$main" 7   # Import...
 focus "$(await '^Import$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return
