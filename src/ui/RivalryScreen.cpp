@@ -41,6 +41,31 @@ QString Fixed(double v, int decimals = 1) { return QString::number(v, 'f', decim
 // Lines of many Rounds are drawn without antialiasing: it costs more than it shows.
 constexpr qsizetype kSmoothPoints = 2000;
 
+// A line of more points than the chart has pixels across is cut into that many
+// runs of neighbours, each drawn as its lowest and highest point in their
+// order: the same picture at a fraction of the points (and of the drawing).
+constexpr qsizetype kLineRuns = 500;
+
+QList<QPointF> Thinned(const QList<QPointF>& points) {
+    const qsizetype n = points.size();
+    if (n <= 2 * kLineRuns) return points;
+    QList<QPointF> out;
+    out.reserve(2 * kLineRuns + 2);
+    for (qsizetype run = 0; run < kLineRuns; ++run) {
+        const qsizetype from = n * run / kLineRuns, to = n * (run + 1) / kLineRuns;
+        qsizetype low = from, high = from;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            if (points[i].y() < points[low].y()) low = i;
+            if (points[i].y() > points[high].y()) high = i;
+        }
+        out.append(points[std::min(low, high)]);
+        if (low != high) out.append(points[std::max(low, high)]);
+    }
+    // The line still ends where it ends.
+    if (out.back() != points.back()) out.append(points.back());
+    return out;
+}
+
 QChartView* NewChartView(QWidget* parent, const QString& name) {
     auto* view = new QChartView(new QChart, parent);
     view->setObjectName(name);
@@ -102,7 +127,7 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 QLineSeries* Line(const QString& name, QList<QPointF> points) {
     auto* s = new QLineSeries;
     s->setName(name);
-    s->replace(points);
+    s->replace(Thinned(points));
     return s;
 }
 

@@ -124,7 +124,7 @@ type_round "$entry" '9 9 9 1' '6 6 6 9'
 shot corrected
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
-file_item "$main" 5   # Export...
+file_item "$main" 6   # Export... (after History... and Rivalry...)
 focus "$(await '^Tolvek Tourney$')"
 xdotool key Return   # All Player Sets
 focus "$(await '^Export$')"
@@ -144,7 +144,7 @@ wait "$pid" || true
 pid=$!
 main=$(await '^ Tolvek Tourney$' 30)
 sleep 1
-file_item "$main" 6   # Import...
+file_item "$main" 7   # Import...
 focus "$(await '^Import$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return

@@ -137,9 +137,30 @@ TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
     RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     ExpectEveryTabDrawn(screen);
-    EXPECT_EQ(PointsOf(screen.roundsChart, 0), 10000u);
-    EXPECT_EQ(PointsOf(screen.roundsChart, 2), 10000u);
-    EXPECT_EQ(PointsOf(screen.ratingsChart, 0), 10001u);  // from the start rating
+    // Every line runs from the first Round to the last and reaches the highest
+    // and lowest figure, though drawn with fewer points than there are Rounds.
+    const auto sets = ReadRivalrySets(f.data);
+    const rivalry::SetRivalry r = rivalry::Analyse(sets.front());
+    int high1 = 0, low1 = kMaxRoundTotal;
+    for (const auto& p : r.rounds) {
+        high1 = std::max(high1, p.total1);
+        low1 = std::min(low1, p.total1);
+    }
+    auto* bob = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0));
+    EXPECT_LT(bob->count(), 10000);
+    EXPECT_EQ(bob->at(0).x(), 1);
+    EXPECT_EQ(bob->at(bob->count() - 1).x(), 10000);
+    double high = 0, low = kMaxRoundTotal;
+    for (const QPointF& p : bob->points()) {
+        high = std::max(high, p.y());
+        low = std::min(low, p.y());
+    }
+    EXPECT_EQ(high, high1);
+    EXPECT_EQ(low, low1);
+    auto* share = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(2));
+    EXPECT_NEAR(share->at(share->count() - 1).y(), r.rounds.back().share1, 1e-9);
+    auto* rating = static_cast<QXYSeries*>(screen.ratingsChart->chart()->series().at(0));
+    EXPECT_EQ(rating->at(rating->count() - 1).x(), 10000);  // after the last Round
 }
 
 TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
