@@ -51,6 +51,7 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
     if (n <= 2 * kLineRuns) return points;
     QList<QPointF> out;
     out.reserve(2 * kLineRuns + 2);
+    out.append(points.front());  // the line starts and ends where it does
     for (qsizetype run = 0; run < kLineRuns; ++run) {
         const qsizetype from = n * run / kLineRuns, to = n * (run + 1) / kLineRuns;
         qsizetype low = from, high = from;
@@ -58,10 +59,9 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
             if (points[i].y() < points[low].y()) low = i;
             if (points[i].y() > points[high].y()) high = i;
         }
-        out.append(points[std::min(low, high)]);
-        if (low != high) out.append(points[std::max(low, high)]);
+        for (qsizetype i : {std::min(low, high), std::max(low, high)})
+            if (out.back() != points[i]) out.append(points[i]);
     }
-    // The line still ends where it ends.
     if (out.back() != points.back()) out.append(points.back());
     return out;
 }
