@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -37,6 +38,33 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString Fixed(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
+
+// Each player keeps a colour on every chart.
+const QColor kColour1(31, 119, 180);
+const QColor kColour2(214, 96, 32);
+
+QColor Faded(QColor c) {
+    c.setAlpha(110);
+    return c;
+}
+
+void SetPen(QLineSeries* s, const QColor& colour, int width) {
+    QPen pen(colour);
+    pen.setWidth(width);
+    s->setPen(pen);
+}
+
+// Ticks on whole numbers, about `ticks` of them.
+void WholeTicks(QValueAxis* axis, double span, int ticks = 8) {
+    double step = 1;
+    for (double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+        step = s;
+        if (span / s <= ticks) break;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+}
 
 // Lines of many Rounds are drawn without antialiasing: it costs more than it shows.
 constexpr qsizetype kSmoothPoints = 2000;
@@ -96,7 +124,6 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
     t->setTabKeyNavigation(false);  // Tab leaves the table
     t->verticalHeader()->hide();
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
 
@@ -105,7 +132,9 @@ void AddRow(QTableWidget* t, const QStringList& cells) {
     t->insertRow(row);
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
-        if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bool number = false;
+        (void)cells[c].toDouble(&number);
+        item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         t->setItem(row, c, item);
     }
 }
@@ -199,19 +228,21 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
                             {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Rounds"),
                              QStringLiteral("Won"), QStringLiteral("Drawn"), QStringLiteral("Lost")});
 
-    auto split = [this](QWidget* top, QWidget* bottom) {
+    auto split = [this](QWidget* top, QWidget* bottom, int topShare) {
         auto* s = new QSplitter(Qt::Vertical, this);
         s->addWidget(top);
         s->addWidget(bottom);
+        s->setStretchFactor(0, topShare);
+        s->setStretchFactor(1, 10 - topShare);
         return s;
     };
     tabs->addTab(roundsChart, QStringLiteral("&Rounds"));
     tabs->addTab(tourneysChart, QStringLiteral("&Tourneys"));
-    tabs->addTab(split(tracksChart, tracksTable), QStringLiteral("Trac&ks"));
+    tabs->addTab(split(tracksChart, tracksTable, 7), QStringLiteral("Trac&ks"));
     tabs->addTab(cupsChart, QStringLiteral("&Cups"));
     tabs->addTab(recordsTable, QStringLiteral("R&ecords"));
     tabs->addTab(headToHeadTable, QStringLiteral("&Head to head"));
-    tabs->addTab(split(ratingsTable, ratingsChart), QStringLiteral("R&atings"));
+    tabs->addTab(split(ratingsTable, ratingsChart, 3), QStringLiteral("R&atings"));
 
     savePng = new QPushButton(QStringLiteral("Save as P&NG..."), this);
     savePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
@@ -234,6 +265,13 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     layout->addLayout(buttons);
     resize(900, 620);
 
+    for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs wherever the focus is.
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(next, &QShortcut::activated, this, [this] { tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count()); });
+    connect(previous, &QShortcut::activated, this,
+            [this] { tabs->setCurrentIndex((tabs->currentIndex() + tabs->count() - 1) % tabs->count()); });
     connect(sets, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
     connect(savePng, &QPushButton::clicked, this, [this] { Save(QStringLiteral("png")); });
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
@@ -242,6 +280,11 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     ratings_ = rivalry::Ratings(sets_);
     FillRatings();
     Fill();
+    sets->setFocus();
+}
+
+void RivalryScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
     sets->setFocus();
 }
 
@@ -292,16 +335,21 @@ void RivalryScreen::Fill() {
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         chart->addAxis(share, Qt::AlignRight);
-        Attach(chart, Line(p1 + QStringLiteral(" points"), t1), x, y);
-        Attach(chart, Line(p2 + QStringLiteral(" points"), t2), x, y);
+        auto* points1 = Line(p1 + QStringLiteral(" points"), t1);
+        auto* points2 = Line(p2 + QStringLiteral(" points"), t2);
         auto* l1 = Line(p1 + QStringLiteral(" share won"), s1);
         auto* l2 = Line(p2 + QStringLiteral(" share won"), s2);
-        for (QLineSeries* l : {l1, l2}) {
-            QPen pen = l->pen();
-            pen.setWidth(3);
-            l->setPen(pen);
-            Attach(chart, l, x, share);
-        }
+        for (QLineSeries* l : {points1, points2}) Attach(chart, l, x, y);
+        for (QLineSeries* l : {l1, l2}) Attach(chart, l, x, share);
+        SetPen(points1, Faded(kColour1), 1);
+        SetPen(points2, Faded(kColour2), 1);
+        SetPen(l1, kColour1, 3);
+        SetPen(l2, kColour2, 3);
+        WholeTicks(x, static_cast<double>(n));
+        WholeTicks(y, kMaxRoundTotal);
+        y->setTickInterval(24);
+        WholeTicks(share, 100);
+        share->setTickInterval(25);
         if (n == 1)
             for (QAbstractSeries* s : chart->series()) static_cast<QLineSeries*>(s)->setPointsVisible(true);
         SetChart(roundsChart, chart, QStringLiteral("Each Round's totals, and the share of Rounds won so far"));
@@ -338,6 +386,8 @@ void RivalryScreen::Fill() {
         auto* y = NewAxis(QStringLiteral("Lead in Rounds won: %1 above 0, %2 below").arg(p1, p2), low - 1, high + 1);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
+        WholeTicks(x, last - first);
+        WholeTicks(y, high - low + 2);
         for (QScatterSeries* s : {ten, early, open}) Attach(chart, s, x, y);
         int won1 = 0, won2 = 0, earlyCount = 0;
         for (const auto& t : r.tourneys) {
@@ -376,7 +426,13 @@ void RivalryScreen::Fill() {
         series->append(set2);
         auto* y = new QBarCategoryAxis;
         y->append(names);
+        QFont small = y->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        y->setLabelsFont(small);
         auto* x = NewAxis(QStringLiteral("Races won"), 0, most);
+        WholeTicks(x, most);
+        set1->setColor(kColour1);
+        set2->setColor(kColour2);
         chart->addAxis(y, Qt::AlignLeft);
         chart->addAxis(x, Qt::AlignBottom);
         Attach(chart, series, x, y);
@@ -393,8 +449,10 @@ void RivalryScreen::Fill() {
             names << Q(CupCaption(c.cup));
             *set1 << c.mean1;
             *set2 << c.mean2;
-            set1->setLabelColor(Qt::black);
         }
+        set1->setColor(kColour1);
+        set2->setColor(kColour2);
+        for (QBarSet* b : {set1, set2}) b->setLabelColor(Qt::white);
         auto* series = new QBarSeries;
         series->append(set1);
         series->append(set2);
@@ -404,6 +462,8 @@ void RivalryScreen::Fill() {
         auto* x = new QBarCategoryAxis;
         x->append(names);
         auto* y = NewAxis(QStringLiteral("Mean points per Round"), 0, 4 * 9);
+        WholeTicks(y, 36);
+        y->setTickInterval(6);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         Attach(chart, series, x, y);
@@ -472,6 +532,7 @@ void RivalryScreen::FillRatings() {
     for (const auto& p : ratings_) longest = std::max(longest, p.trend.size());
     double low = rivalry::kEloStart - 50, high = rivalry::kEloStart + 50;
     auto* x = NewAxis(QStringLiteral("Rounds played"), 0, static_cast<double>(longest));
+    WholeTicks(x, static_cast<double>(longest));
     auto* y = new QValueAxis;
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -493,6 +554,7 @@ void RivalryScreen::FillRatings() {
         Attach(chart, Line(Q(p.name), line), x, y);
     }
     y->setRange(low - 10, high + 10);
+    WholeTicks(y, high - low + 20, 6);
     SetChart(ratingsChart, chart,
              QStringLiteral("Elo ratings across every Player Set (start %1, K = %2)").arg(rivalry::kEloStart).arg(rivalry::kEloK));
     ratingsChart->setRenderHint(QPainter::Antialiasing, points <= static_cast<std::size_t>(kSmoothPoints));

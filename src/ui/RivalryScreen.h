@@ -55,6 +55,9 @@ public:
     QPushButton* savePng = nullptr;
     QPushButton* savePdf = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Fill();
     void FillRatings();

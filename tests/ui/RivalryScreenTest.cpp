@@ -199,18 +199,24 @@ TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
     EXPECT_FALSE(screen.isVisible());
 }
 
-TEST(RivalryScreenTest, TabMovesFromTheListToTheTabs) {
+TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
     Folder f;
     f.Write(Rounds(5));
     RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
     screen.show();
     QApplication::setActiveWindow(&screen);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    screen.sets->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.sets)) << "the list has the focus when shown";
+    // Ctrl+Tab turns the tabs from wherever the focus is, and round again.
+    QTest::keyClick(screen.sets, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(screen.tabs->currentIndex(), 1);
+    QTest::keyClick(screen.sets, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(screen.sets, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(screen.tabs->currentIndex(), screen.tabs->count() - 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.tabs->tabBar()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(screen.tabs->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(screen.tabs->currentIndex(), screen.tabs->count() - 2);
 }
 
 }  // namespace
