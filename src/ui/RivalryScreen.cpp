@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -166,7 +167,7 @@ QString Who(int player, const rivalry::SetRounds& set) {
 
 QString StreakText(const rivalry::Streak& s, const QString& unit) {
     if (s.length == 0) return QStringLiteral("none");
-    return QStringLiteral("%1 %2").arg(s.length).arg(unit);
+    return QStringLiteral("%1 %2%3").arg(s.length).arg(unit, s.length == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString StreakDates(const rivalry::Streak& s) {
@@ -228,8 +229,8 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
                             {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Rounds"),
                              QStringLiteral("Won"), QStringLiteral("Drawn"), QStringLiteral("Lost")});
 
-    auto split = [this](QWidget* top, QWidget* bottom, int topShare) {
-        auto* s = new QSplitter(Qt::Vertical, this);
+    auto split = [this](QWidget* top, QWidget* bottom, int topShare, Qt::Orientation way = Qt::Vertical) {
+        auto* s = new QSplitter(way, this);
         s->addWidget(top);
         s->addWidget(bottom);
         s->setStretchFactor(0, topShare);
@@ -238,11 +239,11 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     };
     tabs->addTab(roundsChart, QStringLiteral("&Rounds"));
     tabs->addTab(tourneysChart, QStringLiteral("&Tourneys"));
-    tabs->addTab(split(tracksChart, tracksTable, 7), QStringLiteral("Trac&ks"));
+    tabs->addTab(split(tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
     tabs->addTab(cupsChart, QStringLiteral("&Cups"));
     tabs->addTab(recordsTable, QStringLiteral("R&ecords"));
     tabs->addTab(headToHeadTable, QStringLiteral("&Head to head"));
-    tabs->addTab(split(ratingsTable, ratingsChart, 3), QStringLiteral("R&atings"));
+    tabs->addTab(split(ratingsTable, ratingsChart, 4), QStringLiteral("R&atings"));
 
     savePng = new QPushButton(QStringLiteral("Save as P&NG..."), this);
     savePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
@@ -421,6 +422,10 @@ void RivalryScreen::Fill() {
         for (const auto& t : r.tracks)
             AddRow(tracksTable, {Q(TrackName(t.race)), QString::number(t.wins1), QString::number(t.wins2), Fixed(t.mean1, 2),
                                  Fixed(t.mean2, 2)});
+        // The table is as wide as its columns; the chart has the rest.
+        tracksTable->resizeColumnsToContents();
+        tracksTable->setMinimumWidth(tracksTable->horizontalHeader()->length() + 2 * tracksTable->frameWidth() +
+                                     tracksTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
         auto* series = new QHorizontalBarSeries;
         series->append(set1);
         series->append(set2);
@@ -477,14 +482,14 @@ void RivalryScreen::Fill() {
         for (int p = 0; p < 2; ++p) {
             const auto& pr = rec.players[static_cast<std::size_t>(p)];
             const QString who = Who(p, set);
-            AddRow(recordsTable, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, QStringLiteral("Rounds")),
+            AddRow(recordsTable, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, QStringLiteral("Round")),
                                   StreakDates(pr.longestRounds)});
-            AddRow(recordsTable, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, QStringLiteral("Rounds")),
+            AddRow(recordsTable, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, QStringLiteral("Round")),
                                   StreakDates(pr.currentRounds)});
             AddRow(recordsTable, {QStringLiteral("Longest winning streak (Tourneys)"), who,
-                                  StreakText(pr.longestTourneys, QStringLiteral("Tourneys")), StreakDates(pr.longestTourneys)});
+                                  StreakText(pr.longestTourneys, QStringLiteral("Tourney")), StreakDates(pr.longestTourneys)});
             AddRow(recordsTable, {QStringLiteral("Current winning streak (Tourneys)"), who,
-                                  StreakText(pr.currentTourneys, QStringLiteral("Tourneys")), StreakDates(pr.currentTourneys)});
+                                  StreakText(pr.currentTourneys, QStringLiteral("Tourney")), StreakDates(pr.currentTourneys)});
         }
         auto mark = [&](const QString& what, const rivalry::RoundMark& m, const QString& unit) {
             if (!m.set) {
