@@ -13,6 +13,7 @@
 #include "store/SetupLists.h"
 #include "ui/AboutBox.h"
 #include "ui/HistoryMenu.h"
+#include "ui/RivalryScreen.h"
 #include "ui/MusicPort.h"
 #include "ui/Race.h"
 #include "ui/Resources.h"
@@ -109,6 +110,7 @@ void Form3::BuildMenu() {
                         ToEntryScreen();
                     },
                     [this] { return state_.RecordingBlocked; });
+    AddRivalryItem(this, mnuFile, mnuFile->findChild<QAction*>(QStringLiteral("mnuFileExport")), screens_.Data());
 }
 
 // After an undo, a correction, a deletion, a rebuild or an import: the Player

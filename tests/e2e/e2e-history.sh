@@ -35,7 +35,8 @@ await() {
 }
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
 # Opens the File menu item `n` places down (separators are skipped): UpDate,
-# Statistics, Music, Undo Last Round..., History..., Export..., Import...
+# Statistics, Music, Undo Last Round..., History..., Rivalry..., Export...,
+# Import...
 file_item() {
   local win=$1 n=$2
   focus "$win"
@@ -125,7 +126,7 @@ type_round "$entry" '9 9 9 1' '6 6 6 9'
 shot corrected
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
-file_item "$main" 6   # Export...
+file_item "$main" 7   # Export...
 focus "$(await '^Tolvek Tourney$')"
 xdotool key Return   # All Player Sets
 focus "$(await '^Export$')"
@@ -145,7 +146,7 @@ wait "$pid" || true
 pid=$!
 main=$(await '^ Tolvek Tourney$' 30)
 sleep 1
-file_item "$main" 7   # Import...
+file_item "$main" 8   # Import...
 focus "$(await '^Import$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return

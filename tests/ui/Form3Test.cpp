@@ -130,7 +130,7 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
     for (QAction* a : form->mnuFile->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"UpDate|F1", "Statistics|Ctrl+S", "Music|", "-", "Undo Last Round...|Ctrl+Z",
-                                    "History...|", "Export...|", "Import...|", "-", "Exit|Ctrl+X"}));
+                                    "History...|", "Rivalry...|", "Export...|", "Import...|", "-", "Exit|Ctrl+X"}));
     EXPECT_TRUE(form->mnuFileMusic->isCheckable());
     EXPECT_TRUE(form->mnuFileMusic->isChecked()) << "music is on by default";
 }

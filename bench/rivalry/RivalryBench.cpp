@@ -1,0 +1,76 @@
+// The Rivalry screen for a Player Set of 10,000 Rounds, offscreen: reading the
+// program folder's histories, computing every figure, building every chart and
+// drawing the first tab (what File > "Rivalry..." does), and drawing every tab.
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "history/Keeper.h"
+#include "rivalry/LongHistory.h"
+#include "store/SetupLists.h"
+#include "ui/RivalryScreen.h"
+
+namespace {
+
+using namespace tt;
+
+struct Folder {
+    Folder() : data(std::filesystem::path(dir.path().toStdString())) {
+        const auto h = bench_support::LongRivalryHistory();
+        auto replayed = history::Replay(h);
+        ok = data.EnsureFolders().ok() && store::EnsureSetList(data).ok() && replayed.ok() &&
+             store::ReplacePlayerSet(data, h.key, *replayed->file).ok() &&
+             store::AddEntry(data, store::SetupList::Keys, h.key).ok() && history::WriteNewHistory(data, h).ok();
+    }
+    QTemporaryDir dir;
+    store::DataFolder data;
+    bool ok = false;
+};
+
+void BM_OpenRivalryScreenAndDraw10000Rounds(benchmark::State& state) {
+    Folder f;
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) {
+        ui::RivalryScreen screen(nullptr, ui::ReadRivalrySets(f.data));
+        QPixmap shown = screen.grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_OpenRivalryScreenAndDraw10000Rounds)->Unit(benchmark::kMillisecond);
+
+void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
+    Folder f;
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) {
+        ui::RivalryScreen screen(nullptr, ui::ReadRivalrySets(f.data));
+        for (int i = 0; i < screen.tabs->count(); ++i) {
+            screen.tabs->setCurrentIndex(i);
+            QPixmap shown = screen.grab();
+            benchmark::DoNotOptimize(shown);
+        }
+    }
+}
+BENCHMARK(BM_OpenRivalryScreenAndDrawEveryTab10000Rounds)->Unit(benchmark::kMillisecond);
+
+// The parts: reading and replaying the histories alone.
+void BM_ReadRivalrySets10000Rounds(benchmark::State& state) {
+    Folder f;
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) benchmark::DoNotOptimize(ui::ReadRivalrySets(f.data));
+}
+BENCHMARK(BM_ReadRivalrySets10000Rounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,318 @@
+#include "rivalry/Rivalry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace tt::rivalry {
+
+namespace {
+
+int EntryOf(const recording::RoundEntry& e, Player p, int race) {
+    return e.racePoints[static_cast<std::size_t>(BoxOf(p, race) - 1)];
+}
+
+int CupPoints(const recording::RoundEntry& e, Player p, int cup) {
+    int sum = 0;
+    for (int r = 1; r <= kRacesPerCup; ++r) sum += EntryOf(e, p, RaceNumber(cup, r));
+    return sum;
+}
+
+// Keeps the mark when `better` says the new value beats it (earlier wins ties).
+template <typename Better>
+void Offer(RoundMark& mark, int value, int player, const history::RoundRow& row, int cup, Better better) {
+    if (mark.set && !better(value, mark.value)) return;
+    mark = {true, player, value, row.number, cup, row.when};
+}
+
+const auto kHigher = [](int a, int b) { return a > b; };
+const auto kLower = [](int a, int b) { return a < b; };
+
+int Index(Outcome o) { return o == Outcome::Player1 ? 0 : o == Outcome::Player2 ? 1 : -1; }
+
+void CountStreak(std::array<Streak, 2>& current, std::array<Streak, 2>& longest, int winner, const std::string& when) {
+    for (int p = 0; p < 2; ++p) {
+        Streak& c = current[static_cast<std::size_t>(p)];
+        if (p != winner) {
+            c = {};
+            continue;
+        }
+        if (c.length == 0) c.from = when;
+        ++c.length;
+        c.to = when;
+        Streak& l = longest[static_cast<std::size_t>(p)];
+        if (c.length > l.length) l = c;
+    }
+}
+
+void FinishTourney(TourneyResult& t, bool early) {
+    t.finished = true;
+    t.early = early;
+    if (early)
+        t.winner = t.wins1 > t.wins2 ? Outcome::Player1 : t.wins2 > t.wins1 ? Outcome::Player2 : Outcome::Drawn;
+    else
+        t.winner = TourneyWinnerAtTen(static_cast<int>(t.wins1), static_cast<int>(t.wins2), t.points1, t.points2);
+}
+
+}  // namespace
+
+SetRounds FromHistory(const history::History& history, const history::Replayed& replayed) {
+    SetRounds s;
+    s.key = history.key;
+    s.baseline = history.baseline;
+    s.baselineWhen = history.baselineWhen;
+    s.closedAfterBaseline = replayed.closedAfterBaseline;
+    s.rounds = replayed.rounds;
+    if (!s.rounds.empty()) {
+        const auto& e = s.rounds.front().entry;
+        s.player1 = e.player1;
+        s.player2 = e.player2;
+        s.difficulty = e.difficulty;
+    } else {
+        // "<Player1>&<Player2>(<Difficulty>)"; names never hold "&" or "(".
+        const auto amp = s.key.find('&');
+        const auto open = s.key.rfind('(');
+        if (amp != std::string::npos && open != std::string::npos && open > amp && s.key.back() == ')') {
+            s.player1 = s.key.substr(0, amp);
+            s.player2 = s.key.substr(amp + 1, open - amp - 1);
+            s.difficulty = s.key.substr(open + 1, s.key.size() - open - 2);
+        }
+        if (s.baseline) {
+            s.player1 = s.baseline->player1Name;
+            s.player2 = s.baseline->player2Name;
+        }
+    }
+    return s;
+}
+
+double EloExpected(double ratingA, double ratingB) {
+    return 1.0 / (1.0 + std::pow(10.0, (ratingB - ratingA) / kEloScale));
+}
+
+SetRivalry Analyse(const SetRounds& set) {
+    SetRivalry out;
+    out.rounds.reserve(set.rounds.size());
+    std::array<std::array<long long, kRaces>, 2> racePoints{};
+    std::array<std::array<long long, kCups>, 2> cupPoints{};
+    std::array<Streak, 2> currentRounds{}, longestRounds{};
+
+    // A Tourney in progress at the baseline goes on with the history's first Round.
+    const bool carried = set.baseline && set.closedAfterBaseline.empty() && set.baseline->currentRounds >= 1 &&
+                         set.baseline->currentRounds < kRoundsPerTourney;
+    TourneyResult* open = nullptr;
+    auto startTourney = [&](std::int64_t number) {
+        TourneyResult& t = out.tourneys.emplace_back();
+        t.number = number;
+        if (carried && out.tourneys.size() == 1 && number == set.baseline->tourneysPlayed + 1) {
+            const auto fig = recording::CurrentFiguresOf(*set.baseline, set.key);
+            t.roundsBefore = static_cast<int>(set.baseline->currentRounds);
+            t.wins1 = fig.p1Wins;
+            t.wins2 = fig.p2Wins;
+            t.points1 = fig.p1Points;
+            t.points2 = fig.p2Points;
+        }
+        open = &t;
+    };
+
+    Records& rec = out.records;
+    for (const history::RoundRow& row : set.rounds) {
+        const auto& e = row.entry;
+        const auto totals = recording::TotalsOf(e);
+        const Outcome winner = RoundWinner(totals.total1, totals.total2);
+        const int w = Index(winner);
+        if (w == 0) ++out.wins1;
+        if (w == 1) ++out.wins2;
+        if (w < 0) ++out.draws;
+        const double n = static_cast<double>(out.rounds.size() + 1);
+        out.rounds.push_back({row.number, row.when, totals.total1, totals.total2, winner, 100.0 * out.wins1 / n,
+                              100.0 * out.wins2 / n});
+
+        for (int race = 1; race <= kRaces; ++race) {
+            const int a = EntryOf(e, Player::One, race), b = EntryOf(e, Player::Two, race);
+            auto& tr = out.tracks[static_cast<std::size_t>(race - 1)];
+            if (a > b) ++tr.wins1;
+            if (b > a) ++tr.wins2;
+            racePoints[0][static_cast<std::size_t>(race - 1)] += a;
+            racePoints[1][static_cast<std::size_t>(race - 1)] += b;
+        }
+
+        const std::array<int, 2> total = {totals.total1, totals.total2};
+        for (int p = 0; p < 2; ++p) {
+            PlayerRecords& pr = rec.players[static_cast<std::size_t>(p)];
+            const int t = total[static_cast<std::size_t>(p)];
+            Offer(pr.highest, t, p, row, 0, kHigher);
+            Offer(pr.lowest, t, p, row, 0, kLower);
+            for (int cup = 1; cup <= kCups; ++cup) {
+                const int c = CupPoints(e, p == 0 ? Player::One : Player::Two, cup);
+                cupPoints[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)] += c;
+                Offer(pr.bestCup, c, p, row, cup, kHigher);
+            }
+            Offer(rec.highest, t, p, row, 0, kHigher);
+            Offer(rec.lowest, t, p, row, 0, kLower);
+        }
+        const int margin = std::abs(totals.total1 - totals.total2);
+        if (w >= 0) Offer(rec.biggestMargin, margin, w, row, 0, kHigher);
+        Offer(rec.closest, margin, w, row, 0, kLower);
+        CountStreak(currentRounds, longestRounds, w, row.when);
+
+        if (!open || open->number != row.tourney) startTourney(row.tourney);
+        ++open->rounds;
+        open->points1 += totals.total1;
+        open->points2 += totals.total2;
+        if (w == 0) ++open->wins1;
+        if (w == 1) ++open->wins2;
+        open->when = row.when;
+        if (open->roundsBefore + open->rounds == kRoundsPerTourney) {
+            FinishTourney(*open, false);
+            open = nullptr;
+        } else if (!row.closedAfter.empty()) {
+            open->when = row.closedAfter;
+            FinishTourney(*open, true);
+            open = nullptr;
+        }
+    }
+
+    std::array<Streak, 2> currentTourneys{}, longestTourneys{};
+    for (const TourneyResult& t : out.tourneys)
+        if (t.finished) CountStreak(currentTourneys, longestTourneys, Index(t.winner), t.when);
+
+    const double n = static_cast<double>(out.rounds.size());
+    for (std::size_t p = 0; p < 2; ++p) {
+        rec.players[p].longestRounds = longestRounds[p];
+        rec.players[p].currentRounds = currentRounds[p];
+        rec.players[p].longestTourneys = longestTourneys[p];
+        rec.players[p].currentTourneys = currentTourneys[p];
+    }
+    for (int race = 1; race <= kRaces; ++race) {
+        auto& tr = out.tracks[static_cast<std::size_t>(race - 1)];
+        tr.race = race;
+        if (n > 0) {
+            tr.mean1 = static_cast<double>(racePoints[0][static_cast<std::size_t>(race - 1)]) / n;
+            tr.mean2 = static_cast<double>(racePoints[1][static_cast<std::size_t>(race - 1)]) / n;
+        }
+    }
+    for (int cup = 1; cup <= kCups; ++cup) {
+        auto& c = out.cups[static_cast<std::size_t>(cup - 1)];
+        c.cup = cup;
+        if (n > 0) {
+            c.mean1 = static_cast<double>(cupPoints[0][static_cast<std::size_t>(cup - 1)]) / n;
+            c.mean2 = static_cast<double>(cupPoints[1][static_cast<std::size_t>(cup - 1)]) / n;
+        }
+    }
+    return out;
+}
+
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB) {
+    HeadToHead h;
+    h.nameA = nameA;
+    h.nameB = nameB;
+    std::map<std::string, PairFigures> byDifficulty;
+    std::map<std::string, std::array<double, 2>> points;
+    for (const SetRounds& s : sets) {
+        bool swapped = false;
+        if (s.player1 == nameA && s.player2 == nameB)
+            swapped = false;
+        else if (s.player1 == nameB && s.player2 == nameA)
+            swapped = true;
+        else
+            continue;
+        const SetRivalry r = Analyse(s);
+        PairFigures& f = byDifficulty[s.difficulty];
+        f.difficulty = s.difficulty;
+        auto& pts = points[s.difficulty];
+        f.rounds += static_cast<int>(r.rounds.size());
+        f.draws += r.draws;
+        f.winsA += swapped ? r.wins2 : r.wins1;
+        f.winsB += swapped ? r.wins1 : r.wins2;
+        for (const RoundPoint& p : r.rounds) {
+            pts[0] += swapped ? p.total2 : p.total1;
+            pts[1] += swapped ? p.total1 : p.total2;
+        }
+        for (const TourneyResult& t : r.tourneys) {
+            if (!t.finished || t.winner == Outcome::Drawn) continue;
+            const bool firstWon = t.winner == Outcome::Player1;
+            ++(firstWon != swapped ? f.tourneysA : f.tourneysB);
+        }
+    }
+    std::array<double, 2> all{};
+    auto rank = [](const std::string& d) {
+        const auto it = std::find(kDifficulties.begin(), kDifficulties.end(), d);
+        return static_cast<std::size_t>(it - kDifficulties.begin());
+    };
+    std::vector<std::string> order;
+    for (const auto& [d, f] : byDifficulty) order.push_back(d);
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    for (const std::string& d : order) {
+        PairFigures f = byDifficulty[d];
+        const auto& pts = points[d];
+        all[0] += pts[0];
+        all[1] += pts[1];
+        if (f.rounds > 0) {
+            f.meanA = pts[0] / f.rounds;
+            f.meanB = pts[1] / f.rounds;
+        }
+        h.together.rounds += f.rounds;
+        h.together.winsA += f.winsA;
+        h.together.winsB += f.winsB;
+        h.together.draws += f.draws;
+        h.together.tourneysA += f.tourneysA;
+        h.together.tourneysB += f.tourneysB;
+        h.byDifficulty.push_back(f);
+    }
+    if (h.together.rounds > 0) {
+        h.together.meanA = all[0] / h.together.rounds;
+        h.together.meanB = all[1] / h.together.rounds;
+    }
+    return h;
+}
+
+std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
+    struct Ref {
+        const std::string* when;
+        std::size_t set;
+        std::size_t round;
+    };
+    std::vector<Ref> order;
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        for (std::size_t r = 0; r < sets[s].rounds.size(); ++r) order.push_back({&sets[s].rounds[r].when, s, r});
+    std::stable_sort(order.begin(), order.end(), [](const Ref& a, const Ref& b) { return *a.when < *b.when; });
+
+    std::map<std::string, PersonRating> people;
+    auto person = [&](const std::string& name) -> PersonRating& {
+        auto [it, added] = people.try_emplace(name);
+        if (added) it->second.name = name;
+        return it->second;
+    };
+    for (const Ref& ref : order) {
+        const history::RoundRow& row = sets[ref.set].rounds[ref.round];
+        PersonRating& a = person(row.entry.player1);
+        PersonRating& b = person(row.entry.player2);
+        const auto totals = recording::TotalsOf(row.entry);
+        const double score = totals.total1 > totals.total2 ? 1.0 : totals.total1 < totals.total2 ? 0.0 : 0.5;
+        const double expected = EloExpected(a.rating, b.rating);
+        const double change = kEloK * (score - expected);
+        a.rating += change;
+        b.rating -= change;
+        for (PersonRating* p : {&a, &b}) ++p->rounds;
+        if (score == 1.0) {
+            ++a.wins;
+            ++b.losses;
+        } else if (score == 0.0) {
+            ++a.losses;
+            ++b.wins;
+        } else {
+            ++a.draws;
+            ++b.draws;
+        }
+        a.trend.push_back({row.when, a.rating});
+        b.trend.push_back({row.when, b.rating});
+    }
+    std::vector<PersonRating> out;
+    out.reserve(people.size());
+    for (auto& [name, p] : people) out.push_back(std::move(p));
+    std::stable_sort(out.begin(), out.end(), [](const PersonRating& x, const PersonRating& y) { return x.rating > y.rating; });
+    return out;
+}
+
+}  // namespace tt::rivalry

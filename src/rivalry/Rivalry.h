@@ -1,0 +1,158 @@
+#pragma once
+// The rivalry of a Player Set, and of people across Player Sets, as pure
+// functions of the Rounds a history replays to: the totals over time, each
+// Tourney's result, who owns which track and cup, the records with their
+// dates, head to head across difficulties and one Elo rating per person.
+//
+// Only the Rounds a history holds are counted. A Player Set that had results
+// before its history began (a baseline) has no Round by Round detail before
+// it: its figures here start at the baseline, except that a Tourney in
+// progress at the baseline is finished with the figures the baseline holds
+// for it.
+//
+// Where two Rounds tie for a record, the earlier one holds it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/Game.h"
+#include "history/Replay.h"
+
+namespace tt::rivalry {
+
+// One Player Set's Rounds, as the history replays them.
+struct SetRounds {
+    std::string key;
+    std::string player1;
+    std::string player2;
+    std::string difficulty;
+    std::optional<store::PlayerSetFile> baseline;
+    std::string baselineWhen;
+    std::string closedAfterBaseline;  // an early close made before the first Round
+    std::vector<history::RoundRow> rounds;
+};
+
+// The Rounds of a read history. The names and difficulty come from the
+// Rounds, else from the baseline, else from the key.
+SetRounds FromHistory(const history::History& history, const history::Replayed& replayed);
+
+struct RoundPoint {
+    int number = 0;            // in the history, from 1
+    std::string when;
+    int total1 = 0;
+    int total2 = 0;
+    Outcome winner = Outcome::Drawn;
+    double share1 = 0;         // Rounds won so far / Rounds so far, in percent
+    double share2 = 0;
+};
+
+struct TourneyResult {
+    std::int64_t number = 0;   // as the file counts them
+    int rounds = 0;            // Rounds of it in the history
+    int roundsBefore = 0;      // Rounds of it played before the baseline
+    std::int64_t wins1 = 0, wins2 = 0;
+    std::int64_t points1 = 0, points2 = 0;
+    bool finished = false;     // closed at ten or early
+    bool early = false;        // closed early
+    Outcome winner = Outcome::Drawn;  // of a finished Tourney; Drawn: nobody
+    std::string when;          // the date of its last Round (of the close, when closed early)
+};
+
+struct TrackFigures {
+    int race = 0;              // 1..16
+    int wins1 = 0, wins2 = 0;
+    double mean1 = 0, mean2 = 0;  // points per race
+};
+
+struct CupFigures {
+    int cup = 0;               // 1..4
+    double mean1 = 0, mean2 = 0;  // points per Round in the cup
+};
+
+// A record set by one Round; player: 0 Player1, 1 Player2, -1 nobody (a drawn Round).
+struct RoundMark {
+    bool set = false;
+    int player = -1;
+    int value = 0;
+    int number = 0;            // the Round's number
+    int cup = 0;               // for the best cup
+    std::string when;
+};
+
+struct Streak {
+    int length = 0;
+    std::string from;          // the date of its first Round (Tourney: its end)
+    std::string to;            // the date of its last
+};
+
+struct PlayerRecords {
+    Streak longestRounds, currentRounds;
+    Streak longestTourneys, currentTourneys;
+    RoundMark highest, lowest, bestCup;
+};
+
+struct Records {
+    std::array<PlayerRecords, 2> players{};
+    RoundMark biggestMargin;   // over won Rounds only
+    RoundMark highest;         // the highest total of either player
+    RoundMark lowest;
+    RoundMark closest;         // the smallest margin, a drawn Round included
+};
+
+struct SetRivalry {
+    std::vector<RoundPoint> rounds;
+    std::vector<TourneyResult> tourneys;
+    std::array<TrackFigures, kRaces> tracks{};
+    std::array<CupFigures, kCups> cups{};
+    Records records;
+    int wins1 = 0, wins2 = 0, draws = 0;
+};
+
+SetRivalry Analyse(const SetRounds& set);
+
+// The same two names at every difficulty they have played.
+struct PairFigures {
+    std::string difficulty;    // "" for all of them together
+    int rounds = 0;
+    int winsA = 0, winsB = 0, draws = 0;
+    double meanA = 0, meanB = 0;  // points per Round
+    int tourneysA = 0, tourneysB = 0;
+};
+
+struct HeadToHead {
+    std::string nameA, nameB;  // nameA is the set's Player1
+    std::vector<PairFigures> byDifficulty;  // in the order Easy, Medium, Hard
+    PairFigures together;
+};
+
+// Every Player Set of `sets` with the two names of `set` (in either role).
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB);
+
+// Elo over every Round of every Player Set, in date order (Rounds of the same
+// date-time in the order of the sets given, then of the history).
+inline constexpr double kEloStart = 1500;
+inline constexpr double kEloK = 24;
+inline constexpr double kEloScale = 400;  // a lead of 400 points expects ten wins to one
+
+struct RatingPoint {
+    std::string when;
+    double rating = 0;
+};
+
+struct PersonRating {
+    std::string name;
+    double rating = kEloStart;
+    int rounds = 0, wins = 0, draws = 0, losses = 0;
+    std::vector<RatingPoint> trend;  // the rating after each of their Rounds
+};
+
+// People ordered by rating, highest first (equal ratings by name).
+std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets);
+
+// The expected score of a against b.
+double EloExpected(double ratingA, double ratingB);
+
+}  // namespace tt::rivalry
