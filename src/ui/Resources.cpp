@@ -52,9 +52,10 @@ constexpr Expected kExpected[] = {
 };
 
 bool FullyOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (qAlpha(line[x]) != 255) return false;
     }
     return true;
@@ -68,8 +69,9 @@ QPixmap Render(QSvgRenderer& renderer, QSize size, qreal dpr) {
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.end();
     // A picture with no see-through pixel is kept without its alpha channel:
-    // the same pixels, copied rather than blended each time it is drawn.
-    if (FullyOpaque(image)) image = image.convertToFormat(QImage::Format_RGB32);
+    // the same pixels (premultiplied with alpha 255 is RGB32 bit for bit),
+    // copied rather than blended each time it is drawn.
+    if (FullyOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
