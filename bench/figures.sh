@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Measures the program's figures, each beside its baseline in the same run,
-# and prints them as a table:
-#   start-up to the splash shown   vs a bare Qt window program   (target <= 1.3x)
-#   recording a Round              vs bare durable file replaces (target <= 1.5x)
-#   drawing a statistics page      vs reading the file alone     (target <= 2x)
-#   CPU on the home page with the race and the music             (target <= 5 % of one core)
-#   peak memory of the program                                   (target <= 120 MB)
-# Needs the packages of scripts/setup-debian.sh; builds into build/bench.
+# and prints them as a table with each figure's target and whether it is met:
+#   start-up to the splash shown   vs a bare Qt window program      (target <= 1.1x)
+#   recording a Round              vs one bare durable file replace (target <= 1.1x)
+#   the same with its history line vs a bare durable replace plus a bare
+#                                     durable append (what the program does; target <= 1.1x)
+#   replacing a player-set file    vs write, flush, rename         (target <= 1.5x)
+#   drawing a statistics page      vs reading the file alone        (target <= 2x)
+#   CPU on the home page with the race and the music               (target <= 1.5 % of one core)
+#   peak memory of the program                                     (target <= 120 MB)
+# The last lines name the figures that miss their targets. Needs the packages
+# of scripts/setup-debian.sh; builds into build/bench. The X servers are taken
+# from display TT_XVFB_FROM (default 110) upwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,31 +25,51 @@ mkdir -p "$work/prog"
 cp "$build/bin/TolvekTourney" "$work/prog/"
 cp -r "$build/bin/Mid" "$work/prog/"
 eval "$(scripts/null-sound.sh start)"
+xvfb() { xvfb-run -a -n "${TT_XVFB_FROM:-110}" -s "-screen 0 1024x768x24 -noreset" "$@"; }
+export -f xvfb
+
+missed=()
+# row <figure> <program> <baseline> <value> <target> <python test of the value "v">
+row() {
+  local verdict
+  if [ -z "$4" ] || ! verdict=$(python3 -c "import sys; v = float(sys.argv[1]); print('met' if ($6) else 'missed')" "$4" 2>/dev/null); then
+    verdict="not measured"
+  fi
+  [ "$verdict" = met ] || missed+=("$1")
+  echo "| $1 | $2 | $3 | $4$7 | $5 | $verdict |"
+}
 
 median_ratio() {  # <benchmark binary> <name of measured> <name of baseline>: "a b ratio" in ns, medians
-  "$1" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+  "$1" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_format=json 2>/dev/null |
     python3 -c '
 import json, sys
 data = json.load(sys.stdin)["benchmarks"]
 med = {b["run_name"]: b["real_time"] for b in data if b.get("aggregate_name") == "median"}
 a = next(v for k, v in med.items() if k.startswith(sys.argv[1]))
 b = next(v for k, v in med.items() if k.startswith(sys.argv[2]))
-print(f"{a/1000:.0f} us | {b/1000:.0f} us | {a/b:.2f}x")' "$2" "$3"
+print(f"{a/1000:.0f} us|{b/1000:.0f} us|{a/b:.2f}")' "$2" "$3"
 }
+# fields <"a|b|c">: sets f1 f2 f3
+fields() { IFS='|' read -r f1 f2 f3 <<<"$1"; }
 
-echo "| figure | program | baseline | ratio / value | target |"
-echo "|---|---|---|---|---|"
+echo "| figure | program | baseline | ratio / value | target | met? |"
+echo "|---|---|---|---|---|---|"
 
-startup=$(xvfb-run -a -s "-screen 0 1024x768x24" hyperfine -N --warmup 3 --runs 20 --export-json "$work/startup.json" \
+startup=$(xvfb hyperfine -N --warmup 3 --runs 20 --export-json "$work/startup.json" \
   "bench/startup/launch-until-shown.sh $work/prog/TolvekTourney" \
   "bench/startup/launch-until-shown.sh $build/bin/bench_bare_window" >/dev/null 2>&1 &&
   python3 -c '
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 a, b = r[0]["median"], r[1]["median"]
-print(f"{a*1000:.0f} ms | {b*1000:.0f} ms | {a/b:.2f}x")' "$work/startup.json") || startup="not measured | | "
-echo "| start-up to the splash shown (median of 20) | $startup | <= 1.3x |"
-echo "| recording a Round (median of 7) | $(median_ratio "$build/bin/bench_recording" BM_RecordRound BM_BareDurableReplace) | <= 1.5x |"
+print(f"{a*1000:.0f} ms|{b*1000:.0f} ms|{a/b:.2f}")' "$work/startup.json") || startup="||"
+fields "$startup"
+row "start-up to the splash shown (median of 20)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
+fields "$(median_ratio "$build/bin/bench_recording" 'BM_RecordRound/' 'BM_BareDurableReplace/')"
+row "recording a Round of an existing Player Set vs one bare durable replace (median of 9)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
+fields "$(median_ratio "$build/bin/bench_recording" BM_RecordRoundKept BM_BareDurableReplaceAndAppend)"
+row "the same with its history line, as the program records, vs a bare durable replace plus a bare durable append (median of 9)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
 store=$("$build/bin/bench_store" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null)
 store_ratio() {
   python3 -c '
@@ -52,10 +77,12 @@ import json, sys
 data = json.loads(sys.stdin.read())["benchmarks"]
 med = {b["run_name"]: b["real_time"] for b in data if b.get("aggregate_name") == "median"}
 a, b = med[sys.argv[1]], med[sys.argv[2]]
-print(f"{a/1000:.0f} us | {b/1000:.0f} us | {a/b:.2f}x")' "$@" <<<"$store"
+print(f"{a/1000:.0f} us|{b/1000:.0f} us|{a/b:.2f}")' "$@" <<<"$store"
 }
-echo "| replacing a player-set file vs write, flush, rename (median of 7) | $(store_ratio BM_ReplacePlayerSet/real_time BM_BareWriteFsyncRename/real_time) | <= 1.5x |"
-echo "| the same vs write, flush, rename, flush the folder | $(store_ratio BM_ReplacePlayerSet/real_time BM_BareWriteFsyncRenameFsyncFolder/real_time) | |"
+fields "$(store_ratio BM_ReplacePlayerSet/real_time BM_BareWriteFsyncRename/real_time)"
+row "replacing a player-set file vs write, flush, rename (median of 7)" "$f1" "$f2" "$f3" "<= 1.5x" "v <= 1.5" x
+fields "$(store_ratio BM_ReplacePlayerSet/real_time BM_BareWriteFsyncRenameFsyncFolder/real_time)"
+echo "| the same vs write, flush, rename, flush the folder | $f1 | $f2 | ${f3}x | | |"
 pages=$("$build/bin/bench_records" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
   python3 -c '
 import json, sys
@@ -63,19 +90,28 @@ data = json.load(sys.stdin)["benchmarks"]
 med = {b["run_name"]: b["cpu_time"] for b in data if b.get("aggregate_name") == "median"}
 read = med["PlayerSetOnDisk/ReadLinesOnly"]
 worst = max((v, k) for k, v in med.items() if k.startswith("PlayerSetOnDisk/ReadAndDrawPage/"))
-print(f"{worst[0]/1000:.1f} us ({worst[1]}) | {read/1000:.1f} us | {worst[0]/read:.2f}x")') || pages="not measured | | "
-echo "| drawing the slowest page, CPU time (median of 5) | $pages | <= 2x |"
+print(f"{worst[0]/1000:.1f} us ({worst[1]})|{read/1000:.1f} us|{worst[0]/read:.2f}")') || pages="||"
+fields "$pages"
+row "drawing the slowest page, CPU time (median of 5)" "$f1" "$f2" "$f3" "<= 2x" "v <= 2" x
+cpu=
 if [ -x bench/ui/home_cpu.sh ]; then
-  cpu=$(bench/ui/home_cpu.sh "$work/prog" 2>/dev/null | tail -1) || cpu="not measured"
-else
-  cpu="not measured"
+  cpu=$(bench/ui/home_cpu.sh "$work/prog" 2>/dev/null | tail -1 | awk '{print $1}') || cpu=
 fi
-echo "| CPU on the home page with race and music, 20 s | $cpu | | | <= 5 % |"
+row "CPU on the home page with race and music, 20 s" "" "" "$cpu" "<= 1.5 %" "v <= 1.5" " % of one core"
 
 # Peak memory: splash, music, then the home page with its race, 20 s in all.
-peak=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+peak=$(xvfb bash -c '
   "$1" >/dev/null 2>&1 & pid=$!
   sleep 20
-  grep VmHWM /proc/$pid/status | awk "{printf \"%.0f MB\", \$2/1024}"
+  grep VmHWM /proc/$pid/status | awk "{printf \"%.0f\", \$2/1024}"
   kill $pid; wait $pid 2>/dev/null; true' _ "$work/prog/TolvekTourney") || peak="not measured"
-echo "| peak memory (VmHWM after 20 s) | $peak | | | <= 120 MB |"
+case "$peak" in *[!0-9]*|"") peak= ;; esac
+row "peak memory (VmHWM after 20 s)" "" "" "$peak" "<= 120 MB" "v <= 120" " MB"
+
+echo
+if [ ${#missed[@]} -eq 0 ]; then
+  echo "Every figure meets its target."
+else
+  echo "Missed: ${#missed[@]} figure(s):"
+  for m in "${missed[@]}"; do echo "- $m"; done
+fi

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "history/HistoryFile.h"
+#include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
@@ -41,6 +43,35 @@ void BM_BareDurableReplace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareDurableReplace)->UseRealTime();
+
+// The program records a Round through its history: the Round's line is
+// appended to the Player Set's history first, then the file is replaced. Its
+// floor is one bare durable append beside the one bare durable replace.
+void BM_RecordRoundKept(benchmark::State& state) {
+    const auto root = tt::bench::FreshFolder("tt-bench-recording-kept");
+    tt::store::DataFolder folder(root);
+    if (!folder.EnsureFolders().ok() || !tt::store::EnsureSetList(folder).ok()) state.SkipWithError("setup failed");
+    const auto round = SampleRound();
+    const std::string when = "2024-05-01 20:00:00";
+    if (!tt::history::RecordRoundKept(folder, round, when).ok()) state.SkipWithError("first Round failed");
+    for (auto _ : state) {
+        if (!tt::history::RecordRoundKept(folder, round, when).ok()) state.SkipWithError("recording failed");
+    }
+}
+BENCHMARK(BM_RecordRoundKept)->UseRealTime();
+
+void BM_BareDurableReplaceAndAppend(benchmark::State& state) {
+    const auto root = tt::bench::FreshFolder("tt-bench-recording-kept-bare");
+    const std::string bytes(tt::store::EncodeLines(tt::store::ToLines(tt::recording::FirstRoundFile(SampleRound()))));
+    const std::string line = tt::history::EventLine(
+        tt::history::Event{tt::history::EventKind::Round, "2024-05-01 20:00:00", SampleRound(), 0, {}});
+    for (auto _ : state) {
+        if (!tt::bench::BareAppend(root / "History", line) ||
+            !tt::bench::BareReplace(root / "Bob&Ann(Easy)", root / "Temp", bytes, true))
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_BareDurableReplaceAndAppend)->UseRealTime();
 
 }  // namespace
 

@@ -29,6 +29,16 @@ inline bool BareReplace(const std::filesystem::path& target, const std::filesyst
     return true;
 }
 
+// The same bytes appended to a file with plain system calls and flushed.
+inline bool BareAppend(const std::filesystem::path& target, const std::string& bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return written && synced;
+}
+
 inline std::filesystem::path FreshFolder(const char* name) {
     auto p = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(p);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # CPU used by the program sitting on its home page, with the race running and
-# piece 1 playing, as a percentage of one core. Target: at most 5 %.
+# piece 1 playing, as a percentage of one core. Target: at most 1.5 %.
 #
 #   bench/ui/home_cpu.sh [program folder]     (default: build/bin)
 #
 # The program runs from a temporary copy of its folder (the binary and Mid/)
-# under xvfb-run. When no sound server answers, a PulseAudio server with a
+# under xvfb-run (from display TT_XVFB_FROM, default 110, upwards). When no
+# sound server answers, a PulseAudio server with a
 # null sink is started for the run in a private runtime folder. After the
 # splash (7 s) the program's utime + stime from /proc/<pid>/stat are sampled
 # over TT_CPU_SECONDS (default 20) seconds. The last line printed is the figure.
@@ -39,7 +40,7 @@ if ! pactl info >/dev/null 2>&1; then
   pactl info >/dev/null 2>&1 || { echo "no sound server could be started" >&2; exit 1; }
 fi
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -n "${TT_XVFB_FROM:-110}" -s "-screen 0 1024x768x24 -noreset" bash -c '
   set -u
   prog=$1; seconds=$2
   "$prog/TolvekTourney" >"$prog/out.log" 2>&1 &

@@ -1,6 +1,7 @@
 #include "recording/Recording.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -203,8 +204,15 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
     // damaged file or list stops the recording with nothing changed.
     auto existing = store::LoadPlayerSet(folder, key);
     if (!existing) return Error{notRecorded + existing.error().message + "."};
-    for (auto list : {store::SetupList::Keys, store::SetupList::Player1Names, store::SetupList::Player2Names})
-        if (Status s = store::CheckList(folder, list); !s) return Error{notRecorded + s.message() + "."};
+    // Each list is read once: checked now, and looked up after the file is written.
+    constexpr std::array kLists = {store::SetupList::Keys, store::SetupList::Player1Names,
+                                   store::SetupList::Player2Names};
+    std::array<std::vector<std::string>, kLists.size()> listed;
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        auto entries = store::ReadCheckedEntries(folder, kLists[i]);
+        if (!entries) return Error{notRecorded + entries.error().message + "."};
+        listed[i] = std::move(entries).value();
+    }
     const PlayerSetFile next = existing->has_value() ? FoldRound(**existing, e) : FirstRoundFile(e);
     if (auto check = store::ParsePlayerSet(store::ToLines(next)); !check) {
         if (next.roundsPlayed > store::kMaxCount || next.tourneysPlayed > store::kMaxCount)
@@ -227,10 +235,18 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
     const auto note = [&](const Status& s) {
         if (!s && listProblem.empty()) listProblem = s.message();
     };
-    // The names before the key: a listed key always has its names listed.
-    note(store::AddEntry(folder, store::SetupList::Player1Names, e.player1, &syncWarning));
-    note(store::AddEntry(folder, store::SetupList::Player2Names, e.player2, &syncWarning));
-    note(store::AddEntry(folder, store::SetupList::Keys, key, &syncWarning));
+    // The names before the key: a listed key always has its names listed. A
+    // list is written only when it lacks the entry (this program is the one
+    // writer while it holds the data folder's lock).
+    const auto add = [&](store::SetupList list, const std::string& text) {
+        const auto& entries = listed[static_cast<std::size_t>(std::find(kLists.begin(), kLists.end(), list) -
+                                                              kLists.begin())];
+        if (std::find(entries.begin(), entries.end(), text) == entries.end())
+            note(store::AppendEntry(folder, list, text, &syncWarning));
+    };
+    add(store::SetupList::Player1Names, e.player1);
+    add(store::SetupList::Player2Names, e.player2);
+    add(store::SetupList::Keys, key);
     note(store::SaveLastSet(folder, {e.player1, e.player2, e.difficulty}, &syncWarning));
     if (!listProblem.empty())
         done.warning = "Recorded, but a list could not be updated (" + listProblem +

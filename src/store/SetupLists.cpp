@@ -78,8 +78,8 @@ Status Append(const DataFolder& folder, SetupList list, std::string_view text, s
 
 }  // namespace
 
-Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text) {
-    return Append(folder, list, text, nullptr);
+Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning) {
+    return Append(folder, list, text, syncWarning);
 }
 
 Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning) {
@@ -89,10 +89,10 @@ Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text,
     return Append(folder, list, text, syncWarning);
 }
 
-Status CheckList(const DataFolder& folder, SetupList list) {
+Result<std::vector<std::string>> ReadCheckedEntries(const DataFolder& folder, SetupList list) {
     const auto path = folder.SetupFile(FileNameOf(list));
     const std::string damaged = "The list " + path.string() + " is damaged (";
-    if (!IsSymbolicLink(path) && !FileExists(path)) return Status::Ok();
+    if (!IsSymbolicLink(path) && !FileExists(path)) return std::vector<std::string>{};
     auto lines = ReadLines(path);
     if (!lines) return Error{damaged + lines.error().message + ")"};
     bool ended = false;
@@ -111,6 +111,12 @@ Status CheckList(const DataFolder& folder, SetupList list) {
             return Error{damaged + at + "\"" + line + "\" cannot be an entry)"};
         }
     }
+    return EntriesOf(std::move(lines).value());
+}
+
+Status CheckList(const DataFolder& folder, SetupList list) {
+    auto entries = ReadCheckedEntries(folder, list);
+    if (!entries) return entries.error();
     return Status::Ok();
 }
 

@@ -36,8 +36,10 @@ Result<std::vector<std::string>> ReadEntries(const DataFolder& folder, SetupList
 Result<bool> ContainsEntry(const DataFolder& folder, SetupList list, std::string_view text);
 
 // Appends `text` as the last entry (a missing list is created as text, "0",
-// "0"), without looking whether it is there already.
-Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text);
+// "0"), without looking whether it is there already. A folder flush that
+// fails after the list is in place goes to syncWarning when given.
+Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view text,
+                   std::string* syncWarning = nullptr);
 
 // Appends `text` only when it is not yet an entry. A folder flush that fails
 // after the list is in place goes to syncWarning when given.
@@ -50,6 +52,10 @@ Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text,
 // link, or is larger than kMaxListBytes) is damaged, and the program does not
 // rewrite it until it is mended: the error names the file, the line and why.
 Status CheckList(const DataFolder& folder, SetupList list);
+
+// The entries of a list that passes CheckList, from one reading of it; the
+// error CheckList gives when it does not.
+Result<std::vector<std::string>> ReadCheckedEntries(const DataFolder& folder, SetupList list);
 
 // Lists every Player Set whose file is in Data/Players but whose key is not
 // in List (a recording stopped between its writes leaves one so): its key is

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <algorithm>
 
 #include "ui/Resources.h"
 
@@ -74,8 +75,14 @@ void PictureBox::ShowEnabled(bool on) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     if (picture_.isEmpty()) return;
+    const qreal ratio = devicePixelRatioF();
+    if (pixmapName_ != picture_ || pixmapRatio_ != ratio) {
+        pixmap_ = Picture(picture_, ratio);
+        pixmapName_ = picture_;
+        pixmapRatio_ = ratio;
+    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Picture(picture_, devicePixelRatioF()));
+    painter.drawPixmap(0, 0, pixmap_);
     if (button_ && hasFocus()) {
         // The focus: a dotted frame just inside the picture, light on dark and dark on light.
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -142,6 +149,23 @@ Timer::Timer(QObject* owner, int intervalMs, bool enabled)
     Restart();
 }
 
+Timer::~Timer() {
+    if (group_) group_->Remove(this);
+}
+
+void Timer::SetGroup(TimerGroup* group) {
+    if (group == group_) return;
+    if (group_) group_->Remove(this);
+    group_ = group;
+    if (group_) group_->Add(this);
+    Restart();
+}
+
+int Timer::RemainingMs() const {
+    if (group_ && group_->OnClock(this)) return group_->RemainingMs();
+    return timer_.isActive() ? timer_.remainingTime() : -1;
+}
+
 void Timer::SetInterval(int ms) {
     interval_ = ms;
     Restart();
@@ -154,7 +178,8 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Restart() {
-    if (enabled_ && interval_ > 0)
+    if (group_) group_->Update();
+    if (enabled_ && interval_ > 0 && !(group_ && group_->OnClock(this)))
         timer_.start(interval_);
     else
         timer_.stop();
@@ -166,6 +191,41 @@ void Timer::OnTimeout() {
     inTick_ = true;
     Q_EMIT Tick();
     if (self) inTick_ = false;
+}
+
+// ---- TimerGroup
+
+TimerGroup::TimerGroup(QObject* owner, int intervalMs) : QObject(owner), interval_(intervalMs) {
+    clock_.setTimerType(Qt::PreciseTimer);
+    clock_.setInterval(interval_);
+    connect(&clock_, &QTimer::timeout, this, &TimerGroup::OnTimeout);
+}
+
+TimerGroup::~TimerGroup() {
+    const std::vector<Timer*> members = members_;
+    for (Timer* timer : members) timer->SetGroup(nullptr);  // back on their own clocks
+}
+
+void TimerGroup::Add(Timer* timer) { members_.push_back(timer); }
+
+void TimerGroup::Remove(Timer* timer) {
+    std::erase(members_, timer);
+    Update();
+}
+
+void TimerGroup::Update() {
+    const bool wanted = std::any_of(members_.begin(), members_.end(), [this](const Timer* t) { return OnClock(t); });
+    if (wanted && !clock_.isActive())
+        clock_.start();
+    else if (!wanted)
+        clock_.stop();
+}
+
+void TimerGroup::OnTimeout() {
+    // A tick may stop, restart or delete the members after it.
+    std::vector<QPointer<Timer>> members(members_.begin(), members_.end());
+    for (const QPointer<Timer>& timer : members)
+        if (timer && timer->group_ == this && OnClock(timer)) timer->OnTimeout();
 }
 
 // ---- combo boxes

@@ -21,9 +21,11 @@
 #include <QColor>
 #include <QComboBox>
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "ui/Twips.h"
 
@@ -71,6 +73,9 @@ protected:
 
 private:
     QString picture_;
+    QPixmap pixmap_;  // picture_ at pixmapRatio_, kept for each repaint
+    QString pixmapName_;
+    qreal pixmapRatio_ = 0;
     bool button_ = false;
     int left_ = 0;
     int top_ = 0;
@@ -95,10 +100,17 @@ private:
     QColor color_;
 };
 
+class TimerGroup;
+
 class Timer : public QObject {
     Q_OBJECT
 public:
     Timer(QObject* owner, int intervalMs, bool enabled);
+    ~Timer() override;
+
+    // While its interval is the group's, the timer ticks on the group's clock
+    // rather than its own (nullptr: always its own).
+    void SetGroup(TimerGroup* group);
 
     int Interval() const { return interval_; }
     void SetInterval(int ms);  // 0 ticks never
@@ -110,19 +122,47 @@ public:
     // True while the Tick handler runs.
     bool InTick() const { return inTick_; }
     // Milliseconds to the next tick; -1 when stopped.
-    int RemainingMs() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
+    int RemainingMs() const;
 
 Q_SIGNALS:
     void Tick();
 
 private:
+    friend class TimerGroup;
     void Restart();
     void OnTimeout();
 
     QTimer timer_;
+    TimerGroup* group_ = nullptr;
     int interval_;
     bool enabled_;
     bool inTick_ = false;
+};
+
+// One clock for timers of the same short interval: each of its ticks ticks
+// every member running at that interval, in the order they were put in the
+// group, so several fast timers cost one wake-up (and one repaint of what
+// they move) a period instead of one each.
+class TimerGroup : public QObject {
+    Q_OBJECT
+public:
+    TimerGroup(QObject* owner, int intervalMs);
+    ~TimerGroup() override;
+
+    int Interval() const { return interval_; }
+    int RemainingMs() const { return clock_.isActive() ? clock_.remainingTime() : -1; }
+
+private:
+    friend class Timer;
+    bool OnClock(const Timer* timer) const { return timer->enabled_ && timer->interval_ == interval_; }
+    void Add(Timer* timer);
+    void Remove(Timer* timer);
+    void Update();  // the clock runs while a member is on it
+    void OnTimeout();
+
+    QTimer clock_;
+    int interval_;
+    std::vector<Timer*> members_;
 };
 
 // An editable combo box as the forms use it: the edit text is free text,

@@ -110,9 +110,18 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void Form::PaintSurface(QWidget& surface) {
+    const qreal ratio = surface.devicePixelRatioF();
+    if (pixmapName_ != picture_ || pixmapRatio_ != ratio) {
+        pixmap_ = picture_.isEmpty() ? QPixmap() : Picture(picture_, ratio);
+        pixmapName_ = picture_;
+        pixmapRatio_ = ratio;
+    }
     QPainter painter(&surface);
-    painter.fillRect(surface.rect(), backColor_);
-    if (!picture_.isEmpty()) painter.drawPixmap(0, 0, Picture(picture_, surface.devicePixelRatioF()));
+    // The back colour shows only where no opaque picture covers the surface.
+    const bool covered = !pixmap_.isNull() && !pixmap_.hasAlphaChannel() &&
+                         QRectF(QPointF(0, 0), pixmap_.deviceIndependentSize()).contains(QRectF(surface.rect()));
+    if (!covered) painter.fillRect(surface.rect(), backColor_);
+    if (!pixmap_.isNull()) painter.drawPixmap(0, 0, pixmap_);
     for (const auto& run : printed_) {
         painter.setPen(run.color);
         DrawText(painter, run.font, QPointF(Px(run.x), Px(run.y)), run.text);

@@ -26,6 +26,7 @@
 // ScreenManager a factory for it (Screens.h).
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -106,6 +107,9 @@ private:
     QColor backColor_{0x80, 0x80, 0x80};
     QColor foreColor_{0, 0, 0};
     QString picture_;
+    QPixmap pixmap_;  // picture_ at pixmapRatio_, kept for each repaint
+    QString pixmapName_;
+    qreal pixmapRatio_ = 0;
     TextFont font_;
     int currentX_ = 0;
     int currentY_ = 0;

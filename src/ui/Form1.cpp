@@ -14,7 +14,7 @@ Form1::Form1(ScreenManager& screens) : screens_(screens) {
     setObjectName(QStringLiteral("Form1"));
     // No border, no control box, and no task bar entry.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    setWindowIcon(ProgramIcon());
+    // The program's icon comes from the application once the splash is up.
     SetCaption(ProgramTitle());
     SetInnerSize(6615, 6540);  // "FLAG", 441 x 436
 

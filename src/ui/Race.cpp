@@ -33,8 +33,11 @@ Race::Race(const RaceWidgets& widgets, RaceModel::Draw draw)
         palette.setColor(QPalette::WindowText, CounterColor());
         label->setPalette(palette);
     }
-    for (int number = RaceModel::kFirstStepTimer; number <= RaceModel::kLastStepTimer; ++number)
+    auto* frames = new TimerGroup(this, kStepTickMs);
+    for (int number = RaceModel::kFirstStepTimer; number <= RaceModel::kLastStepTimer; ++number) {
+        StepTimer(number)->SetGroup(frames);
         connect(StepTimer(number), &Timer::Tick, this, [this, number] { OnStepTick(number); });
+    }
     connect(widgets_.controller, &Timer::Tick, this, &Race::OnControllerTick);
     widgets_.idle->Stop();
     Show();

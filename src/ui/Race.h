@@ -5,7 +5,9 @@
 //   Timer4..Timer8  the step timers. Their first tick comes 1000 ms after they
 //                   start; after that they tick every kStepTickMs, and each
 //                   tick makes up to kStepsPerTick steps (one random car
-//                   choice per step). Four timers run the first race after a
+//                   choice per step). The fast ones tick together on one
+//                   clock (a TimerGroup), so the window wakes and repaints
+//                   once a frame however many run. Four timers run the first race after a
 //                   load and five every later one, so a race lasts about 15 s
 //                   and then about 12 s, the cars moving a little over a pixel
 //                   per frame.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -50,14 +51,28 @@ constexpr Expected kExpected[] = {
     {"question", 32, 32},      {"icon", 64, 64},
 };
 
-QPixmap Render(const QString& path, QSize size, qreal dpr) {
-    QSvgRenderer renderer(path);
-    QPixmap pixmap(QSize(static_cast<int>(std::ceil(size.width() * dpr)),
-                         static_cast<int>(std::ceil(size.height() * dpr))));
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+bool FullyOpaque(const QImage& image) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+QPixmap Render(QSvgRenderer& renderer, QSize size, qreal dpr) {
+    QImage image(QSize(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.end();
+    // A picture with no see-through pixel is kept without its alpha channel:
+    // the same pixels (premultiplied with alpha 255 is RGB32 bit for bit),
+    // copied rather than blended each time it is drawn.
+    if (FullyOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
 }
@@ -109,25 +124,52 @@ QSize ExpectedSize(const QString& name) {
     return {};
 }
 
-QSize NaturalSize(const QString& name) {
-    const QString path = ArtPath(name);
-    if (!path.isEmpty()) {
-        const QSize size = QSvgRenderer(path).defaultSize();
-        if (size.isValid() && !size.isEmpty()) return size;
-    }
+namespace {
+
+// The picture's own size from its SVG, else the size the forms expect.
+QSize SizeOf(const QSvgRenderer& renderer, const QString& name) {
+    const QSize size = renderer.defaultSize();
+    if (size.isValid() && !size.isEmpty()) return size;
     const QSize expected = ExpectedSize(name);
     return expected.isValid() ? expected : QSize(32, 32);
+}
+
+// Sizes already read, by lower-case name: each SVG is parsed once for its size.
+QHash<QString, QSize>& KnownSizes() {
+    static QHash<QString, QSize> sizes;
+    return sizes;
+}
+
+}  // namespace
+
+QSize NaturalSize(const QString& name) {
+    const QString lower = name.trimmed().toLower();
+    if (auto it = KnownSizes().constFind(lower); it != KnownSizes().constEnd()) return *it;
+    const QString path = ArtPath(name);
+    if (path.isEmpty()) {
+        const QSize expected = ExpectedSize(name);
+        return expected.isValid() ? expected : QSize(32, 32);
+    }
+    const QSize size = SizeOf(QSvgRenderer(path), name);
+    KnownSizes().insert(lower, size);
+    return size;
 }
 
 QPixmap Picture(const QString& name, qreal devicePixelRatio) {
     if (name.trimmed().isEmpty()) return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     static QHash<QString, QPixmap> cache;
-    const QString key = name.trimmed().toLower() + QLatin1Char('@') + QString::number(dpr);
+    const QString lower = name.trimmed().toLower();
+    const QString key = lower + QLatin1Char('@') + QString::number(dpr);
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     const QString path = ArtPath(name);
     if (path.isEmpty()) return {};
-    QPixmap pixmap = Render(path, NaturalSize(name), dpr);
+    // One parse of the SVG gives both its size and its drawing.
+    QSvgRenderer renderer(path);
+    auto known = KnownSizes().constFind(lower);
+    const QSize size = known != KnownSizes().constEnd() ? *known : SizeOf(renderer, name);
+    KnownSizes().insert(lower, size);
+    QPixmap pixmap = Render(renderer, size, dpr);
     cache.insert(key, pixmap);
     return pixmap;
 }

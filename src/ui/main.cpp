@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "ui/Screens.h"
 
 namespace {
+
+constexpr int kIconDelayMs = 100;
 
 // Without a display to open, Qt would abort. A platform chosen by hand (such
 // as offscreen) is left to Qt.
@@ -40,7 +43,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(tt::ui::ProgramTitle());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);  // File > "Exit" is the way out
-    QApplication::setWindowIcon(tt::ui::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.TolvekTourney"));
 
     const std::filesystem::path programFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
@@ -51,5 +53,9 @@ int main(int argc, char** argv) {
     tt::ui::ScreenManager screens(tt::store::DataFolder(where.programFiles, where.data), music, messages,
                                   tt::ui::DefaultScreens());
     screens.Start();
+    // The icon is drawn from its SVG at four sizes for the window manager; the
+    // splash (which has no task bar entry) goes up first, and every window
+    // takes the icon a moment later.
+    QTimer::singleShot(kIconDelayMs, &app, [] { QApplication::setWindowIcon(tt::ui::ProgramIcon()); });
     return app.exec();
 }

@@ -26,6 +26,23 @@ TEST_F(SetupListsTest, EnsureFoldersCreatesTheThreeFolders) {
     for (const char* sub : {"Data", "Data/Players", "Data/Setup"}) EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / sub));
 }
 
+TEST_F(SetupListsTest, ReadCheckedEntriesGivesTheEntriesOfAGoodListAndCheckListsErrorOfADamagedOne) {
+    auto missing = ReadCheckedEntries(folder, SetupList::Player1Names);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_TRUE(missing->empty());
+    WriteBytes(folder.SetupFile("Lista"), "Bob\r\nCy\r\n0\r\n0\r\n");
+    auto good = ReadCheckedEntries(folder, SetupList::Player1Names);
+    ASSERT_TRUE(good.ok());
+    EXPECT_EQ(*good, (std::vector<std::string>{"Bob", "Cy"}));
+    WriteBytes(folder.SetupFile("Lista"), "Bob\r\n0\r\nCy\r\n0\r\n");
+    auto damaged = ReadCheckedEntries(folder, SetupList::Player1Names);
+    ASSERT_FALSE(damaged.ok());
+    const Status check = CheckList(folder, SetupList::Player1Names);
+    ASSERT_FALSE(check.ok());
+    EXPECT_EQ(damaged.error().message, check.message());
+    EXPECT_NE(check.message().find("line 3"), std::string::npos) << check.message();
+}
+
 TEST_F(SetupListsTest, EnsureSetListCreatesTheEmptyListOnce) {
     auto first = EnsureSetList(folder);
     ASSERT_TRUE(first.ok());

@@ -2,6 +2,8 @@
 // cursors, fonts.
 
 #include <QEventLoop>
+#include <algorithm>
+#include <vector>
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +77,39 @@ TEST(TimerTest, IntervalZeroNeverTicks) {
     timer.SetInterval(1);
     QTest::qWait(30);
     EXPECT_GT(ticks, 0);
+}
+
+TEST(TimerGroupTest, TimersAtTheGroupsIntervalTickTogetherInTheirOrderAndOthersOnTheirOwn) {
+    QObject owner;
+    TimerGroup group(&owner, 5);
+    Timer first(&owner, 5, false), second(&owner, 5, false), slow(&owner, 10000, true);
+    for (Timer* t : {&first, &second, &slow}) t->SetGroup(&group);
+    std::vector<int> ticks;
+    QObject::connect(&first, &Timer::Tick, [&] { ticks.push_back(1); });
+    QObject::connect(&second, &Timer::Tick, [&] {
+        ticks.push_back(2);
+        if (ticks.size() >= 6) second.Stop();
+    });
+    QObject::connect(&slow, &Timer::Tick, [&] { ticks.push_back(3); });
+    EXPECT_EQ(group.RemainingMs(), -1) << "no member runs at the group's interval yet";
+    EXPECT_GT(slow.RemainingMs(), 9000) << "a member at another interval keeps its own count";
+    second.Start();
+    first.Start();
+    EXPECT_GE(first.RemainingMs(), 0);
+    EXPECT_EQ(first.RemainingMs(), group.RemainingMs()) << "both wait for the same clock";
+    for (int i = 0; i < 200 && ticks.size() < 8; ++i) QTest::qWait(5);
+    ASSERT_GE(ticks.size(), 8u);
+    EXPECT_EQ((std::vector<int>(ticks.begin(), ticks.begin() + 6)), (std::vector<int>{1, 2, 1, 2, 1, 2}))
+        << "each clock tick ticks the members in the order they were put in the group";
+    EXPECT_EQ(ticks[6], 1) << "a member stopped in its tick stays stopped";
+    EXPECT_EQ(ticks[7], 1);
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), 3), 0);
+    first.Stop();
+    EXPECT_EQ(group.RemainingMs(), -1) << "the clock stops with its last member";
+    first.SetInterval(7);
+    first.Start();
+    EXPECT_EQ(group.RemainingMs(), -1);
+    EXPECT_GE(first.RemainingMs(), 0) << "at another interval the timer runs on its own";
 }
 
 // ---- Printing
