@@ -46,36 +46,18 @@ Status WriteAll(int fd, std::string_view bytes, const fs::path& path) {
     return Status::Ok();
 }
 
-// Nothing when the file does not exist.
+// Nothing when the file does not exist. A history of a million Rounds is
+// about 100 MB; anything far beyond is not one.
 Result<std::optional<std::string>> ReadBytes(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<std::string>{};
-        return SystemError("Could not open", path, errno);
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        if (error && error != std::errc::no_such_file_or_directory)
+            return SystemError("Could not open", path, error.value());
+        return std::optional<std::string>{};
     }
-    // A history of a million Rounds is about 100 MB; anything far beyond is not one.
-    constexpr off_t kMostBytes = off_t{512} << 20;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size > kMostBytes) {
-        ::close(fd);
-        return Error{"The file " + path.string() + " is too large to be a history"};
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    std::array<char, 65536> buf{};
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return SystemError("Could not read", path, err);
-        }
-        if (n == 0) break;
-        data.append(buf.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return std::optional<std::string>{std::move(data)};
+    auto bytes = store::ReadBytes(path, std::size_t{512} << 20);
+    if (!bytes) return bytes.error();
+    return std::optional<std::string>{std::move(bytes).value()};
 }
 
 Status WriteBytesAtomically(const fs::path& target, const fs::path& temp, std::string_view bytes) {

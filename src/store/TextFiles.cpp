@@ -118,7 +118,7 @@ std::string DecodeLine(std::string_view raw) {
     return out;
 }
 
-Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
+Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
@@ -160,6 +160,13 @@ Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t max
         }
     }
     ::close(fd);
+    return data;
+}
+
+Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = ReadBytes(path, maxBytes);
+    if (!bytes) return bytes.error();
+    std::string& data = *bytes;
     if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
 
     std::vector<std::string> lines;

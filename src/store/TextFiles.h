@@ -37,6 +37,10 @@ inline constexpr std::size_t kMaxListBytes = 16 * 1024 * 1024;
 // is refused without being read.
 Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes = kMaxListBytes);
 
+// The file's bytes as they are, under the same rules: no link, a plain file,
+// no larger than maxBytes.
+Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes);
+
 // Writes `lines` into `temp`, flushes it to disk, renames it over `target` and
 // flushes the folder. On failure the target is left as it was. A temporary
 // left behind earlier is removed first, and the new one is created exclusively
