@@ -15,24 +15,13 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/BareWrite.h"
+#include "support/RandomRound.h"
 
 namespace {
 
 using namespace tt;
 
-recording::RoundEntry RandomRound(std::mt19937& rng) {
-    recording::RoundEntry e{"Bob", "Ann", "Easy", {}};
-    for (int race = 1; race <= kRaces; ++race) {
-        int a = 0, b = 0;
-        do {
-            a = kPointsScale[rng() % 5];
-            b = kPointsScale[rng() % 5];
-        } while (a == b);
-        e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = a;
-        e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = b;
-    }
-    return e;
-}
+using bench_support::RandomRound;
 
 // 10,000 Rounds with an early close wherever a Tourney was decided, and a
 // correction of Round 5 as the last event.

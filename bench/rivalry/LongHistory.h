@@ -7,6 +7,7 @@
 
 #include "history/Replay.h"
 #include "recording/Recording.h"
+#include "support/RandomRound.h"
 
 namespace tt::bench_support {
 
@@ -15,16 +16,7 @@ inline history::History LongRivalryHistory(int count = 10000) {
     history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
     std::optional<store::PlayerSetFile> file;
     for (int i = 0; i < count; ++i) {
-        recording::RoundEntry e{"Bob", "Ann", "Easy", {}};
-        for (int race = 1; race <= kRaces; ++race) {
-            int a = 0, b = 0;
-            do {
-                a = kPointsScale[rng() % 5];
-                b = kPointsScale[rng() % 5];
-            } while (a == b);
-            e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = a;
-            e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = b;
-        }
+        const recording::RoundEntry e = RandomRound(rng);
         char when[32];
         std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + i / 1000 % 12, 1 + i / 40 % 25,
                       10 + i / 60 % 12, i % 60);

@@ -319,6 +319,19 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
     return st;
 }
 
+namespace {
+
+// Cuts a torn last line off the history, so the next event starts a line.
+Status CutTornLine(const store::DataFolder& folder, std::string_view key) {
+    auto bytes = ReadBytes(HistoryPath(folder, key));
+    if (!bytes || !*bytes) return Error{"The history of " + std::string(key) + " cannot be read."};
+    auto parsed = ParseHistory(**bytes);
+    if (!parsed) return parsed.error();
+    return TruncateDurably(HistoryPath(folder, key), parsed->wholeBytes);
+}
+
+}  // namespace
+
 Status Reconcile(const store::DataFolder& folder, std::string_view key) {
     Forget();
     auto st = ReadHistoryState(folder, key);
@@ -326,11 +339,7 @@ Status Reconcile(const store::DataFolder& folder, std::string_view key) {
     if (st->agreement == Agreement::NoHistory) return Status::Ok();
     if (st->agreement == Agreement::Disagree) return Error{st->problem};
     if (st->tornLine) {
-        auto bytes = ReadBytes(HistoryPath(folder, key));
-        if (!bytes || !*bytes) return Error{"The history of " + std::string(key) + " cannot be read."};
-        auto parsed = ParseHistory(**bytes);
-        if (!parsed) return parsed.error();
-        if (Status s = TruncateDurably(HistoryPath(folder, key), parsed->wholeBytes); !s) return s;
+        if (Status s = CutTornLine(folder, key); !s) return s;
     }
     if (st->agreement == Agreement::Pending) return Complete(folder, *st);
     return Status::Ok();
@@ -437,11 +446,7 @@ Status RebuildFromHistory(const store::DataFolder& folder, std::string_view key)
     if (!st) return st.error();
     if (st->agreement == Agreement::NoHistory) return Error{"There is no history of " + std::string(key) + "."};
     if (st->tornLine) {
-        auto bytes = ReadBytes(HistoryPath(folder, key));
-        if (!bytes || !*bytes) return Error{"The history of " + std::string(key) + " cannot be read."};
-        auto parsed = ParseHistory(**bytes);
-        if (!parsed) return parsed.error();
-        if (Status s = TruncateDurably(HistoryPath(folder, key), parsed->wholeBytes); !s) return s;
+        if (Status s = CutTornLine(folder, key); !s) return s;
     }
     if (st->replayed.file) {
         if (Status s = store::AddEntry(folder, store::SetupList::Keys, key); !s) return s;

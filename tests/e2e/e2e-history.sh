@@ -20,19 +20,8 @@ cleanup() {
 trap cleanup EXIT
 
 say() { echo "e2e-history: $*"; }
-step=0
-shot() { step=$((step + 1)); import -window root "$work/$(printf %02d "$step")-$1.png" 2>/dev/null || true; }
-await() {
-  local id
-  id=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-  if [ -z "$id" ]; then
-    say "no window named '$1' appeared"
-    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/e2e-history: shown: /' || true
-    shot missing
-    return 1
-  fi
-  echo "$id"
-}
+# shellcheck source=e2e-lib.sh
+. "$(dirname "$0")/e2e-lib.sh"
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
 # Opens the File menu item `n` places down (separators are skipped): UpDate,
 # Statistics, Music, Undo Last Round..., History..., Rivalry..., Export...,

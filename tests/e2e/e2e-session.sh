@@ -5,23 +5,10 @@
 set -euo pipefail
 program=$1
 work=$2
-step=0
 
 say() { echo "e2e: $*"; }
-shot() { step=$((step + 1)); import -window root "$work/$(printf %02d "$step")-$1.png" 2>/dev/null || true; }
-
-# Waits until a window whose name matches the pattern is shown; prints its id.
-await() {
-  local id
-  id=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-  if [ -z "$id" ]; then
-    say "no window named '$1' appeared"
-    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/e2e: shown: /' || true
-    shot missing
-    return 1
-  fi
-  echo "$id"
-}
+# shellcheck source=e2e-lib.sh
+. "$(dirname "$0")/e2e-lib.sh"
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.3; }
 # Clicks at a point of the main window's surface, given in twips (the menu
 # bar sits above the surface).

@@ -64,7 +64,7 @@ id "$user" >/dev/null 2>&1 ||
   id "$user" >/dev/null  # another run may have just made it
 home="$work/home"
 mkdir -p "$home" "$work/bin" "$work/shots"
-cp "$repo/scripts/null-sound.sh" "$repo/tests/e2e/e2e-session.sh" "$work/bin/"
+cp "$repo/scripts/null-sound.sh" "$repo/tests/e2e/e2e-session.sh" "$repo/tests/e2e/e2e-lib.sh" "$work/bin/"
 chmod 755 "$work/bin"/*
 chown -R "$user:$user" "$home" "$work/shots"
 
