@@ -7,10 +7,13 @@
 //                   tick makes up to kStepsPerTick steps (one random car
 //                   choice per step). The fast ones tick together on one
 //                   clock (a TimerGroup), so the window wakes and repaints
-//                   once a frame however many run. Four timers run the first race after a
-//                   load and five every later one, so a race lasts about 15 s
-//                   and then about 12 s, the cars moving a little over a pixel
-//                   per frame.
+//                   once a frame however many run. Four timers run the first
+//                   race after a load and five every later one, so a race
+//                   lasts about 15 s and then about 12 s. A frame every 32 ms
+//                   moves each car two or three pixels: the pace of a step a
+//                   timer every 4 ms, at half the repaints (and half the CPU)
+//                   of a 16 ms frame, which the eye hardly tells apart on
+//                   cars this small.
 //   Timer9          never started.
 //   Timer10         the controller, at the model's intervals (1500, 1000, 10).
 //   Picture101/102  the cars, moved and given their heading's picture only
@@ -34,8 +37,8 @@ using race::RaceTimer;
 class Race : public QObject, public RaceAnimation {
     Q_OBJECT
 public:
-    static constexpr int kStepTickMs = 16;
-    static constexpr int kStepsPerTick = 4;
+    static constexpr int kStepTickMs = 32;
+    static constexpr int kStepsPerTick = 8;
 
     // The colour of the win counters: light, to read on the track's grey.
     static QColor CounterColor();

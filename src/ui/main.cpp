@@ -39,6 +39,13 @@ int main(int argc, char** argv) {
         std::fputs("Tolvek Tourney needs a graphical display, and none is available (DISPLAY is not set).\n", stderr);
         return 1;
     }
+    // Each frame of the home page's race repaints a few pixels around the
+    // cars. Through X's shared memory every such repaint first waits for a
+    // round trip to the X server, until it has read the last frame from the
+    // shared image; sending the few pixels with the request costs less, and
+    // a whole page's repaint loses next to nothing. A choice made in the
+    // environment is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(tt::ui::ProgramTitle());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
