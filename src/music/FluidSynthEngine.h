@@ -6,6 +6,15 @@
 //
 // One synthesizer and one audio output serve the whole run: they are made when
 // the first piece loads, and a new piece only changes what the callback plays.
+//
+// Each piece is also rendered ahead, once, by a synthesizer of its own on a
+// thread of low priority: from its start through its end and the release of
+// its last notes, into memory (16-bit stereo, about 10 MB a minute). As soon
+// as that rendering is ahead of the place that plays, the callback copies it
+// instead of synthesizing, so a looping piece costs its synthesis once rather
+// than on every pass, and the live synthesizer is heard again only where the
+// rendering does not reach. The last two pieces' renderings are kept, so
+// coming back to a piece does not render it again.
 // The audio thread may sit for a second or more in a write to a slow sound
 // server, so the screens' thread never joins it and never waits for it: every
 // FluidSynth call after the set-up (events, resets, program changes, and so
@@ -45,6 +54,8 @@ struct FluidSynthOptions {
     double sampleRate = 44100;
     int periodSize = 4096;  // frames per audio write (93 ms at 44.1 kHz): fewer wake-ups, less CPU
     double gain = 0.6;
+    // Render each piece ahead and play it from that rendering where it reaches.
+    bool renderAhead = true;
 };
 
 // The system's General MIDI SoundFont: default-GM.sf2, or else the first .sf2
@@ -77,6 +88,11 @@ public:
     std::string AudioDriver() const;
     // Whether the synthesizer and its audio output are open (they stay open once made).
     bool OutputOpen() const;
+    // Whether the loaded piece is rendered ahead, through its end and its release.
+    bool RenderedAhead() const;
+    // Whether the piece played, in the last period the output took, from its
+    // rendering rather than from live synthesis.
+    bool HeardFromRendering() const;
 
 private:
     struct Impl;

@@ -25,6 +25,7 @@ namespace tt::music {
     X(fluid_synth_channel_pressure) \
     X(fluid_synth_pitch_bend)      \
     X(fluid_synth_all_notes_off)   \
+    X(fluid_synth_all_sounds_off)  \
     X(fluid_synth_system_reset)    \
     X(fluid_synth_set_bank_offset) \
     X(fluid_synth_write_float)     \

@@ -22,6 +22,8 @@ struct MidiEvent {
 
     bool IsNoteOn() const { return (status & 0xF0) == 0x90 && data2 > 0; }
     bool IsNoteOff() const { return (status & 0xF0) == 0x80 || ((status & 0xF0) == 0x90 && data2 == 0); }
+
+    friend bool operator==(const MidiEvent&, const MidiEvent&) = default;
 };
 
 struct MidiSong {

@@ -1,6 +1,7 @@
 #pragma once
 // Drives the real synthesizer without an audio output, through the music device.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,16 +20,18 @@ struct Loudness {
 
 class OfflineSynth {
 public:
-    explicit OfflineSynth(FluidSynthOptions options = Offline()) {
+    explicit OfflineSynth(FluidSynthOptions options = Offline(false)) {
         auto engine = std::make_unique<FluidSynthEngine>(options);
         engine_ = engine.get();
         rate_ = options.sampleRate;
         device_ = std::make_unique<SynthDevice>(std::move(engine));
     }
 
-    static FluidSynthOptions Offline() {
+    // Live synthesis only, unless renderAhead is asked for.
+    static FluidSynthOptions Offline(bool renderAhead = false) {
         FluidSynthOptions options;
         options.audioOutput = false;
+        options.renderAhead = renderAhead;
         return options;
     }
 
@@ -43,8 +46,9 @@ public:
     SynthDevice& Device() { return *device_; }
     FluidSynthEngine& Engine() { return *engine_; }
 
-    // Renders for a time, or until the piece stops when untilStopped is set.
-    Loudness Render(double seconds, bool untilStopped = false) {
+    // Renders for a time, or until the piece stops when untilStopped is set;
+    // with kept, the sound is added to it (left, right, left...).
+    Loudness Render(double seconds, bool untilStopped = false, std::vector<float>* kept = nullptr) {
         constexpr int kFrames = 1024;
         std::vector<float> left(kFrames), right(kFrames);
         double sum = 0;
@@ -54,6 +58,7 @@ public:
         while (frames < limit && !(untilStopped && Mode() == "stopped")) {
             engine_->Render(left.data(), right.data(), kFrames);
             for (int i = 0; i < kFrames; ++i) {
+                if (kept != nullptr) kept->insert(kept->end(), {left[i], right[i]});
                 sum += double{left[i]} * left[i] + double{right[i]} * right[i];
                 out.peak = std::max({out.peak, double{std::fabs(left[i])}, double{std::fabs(right[i])}});
             }
