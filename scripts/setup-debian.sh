@@ -13,7 +13,7 @@ packages=(
   # fonts the screens ask for: MS Sans Serif and Small Fonts, Times New Roman's metric twin
   fonts-wine fonts-liberation fonts-dejavu-core fontconfig
   # music
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev libpulse-dev timgm6mb-soundfont
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
