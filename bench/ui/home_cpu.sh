@@ -48,10 +48,20 @@ xvfb-run -a -n "${TT_XVFB_FROM:-110}" -s "-screen 0 1024x768x24 -noreset" bash -
   sleep 7
   kill -0 "$pid" 2>/dev/null || { echo "the program ended early" >&2; cat "$prog/out.log" >&2; exit 1; }
   ticks() { awk "{ sub(/.*\\) /, \"\"); print \$12 + \$13 }" "/proc/$pid/stat"; }
+  # Per thread: "<task> <name> <nanoseconds on a core>" lines.
+  threads() {
+    for task in /proc/$pid/task/*; do
+      echo "${task##*/} $(tr " " _ <"$task/comm" 2>/dev/null) $(cut -d" " -f1 "$task/schedstat" 2>/dev/null)"
+    done
+  }
   streams=$(pactl list short sink-inputs 2>/dev/null | wc -l)
-  t0=$(date +%s.%N); c0=$(ticks)
+  t0=$(date +%s.%N); c0=$(ticks); threads >"$prog/threads0"
   sleep "$seconds"
-  t1=$(date +%s.%N); c1=$(ticks)
+  t1=$(date +%s.%N); c1=$(ticks); threads >"$prog/threads1"
+  echo "per thread, % of one core:"
+  awk -v s="$(echo "$t1 - $t0" | bc)" "NR == FNR { before[\$1] = \$3; next }
+    { printf \"  %-16s %.2f\\n\", \$2, (\$3 - before[\$1]) / 1e7 / s }" \
+    "$prog/threads0" "$prog/threads1"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   hz=$(getconf CLK_TCK)
   echo "sound streams playing: $streams"
