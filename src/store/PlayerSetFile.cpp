@@ -291,12 +291,12 @@ std::vector<std::string> ToLines(const PlayerSetFile& f) {
 Result<std::optional<PlayerSetFile>> LoadPlayerSet(const DataFolder& folder, std::string_view key) {
     if (!IsPlainFileName(key)) return Error{"\"" + std::string(key) + "\" cannot be a file name"};
     const auto path = folder.PlayerSetPath(key);
-    if (IsSymbolicLink(path))
+    auto lines = ReadLinesIfFile(path, kMaxPlayerSetBytes);
+    if (!lines && IsSymbolicLink(path))
         return Error{"The file of " + std::string(key) + " is damaged (it is a symbolic link, which is never followed)"};
-    if (!FileExists(path)) return std::optional<PlayerSetFile>{};
-    auto lines = ReadLines(path, kMaxPlayerSetBytes);
     if (!lines) return Error{"The file of " + std::string(key) + " is damaged (" + lines.error().message + ")"};
-    auto file = ParsePlayerSet(*lines);
+    if (!lines->has_value()) return std::optional<PlayerSetFile>{};
+    auto file = ParsePlayerSet(**lines);
     if (!file) return Error{"The file of " + std::string(key) + " is damaged (" + file.error().message + ")"};
     return std::optional<PlayerSetFile>{std::move(file).value()};
 }

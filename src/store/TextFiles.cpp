@@ -118,12 +118,11 @@ std::string DecodeLine(std::string_view raw) {
     return out;
 }
 
-Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
-        return SystemError("Could not open", path, errno);
-    }
+namespace {
+
+// The rest of ReadBytes once `fd` is open: the file is checked on what was
+// opened, read whole and closed. Nothing when it is not a plain file.
+Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -132,7 +131,7 @@ Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Error{path.string() + " is not a plain file"};
+        return std::optional<std::string>{};
     }
     const auto tooLarge = [&] {
         return Error{path.string() + " is larger than " + std::to_string(maxBytes) + " bytes, far beyond any real one"};
@@ -160,15 +159,13 @@ Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
         }
     }
     ::close(fd);
-    return data;
+    return std::optional<std::string>{std::move(data)};
 }
 
-Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
-    auto bytes = ReadBytes(path, maxBytes);
-    if (!bytes) return bytes.error();
-    std::string& data = *bytes;
-    if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
+int OpenToRead(const fs::path& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); }
 
+std::vector<std::string> SplitLines(std::string& data) {
+    if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < data.size()) {
@@ -181,6 +178,44 @@ Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t max
         start = end + 1;
     }
     return lines;
+}
+
+}  // namespace
+
+Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
+    const int fd = OpenToRead(path);
+    if (fd < 0) {
+        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
+        return SystemError("Could not open", path, errno);
+    }
+    auto bytes = ReadOpened(fd, path, maxBytes);
+    if (!bytes) return bytes.error();
+    if (!bytes->has_value()) return Error{path.string() + " is not a plain file"};
+    return std::move(**bytes);
+}
+
+Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = ReadBytes(path, maxBytes);
+    if (!bytes) return bytes.error();
+    return SplitLines(*bytes);
+}
+
+Result<std::optional<std::vector<std::string>>> ReadLinesIfFile(const fs::path& path, std::size_t maxBytes) {
+    using Lines = std::optional<std::vector<std::string>>;
+    const int fd = OpenToRead(path);
+    if (fd < 0) {
+        if (errno == ENOENT) return Lines{};
+        // Anything else (a link, a folder that cannot be searched) is told
+        // apart as before, by looking at the path itself.
+        if (!IsSymbolicLink(path) && !FileExists(path)) return Lines{};
+        auto lines = ReadLines(path, maxBytes);
+        if (!lines) return lines.error();
+        return Lines{std::move(lines).value()};
+    }
+    auto bytes = ReadOpened(fd, path, maxBytes);
+    if (!bytes) return bytes.error();
+    if (!bytes->has_value()) return Lines{};
+    return Lines{SplitLines(**bytes)};
 }
 
 std::string EncodeLines(const std::vector<std::string>& lines) {
@@ -201,11 +236,17 @@ Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const 
     // A reader drops a byte-order mark, so a file must never begin with one.
     if (data.starts_with(kByteOrderMark))
         return Error{"Could not write " + target.string() + ": its first line begins with a byte-order mark"};
-    // A temporary left by an interrupted write (or a link planted under its
-    // name) goes first; the new one must be a file made here and now.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", temp, errno);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return SystemError("Could not create", temp, errno);
+    // The new temporary must be a file made here and now. When it cannot be
+    // made, a temporary left by an interrupted write (or a link planted under
+    // its name) goes first and it is made again; any other reason for the
+    // failure is then reported by those two steps.
+    const auto create = [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); };
+    int fd = create();
+    if (fd < 0) {
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", temp, errno);
+        fd = create();
+        if (fd < 0) return SystemError("Could not create", temp, errno);
+    }
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
