@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -77,7 +78,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 FolderSyncFunction g_folderSync = nullptr;
 
-Status SyncFolder(const fs::path& folder) {
+// What parent_path gives for a file's path, found in its text.
+std::string FolderOf(const std::string& file) {
+    auto slash = file.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    while (slash > 0 && file[slash - 1] == '/') --slash;
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+Status SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return SystemError("Could not open the folder", folder, errno);
     const int rc = g_folderSync ? g_folderSync(fd) : ::fsync(fd);
@@ -140,11 +149,20 @@ Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std:
         ::close(fd);
         return tooLarge();
     }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    std::array<char, 8192> buf{};
+    // Room for one byte more than the file holds: one read takes it all and
+    // the next finds its end. A file that grew meanwhile is read on, up to
+    // one byte past maxBytes.
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (have == data.size()) {
+            if (have > maxBytes) {
+                ::close(fd);
+                return tooLarge();
+            }
+            data.resize(std::min(2 * have, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -152,12 +170,9 @@ Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std:
             return SystemError("Could not read", path, err);
         }
         if (n == 0) break;
-        data.append(buf.data(), static_cast<std::size_t>(n));
-        if (data.size() > maxBytes) {  // it grew while being read
-            ::close(fd);
-            return tooLarge();
-        }
+        have += static_cast<std::size_t>(n);
     }
+    data.resize(have);
     ::close(fd);
     return std::optional<std::string>{std::move(data)};
 }
@@ -167,6 +182,7 @@ int OpenToRead(const fs::path& path) { return ::open(path.c_str(), O_RDONLY | O_
 std::vector<std::string> SplitLines(std::string& data) {
     if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < data.size()) {
         std::size_t end = data.find('\n', start);
@@ -276,7 +292,7 @@ Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const 
         return SystemError("Could not replace", target, err);
     }
     // The new file is in place from here on.
-    if (Status synced = SyncFolder(target.parent_path()); !synced && syncWarning) *syncWarning = synced.message();
+    if (Status synced = SyncFolder(FolderOf(target.native())); !synced && syncWarning) *syncWarning = synced.message();
     return Status::Ok();
 }
 

@@ -83,6 +83,21 @@ TEST(ReadLinesIfFile, TellsAFileFromNothingAndRefusesLinksAndOversizedFiles) {
     }
 }
 
+// A file can hold more than its size said when it was opened (it grew, or it
+// is one the system fills as it is read, as here): it is read to its end, and
+// refused once it passes the bound.
+TEST(ReadBytes, AFileBeyondTheSizeItHadIsReadWholeOrRefused) {
+    const std::filesystem::path cmdline = "/proc/self/cmdline";
+    const std::string expected = ReadBytes(cmdline);
+    ASSERT_GT(expected.size(), 2u);
+    auto whole = store::ReadBytes(cmdline, expected.size());
+    ASSERT_TRUE(whole.ok()) << whole.error().message;
+    EXPECT_EQ(*whole, expected);
+    auto refused = store::ReadBytes(cmdline, expected.size() - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("is larger than"), std::string::npos) << refused.error().message;
+}
+
 TEST(WriteLinesAtomically, WritesCrLfAndLeavesNoTemporary) {
     TempFolder tmp;
     ASSERT_TRUE(WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"Bob&Ann(Easy)", "0", "0"}).ok());
