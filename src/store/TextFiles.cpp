@@ -149,10 +149,12 @@ Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std:
         ::close(fd);
         return tooLarge();
     }
-    // Room for one byte more than the file holds: one read takes it all and
-    // the next finds its end. A file that grew meanwhile is read on, up to
-    // one byte past maxBytes.
-    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    // Room for one byte more than the file holds, so one read takes it all.
+    // Reading stops once the bytes its size said are in, or at its end when
+    // it shrank. A file that grew meanwhile fills the room and is read on to
+    // its end, or until it passes maxBytes.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::string data(size + 1, '\0');
     std::size_t have = 0;
     for (;;) {
         if (have == data.size()) {
@@ -171,6 +173,7 @@ Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std:
         }
         if (n == 0) break;
         have += static_cast<std::size_t>(n);
+        if (have == size) break;
     }
     data.resize(have);
     ::close(fd);
