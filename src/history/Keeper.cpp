@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
@@ -129,15 +130,17 @@ std::optional<Remembered>& Memory() {
     return memory;
 }
 
-std::optional<HistoryState> Recall(const store::DataFolder& folder, std::string_view key) {
+// The remembered state when both files are as they were left, with the
+// history's size then (which is its size now).
+std::optional<std::pair<HistoryState, std::size_t>> Recall(const store::DataFolder& folder, std::string_view key) {
     auto& m = Memory();
     if (!m) return std::nullopt;
     const auto history = HistoryPath(folder, key);
     const auto file = folder.PlayerSetPath(key);
     const bool same = m->history == history && m->file == file && m->historyStamp == StampOf(history) &&
                       m->fileStamp == StampOf(file);
-    std::optional<HistoryState> st;
-    if (same) st = std::move(m->state);
+    std::optional<std::pair<HistoryState, std::size_t>> st;
+    if (same) st.emplace(std::move(m->state), static_cast<std::size_t>(m->historyStamp.size));
     m.reset();
     return st;
 }
@@ -180,8 +183,8 @@ Result<Prepared> Prepare(const store::DataFolder& folder, std::string_view key, 
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
     Prepared p;
     if (auto recalled = Recall(folder, key)) {
-        p.state = std::move(*recalled);
-        p.size = static_cast<std::size_t>(StampOf(HistoryPath(folder, key)).size);
+        p.state = std::move(recalled->first);
+        p.size = recalled->second;
         return p;
     }
     auto st = ReadHistoryState(folder, key);

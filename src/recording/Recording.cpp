@@ -214,7 +214,8 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
         listed[i] = std::move(entries).value();
     }
     const PlayerSetFile next = existing->has_value() ? FoldRound(**existing, e) : FirstRoundFile(e);
-    if (auto check = store::ParsePlayerSet(store::ToLines(next)); !check) {
+    const std::vector<std::string> nextLines = store::ToLines(next);  // checked, then written
+    if (auto check = store::ParsePlayerSet(nextLines); !check) {
         if (next.roundsPlayed > store::kMaxCount || next.tourneysPlayed > store::kMaxCount)
             return Error{notRecorded + "this Player Set already holds the most Rounds the program keeps (" +
                          std::to_string(store::kMaxCount) + ")."};
@@ -227,7 +228,7 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
     // holds, so a recording stopped part-way is completed by the next one, or
     // at the next start.
     std::string syncWarning;
-    if (Status s = store::ReplacePlayerSet(folder, key, next, &syncWarning); !s)
+    if (Status s = store::ReplacePlayerSetLines(folder, key, nextLines, &syncWarning); !s)
         return Error{notRecorded + s.message() + "."};
 
     RecordedRound done{line, {}};

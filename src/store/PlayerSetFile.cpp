@@ -1,5 +1,7 @@
 #include "store/PlayerSetFile.h"
 
+#include <type_traits>
+
 #include "domain/Game.h"
 #include "store/TextFiles.h"
 
@@ -105,8 +107,16 @@ public:
                            std::string(what) + ")");
     }
 
-    void Rule(bool holds, int line, const std::string& why) {
-        if (!holds) Fail(line, why);
+    // `why` says what is wrong when the rule does not hold: a text, or a
+    // function that puts it together, called only then (a good file, the
+    // usual case, builds no message).
+    template <class Why>
+    void Rule(bool holds, int line, Why&& why) {
+        if (holds) return;
+        if constexpr (std::is_invocable_v<Why>)
+            Fail(line, why());
+        else
+            Fail(line, std::string(why));
     }
 
     std::optional<Error> fault() const { return fault_; }
@@ -123,9 +133,9 @@ private:
 
 void CheckName(Checker& in, int line, std::string_view what) {
     const std::string& name = in.Text(line);
-    in.Rule(!name.empty() && name != kEmptyMark, line, std::string(what) + " is missing");
+    in.Rule(!name.empty() && name != kEmptyMark, line, [&] { return std::string(what) + " is missing"; });
     in.Rule(IsPlainFileName(name) && name.find_first_of("&()") == std::string::npos, line,
-            std::string(what) + " \"" + name + "\" cannot be a player's name");
+            [&] { return std::string(what) + " \"" + name + "\" cannot be a player's name"; });
 }
 
 // A Round record's four lines from `first` on, in a Tourney of `f`'s players.
@@ -135,19 +145,19 @@ RoundRecord ReadRecord(Checker& in, int first, const PlayerSetFile& f, bool fill
     r.leaderPoints = in.Whole(first + 1, kMaxRoundTotal, "a Round total");
     r.otherName = in.Text(first + 2);
     r.otherPoints = in.Whole(first + 3, kMaxRoundTotal, "a Round total");
-    const std::string round = "Round record " + std::to_string((first - layout::RoundRecord(0)) / 4);
+    const auto round = [&] { return "Round record " + std::to_string((first - layout::RoundRecord(0)) / 4); };
     if (!filled) {
         in.Rule(r.leaderName == kEmptyMark && r.otherName == kEmptyMark && r.leaderPoints == 0 && r.otherPoints == 0,
-                first, round + " lies past CurrentRounds and must be empty (four \"0\" lines)");
+                first, [&] { return round() + " lies past CurrentRounds and must be empty (four \"0\" lines)"; });
         return r;
     }
     const bool leaderIsP1 = r.leaderName == f.player1Name;
     in.Rule(leaderIsP1 || r.leaderName == f.player2Name, first,
-            round + " names \"" + r.leaderName + "\", who is neither player");
+            [&] { return round() + " names \"" + r.leaderName + "\", who is neither player"; });
     in.Rule(r.otherName == (leaderIsP1 ? f.player2Name : f.player1Name), first + 2,
-            round + " must name the other player");
-    in.Rule(r.leaderPoints >= r.otherPoints, first + 1, round + " puts the lower total first");
-    in.Rule(r.leaderPoints != r.otherPoints || leaderIsP1, first, round + " is drawn and must name Player1 first");
+            [&] { return round() + " must name the other player"; });
+    in.Rule(r.leaderPoints >= r.otherPoints, first + 1, [&] { return round() + " puts the lower total first"; });
+    in.Rule(r.leaderPoints != r.otherPoints || leaderIsP1, first, [&] { return round() + " is drawn and must name Player1 first"; });
     return r;
 }
 
@@ -182,7 +192,7 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
         t.average = in.Average(first + 1, "a Tourney average");
         t.high = in.Whole(first + 2, kMaxTourneyPoints, "a Tourney's points");
         t.low = in.Whole(first + 3, kMaxTourneyPoints, "a Tourney's points");
-        in.Rule(t.low <= t.high, first + 3, "the low " + Str(t.low) + " is above the high " + Str(t.high));
+        in.Rule(t.low <= t.high, first + 3, [&] { return "the low " + Str(t.low) + " is above the high " + Str(t.high); });
         in.AverageWithin(first + 1, t.low, t.high, "a Tourney average");
     }
 
@@ -203,8 +213,10 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
         r.high = in.Whole(first + 2, kMaxRoundTotal, "a Round total");
         r.low = in.Whole(first + 3, kMaxRoundTotal, "a Round total");
         in.Rule(r.low <= r.average && r.average <= r.high, first + 1,
-                "the average " + Str(r.average) + " is not between the low " + Str(r.low) + " and the high " +
-                    Str(r.high));
+                [&] {
+                    return "the average " + Str(r.average) + " is not between the low " + Str(r.low) +
+                           " and the high " + Str(r.high);
+                });
     }
     in.Rule(f.round[0].wins + f.round[1].wins <= f.roundsPlayed, layout::RoundFigure(1, 0),
             "the two players won more Rounds than were played");
@@ -214,8 +226,9 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
         const int base = layout::CupPlayed(c + 1);
         auto& cup = f.cups[static_cast<std::size_t>(c)];
         cup.played = in.Whole(base, kMaxCount, "times the cup was played");
-        in.Rule(cup.played == f.roundsPlayed, base, "the cup was played " + Str(cup.played) +
-                                                        " times, but " + Str(f.roundsPlayed) + " Rounds were played");
+        in.Rule(cup.played == f.roundsPlayed, base, [&] {
+            return "the cup was played " + Str(cup.played) + " times, but " + Str(f.roundsPlayed) + " Rounds were played";
+        });
         for (int p = 0; p < 2; ++p)
             for (int r = 0; r < 4; ++r) {
                 const int line = layout::RaceWins(c + 1, p, r + 1);
@@ -291,12 +304,12 @@ std::vector<std::string> ToLines(const PlayerSetFile& f) {
 Result<std::optional<PlayerSetFile>> LoadPlayerSet(const DataFolder& folder, std::string_view key) {
     if (!IsPlainFileName(key)) return Error{"\"" + std::string(key) + "\" cannot be a file name"};
     const auto path = folder.PlayerSetPath(key);
-    if (IsSymbolicLink(path))
+    auto lines = ReadLinesIfFile(path, kMaxPlayerSetBytes);
+    if (!lines && IsSymbolicLink(path))
         return Error{"The file of " + std::string(key) + " is damaged (it is a symbolic link, which is never followed)"};
-    if (!FileExists(path)) return std::optional<PlayerSetFile>{};
-    auto lines = ReadLines(path, kMaxPlayerSetBytes);
     if (!lines) return Error{"The file of " + std::string(key) + " is damaged (" + lines.error().message + ")"};
-    auto file = ParsePlayerSet(*lines);
+    if (!lines->has_value()) return std::optional<PlayerSetFile>{};
+    auto file = ParsePlayerSet(**lines);
     if (!file) return Error{"The file of " + std::string(key) + " is damaged (" + file.error().message + ")"};
     return std::optional<PlayerSetFile>{std::move(file).value()};
 }
@@ -307,9 +320,14 @@ Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const Pla
 
 Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file,
                         std::string* syncWarning) {
+    return ReplacePlayerSetLines(folder, key, ToLines(file), syncWarning);
+}
+
+Status ReplacePlayerSetLines(const DataFolder& folder, std::string_view key, const std::vector<std::string>& lines,
+                             std::string* syncWarning) {
     if (!IsPlainFileName(key) || key == "Temp")
         return Error{"\"" + std::string(key) + "\" cannot be a file name"};
-    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), ToLines(file), syncWarning);
+    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), lines, syncWarning);
 }
 
 }  // namespace tt::store

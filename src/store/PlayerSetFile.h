@@ -119,5 +119,8 @@ Status CreatePlayerSet(const DataFolder& folder, std::string_view key, const Pla
 // fails after the rename goes to syncWarning when given (the file is in place).
 Status ReplacePlayerSet(const DataFolder& folder, std::string_view key, const PlayerSetFile& file,
                         std::string* syncWarning = nullptr);
+// The same for a file whose lines (as ToLines gives them) are at hand.
+Status ReplacePlayerSetLines(const DataFolder& folder, std::string_view key, const std::vector<std::string>& lines,
+                             std::string* syncWarning = nullptr);
 
 }  // namespace tt::store

@@ -65,8 +65,7 @@ Result<bool> ContainsEntry(const DataFolder& folder, SetupList list, std::string
 namespace {
 
 Status Append(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning) {
-    if (Status s = CheckList(folder, list); !s) return s;
-    auto entries = ReadEntries(folder, list);
+    auto entries = ReadCheckedEntries(folder, list);
     if (!entries) return entries.error();
     std::vector<std::string> lines = std::move(entries).value();
     lines.emplace_back(text);
@@ -91,27 +90,30 @@ Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text,
 
 Result<std::vector<std::string>> ReadCheckedEntries(const DataFolder& folder, SetupList list) {
     const auto path = folder.SetupFile(FileNameOf(list));
-    const std::string damaged = "The list " + path.string() + " is damaged (";
-    if (!IsSymbolicLink(path) && !FileExists(path)) return std::vector<std::string>{};
-    auto lines = ReadLines(path);
-    if (!lines) return Error{damaged + lines.error().message + ")"};
+    // The error names the file, and the line where there is one; it is only
+    // put together when there is one.
+    const auto damaged = [&](const std::string& why) { return Error{"The list " + path.string() + " is damaged (" + why + ")"}; };
+    const auto at = [](std::size_t i) { return "line " + std::to_string(i + 1) + ": "; };
+    auto read = ReadLinesIfFile(path);
+    if (!read) return damaged(read.error().message);
+    if (!read->has_value()) return std::vector<std::string>{};
+    std::vector<std::string>& lines = **read;
     bool ended = false;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        const std::string& line = (*lines)[i];
-        const std::string at = "line " + std::to_string(i + 1) + ": ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (line == kEndMarker) {
             ended = true;
         } else if (ended) {
-            return Error{damaged + at + "an entry after the closing \"0\" lines)"};
+            return damaged(at(i) + "an entry after the closing \"0\" lines");
         } else if (line.empty()) {
-            return Error{damaged + at + "an empty entry)"};
+            return damaged(at(i) + "an empty entry");
         } else if (!IsPlainFileName(line) || line.rfind("\xEF\xBB\xBF", 0) == 0) {
             // A byte-order mark left at an entry's start (one more than the
             // one dropped on reading) could never be written back.
-            return Error{damaged + at + "\"" + line + "\" cannot be an entry)"};
+            return damaged(at(i) + "\"" + line + "\" cannot be an entry");
         }
     }
-    return EntriesOf(std::move(lines).value());
+    return EntriesOf(std::move(lines));
 }
 
 Status CheckList(const DataFolder& folder, SetupList list) {
@@ -154,11 +156,14 @@ Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder
 
 Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder) {
     const auto path = folder.SetupFile(kLastSetFile);
-    if (!FileExists(path)) return std::optional<LastSet>{};
-    auto lines = ReadLines(path, kMaxPlayerSetBytes);
-    if (!lines) return lines.error();
-    if (lines->size() < 3) return std::optional<LastSet>{};
-    return std::optional<LastSet>{LastSet{(*lines)[0], (*lines)[1], (*lines)[2]}};
+    auto lines = ReadLinesIfFile(path, kMaxPlayerSetBytes);
+    if (!lines) {
+        if (!FileExists(path)) return std::optional<LastSet>{};  // a link to nothing, or to no file
+        return lines.error();
+    }
+    if (!lines->has_value() || (*lines)->size() < 3) return std::optional<LastSet>{};
+    const auto& l = **lines;
+    return std::optional<LastSet>{LastSet{l[0], l[1], l[2]}};
 }
 
 Status SaveLastSet(const DataFolder& folder, const LastSet& set, std::string* syncWarning) {

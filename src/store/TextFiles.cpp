@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -77,7 +78,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 FolderSyncFunction g_folderSync = nullptr;
 
-Status SyncFolder(const fs::path& folder) {
+// What parent_path gives for a file's path, found in its text.
+std::string FolderOf(const std::string& file) {
+    auto slash = file.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    while (slash > 0 && file[slash - 1] == '/') --slash;
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+Status SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return SystemError("Could not open the folder", folder, errno);
     const int rc = g_folderSync ? g_folderSync(fd) : ::fsync(fd);
@@ -118,12 +127,11 @@ std::string DecodeLine(std::string_view raw) {
     return out;
 }
 
-Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
-        return SystemError("Could not open", path, errno);
-    }
+namespace {
+
+// The rest of ReadBytes once `fd` is open: the file is checked on what was
+// opened, read whole and closed. Nothing when it is not a plain file.
+Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -132,7 +140,7 @@ Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Error{path.string() + " is not a plain file"};
+        return std::optional<std::string>{};
     }
     const auto tooLarge = [&] {
         return Error{path.string() + " is larger than " + std::to_string(maxBytes) + " bytes, far beyond any real one"};
@@ -141,11 +149,22 @@ Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
         ::close(fd);
         return tooLarge();
     }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    std::array<char, 8192> buf{};
+    // Room for one byte more than the file holds, so one read takes it all.
+    // Reading stops once the bytes its size said are in, or at its end when
+    // it shrank. A file that grew meanwhile fills the room and is read on to
+    // its end, or until it passes maxBytes.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::string data(size + 1, '\0');
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (have == data.size()) {
+            if (have > maxBytes) {
+                ::close(fd);
+                return tooLarge();
+            }
+            data.resize(std::min(2 * have, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -153,23 +172,20 @@ Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
             return SystemError("Could not read", path, err);
         }
         if (n == 0) break;
-        data.append(buf.data(), static_cast<std::size_t>(n));
-        if (data.size() > maxBytes) {  // it grew while being read
-            ::close(fd);
-            return tooLarge();
-        }
+        have += static_cast<std::size_t>(n);
+        if (have == size) break;
     }
+    data.resize(have);
     ::close(fd);
-    return data;
+    return std::optional<std::string>{std::move(data)};
 }
 
-Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
-    auto bytes = ReadBytes(path, maxBytes);
-    if (!bytes) return bytes.error();
-    std::string& data = *bytes;
-    if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
+int OpenToRead(const fs::path& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); }
 
+std::vector<std::string> SplitLines(std::string& data) {
+    if (data.starts_with(kByteOrderMark)) data.erase(0, kByteOrderMark.size());
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < data.size()) {
         std::size_t end = data.find('\n', start);
@@ -181,6 +197,44 @@ Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t max
         start = end + 1;
     }
     return lines;
+}
+
+}  // namespace
+
+Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
+    const int fd = OpenToRead(path);
+    if (fd < 0) {
+        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
+        return SystemError("Could not open", path, errno);
+    }
+    auto bytes = ReadOpened(fd, path, maxBytes);
+    if (!bytes) return bytes.error();
+    if (!bytes->has_value()) return Error{path.string() + " is not a plain file"};
+    return std::move(**bytes);
+}
+
+Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = ReadBytes(path, maxBytes);
+    if (!bytes) return bytes.error();
+    return SplitLines(*bytes);
+}
+
+Result<std::optional<std::vector<std::string>>> ReadLinesIfFile(const fs::path& path, std::size_t maxBytes) {
+    using Lines = std::optional<std::vector<std::string>>;
+    const int fd = OpenToRead(path);
+    if (fd < 0) {
+        if (errno == ENOENT) return Lines{};
+        // Anything else (a link, a folder that cannot be searched) is told
+        // apart as before, by looking at the path itself.
+        if (!IsSymbolicLink(path) && !FileExists(path)) return Lines{};
+        auto lines = ReadLines(path, maxBytes);
+        if (!lines) return lines.error();
+        return Lines{std::move(lines).value()};
+    }
+    auto bytes = ReadOpened(fd, path, maxBytes);
+    if (!bytes) return bytes.error();
+    if (!bytes->has_value()) return Lines{};
+    return Lines{SplitLines(**bytes)};
 }
 
 std::string EncodeLines(const std::vector<std::string>& lines) {
@@ -201,11 +255,17 @@ Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const 
     // A reader drops a byte-order mark, so a file must never begin with one.
     if (data.starts_with(kByteOrderMark))
         return Error{"Could not write " + target.string() + ": its first line begins with a byte-order mark"};
-    // A temporary left by an interrupted write (or a link planted under its
-    // name) goes first; the new one must be a file made here and now.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", temp, errno);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return SystemError("Could not create", temp, errno);
+    // The new temporary must be a file made here and now. When it cannot be
+    // made, a temporary left by an interrupted write (or a link planted under
+    // its name) goes first and it is made again; any other reason for the
+    // failure is then reported by those two steps.
+    const auto create = [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); };
+    int fd = create();
+    if (fd < 0) {
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", temp, errno);
+        fd = create();
+        if (fd < 0) return SystemError("Could not create", temp, errno);
+    }
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -235,7 +295,7 @@ Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const 
         return SystemError("Could not replace", target, err);
     }
     // The new file is in place from here on.
-    if (Status synced = SyncFolder(target.parent_path()); !synced && syncWarning) *syncWarning = synced.message();
+    if (Status synced = SyncFolder(FolderOf(target.native())); !synced && syncWarning) *syncWarning = synced.message();
     return Status::Ok();
 }
 

@@ -9,6 +9,7 @@
 // instant leaves either the old or the new file, never a half-written one.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ Result<std::vector<std::string>> ReadLines(const fs::path& path, std::size_t max
 // The file's bytes as they are, under the same rules: no link, a plain file,
 // no larger than maxBytes.
 Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes);
+
+// ReadLines for a path that need not hold a file: nothing when nothing is
+// there, or when what is there is not a plain file and not a symbolic link (a
+// folder, say). A symbolic link is the error ReadLines gives. The file is
+// opened once and judged by what was opened, so a data file costs one open.
+Result<std::optional<std::vector<std::string>>> ReadLinesIfFile(const fs::path& path,
+                                                                std::size_t maxBytes = kMaxListBytes);
 
 // Writes `lines` into `temp`, flushes it to disk, renames it over `target` and
 // flushes the folder. On failure the target is left as it was. A temporary

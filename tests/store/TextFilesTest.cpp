@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
 
 #include "store/TextFiles.h"
 #include "support/TempFolder.h"
@@ -42,6 +46,58 @@ TEST(ReadLines, AMissingFileIsAnErrorNamingIt) {
     EXPECT_NE(lines.error().message.find("nothing"), std::string::npos);
 }
 
+// What a data file that may be missing reads as, for everything that can lie
+// under its name. A FIFO must not keep the reader waiting.
+TEST(ReadLinesIfFile, TellsAFileFromNothingAndRefusesLinksAndOversizedFiles) {
+    TempFolder tmp;
+    const auto p = tmp.path();
+    WriteBytes(p / "file", "a\r\nb\r\n");
+    WriteBytes(p / "big", std::string(101, 'x'));
+    std::filesystem::create_directory(p / "folder");
+    std::filesystem::create_symlink(p / "file", p / "link");
+    std::filesystem::create_symlink(p / "none", p / "dangling");
+    ASSERT_EQ(::mkfifo((p / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> lines;  // what a good read gives
+        const char* error;                              // or part of the error
+    };
+    const Case cases[] = {
+        {"file", std::vector<std::string>{"a", "b"}, nullptr},
+        {"none", std::nullopt, nullptr},
+        {"folder", std::nullopt, nullptr},
+        {"fifo", std::nullopt, nullptr},
+        {"link", std::nullopt, "is a symbolic link, which the program does not follow"},
+        {"dangling", std::nullopt, "is a symbolic link, which the program does not follow"},
+        {"big", std::nullopt, "is larger than 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        auto read = ReadLinesIfFile(p / c.name, 100);
+        if (c.error) {
+            ASSERT_FALSE(read.ok()) << c.name;
+            EXPECT_NE(read.error().message.find(c.error), std::string::npos) << c.name << ": " << read.error().message;
+        } else {
+            ASSERT_TRUE(read.ok()) << c.name << ": " << read.error().message;
+            EXPECT_EQ(*read, c.lines) << c.name;
+        }
+    }
+}
+
+// A file can hold more than its size said when it was opened (it grew, or it
+// is one the system fills as it is read, as here): it is read to its end, and
+// refused once it passes the bound.
+TEST(ReadBytes, AFileBeyondTheSizeItHadIsReadWholeOrRefused) {
+    const std::filesystem::path cmdline = "/proc/self/cmdline";
+    const std::string expected = ReadBytes(cmdline);
+    ASSERT_GT(expected.size(), 2u);
+    auto whole = store::ReadBytes(cmdline, expected.size());
+    ASSERT_TRUE(whole.ok()) << whole.error().message;
+    EXPECT_EQ(*whole, expected);
+    auto refused = store::ReadBytes(cmdline, expected.size() - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("is larger than"), std::string::npos) << refused.error().message;
+}
+
 TEST(WriteLinesAtomically, WritesCrLfAndLeavesNoTemporary) {
     TempFolder tmp;
     ASSERT_TRUE(WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"Bob&Ann(Easy)", "0", "0"}).ok());
@@ -65,6 +121,26 @@ TEST(WriteLinesAtomically, AFailedRewriteLeavesTheOldFileIntact) {
     std::filesystem::create_directories(tmp.path() / "Busy" / "x");
     EXPECT_FALSE(WriteLinesAtomically(tmp.path() / "Busy", tmp.path() / "List1", {"new"}).ok());
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "List1"));
+}
+
+// The temporary is made afresh whatever an interrupted write or a planted
+// link left under its name; what a link points to is never written.
+TEST(WriteLinesAtomically, ATemporaryLeftUnderItsNameIsReplacedNotWrittenThrough) {
+    TempFolder tmp;
+    WriteBytes(tmp.path() / "outside", "precious");
+    const std::function<void()> leave[] = {
+        [&] { WriteBytes(tmp.path() / "List1", "half a li"); },
+        [&] { std::filesystem::create_symlink(tmp.path() / "outside", tmp.path() / "List1"); },
+        [&] { std::filesystem::create_symlink(tmp.path() / "none", tmp.path() / "List1"); },
+    };
+    for (const auto& left : leave) {
+        left();
+        ASSERT_TRUE(WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"Bob&Ann(Easy)", "0", "0"}).ok());
+        EXPECT_EQ(ReadBytes(tmp.path() / "List"), "Bob&Ann(Easy)\r\n0\r\n0\r\n");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp.path() / "List1")));
+        EXPECT_FALSE(std::filesystem::exists(tmp.path() / "none"));
+    }
+    EXPECT_EQ(ReadBytes(tmp.path() / "outside"), "precious");
 }
 
 TEST(WriteLinesAtomically, AMissingFolderIsReportedWithTheSystemsReason) {
