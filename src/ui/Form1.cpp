@@ -22,10 +22,11 @@ Form1::Form1(ScreenManager& screens) : screens_(screens) {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     // The pictures are drawn before the window is mapped, and set as its
     // design, so that its first frame is the flag and the card rather than a
-    // bare background while they render.
+    // bare background while they render. Drawn first, they also give the
+    // card's size without a look at its SVG (Resources.h).
+    for (const char* name : {"FLAG", "TTR1"}) (void)Picture(QString::fromLatin1(name), devicePixelRatioF());
     SetPicture(QStringLiteral("FLAG"));
     Picture1->SetPicture(QStringLiteral("TTR1"));
-    for (const char* name : {"FLAG", "TTR1"}) (void)Picture(QString::fromLatin1(name), devicePixelRatioF());
 
     Timer1 = new Timer(this, 3000, true);
     Timer2 = new Timer(this, 3000, false);

@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
+
+#include "ui/PictureRender.h"
 
 namespace tt::ui {
 namespace {
@@ -51,27 +53,7 @@ constexpr Expected kExpected[] = {
     {"question", 32, 32},      {"icon", 64, 64},
 };
 
-bool FullyOpaque(const QImage& image) {
-    const int width = image.width(), height = image.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            if (qAlpha(line[x]) != 255) return false;
-    }
-    return true;
-}
-
-QPixmap Render(QSvgRenderer& renderer, QSize size, qreal dpr) {
-    QImage image(QSize(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
-    painter.end();
-    // A picture with no see-through pixel is kept without its alpha channel:
-    // the same pixels (premultiplied with alpha 255 is RGB32 bit for bit),
-    // copied rather than blended each time it is drawn.
-    if (FullyOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+QPixmap ToPixmap(QImage image, qreal dpr) {
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
@@ -164,12 +146,22 @@ QPixmap Picture(const QString& name, qreal devicePixelRatio) {
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     const QString path = ArtPath(name);
     if (path.isEmpty()) return {};
+    // The splash's pictures are drawn at build time for the usual ratios
+    // (tools/prerender): reading one costs a small part of drawing its SVG,
+    // and needs no fonts. At a whole ratio the picture's size comes with it,
+    // without parsing the SVG.
+    if (QImage ahead = ReadPrerendered(PrerenderedPath(lower, dpr)); !ahead.isNull()) {
+        if (dpr == std::floor(dpr) && !KnownSizes().contains(lower)) KnownSizes().insert(lower, ahead.size() / dpr);
+        QPixmap pixmap = ToPixmap(std::move(ahead), dpr);
+        cache.insert(key, pixmap);
+        return pixmap;
+    }
     // One parse of the SVG gives both its size and its drawing.
     QSvgRenderer renderer(path);
     auto known = KnownSizes().constFind(lower);
     const QSize size = known != KnownSizes().constEnd() ? *known : SizeOf(renderer, name);
     KnownSizes().insert(lower, size);
-    QPixmap pixmap = Render(renderer, size, dpr);
+    QPixmap pixmap = ToPixmap(RenderSvg(renderer, size, dpr), dpr);
     cache.insert(key, pixmap);
     return pixmap;
 }

@@ -2,7 +2,10 @@
 // The program's named pictures, cursors and icon, looked up by name ignoring
 // letter case. Each picture is an SVG compiled into the program
 // (resources/art/<lowercase name>.svg) and rendered at its own pixel size times
-// the device-pixel ratio, so it stays crisp at any scale. A name with no SVG
+// the device-pixel ratio, so it stays crisp at any scale. The splash's
+// pictures also come drawn by the build from their SVGs for ratios 1 and 2
+// (ui/PictureRender.h); those are used at those ratios, and once one is read
+// it gives the picture's size without parsing the SVG. A name with no SVG
 // paints nothing; every picture the screens name has its SVG (the resource
 // tests check KnownPictures()).
 

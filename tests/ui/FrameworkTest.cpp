@@ -1,11 +1,15 @@
 // The screen services: timers, printing, picture buttons, named pictures and
 // cursors, fonts.
 
+#include <QDirIterator>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 #include <QFontInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/PictureRender.h"
 #include "ui/Resources.h"
 #include "ui/TextWrap.h"
 
@@ -225,6 +230,62 @@ TEST(ResourcesTest, DrawnPicturesHaveTheirExpectedSizes) {
         const QString n = QString::fromLatin1(name);
         ASSERT_TRUE(HasPicture(n)) << name;
         EXPECT_EQ(NaturalSize(n), ExpectedSize(n)) << name;
+    }
+}
+
+// The SVG of a picture drawn now by the program's drawing, at its own size.
+QImage DrawnFromSvg(const QString& lowerName, qreal ratio) {
+    QSvgRenderer svg(QStringLiteral(":/art/%1.svg").arg(lowerName));
+    EXPECT_TRUE(svg.isValid()) << lowerName.toStdString();
+    return RenderSvg(svg, svg.defaultSize(), ratio);
+}
+
+// Same size, same alpha channel or none, and every pixel the same.
+void ExpectSamePixels(const QImage& actual, const QImage& expected, const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    EXPECT_EQ(actual.hasAlphaChannel(), expected.hasAlphaChannel()) << what;
+    const QImage a = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage e = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != e.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << what << ": the first at " << first.x() << "," << first.y();
+}
+
+// The build draws the splash's pictures ahead of time; each must be exactly
+// what the program draws from its SVG now, or the splash would show an old
+// picture after a change to the SVG or to the drawing.
+TEST(ResourcesTest, PicturesDrawnAheadAreTheirSvgsPixelForPixel) {
+    QStringList kept;
+    QDirIterator it(QStringLiteral(":/prerendered"), QDir::Files);
+    while (it.hasNext()) kept << QFileInfo(it.next()).fileName();
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"flag@1x.pixels", "flag@2x.pixels", "ttr1@1x.pixels", "ttr1@2x.pixels",
+                                 "ttr2@1x.pixels", "ttr2@2x.pixels"}))
+        << "the splash's three pictures at ratios 1 and 2";
+    static const QRegularExpression named(QStringLiteral("^(.+)@(\\d+)x\\.pixels$"));
+    for (const QString& file : kept) {
+        const auto match = named.match(file);
+        ASSERT_TRUE(match.hasMatch()) << file.toStdString();
+        const QImage picture = ReadPrerendered(QStringLiteral(":/prerendered/") + file);
+        ASSERT_FALSE(picture.isNull()) << file.toStdString();
+        ExpectSamePixels(picture, DrawnFromSvg(match.captured(1), match.captured(2).toDouble()), file.toStdString());
+    }
+}
+
+// A ratio gets the picture drawn for it: the one kept for ratios 1 and 2, the
+// SVG drawn there and then for any other.
+TEST(ResourcesTest, TheSplashPicturesAtEachRatioAreTheirSvgsDrawing) {
+    for (const char* name : {"FLAG", "TTR1", "TTR2"}) {
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            const std::string what = std::string(name) + " at " + std::to_string(ratio);
+            const QPixmap picture = Picture(QString::fromLatin1(name), ratio);
+            EXPECT_EQ(picture.devicePixelRatio(), ratio) << what;
+            EXPECT_EQ(picture.deviceIndependentSize().toSize(), ExpectedSize(QString::fromLatin1(name))) << what;
+            ExpectSamePixels(picture.toImage(), DrawnFromSvg(QString::fromLatin1(name).toLower(), ratio), what);
+        }
     }
 }
 
