@@ -13,7 +13,7 @@
 #include "store/SetupLists.h"
 #include "ui/AboutBox.h"
 #include "ui/HistoryMenu.h"
-#include "ui/RivalryScreen.h"
+#include "ui/RivalryMenu.h"
 #include "ui/MusicPort.h"
 #include "ui/Race.h"
 #include "ui/Resources.h"

@@ -28,9 +28,7 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
-#include "history/Keeper.h"
-#include "store/SetupLists.h"
-#include "ui/MessageBoxes.h"
+#include <QCoreApplication>
 
 namespace tt::ui {
 
@@ -176,29 +174,6 @@ QString StreakDates(const rivalry::Streak& s) {
 }
 
 }  // namespace
-
-std::vector<rivalry::SetRounds> ReadRivalrySets(const store::DataFolder& data) {
-    std::vector<rivalry::SetRounds> sets;
-    auto keys = store::ReadEntries(data, store::SetupList::Keys);
-    if (!keys) return sets;
-    for (const std::string& key : *keys) {
-        auto st = history::ReadHistoryState(data, key);
-        if (!st || st->agreement == history::Agreement::NoHistory) continue;
-        sets.push_back(rivalry::FromHistory(st->history, st->replayed));
-    }
-    return sets;
-}
-
-void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data) {
-    auto* item = new QAction(QStringLiteral("Rivalry..."), file);
-    item->setObjectName(QStringLiteral("mnuFileRivalry"));
-    item->setShortcutContext(Qt::WindowShortcut);
-    file->insertAction(before, item);
-    QObject::connect(item, &QAction::triggered, window, [window, &data] {
-        RivalryScreen screen(window, ReadRivalrySets(data));
-        screen.exec();
-    });
-}
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
     : QDialog(parent), sets_(std::move(playerSets)) {
@@ -572,7 +547,7 @@ bool RivalryScreen::SaveCurrent(const QString& path) {
     if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
         QPdfWriter writer(path);
         writer.setTitle(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')));
-        writer.setCreator(ProgramTitle());
+        writer.setCreator(QCoreApplication::applicationName());
         writer.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;
         if (!painter.begin(&writer)) return false;
@@ -592,7 +567,14 @@ void RivalryScreen::Save(const QString& suffix) {
         this, QStringLiteral("Save"), QStringLiteral("Rivalry-%1.%2").arg(name, suffix),
         suffix == QStringLiteral("pdf") ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
     if (path.isEmpty()) return;
-    if (!SaveCurrent(path)) QMessageBox::information(this, ProgramTitle(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
+    if (!SaveCurrent(path)) QMessageBox::information(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
 }
 
 }  // namespace tt::ui
+
+// The module's one entry (see RivalryMenu.cpp): shows the screen over
+// `parent` until it is closed.
+extern "C" Q_DECL_EXPORT void tt_show_rivalry(QWidget* parent, std::vector<tt::rivalry::SetRounds>* sets) {
+    tt::ui::RivalryScreen screen(parent, std::move(*sets));
+    screen.exec();
+}

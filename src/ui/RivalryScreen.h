@@ -4,30 +4,26 @@
 // difficulties and the people's ratings across pairs. Keyboard first: Tab
 // moves between the Player Set list, the tabs and what a tab holds, Ctrl+Tab
 // turns the tabs, Escape closes. The tab on show can be saved as PNG or PDF.
+//
+// The screen, with Qt Charts and the OpenGL libraries beneath it, is a module
+// of its own that the program loads the first time the screen is opened
+// (RivalryMenu.h): loading them at start-up held up the splash.
 
 #include <QDialog>
 #include <QList>
 #include <vector>
 
 #include "rivalry/Rivalry.h"
-#include "store/DataFolder.h"
 
-class QAction;
 class QChartView;
 class QComboBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
 namespace tt::ui {
 
-// Inserts "Rivalry..." before `before`.
-void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data);
-
-// Every Player Set with a history in the folder, with its Rounds.
-std::vector<rivalry::SetRounds> ReadRivalrySets(const store::DataFolder& data);
 
 class RivalryScreen : public QDialog {
     Q_OBJECT

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Round history through the real program under Xvfb, from the keyboard:
 # types a wrong Round and undoes it (Ctrl+Z), types two more, corrects the
-# first on the entry screen from File > History..., exports every Player Set
+# first on the entry screen from File > History..., opens File > Rivalry...
+# (a module of its own) and closes it, exports every Player Set
 # with File > Export..., then imports that file into a second, empty program
 # folder with File > Import... The second folder's player-set file and lists
 # must equal the first's byte for byte.
@@ -70,7 +71,7 @@ eval "$("$sound" start)"
 
 for folder in first second; do
   mkdir -p "$work/$folder"
-  cp "$program" "$work/$folder/"
+  cp "$program" "$(dirname "$program")/tolvek-tourney-rivalry.so" "$work/$folder/"
   cp -r "$(dirname "$program")/Mid" "$work/$folder/"
 done
 
@@ -115,6 +116,13 @@ type_round "$entry" '9 9 9 1' '6 6 6 9'
 shot corrected
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
+file_item "$main" 6   # Rivalry..., loaded from its module beside the program
+rivalry=$(await '^Rivalry$')
+shot rivalry
+focus "$rivalry"
+xdotool key Escape
+main=$(await '^ Tolvek Tourney$')
+say "Rivalry... opened its screen and Escape closed it"
 file_item "$main" 7   # Export...
 focus "$(await '^Tolvek Tourney$')"
 xdotool key Return   # All Player Sets

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -133,6 +135,31 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
                                     "History...|", "Rivalry...|", "Export...|", "Import...|", "-", "Exit|Ctrl+X"}));
     EXPECT_TRUE(form->mnuFileMusic->isCheckable());
     EXPECT_TRUE(form->mnuFileMusic->isChecked()) << "music is on by default";
+}
+
+// File > "Rivalry..." loads the screen from its module beside the program
+// (the program itself carries no Qt Charts) and shows it over the window.
+TEST_F(Form3MenuTest, RivalryOpensItsScreenFromItsModule) {
+    auto* rivalry = form->mnuFile->findChild<QAction*>(QStringLiteral("mnuFileRivalry"));
+    ASSERT_NE(rivalry, nullptr);
+    QString title;
+    int charts = -1;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        title = modal->windowTitle();
+        charts = 0;
+        for (const QWidget* child : modal->findChildren<QWidget*>())
+            if (QString::fromLatin1(child->metaObject()->className()).endsWith(QLatin1String("QChartView"))) ++charts;
+        watch.stop();
+        modal->close();
+    });
+    watch.start();
+    rivalry->trigger();  // returns once the screen is closed
+    EXPECT_EQ(title, QStringLiteral("Rivalry"));
+    EXPECT_EQ(charts, 5);
 }
 
 // File > "Music" off: the music stops, no screen tries to play (so no music

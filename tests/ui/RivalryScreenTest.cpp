@@ -23,6 +23,7 @@
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "ui/RivalryMenu.h"
 #include "ui/RivalryScreen.h"
 
 namespace tt::ui {
