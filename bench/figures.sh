@@ -22,7 +22,7 @@ cmake --build "$build" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"; "$root/scripts/null-sound.sh" stop >/dev/null 2>&1 || true' EXIT
 mkdir -p "$work/prog"
-cp "$build/bin/TolvekTourney" "$work/prog/"
+cp "$build/bin/TolvekTourney" "$build/bin/tolvek-tourney-rivalry.so" "$work/prog/"
 cp -r "$build/bin/Mid" "$work/prog/"
 eval "$(scripts/null-sound.sh start)"
 xvfb() { xvfb-run -a -n "${TT_XVFB_FROM:-110}" -s "-screen 0 1024x768x24 -noreset" "$@"; }
@@ -56,16 +56,9 @@ fields() { IFS='|' read -r f1 f2 f3 <<<"$1"; }
 echo "| figure | program | baseline | ratio / value | target | met? |"
 echo "|---|---|---|---|---|---|"
 
-startup=$(xvfb hyperfine -N --warmup 3 --runs 20 --export-json "$work/startup.json" \
-  "bench/startup/launch-until-shown.sh $work/prog/TolvekTourney" \
-  "bench/startup/launch-until-shown.sh $build/bin/bench_bare_window" >/dev/null 2>&1 &&
-  python3 -c '
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-a, b = r[0]["median"], r[1]["median"]
-print(f"{a*1000:.0f} ms|{b*1000:.0f} ms|{a/b:.2f}")' "$work/startup.json") || startup="||"
+startup=$(xvfb bench/startup/alternate.sh 20 "$work/prog/TolvekTourney" "$build/bin/bench_bare_window") || startup="||"
 fields "$startup"
-row "start-up to the splash shown (median of 20)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
+row "start-up to the splash shown (median of 20, taken in turn with the baseline)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
 fields "$(median_ratio "$build/bin/bench_recording" 'BM_RecordRound/' 'BM_BareDurableReplace/')"
 row "recording a Round of an existing Player Set vs one bare durable replace (median of 9)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
 fields "$(median_ratio "$build/bin/bench_recording" BM_RecordRoundKept BM_BareDurableReplaceAndAppend)"
