@@ -11,6 +11,7 @@
 #include "history/Keeper.h"
 #include "rivalry/LongHistory.h"
 #include "store/SetupLists.h"
+#include "ui/RivalryMenu.h"
 #include "ui/RivalryScreen.h"
 
 namespace {
