@@ -30,7 +30,7 @@ parec -d nullout.monitor --file-format=wav "$work/music.wav" &
 rec=$!
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$here/e2e-session.sh" "$work/prog/TolvekTourney" "$work" || status=$?
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$here/e2e-session.sh" "$work/prog/TolvekTourney" "$work" || status=$?
 kill "$rec" 2>/dev/null || true
 wait "$rec" 2>/dev/null || true
 rec=""
