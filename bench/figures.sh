@@ -40,7 +40,7 @@ row() {
 }
 
 median_ratio() {  # <benchmark binary> <name of measured> <name of baseline>: "a b ratio" in ns, medians
-  "$1" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+  "$1" --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=json 2>/dev/null |
     python3 -c '
 import json, sys
@@ -60,9 +60,9 @@ startup=$(xvfb bench/startup/alternate.sh 20 "$work/prog/TolvekTourney" "$build/
 fields "$startup"
 row "start-up to the splash shown (median of 20, taken in turn with the baseline)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
 fields "$(median_ratio "$build/bin/bench_recording" 'BM_RecordRound/' 'BM_BareDurableReplace/')"
-row "recording a Round of an existing Player Set vs one bare durable replace (median of 9)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
+row "recording a Round of an existing Player Set vs one bare durable replace (median of 25)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
 fields "$(median_ratio "$build/bin/bench_recording" BM_RecordRoundKept BM_BareDurableReplaceAndAppend)"
-row "the same with its history line, as the program records, vs a bare durable replace plus a bare durable append (median of 9)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
+row "the same with its history line, as the program records, vs a bare durable replace plus a bare durable append (median of 25)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
 store=$("$build/bin/bench_store" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null)
 store_ratio() {
   python3 -c '

@@ -176,6 +176,7 @@ Status Complete(const store::DataFolder& folder, const HistoryState& st) {
 struct Prepared {
     HistoryState state;
     bool fresh = false;       // no history file yet
+    bool recalled = false;    // the history and the file are as this program left them
     std::size_t size = 0;     // the history's bytes before the new event
 };
 
@@ -185,6 +186,7 @@ Result<Prepared> Prepare(const store::DataFolder& folder, std::string_view key, 
     if (auto recalled = Recall(folder, key)) {
         p.state = std::move(recalled->first);
         p.size = recalled->second;
+        p.recalled = true;
         return p;
     }
     auto st = ReadHistoryState(folder, key);
@@ -369,7 +371,8 @@ Result<recording::RecordedRound> RecordRoundKept(const store::DataFolder& folder
     if (!p) return Not(notRecorded, p.error().message);
     Event e{EventKind::Round, when, entry, 0, {}};
     if (Status s = Append(folder, *p, e); !s) return Not(notRecorded, s.message());
-    auto recorded = recording::RecordRoundReport(folder, entry);
+    // A file still as this program wrote it is the one the history replays to.
+    auto recorded = recording::RecordRoundReport(folder, entry, p->recalled ? &p->state.replayed.file : nullptr);
     if (!recorded)
         TakeBack(folder, *p);
     else

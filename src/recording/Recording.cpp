@@ -196,13 +196,15 @@ PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
     return f;
 }
 
-Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& e) {
+Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& e,
+                                        const std::optional<store::PlayerSetFile>* current) {
     const std::string key = PlayerSetKey(e.player1, e.player2, e.difficulty);
     const std::string notRecorded = "The Round was not recorded: ";
 
     // Everything is read, checked and prepared before anything is written: a
     // damaged file or list stops the recording with nothing changed.
-    auto existing = store::LoadPlayerSet(folder, key);
+    auto existing =
+        current != nullptr ? Result<std::optional<store::PlayerSetFile>>(*current) : store::LoadPlayerSet(folder, key);
     if (!existing) return Error{notRecorded + existing.error().message + "."};
     // Each list is read once: checked now, and looked up after the file is written.
     constexpr std::array kLists = {store::SetupList::Keys, store::SetupList::Player1Names,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "domain/Game.h"
@@ -62,7 +63,13 @@ struct RecordedRound {
 // a rule of the layout (a count past store::kMaxCount). The player-set file is
 // written before the lists that name it: once it is in place the Round is
 // recorded, whatever happens to the lists after it.
-Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& entry);
+//
+// `current`, when given, is the Player Set's file as it stands (nothing when
+// there is none): a caller that knows the file is still exactly as it last
+// wrote it (the history keeper checks its stamp) saves reading it again. The
+// lists are read and checked in every case.
+Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& entry,
+                                        const std::optional<store::PlayerSetFile>* current = nullptr);
 
 // RecordRoundReport's result line alone.
 Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& entry);
