@@ -98,6 +98,21 @@ void StartChannels(fluid_synth_t* synth, int fontId, const MidiSong* song) {
     }
 }
 
+// How a song moves through one block of at most `chunk` frames from
+// `position`: the events due before the block ends go to `synth` (or are only
+// passed by, with no synth), and the frames the song plays in the block come
+// back, 0 once it has reached its end. The live callback and the renderer both
+// step a song through here, so that a rendering sounds as live synthesis does.
+int StepSong(fluid_synth_t* synth, const MidiSong& song, const std::vector<std::int64_t>& at, std::size_t& next,
+             std::int64_t position, std::int64_t endFrame, int chunk) {
+    while (next < song.events.size() && at[next] < position + chunk) {
+        if (synth != nullptr) SendEvent(synth, song.events[next]);
+        ++next;
+    }
+    if (position >= endFrame) return 0;
+    return static_cast<int>(std::min<std::int64_t>(chunk, endFrame - position));
+}
+
 // What a rendering holds after a piece's end: the release of its last notes
 // and the reverb dying away.
 constexpr double kReleaseSeconds = 2.5;
@@ -172,8 +187,6 @@ void RenderAhead(const FluidSynthOptions& options, const std::string& font, Rend
     }
     if (sized) {
         StartChannels(synth, fontId, r.song.get());
-        const std::vector<MidiEvent>& events = r.song->events;
-        const std::vector<std::int64_t>& at = *r.eventFrames;
         std::array<float, kBlockFrames> left{}, right{};
         std::int64_t position = 0;
         std::size_t next = 0;
@@ -181,12 +194,12 @@ void RenderAhead(const FluidSynthOptions& options, const std::string& font, Rend
         while (position < r.frames && !r.cancelled.load(std::memory_order_relaxed)) {
             int chunk = static_cast<int>(std::min<std::int64_t>(kBlockFrames, r.frames - position));
             if (playing) {
-                while (next < events.size() && at[next] < position + chunk) SendEvent(synth, events[next++]);
-                if (position >= r.endFrame) {
+                const int played = StepSong(synth, *r.song, *r.eventFrames, next, position, r.endFrame, chunk);
+                if (played == 0) {
                     playing = false;
                     Fs().fluid_synth_all_notes_off(synth, -1);
                 } else {
-                    chunk = static_cast<int>(std::min<std::int64_t>(chunk, r.endFrame - position));
+                    chunk = played;
                 }
             }
             Fs().fluid_synth_write_float(synth, chunk, left.data(), 0, 1, right.data(), 0, 1);
@@ -483,14 +496,10 @@ struct FluidSynthEngine::Impl {
             int chunk = std::min(frames - done, kBlockFrames);
             std::int64_t heard = -1;  // where this block plays from the rendering
             if (t.playing && t.song) {
-                const std::int64_t blockEnd = t.position + chunk;
-                const std::vector<std::int64_t>& at = *t.eventFrames;
-                while (t.next < t.song->events.size() && at[t.next] < blockEnd) {
-                    // From the rendering, the live synthesizer is passed by.
-                    if (!fromRendering) SendEvent(synth, t.song->events[t.next]);
-                    ++t.next;
-                }
-                if (t.position >= t.endFrame) {
+                // From the rendering, the live synthesizer is passed by.
+                const int played = StepSong(fromRendering ? nullptr : synth, *t.song, *t.eventFrames, t.next,
+                                            t.position, t.endFrame, chunk);
+                if (played == 0) {
                     t.playing = false;
                     if (fromRendering) {
                         releases.push_back(Release{t.rendering, t.endFrame, r->frames - t.endFrame, false});
@@ -499,7 +508,7 @@ struct FluidSynthEngine::Impl {
                         Fs().fluid_synth_all_notes_off(synth, -1);
                     }
                 } else {
-                    chunk = static_cast<int>(std::min<std::int64_t>(chunk, t.endFrame - t.position));
+                    chunk = played;
                     if (fromRendering) heard = t.position;
                     t.position += chunk;
                 }

@@ -88,7 +88,7 @@ private:
 std::unique_ptr<AudioOutput> OpenPulseOutput(RenderFunction render, double sampleRate) {
     const PulseSimple* library = LoadPulseSimple();
     if (library == nullptr) return nullptr;
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(std::lround(sampleRate)), 2};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(std::lround(sampleRate)), 2};
     const auto bytes = [&](double seconds) {
         return static_cast<std::uint32_t>(std::lround(seconds * sampleRate) * 2 * static_cast<long>(sizeof(float)));
     };
@@ -100,7 +100,7 @@ std::unique_ptr<AudioOutput> OpenPulseOutput(RenderFunction render, double sampl
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     pa_simple* stream =
-        library->open(nullptr, "Tolvek Tourney", PA_STREAM_PLAYBACK, nullptr, "Music", &spec, nullptr, &buffer, &error);
+        library->open(nullptr, "Tolvek Tourney", PA_STREAM_PLAYBACK, nullptr, "Music", &format, nullptr, &buffer, &error);
     if (stream == nullptr) return nullptr;
     auto output = std::make_unique<PulseOutput>(*library, stream, std::move(render),
                                                 static_cast<int>(std::lround(kPieceSeconds * sampleRate)));
