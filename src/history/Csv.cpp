@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "history/Keeper.h"
 #include "recording/Validation.h"
@@ -41,7 +42,8 @@ std::string WinnerCell(const recording::RoundEntry& e) {
 }
 
 std::vector<std::string> RoundCells(std::string_view key, const RoundRow& r) {
-    std::vector<std::string> c{std::string(key), r.when, r.entry.player1, r.entry.player2, r.entry.difficulty};
+    std::vector<std::string> c{TextCell(key), r.when, TextCell(r.entry.player1), TextCell(r.entry.player2),
+                               TextCell(r.entry.difficulty)};
     for (int race = 1; race <= kRaces; ++race) {
         c.push_back(std::to_string(r.entry.racePoints[Box(Player::One, race)]));
         c.push_back(std::to_string(r.entry.racePoints[Box(Player::Two, race)]));
@@ -49,7 +51,7 @@ std::vector<std::string> RoundCells(std::string_view key, const RoundRow& r) {
     const auto t = recording::TotalsOf(r.entry);
     c.push_back(std::to_string(t.total1));
     c.push_back(std::to_string(t.total2));
-    c.push_back(WinnerCell(r.entry));
+    c.push_back(TextCell(WinnerCell(r.entry)));
     c.push_back(std::to_string(r.tourney));
     c.push_back(r.closedAfter);
     c.push_back("");
@@ -58,7 +60,8 @@ std::vector<std::string> RoundCells(std::string_view key, const RoundRow& r) {
 
 std::vector<std::string> BaselineCells(std::string_view key, const store::PlayerSetFile& f, const std::string& when,
                                        const std::string& closedAfter) {
-    std::vector<std::string> c{std::string(key), when, f.player1Name, f.player2Name, DifficultyOfKey(key)};
+    std::vector<std::string> c{TextCell(key), when, TextCell(f.player1Name), TextCell(f.player2Name),
+                               TextCell(DifficultyOfKey(key))};
     c.resize(kCells);
     c[kEarlyClose] = closedAfter;
     std::string lines;
@@ -66,7 +69,7 @@ std::vector<std::string> BaselineCells(std::string_view key, const store::Player
         if (!lines.empty()) lines += '\n';
         lines += l;
     }
-    c[kBaseline] = lines;
+    c[kBaseline] = TextCell(lines);
     return c;
 }
 
@@ -100,6 +103,28 @@ bool IsNumber(std::string_view s, int& value) {
     return s.size() == 1 || s[0] != '0';
 }
 
+// A Player Set's name is a file name, and a file name has at most 255 bytes.
+constexpr std::size_t kLongestKey = 255;
+
+// Why a row's names and difficulty cannot make a Player Set (the entry screen
+// refuses the same); nothing when they can.
+std::optional<std::string> PlayerSetFault(const recording::RoundEntry& e) {
+    for (const auto& [role, name, placeholder] : {std::tuple{"Player1", &e.player1, kPlayer1Placeholder},
+                                                  std::tuple{"Player2", &e.player2, kPlayer2Placeholder}}) {
+        if (name->empty()) return std::string(role) + " is empty";
+        if (*name == placeholder) return std::string(role) + " is \"" + std::string(placeholder) + "\", which stands for an empty box";
+        if (!recording::IsSafeName(*name))
+            return std::string(role) + " may not be 0, . or .., or hold / \\ & ( ) or a control character";
+    }
+    if (e.player1 == e.player2) return "Player1 and Player2 are the same name";
+    if (!IsDifficulty(e.difficulty)) return "the difficulty is not Easy, Medium or Hard";
+    const auto length = PlayerSetKey(e.player1, e.player2, e.difficulty).size();
+    if (length > kLongestKey)
+        return "the names are too long: the Player Set's name, Player1&Player2(Difficulty), comes to " +
+               std::to_string(length) + " bytes, and it may have at most " + std::to_string(kLongestKey);
+    return std::nullopt;
+}
+
 // One Player Set as the import builds it.
 struct Building {
     History history;
@@ -125,6 +150,16 @@ std::vector<std::string> CsvHeader() {
     }
     for (const char* c : {"Player1 total", "Player2 total", "Winner", "Tourney", "Early close", "Baseline"}) h.push_back(c);
     return h;
+}
+
+std::string TextCell(std::string_view text) {
+    const bool marked = !text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != std::string_view::npos;
+    return marked ? "'" + std::string(text) : std::string(text);
+}
+
+std::string TextOfCell(std::string_view cell) {
+    if (!cell.empty() && cell.front() == '\'') cell.remove_prefix(1);
+    return std::string(cell);
 }
 
 std::string CsvRow(const std::vector<std::string>& cells) {
@@ -257,18 +292,17 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
             return refuse(line, std::to_string(kCells) + " cells expected, " + std::to_string(c.size()) + " found");
         for (const auto& cell : c)
             if (store::DecodeLine(cell) != cell) return refuse(line, "a cell is not UTF-8 text");
-        const std::string& key = c[0];
-        const bool isBaseline = !c[kBaseline].empty();
-        recording::RoundEntry entry{c[2], c[3], c[4], {}};
-        if (!recording::IsSafeName(entry.player1) || !recording::IsSafeName(entry.player2) || entry.player1 == entry.player2)
-            return refuse(line, "the names cannot be a Player Set's");
-        if (!IsDifficulty(entry.difficulty)) return refuse(line, "the difficulty is not Easy, Medium or Hard");
+        const std::string key = TextOfCell(c[0]);
+        const std::string baselineText = TextOfCell(c[kBaseline]);
+        const bool isBaseline = !baselineText.empty();
+        recording::RoundEntry entry{TextOfCell(c[2]), TextOfCell(c[3]), TextOfCell(c[4]), {}};
+        if (auto fault = PlayerSetFault(entry)) return refuse(line, *fault);
         if (key != PlayerSetKey(entry.player1, entry.player2, entry.difficulty) || !store::IsPlainFileName(key))
             return refuse(line, "the Player Set is not the names and difficulty of the row");
-        if (!(isBaseline && c[1].empty()) && !IsDateTime(c[1]))
-            return refuse(line, "the date and time is not written YYYY-MM-DD HH:MM:SS");
-        if (!c[kEarlyClose].empty() && !IsDateTime(c[kEarlyClose]))
-            return refuse(line, "the early close is not a date and time");
+        if (!(isBaseline && c[1].empty()))
+            if (auto fault = DateTimeFault(c[1])) return refuse(line, "the date and time " + *fault);
+        if (!c[kEarlyClose].empty())
+            if (auto fault = DateTimeFault(c[kEarlyClose])) return refuse(line, "the early close " + *fault);
         if (p2Names.count(entry.player1)) return refuse(line, "Player1 " + entry.player1 + " is a Player2 already");
         if (p1Names.count(entry.player2)) return refuse(line, "Player2 " + entry.player2 + " is a Player1 already");
         p1Names.insert(entry.player1);
@@ -288,7 +322,7 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
             for (std::size_t k = kFirstRace; k < kBaseline; ++k)
                 if (k != kEarlyClose && !c[k].empty()) return refuse(line, "a baseline row has no race entries, totals, winner or Tourney");
             std::vector<std::string> lines;
-            std::string_view rest = c[kBaseline];
+            std::string_view rest = baselineText;
             for (;;) {
                 const auto lf = rest.find('\n');
                 std::string_view l = rest.substr(0, lf);
@@ -319,7 +353,7 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
             const auto t = recording::TotalsOf(entry);
             if (c[kTotal1] != std::to_string(t.total1) || c[kTotal2] != std::to_string(t.total2))
                 return refuse(line, "the totals are not the sums of the entries");
-            if (c[kWinner] != WinnerCell(entry)) return refuse(line, "the winner is not the one the totals give");
+            if (TextOfCell(c[kWinner]) != WinnerCell(entry)) return refuse(line, "the winner is not the one the totals give");
             int tourney = 0;
             const std::int64_t expected = (b.file ? b.file->tourneysPlayed : 0) + 1;
             if (!IsNumber(c[kTourney], tourney) || tourney != expected)

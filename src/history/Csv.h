@@ -16,6 +16,13 @@
 // the history's first Round. A Player Set without a history exports as its
 // baseline row alone.
 //
+// A text cell (Player Set, Player1, Player2, Difficulty, Winner, Baseline)
+// that begins with =, +, -, @, a tab or CR is written with a ' in front, so
+// that a spreadsheet takes it for text and never runs it as a formula; so is
+// one that begins with ' itself, and the import takes exactly one leading '
+// off every text cell. Numbers and dates are written as they are: the cells
+// that hold them are never negative and never begin with such a character.
+//
 // Exporting all Player Sets gives their baseline rows first (in the order of
 // the Player Set list) and then every Round by its date and time, so that an
 // import records them in the order they were first typed.
@@ -28,8 +35,11 @@
 // it records the rows in order with the ordinary recording, so the setup lists
 // grow as they did when the Rounds were typed, and writes each Player Set's
 // history last. Importing an export into an empty folder gives the same
-// player-set files and lists, byte for byte, as long as no Player Set or name
-// entered them only through Rounds later undone or deleted.
+// player-set files byte for byte, and the same List, Lista and Listb as long
+// as no Player Set or name entered them only through Rounds later undone or
+// deleted and the Rounds' dates follow the order they were typed in. Listc
+// names the Player Set of the file's last Round (the one typed last, unless
+// that was undone or deleted); a file without Rounds does not write it.
 
 #include <string>
 #include <string_view>
@@ -65,5 +75,9 @@ struct CsvRecord {
 };
 Result<std::vector<CsvRecord>> ParseCsv(std::string_view text);
 std::string CsvRow(const std::vector<std::string>& cells);
+
+// A text cell as export writes it, and the text import reads from a cell.
+std::string TextCell(std::string_view text);
+std::string TextOfCell(std::string_view cell);
 
 }  // namespace tt::history

@@ -109,7 +109,8 @@ std::optional<std::string> ParseRoundFields(const std::vector<std::string_view>&
 std::optional<std::string> ParseLine(std::string_view line, History& h) {
     const auto f = SplitTabs(line);
     const std::string_view kind = f[0];
-    if (f.size() < 2 || !IsDateTime(f[1])) return "no date and time where one belongs";
+    if (f.size() < 2) return "no date and time where one belongs";
+    if (auto fault = DateTimeFault(f[1])) return "the date and time " + *fault;
     if (kind == "baseline") {
         if (!h.events.empty() || h.baseline) return "a baseline stands only before every event";
         if (f.size() != 2 + static_cast<std::size_t>(store::kPlayerSetLines)) return "a baseline holds 136 values";
@@ -167,30 +168,28 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
 
 }  // namespace
 
-bool IsDateTime(std::string_view t) {
-    if (t.size() != 19) return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        const bool digit = c >= '0' && c <= '9';
-        if (i == 4 || i == 7) {
-            if (c != '-') return false;
-        } else if (i == 10) {
-            if (c != ' ') return false;
-        } else if (i == 13 || i == 16) {
-            if (c != ':') return false;
-        } else if (!digit) {
-            return false;
-        }
-    }
+std::optional<std::string> DateTimeFault(std::string_view t) {
+    constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    bool shaped = t.size() == kShape.size();
+    for (std::size_t i = 0; shaped && i < t.size(); ++i)
+        shaped = kShape[i] == 'd' ? t[i] >= '0' && t[i] <= '9' : t[i] == kShape[i];
+    if (!shaped) return "is not written YYYY-MM-DD HH:MM:SS";
     auto num = [&](std::size_t at, std::size_t len) {
         int v = 0;
         for (std::size_t i = at; i < at + len; ++i) v = v * 10 + (t[i] - '0');
         return v;
     };
-    const int month = num(5, 2), day = num(8, 2);
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && num(11, 2) <= 23 && num(14, 2) <= 59 &&
-           num(17, 2) <= 60;
+    const int year = num(0, 4), month = num(5, 2), day = num(8, 2);
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return "names no day of the calendar (" + std::string(t.substr(0, 10)) + ")";
+    if (num(11, 2) > 23 || num(14, 2) > 59 || num(17, 2) > 60)
+        return "names no time of day (" + std::string(t.substr(11)) + ")";
+    return std::nullopt;
 }
+
+bool IsDateTime(std::string_view t) { return !DateTimeFault(t); }
 
 std::string EntriesText(const recording::RoundEntry& e) {
     std::string out;

@@ -82,7 +82,11 @@ std::string EncodeHistory(const History& history);
 std::string EntriesText(const recording::RoundEntry& entry);
 bool ParseEntriesText(std::string_view text, recording::RoundEntry& entry);
 
-// A date-time as written in the history: "YYYY-MM-DD HH:MM:SS" with a real date.
+// A date-time as written in the history: "YYYY-MM-DD HH:MM:SS", a day of the
+// Gregorian calendar (2024-02-29 is one, 2025-02-29 and day 00 are not) and a
+// time of day (a leap second :60 allowed). DateTimeFault says what is wrong,
+// worded to follow "the date and time"; nothing when the text is one.
+std::optional<std::string> DateTimeFault(std::string_view text);
 bool IsDateTime(std::string_view text);
 
 }  // namespace tt::history

@@ -114,6 +114,7 @@ TEST(Decimal, WholeRoundsTiesToEven) {
     EXPECT_EQ(Decimal::Parse("850.5")->Whole(), 850);
     EXPECT_EQ(Decimal::Parse("825.75")->Whole(), 826);
     EXPECT_EQ(Decimal::Parse("0.5")->Whole(), 0);
+    EXPECT_EQ(Decimal::Parse("0.75")->Whole(), 1);
     EXPECT_EQ(Decimal::Parse("0.05")->Whole(), 0);
     EXPECT_EQ(Decimal::Parse("1.5000000000000000000001")->Whole(), 2);
     EXPECT_EQ(Decimal::Parse("2.4999999999999999999999")->Whole(), 2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -37,15 +38,33 @@ store::DataFolder Prepared(const TempFolder& tmp) {
 }
 
 TEST(Csv, QuotingFollowsRfc4180BothWays) {
-    const std::vector<std::string> cells = {"plain", "with, comma", "with \"quotes\"", "two\nlines", "", " padded ", "Zoë"};
+    const std::vector<std::string> cells = {"plain", "with, comma", "with \"quotes\"", "two\nlines", "", " padded ", "Zoë", "bare\rCR"};
     const std::string row = CsvRow(cells);
-    EXPECT_EQ(row, "plain,\"with, comma\",\"with \"\"quotes\"\"\",\"two\nlines\",,\" padded \",Zoë\r\n");
+    EXPECT_EQ(row, "plain,\"with, comma\",\"with \"\"quotes\"\"\",\"two\nlines\",,\" padded \",Zoë,\"bare\rCR\"\r\n");
     auto parsed = ParseCsv(row + "a,b\n" + "\"last\"");
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
     ASSERT_EQ(parsed->size(), 3u);
     EXPECT_EQ((*parsed)[0].cells, cells);
     EXPECT_EQ((*parsed)[1].line, 3);  // the quoted line break moves the count on
     EXPECT_EQ((*parsed)[2].cells, std::vector<std::string>{"last"});
+}
+
+TEST(Csv, ATextCellThatASpreadsheetWouldRunIsMarkedWithOneQuote) {
+    struct Case {
+        std::string text, cell;
+    };
+    const std::vector<Case> cases = {
+        {"=1+2", "'=1+2"}, {"+1", "'+1"},     {"-3", "'-3"},     {"@now", "'@now"}, {"\tx", "'\tx"},
+        {"\rx", "'\rx"},   {"'Tis", "''Tis"}, {"''", "'''"},     {"'", "''"},       {"", ""},
+        {"Bob", "Bob"},    {"a=b", "a=b"},    {"Tis'", "Tis'"}, {"1-2", "1-2"},    {" =x", " =x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextCell(c.text), c.cell);
+        EXPECT_EQ(TextOfCell(c.cell), c.text);
+    }
+    // A cell written by hand without the mark reads as it stands.
+    EXPECT_EQ(TextOfCell("=1+2"), "=1+2");
 }
 
 TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
@@ -103,6 +122,7 @@ TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
         for (int i = 0, n = 1 + static_cast<int>(rng() % 12); i < n; ++i)
             ASSERT_TRUE(recording::RecordRound(from, randomRound(0)).ok());
         int clock = 0;
+        std::string lastTyped;
         auto when = [&] {
             ++clock;
             char buf[32];
@@ -117,7 +137,8 @@ TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
             const auto rounds = st->replayed.rounds.size();
             const auto pick = rng() % 10;
             if (pick < 6 || rounds < 2) {
-                ASSERT_TRUE(RecordRoundKept(from, randomRound(p), when()).ok());
+                lastTyped = when();
+                ASSERT_TRUE(RecordRoundKept(from, randomRound(p), lastTyped).ok());
             } else if (pick == 6) {
                 const auto& f = *st->replayed.file;
                 const auto fig = recording::CurrentFiguresOf(f, key);
@@ -143,12 +164,136 @@ TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
             const std::string key = PlayerSetKey(p[0], p[1], p[2]);
             EXPECT_EQ(ReadBytes(to.PlayerSetPath(key)), ReadBytes(from.PlayerSetPath(key))) << key;
         }
-        for (auto list : {"List", "Lista", "Listb", "Listc"})
+        for (auto list : {"List", "Lista", "Listb"})
             EXPECT_EQ(ReadBytes(to.SetupFile(list)), ReadBytes(from.SetupFile(list))) << list;
+        // Listc names the Player Set of the last Round; as before when that is the Round typed last.
+        const auto last = ParseCsv(*csv)->back().cells;
+        EXPECT_EQ(store::ReadLastSet(to)->value(), (store::LastSet{TextOfCell(last[2]), TextOfCell(last[3]), TextOfCell(last[4])}));
+        if (last[1] == lastTyped) {
+            EXPECT_EQ(ReadBytes(to.SetupFile("Listc")), ReadBytes(from.SetupFile("Listc")));
+        }
         auto again = ExportAllCsv(to);
         ASSERT_TRUE(again.ok());
         EXPECT_EQ(*again, *csv);
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// Names a spreadsheet would take for formulas, or that begin with the mark
+// itself, in keys, names, winners and a baseline, export marked and import back
+// as they were.
+TEST(Csv, NamesThatLookLikeFormulasRoundTripMarked) {
+    TempFolder fromTmp, toTmp;
+    auto from = Prepared(fromTmp);
+    // Before the history: a Round of the first Player Set, so it exports a
+    // baseline, dated when its history began.
+    ASSERT_TRUE(recording::RecordRound(from, MakeRound("=1+2", "@now", "Easy", 80, 64)).ok());
+    ASSERT_TRUE(RecordRoundKept(from, MakeRound("=1+2", "@now", "Easy", 64, 80), "2026-10-01 10:00:00").ok());
+    ASSERT_TRUE(RecordRoundKept(from, MakeRound("-3", "'Tis", "Hard", 90, 54), "2026-10-01 10:01:00").ok());
+    ASSERT_TRUE(RecordRoundKept(from, MakeRound("''", "@now", "Medium", 54, 90), "2026-10-01 10:02:00").ok());
+    ASSERT_TRUE(RecordRoundKept(from, MakeRound("-3", "'Tis", "Hard", 54, 90), "2026-10-01 10:03:00").ok());
+    auto csv = ExportAllCsv(from);
+    ASSERT_TRUE(csv.ok()) << csv.error().message;
+    auto records = ParseCsv(*csv);
+    ASSERT_TRUE(records.ok());
+    ASSERT_EQ(records->size(), 6u);
+    // No cell begins with what a spreadsheet would run.
+    for (const auto& r : *records)
+        for (const auto& cell : r.cells)
+            EXPECT_TRUE(cell.empty() || std::string_view("=+-@\t\r").find(cell.front()) == std::string_view::npos)
+                << "line " << r.line << ": " << cell;
+    const auto& base = (*records)[1].cells;
+    EXPECT_EQ(std::vector<std::string>(base.begin(), base.begin() + 5),
+              (std::vector<std::string>{"'=1+2&@now(Easy)", "2026-10-01 10:00:00", "'=1+2", "'@now", "Easy"}));
+    EXPECT_EQ(base[42].substr(0, 13), "'=1+2\n@now\n0\n");
+    EXPECT_EQ((*records)[2].cells[39], "'@now");
+    const auto& tis = (*records)[3].cells;
+    EXPECT_EQ(std::vector<std::string>(tis.begin(), tis.begin() + 5),
+              (std::vector<std::string>{"'-3&'Tis(Hard)", "2026-10-01 10:01:00", "'-3", "''Tis", "Hard"}));
+    EXPECT_EQ(std::vector<std::string>(tis.begin() + 37, tis.begin() + 41), (std::vector<std::string>{"90", "54", "'-3", "1"}));
+    EXPECT_EQ((*records)[4].cells[0], "'''&@now(Medium)");
+    EXPECT_EQ((*records)[4].cells[2], "'''");
+    EXPECT_EQ((*records)[5].cells[39], "''Tis");
+
+    auto to = Prepared(toTmp);
+    auto imported = ImportCsv(to, *csv);
+    ASSERT_TRUE(imported.ok()) << imported.error().message;
+    EXPECT_EQ(imported->playerSets, 3);
+    EXPECT_EQ(imported->rounds, 4);
+    for (const char* key : {"=1+2&@now(Easy)", "-3&'Tis(Hard)", "''&@now(Medium)"})
+        EXPECT_EQ(ReadBytes(to.PlayerSetPath(key)), ReadBytes(from.PlayerSetPath(key))) << key;
+    for (auto list : {"List", "Lista", "Listb", "Listc"})
+        EXPECT_EQ(ReadBytes(to.SetupFile(list)), ReadBytes(from.SetupFile(list))) << list;
+    auto again = ExportAllCsv(to);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *csv);
+}
+
+// Listc after an import names the Player Set of the file's last Round: the one
+// typed last, unless that Round was undone or deleted. The other lists and the
+// files come out as they were.
+TEST(Csv, AfterAnImportListcNamesThePlayerSetOfTheLastRound) {
+    const auto bobAnn = MakeRound("Bob", "Ann", "Easy", 80, 64);
+    const auto cyAnn = MakeRound("Cy", "Ann", "Hard", 64, 80);
+    // Bob&Ann, Cy&Ann and then `third`, a minute apart.
+    auto threeRounds = [&](const store::DataFolder& f, const recording::RoundEntry& third) {
+        ASSERT_TRUE(RecordRoundKept(f, bobAnn, "2026-10-01 10:00:00").ok());
+        ASSERT_TRUE(RecordRoundKept(f, cyAnn, "2026-10-01 10:01:00").ok());
+        ASSERT_TRUE(RecordRoundKept(f, third, "2026-10-01 10:02:00").ok());
+    };
+    const std::string later = "2026-10-01 10:03:00";
+    struct Case {
+        const char* name;
+        std::function<void(const store::DataFolder&)> session;
+        std::optional<store::LastSet> listc;  // in the folder imported into
+        bool sameAsBefore;
+    };
+    const std::vector<Case> cases = {
+        {"the last Round typed stays", [&](const store::DataFolder& f) { threeRounds(f, bobAnn); },
+         store::LastSet{"Bob", "Ann", "Easy"}, true},
+        {"the last Round typed is undone",
+         [&](const store::DataFolder& f) {
+             threeRounds(f, bobAnn);
+             ASSERT_TRUE(UndoLastRound(f, "Bob&Ann(Easy)", later).ok());
+         },
+         store::LastSet{"Cy", "Ann", "Hard"}, false},
+        {"the last Round typed is deleted",
+         [&](const store::DataFolder& f) {
+             threeRounds(f, bobAnn);
+             ASSERT_TRUE(DeleteRound(f, "Bob&Ann(Easy)", 2, later).ok());
+         },
+         store::LastSet{"Cy", "Ann", "Hard"}, false},
+        {"an earlier Round is deleted",
+         [&](const store::DataFolder& f) {
+             threeRounds(f, cyAnn);
+             ASSERT_TRUE(DeleteRound(f, "Cy&Ann(Hard)", 1, later).ok());
+         },
+         store::LastSet{"Cy", "Ann", "Hard"}, true},
+        {"only Rounds from before the history",
+         [&](const store::DataFolder& f) {
+             ASSERT_TRUE(recording::RecordRound(f, cyAnn).ok());
+             ASSERT_TRUE(recording::RecordRound(f, bobAnn).ok());
+         },
+         std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder fromTmp, toTmp;
+        auto from = Prepared(fromTmp);
+        c.session(from);
+        if (::testing::Test::HasFatalFailure()) return;
+        auto csv = ExportAllCsv(from);
+        ASSERT_TRUE(csv.ok()) << csv.error().message;
+        auto to = Prepared(toTmp);
+        auto imported = ImportCsv(to, *csv);
+        ASSERT_TRUE(imported.ok()) << imported.error().message;
+        for (const char* key : {"Bob&Ann(Easy)", "Cy&Ann(Hard)"})
+            EXPECT_EQ(ReadBytes(to.PlayerSetPath(key)), ReadBytes(from.PlayerSetPath(key))) << key;
+        for (auto list : {"List", "Lista", "Listb"}) EXPECT_EQ(ReadBytes(to.SetupFile(list)), ReadBytes(from.SetupFile(list))) << list;
+        auto listc = store::ReadLastSet(to);
+        ASSERT_TRUE(listc.ok());
+        EXPECT_EQ(*listc, c.listc);
+        EXPECT_EQ(ReadBytes(to.SetupFile("Listc")) == ReadBytes(from.SetupFile("Listc")), c.sameAsBefore);
     }
 }
 
@@ -174,6 +319,16 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
         for (const auto& r : copy) out += CsvRow(r.cells);
         return out;
     };
+    // A baseline row first, holding the given file.
+    auto withBaseline = [&](const store::PlayerSetFile& file) {
+        std::vector<std::string> cells{"Cy&Dee(Medium)", "2026-10-02 09:00:00", "Cy", "Dee", "Medium"};
+        cells.resize(43);
+        for (const auto& l : store::ToLines(file)) cells[42] += (cells[42].empty() ? "" : "\n") + l;
+        std::string out = CsvRow(rows[0].cells) + CsvRow(cells);
+        for (std::size_t r = 1; r < rows.size(); ++r) out += CsvRow(rows[r].cells);
+        return out;
+    };
+    const std::string longName(300, 'x');
     std::string swappedHeader = good;
     swappedHeader.replace(0, 10, "Player Sex");
     struct Case {
@@ -189,16 +344,32 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
         {with(1, {{37, "81"}}), "line 2: the totals"},
         {with(1, {{39, "Dee"}}), "line 2: the winner"},
         {with(2, {{40, "2"}}), "line 3: the Tourney is not 1"},
-        {with(1, {{1, "2026-10-02 25:00:00"}}), "line 2: the date and time"},
+        {with(1, {{1, "2026-10-02 25:00:00"}}), "line 2: the date and time names no time of day (25:00:00)"},
+        {with(1, {{1, "2025-02-30 10:00:00"}}), "line 2: the date and time names no day of the calendar (2025-02-30)"},
+        {with(1, {{1, "2026-10-00 10:00:00"}}), "line 2: the date and time names no day of the calendar (2026-10-00)"},
+        {with(1, {{1, "2026-10-02"}}), "line 2: the date and time is not written YYYY-MM-DD HH:MM:SS"},
         {with(2, {{4, "Hard"}}), "line 3: the Player Set is not the names and difficulty"},
         {with(2, {{0, "Cy&Dee(Hard)"}}), "line 3: the Player Set is not"},
-        {with(1, {{41, "yesterday"}}), "line 2: the early close is not a date and time"},
+        {with(1, {{41, "yesterday"}}), "line 2: the early close is not written YYYY-MM-DD HH:MM:SS"},
+        {with(1, {{41, "2026-02-31 10:00:00"}}), "line 2: the early close names no day of the calendar (2026-02-31)"},
+        {with(1, {{40, "01"}}), "line 2: the Tourney is not 1"},
+        {good + "\"Cy&Dee(Medium)\"x,2026\r\n", "line 4: a quoted cell goes on after its closing quote"},
+        {withBaseline(recording::FirstRoundFile(MakeRound("Eve", "Fay", "Medium", 80, 64))), "line 2: the baseline holds other names"},
         {good + "\"Cy&Dee(Medium),2026", "line 4: a quoted cell is not closed"},
         {good + "Cy&Dee\"(Medium)\r\n", "line 4: a quote inside an unquoted cell"},
         {with(2, {{42, "not a baseline"}}), "line 3: a baseline row comes before"},
         {with(1, {{0, "Ann&Dee(Medium)"}, {2, "Ann"}}), "line 2: Player1 Ann is a Player2 already"},
         {with(1, {{0, "Cy&Bob(Medium)"}, {3, "Bob"}}), "line 2: Player2 Bob is a Player1 already"},
-        {with(1, {{3, "Cy"}}), "line 2: the names cannot be"},
+        {with(1, {{3, "Cy"}}), "line 2: Player1 and Player2 are the same name"},
+        {with(1, {{0, longName + "&Dee(Medium)"}, {2, longName}}),
+         "line 2: the names are too long: the Player Set's name, Player1&Player2(Difficulty), comes to 312 bytes, and it may have at most 255"},
+        {with(1, {{0, "&Dee(Medium)"}, {2, ""}}), "line 2: Player1 is empty"},
+        {with(1, {{0, "Cy&(Medium)"}, {3, ""}}), "line 2: Player2 is empty"},
+        {with(1, {{0, "Player1&Dee(Medium)"}, {2, "Player1"}}), "line 2: Player1 is \"Player1\", which stands for an empty box"},
+        {with(1, {{0, "Cy&Player2(Medium)"}, {3, "Player2"}}), "line 2: Player2 is \"Player2\", which stands for an empty box"},
+        {with(1, {{0, "C/y&Dee(Medium)"}, {2, "C/y"}}), "line 2: Player1 may not be 0, . or .., or hold / \\ & ( ) or a control character"},
+        {with(1, {{0, "Cy&0(Medium)"}, {3, "0"}}), "line 2: Player2 may not be 0"},
+        {with(1, {{0, "Cy&Dee(Brutal)"}, {4, "Brutal"}}), "line 2: the difficulty is not Easy, Medium or Hard"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -100,7 +100,11 @@ TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
         {"Tolvek Tourney hist", "cut short"},
         {"something else\r\n", "line 1 of the history: it is not a history file"},
         {"Tolvek Tourney history\t2\tBob&Ann(Easy)\r\n", "version 2 is not known"},
-        {head + good + "round\t2026-13-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n", "line 3 of the history: no date and time"},
+        {head + good + "round\t2026-13-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n",
+         "line 3 of the history: the date and time names no day of the calendar (2026-13-04)"},
+        {head + "undo\t2026-02-31 20:15:00\r\n", "line 2 of the history: the date and time names no day of the calendar"},
+        {head + "undo\t2026-03-04 20:15\r\n", "line 2 of the history: the date and time is not written YYYY-MM-DD HH:MM:SS"},
+        {head + "undo\r\n", "line 2 of the history: no date and time where one belongs"},
         {head + "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n", "line 2 of the history: the race entries"},
         {head + "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t" + std::string(16 * 4 - 1, ' ') + "\r\n", "race entries"},
         {head + "round\t2026-03-04 20:15:00\tBob\tAnn\tBrutal\t9:6\r\n", "difficulty"},
@@ -119,6 +123,45 @@ TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
         auto parsed = ParseHistory(c.bytes);
         ASSERT_FALSE(parsed.ok());
         EXPECT_NE(parsed.error().message.find(c.expected), std::string::npos) << parsed.error().message;
+    }
+}
+
+TEST(HistoryFile, DateTimesAreDaysOfTheCalendarAndTimesOfDay) {
+    struct Case {
+        const char* text;
+        const char* fault;  // "" when it is a date-time
+    };
+    const std::vector<Case> cases = {
+        {"2026-03-04 20:15:00", ""},
+        {"2026-12-31 23:59:59", ""},
+        {"2026-01-01 00:00:00", ""},
+        {"2016-12-31 23:59:60", ""},  // a leap second
+        {"2024-02-29 12:00:00", ""},  // divisible by 4
+        {"2000-02-29 12:00:00", ""},  // by 400
+        {"2025-02-29 12:00:00", "names no day of the calendar (2025-02-29)"},
+        {"1900-02-29 12:00:00", "names no day of the calendar (1900-02-29)"},  // by 100, not 400
+        {"2025-02-28 12:00:00", ""},
+        {"2025-02-30 10:00:00", "names no day of the calendar (2025-02-30)"},
+        {"2026-02-31 10:00:00", "names no day of the calendar (2026-02-31)"},
+        {"2026-04-30 10:00:00", ""},
+        {"2026-04-31 10:00:00", "names no day of the calendar (2026-04-31)"},
+        {"2026-01-32 10:00:00", "names no day of the calendar (2026-01-32)"},
+        {"2026-03-00 10:00:00", "names no day of the calendar (2026-03-00)"},
+        {"2026-00-10 10:00:00", "names no day of the calendar (2026-00-10)"},
+        {"2026-13-10 10:00:00", "names no day of the calendar (2026-13-10)"},
+        {"2026-03-04 24:00:00", "names no time of day (24:00:00)"},
+        {"2026-03-04 23:60:00", "names no time of day (23:60:00)"},
+        {"2026-03-04 23:59:61", "names no time of day (23:59:61)"},
+        {"2026-3-04 20:15:00", "is not written YYYY-MM-DD HH:MM:SS"},
+        {"2026-03-04T20:15:00", "is not written YYYY-MM-DD HH:MM:SS"},
+        {"2026-03-04 20:15:0x", "is not written YYYY-MM-DD HH:MM:SS"},
+        {"2026-03-04 20:15:00 ", "is not written YYYY-MM-DD HH:MM:SS"},
+        {"", "is not written YYYY-MM-DD HH:MM:SS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DateTimeFault(c.text).value_or(""), c.fault);
+        EXPECT_EQ(IsDateTime(c.text), std::string_view(c.fault).empty());
     }
 }
 

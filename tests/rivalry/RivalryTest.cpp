@@ -59,6 +59,7 @@ struct RoundCase {
     int closestRound, closest;
     int highRound, high, highPlayer;
     int lowRound, low, lowPlayer;
+    int longestFrom1, longestFrom2;              // the Round each longest streak starts with (0: none)
 };
 
 class RoundFacts : public ::testing::TestWithParam<RoundCase> {};
@@ -75,6 +76,8 @@ TEST_P(RoundFacts, AsWorkedOutByHand) {
     EXPECT_EQ(bob.currentRounds.length, c.current1);
     EXPECT_EQ(ann.longestRounds.length, c.longest2);
     EXPECT_EQ(ann.currentRounds.length, c.current2);
+    EXPECT_EQ(bob.longestRounds.from, c.longestFrom1 > 0 ? When(c.longestFrom1) : "");
+    EXPECT_EQ(ann.longestRounds.from, c.longestFrom2 > 0 ? When(c.longestFrom2) : "");
     const auto& m = r.records.biggestMargin;
     EXPECT_EQ(m.set, c.marginRound > 0);
     if (c.marginRound > 0) {
@@ -97,15 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
     Histories, RoundFacts,
     ::testing::Values(
         // 126:114, 144:96, 111:129, 120:120, 132:108
-        RoundCase{"mixed", {10, 16, 5, 8, 12}, 3, 1, 1, 2, 1, 1, 0, 2, 48, 0, 4, 0, 2, 144, 0, 2, 96, 1},
+        RoundCase{"mixed", {10, 16, 5, 8, 12}, 3, 1, 1, 2, 1, 1, 0, 2, 48, 0, 4, 0, 2, 144, 0, 2, 96, 1, 1, 3},
         // one Round, 126:114
-        RoundCase{"one", {10}, 1, 0, 0, 1, 1, 0, 0, 1, 12, 0, 1, 12, 1, 126, 0, 1, 114, 1},
+        RoundCase{"one", {10}, 1, 0, 0, 1, 1, 0, 0, 1, 12, 0, 1, 12, 1, 126, 0, 1, 114, 1, 1, 0},
         // one drawn Round: no winning margin; Player1 holds both totals (first on equal)
-        RoundCase{"drawn", {8}, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 120, 0, 1, 120, 0},
+        RoundCase{"drawn", {8}, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 120, 0, 1, 120, 0, 0, 0},
         // Ann 3, Bob 1, Ann 2: Ann's longest is the first run, her current the last
-        RoundCase{"streaks", {0, 1, 2, 9, 3, 4}, 1, 5, 0, 1, 0, 3, 2, 1, 48, 1, 4, 6, 1, 144, 1, 1, 96, 0},
-        // the same margin twice: the earlier Round holds it
-        RoundCase{"tie", {12, 4, 12}, 2, 1, 0, 1, 1, 1, 0, 1, 24, 0, 1, 24, 1, 132, 0, 1, 108, 1}),
+        RoundCase{"streaks", {0, 1, 2, 9, 3, 4}, 1, 5, 0, 1, 0, 3, 2, 1, 48, 1, 4, 6, 1, 144, 1, 1, 96, 0, 4, 1},
+        // the same margin twice: the earlier Round holds it (and Bob's streak of one)
+        RoundCase{"tie", {12, 4, 12}, 2, 1, 0, 1, 1, 1, 0, 1, 24, 0, 1, 24, 1, 132, 0, 1, 108, 1, 1, 2},
+        // 123:117, 126:114, 96:144, 129:111, 132:108: Bob's two runs of two, the earlier holds the record
+        RoundCase{"streakTie", {9, 10, 0, 11, 12}, 4, 1, 0, 2, 2, 1, 0, 3, 48, 1, 1, 6, 3, 144, 1, 3, 96, 0, 1, 3}),
     [](const ::testing::TestParamInfo<RoundCase>& c) { return std::string(c.param.name); });
 
 TEST(RivalryRounds, TotalsAndRunningShare) {
@@ -222,27 +227,52 @@ TEST(RivalryTourneys, TenRoundsGoOnPointsWhenRoundsWonAreLevel) {
     EXPECT_EQ(bob.currentTourneys.length, 1);
 }
 
-TEST(RivalryTourneys, ATourneyInProgressAtTheBaselineIsFinishedWithItsFigures) {
-    // Before the history: three Rounds at k = 16 (Bob 144:96 each). The history:
-    // seven at k = 5 (Ann 129:111 each). Tourney 1 closes at ten, Ann 7 to 3.
+// Before the history: three Rounds at k = 16 (Bob 144:96 each), Tourney 1 in
+// progress. The history: seven Rounds at k = 5 (Ann 129:111 each).
+struct BaselineCase {
+    const char* name;
+    std::vector<int> ks;
+    // The Tourney of the history's Rounds.
+    std::int64_t number;
+    int roundsBefore, rounds;
+    std::int64_t wins1, wins2, points1, points2;
+    bool finished;
+    Outcome winner;
+};
+
+class BaselineTourney : public ::testing::TestWithParam<BaselineCase> {};
+
+TEST_P(BaselineTourney, AsWorkedOutByHand) {
+    const BaselineCase& c = GetParam();
     store::PlayerSetFile file = recording::FirstRoundFile(Split("Bob", "Ann", "Easy", 16));
     file = recording::FoldRound(file, Split("Bob", "Ann", "Easy", 16));
     file = recording::FoldRound(file, Split("Bob", "Ann", "Easy", 16));
-    const SetRounds set = Set("Bob", "Ann", "Easy", {5, 5, 5, 5, 5, 5, 5}, 0, file);
-    const SetRivalry r = Analyse(set);
+    const SetRivalry r = Analyse(Set("Bob", "Ann", "Easy", c.ks, 0, file));
     EXPECT_EQ(r.rounds.size(), 7u);
     EXPECT_EQ(r.wins2, 7);
-    ASSERT_EQ(r.tourneys.size(), 1u);
-    const auto& t = r.tourneys[0];
-    EXPECT_EQ(t.roundsBefore, 3);
-    EXPECT_EQ(t.rounds, 7);
-    EXPECT_EQ(t.wins1, 3);
-    EXPECT_EQ(t.wins2, 7);
-    EXPECT_EQ(t.points1, 3 * 144 + 7 * 111);
-    EXPECT_EQ(t.points2, 3 * 96 + 7 * 129);
-    EXPECT_TRUE(t.finished);
-    EXPECT_EQ(t.winner, Outcome::Player2);
+    // The last Tourney listed holds the history's Rounds; numbered 1, it is the only one.
+    ASSERT_FALSE(r.tourneys.empty());
+    const auto* t = &r.tourneys.back();
+    EXPECT_EQ(t->number, c.number);
+    EXPECT_EQ(t->roundsBefore, c.roundsBefore);
+    EXPECT_EQ(t->rounds, c.rounds);
+    EXPECT_EQ(t->wins1, c.wins1);
+    EXPECT_EQ(t->wins2, c.wins2);
+    EXPECT_EQ(t->points1, c.points1);
+    EXPECT_EQ(t->points2, c.points2);
+    EXPECT_EQ(t->finished, c.finished);
+    EXPECT_EQ(t->winner, c.winner);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, BaselineTourney,
+    ::testing::Values(
+        // The Tourney in progress goes on with the history's Rounds and closes at ten, Ann 7 to 3.
+        BaselineCase{"inProgress", {5, 5, 5, 5, 5, 5, 5}, 1, 3, 7, 3, 7, 3 * 144 + 7 * 111, 3 * 96 + 7 * 129, true, Outcome::Player2},
+        // Closed early before the history's first Round: the Rounds start Tourney 2 afresh.
+        BaselineCase{"closedBeforeTheFirstRound", {kClose, 5, 5, 5, 5, 5, 5, 5}, 2, 0, 7, 0, 7, 7 * 111, 7 * 129, false,
+                     Outcome::Drawn}),
+    [](const ::testing::TestParamInfo<BaselineCase>& c) { return std::string(c.param.name); });
 
 TEST(RivalryHeadToHead, SameNamesAtEveryDifficultyTogether) {
     const std::vector<SetRounds> sets = {
