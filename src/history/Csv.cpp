@@ -1,5 +1,6 @@
 #include "history/Csv.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -125,21 +126,6 @@ std::optional<std::string> PlayerSetFault(const recording::RoundEntry& e) {
     return std::nullopt;
 }
 
-// One Player Set as the import builds it.
-struct Building {
-    History history;
-    std::optional<store::PlayerSetFile> file;
-    int firstLine = 0;
-};
-
-// What the import records, in the order of the rows.
-struct Step {
-    std::size_t set = 0;
-    bool baseline = false;
-    recording::RoundEntry entry;
-    bool close = false;
-};
-
 }  // namespace
 
 std::vector<std::string> CsvHeader() {
@@ -182,8 +168,7 @@ std::string CsvRow(const std::vector<std::string>& cells) {
     return row;
 }
 
-Result<std::vector<CsvRecord>> ParseCsv(std::string_view t) {
-    std::vector<CsvRecord> records;
+Status ForEachCsvRecord(std::string_view t, const std::function<Status(const CsvRecord&, std::size_t read)>& each) {
     int line = 1;
     std::size_t i = 0;
     while (i < t.size()) {
@@ -228,8 +213,19 @@ Result<std::vector<CsvRecord>> ParseCsv(std::string_view t) {
         if (i < t.size() && t[i] == '\r') ++i;
         if (i < t.size() && t[i] == '\n') ++i;
         ++line;
-        records.push_back(std::move(rec));
+        if (Status s = each(rec, i); !s) return s;
     }
+    return Status::Ok();
+}
+
+Result<std::vector<CsvRecord>> ParseCsv(std::string_view t) {
+    std::vector<CsvRecord> records;
+    if (Status s = ForEachCsvRecord(t, [&](const CsvRecord& rec, std::size_t) {
+            records.push_back(rec);
+            return Status::Ok();
+        });
+        !s)
+        return Error{s.message()};
     return records;
 }
 
@@ -264,30 +260,39 @@ Result<std::string> ExportAllCsv(const store::DataFolder& folder) {
     return ExportCsv(folder, *keys);
 }
 
-Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv) {
+Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
     if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
-    auto records = ParseCsv(csv);
-    if (!records) return Error{"The file was not imported: " + records.error().message + "."};
     auto refuse = [](int line, const std::string& why) {
         return Error{"The file was not imported: line " + std::to_string(line) + ": " + why + "."};
     };
-    if (records->empty() || records->front().cells != CsvHeader())
-        return refuse(1, "the header row is not the one an export writes");
 
     auto p1Listed = store::ReadEntries(folder, store::SetupList::Player1Names);
     auto p2Listed = store::ReadEntries(folder, store::SetupList::Player2Names);
     if (!p1Listed || !p2Listed) return Error{"The file was not imported: the name lists cannot be read."};
     std::set<std::string> p1Names(p1Listed->begin(), p1Listed->end()), p2Names(p2Listed->begin(), p2Listed->end());
 
-    std::vector<Building> sets;
+    // What the lists gain, each entry once, in the order the rows first name it.
+    ImportPlan plan;
+    std::set<std::string> gained[3];
+    const auto gain = [&](std::vector<std::string>& list, std::size_t which, const std::string& text) {
+        if (gained[which].insert(text).second) list.push_back(text);
+    };
+
+    std::vector<int> firstLine;
     std::map<std::string, std::size_t> setOf;
-    std::vector<Step> steps;
-    ImportSummary summary;
-    for (std::size_t r = 1; r < records->size(); ++r) {
-        const auto& rec = (*records)[r];
+    const std::size_t totalLines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) + 1;
+    bool header = true;
+    Status checked = ForEachCsvRecord(csv, [&](const CsvRecord& rec, std::size_t) -> Status {
         const int line = rec.line;
         const auto& c = rec.cells;
-        if (c.size() == 1 && c[0].empty()) continue;  // a blank line
+        if (header) {
+            header = false;
+            if (c != CsvHeader()) return refuse(1, "the header row is not the one an export writes");
+            return Status::Ok();
+        }
+        if (control.Cancelled()) return Error{std::string(kImportCancelled)};
+        if (control.progress && line % 512 == 0) control.progress(ImportStage::Checking, static_cast<std::size_t>(line), totalLines);
+        if (c.size() == 1 && c[0].empty()) return Status::Ok();  // a blank line
         if (c.size() != kCells)
             return refuse(line, std::to_string(kCells) + " cells expected, " + std::to_string(c.size()) + " found");
         for (const auto& cell : c)
@@ -308,14 +313,14 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
         p1Names.insert(entry.player1);
         p2Names.insert(entry.player2);
 
-        auto [it, isNew] = setOf.emplace(key, sets.size());
+        auto [it, isNew] = setOf.emplace(key, plan.sets.size());
         if (isNew) {
             if (store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key)))
                 return refuse(line, "the Player Set " + key + " has results in this folder already");
-            sets.push_back({History{key, std::nullopt, "", {}}, std::nullopt, line});
+            plan.sets.push_back({History{key, std::nullopt, "", {}}, std::nullopt});
+            firstLine.push_back(line);
         }
-        Building& b = sets[it->second];
-        Step step{it->second, isBaseline, entry, !c[kEarlyClose].empty()};
+        ImportedSet& b = plan.sets[it->second];
 
         if (isBaseline) {
             if (!isNew) return refuse(line, "a baseline row comes before every other row of its Player Set");
@@ -339,6 +344,10 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
             b.history.baseline = *file;
             b.history.baselineWhen = c[1].empty() ? NowLocal() : c[1];
             b.file = *file;
+            // A baseline lists its Player Set as the file it stands for was listed.
+            gain(plan.keys, 0, key);
+            gain(plan.player1Names, 1, entry.player1);
+            gain(plan.player2Names, 2, entry.player2);
         } else {
             for (int race = 1; race <= kRaces; ++race) {
                 const std::size_t at = kFirstRace + 2 * static_cast<std::size_t>(race - 1);
@@ -349,7 +358,6 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
                 entry.racePoints[Box(Player::One, race)] = *e1;
                 entry.racePoints[Box(Player::Two, race)] = *e2;
             }
-            step.entry = entry;
             const auto t = recording::TotalsOf(entry);
             if (c[kTotal1] != std::to_string(t.total1) || c[kTotal2] != std::to_string(t.total2))
                 return refuse(line, "the totals are not the sums of the entries");
@@ -358,52 +366,44 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
             const std::int64_t expected = (b.file ? b.file->tourneysPlayed : 0) + 1;
             if (!IsNumber(c[kTourney], tourney) || tourney != expected)
                 return refuse(line, "the Tourney is not " + std::to_string(expected));
-            b.history.events.push_back({EventKind::Round, c[1], entry, 0, {}});
             b.file = b.file ? recording::FoldRound(*b.file, entry) : recording::FirstRoundFile(entry);
-            ++summary.rounds;
+            // As the recording of the Round would list it: the names, then the key, then Listc.
+            gain(plan.player1Names, 1, entry.player1);
+            gain(plan.player2Names, 2, entry.player2);
+            gain(plan.keys, 0, key);
+            plan.last = store::LastSet{entry.player1, entry.player2, entry.difficulty};
+            b.history.events.push_back({EventKind::Round, c[1], std::move(entry), 0, {}});
+            ++plan.rounds;
         }
-        if (step.close) {
+        if (!c[kEarlyClose].empty()) {
             if (!b.file || b.file->currentRounds < 1 || b.file->currentRounds > 9)
                 return refuse(line, "no Tourney is open for the early close");
             auto fig = recording::CurrentFiguresOf(*b.file, "");
             b.history.events.push_back({EventKind::Close, c[kEarlyClose], {}, 0, fig});
             b.file = recording::CloseEarly(*b.file, fig);
         }
-        steps.push_back(std::move(step));
+        return Status::Ok();
+    });
+    if (!checked) {
+        const std::string& why = checked.message();
+        if (why.rfind("The file was not imported", 0) == 0 || why == kImportCancelled) return Error{why};
+        return Error{"The file was not imported: " + why + "."};
     }
-    // The histories must replay to the files just folded.
-    for (const auto& b : sets) {
-        auto replayed = Replay(b.history);
-        if (!replayed || replayed->file != b.file) return refuse(b.firstLine, "the Player Set's rows do not replay");
-    }
+    if (header) return refuse(1, "the header row is not the one an export writes");
 
-    // Everything checked: now write.
-    const std::string failed = "The import stopped part-way: ";
-    if (Status s = folder.EnsureFolders(); !s) return Error{failed + s.message()};
-    if (auto s = store::EnsureSetList(folder); !s) return Error{failed + s.error().message};
-    std::vector<std::optional<store::PlayerSetFile>> files(sets.size());
-    for (const auto& step : steps) {
-        const std::string& key = sets[step.set].history.key;
-        auto& file = files[step.set];
-        if (step.baseline) {
-            file = sets[step.set].history.baseline;
-            for (auto [list, text] : {std::pair{store::SetupList::Keys, key}, {store::SetupList::Player1Names, step.entry.player1},
-                                      {store::SetupList::Player2Names, step.entry.player2}})
-                if (Status s = store::AddEntry(folder, list, text); !s) return Error{failed + s.message()};
-            if (Status s = store::CreatePlayerSet(folder, key, *file); !s) return Error{failed + s.message()};
-        } else {
-            if (auto r = recording::RecordRound(folder, step.entry); !r) return Error{failed + r.error().message};
-            file = file ? recording::FoldRound(*file, step.entry) : recording::FirstRoundFile(step.entry);
-        }
-        if (step.close) {
-            file = recording::CloseEarly(*file, recording::CurrentFiguresOf(*file, key));
-            if (Status s = store::ReplacePlayerSet(folder, key, *file); !s) return Error{failed + s.message()};
+    // The histories must replay to the files just folded, and each file must
+    // be one the program can keep.
+    for (std::size_t k = 0; k < plan.sets.size(); ++k) {
+        const auto& b = plan.sets[k];
+        auto replayed = Replay(b.history);
+        if (!replayed || replayed->file != b.file) return refuse(firstLine[k], "the Player Set's rows do not replay");
+        if (b.file) {
+            if (auto valid = store::ParsePlayerSet(store::ToLines(*b.file)); !valid)
+                return refuse(firstLine[k], "the Player Set's file would not be valid (" + valid.error().message + ")");
         }
     }
-    for (const auto& b : sets)
-        if (Status s = WriteNewHistory(folder, b.history); !s) return Error{failed + s.message()};
-    summary.playerSets = static_cast<int>(sets.size());
-    return summary;
+    if (control.progress) control.progress(ImportStage::Checking, totalLines, totalLines);
+    return WriteImport(folder, plan, control);
 }
 
 }  // namespace tt::history

@@ -32,20 +32,23 @@
 // winner, Tourney number or early close does not follow from the entries, when
 // a name would break the rule that a Player1 is never a Player2, or when a
 // Player Set of the file already has a file or a history in this folder. Then
-// it records the rows in order with the ordinary recording, so the setup lists
-// grow as they did when the Rounds were typed, and writes each Player Set's
-// history last. Importing an export into an empty folder gives the same
-// player-set files byte for byte, and the same List, Lista and Listb as long
-// as no Player Set or name entered them only through Rounds later undone or
-// deleted and the Rounds' dates follow the order they were typed in. Listc
-// names the Player Set of the file's last Round (the one typed last, unless
-// that was undone or deleted); a file without Rounds does not write it.
+// it folds the rows in memory in order, as the ordinary recording would, and
+// writes them as one change (history/Import.h): each new Player Set's history,
+// its file and the lists, which grow as they did when the Rounds were typed.
+// Importing an export into an empty folder gives the same player-set files
+// byte for byte, and the same List, Lista and Listb as long as no Player Set
+// or name entered them only through Rounds later undone or deleted and the
+// Rounds' dates follow the order they were typed in. Listc names the Player
+// Set of the file's last Round (the one typed last, unless that was undone or
+// deleted); a file without Rounds does not write it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "domain/Result.h"
+#include "history/Import.h"
 #include "store/DataFolder.h"
 
 namespace tt::history {
@@ -60,12 +63,9 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
 // Every Player Set of the list.
 Result<std::string> ExportAllCsv(const store::DataFolder& folder);
 
-struct ImportSummary {
-    int playerSets = 0;
-    int rounds = 0;
-};
-
-Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv);
+// Checks the whole file, then writes it as one change. `control` reports the
+// progress and can cancel the import until it is written.
+Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control = {});
 
 // RFC 4180 records, each with the line it starts on. Fails on a quote out of
 // place or an unclosed quoted field, naming the line.
@@ -74,6 +74,10 @@ struct CsvRecord {
     std::vector<std::string> cells;
 };
 Result<std::vector<CsvRecord>> ParseCsv(std::string_view text);
+// The same records one at a time, so a large file is never held as cells all
+// at once: `each` is called with every record in turn (and the bytes read so
+// far); an error from it, or from the reading, stops the reading.
+Status ForEachCsvRecord(std::string_view text, const std::function<Status(const CsvRecord&, std::size_t read)>& each);
 std::string CsvRow(const std::vector<std::string>& cells);
 
 // A text cell as export writes it, and the text import reads from a cell.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <utility>
 
+#include "history/Import.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 
@@ -354,7 +355,9 @@ void ReconcileAll(const store::DataFolder& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
         const std::string key = entry.path().filename().string();
-        if (key == HistoryTemp(folder).filename() || !store::IsPlainFileName(key)) continue;
+        if (key == HistoryTemp(folder).filename() || key == ImportJournalPath(folder).filename() ||
+            !store::IsPlainFileName(key))
+            continue;
         const Stamp history = StampOf(entry.path());
         const Stamp file = StampOf(folder.PlayerSetPath(key));
         if (!history.exists) continue;

@@ -1,6 +1,7 @@
 #include "store/SetupLists.h"
 
 #include <algorithm>
+#include <set>
 
 #include "store/PlayerSetFile.h"
 #include "store/TextFiles.h"
@@ -88,6 +89,22 @@ Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text,
     return Append(folder, list, text, syncWarning);
 }
 
+Status AddEntries(const DataFolder& folder, SetupList list, const std::vector<std::string>& texts,
+                  std::string* syncWarning) {
+    auto entries = ReadCheckedEntries(folder, list);
+    if (!entries) return entries.error();
+    std::vector<std::string> lines = std::move(entries).value();
+    std::set<std::string> present(lines.begin(), lines.end());
+    const std::size_t before = lines.size();
+    for (const std::string& text : texts)
+        if (present.insert(text).second) lines.push_back(text);
+    if (lines.size() == before) return Status::Ok();
+    lines.emplace_back(kEndMarker);
+    lines.emplace_back(kEndMarker);
+    return WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines,
+                                syncWarning);
+}
+
 Result<std::vector<std::string>> ReadCheckedEntries(const DataFolder& folder, SetupList list) {
     const auto path = folder.SetupFile(FileNameOf(list));
     // The error names the file, and the line where there is one; it is only
@@ -152,6 +169,15 @@ Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder
         listed.push_back(key);
     }
     return listed;
+}
+
+void RemoveLeftoverTemporaries(const DataFolder& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto list : {SetupList::Keys, SetupList::Player1Names, SetupList::Player2Names})
+        fs::remove(folder.SetupFile(TempNameOf(list)), ec);
+    fs::remove(folder.SetupFile(kLastSetTemp), ec);
+    fs::remove(folder.PlayerSetTemp(), ec);
 }
 
 Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder) {

@@ -45,6 +45,12 @@ Status AppendEntry(const DataFolder& folder, SetupList list, std::string_view te
 // after the list is in place goes to syncWarning when given.
 Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text, std::string* syncWarning = nullptr);
 
+// Appends every text of `texts` that is not yet an entry, in their order, with
+// one write of the list (none when nothing is missing): the list ends as
+// AddEntry for each text in turn would leave it.
+Status AddEntries(const DataFolder& folder, SetupList list, const std::vector<std::string>& texts,
+                  std::string* syncWarning = nullptr);
+
 // Whether the list is as the program writes it: its entries (each a plain
 // file name), then only "0" lines (a list cut short of its closing "0" lines
 // passes). A missing list passes. A list that fails (entries after a "0",
@@ -63,6 +69,11 @@ Result<std::vector<std::string>> ReadCheckedEntries(const DataFolder& folder, Se
 // files under their own key (Player1&Player2(Difficulty) of the names they
 // hold) count; damaged lists are left as they are. Gives the keys it listed.
 Result<std::vector<std::string>> ListUnlistedPlayerSets(const DataFolder& folder);
+
+// Removes the temporaries a write cut short by a crash can leave beside the
+// lists and the player-set files (List1, Listaa, Listbb, Listcc, Players/Temp).
+// Only while this program is the folder's one writer.
+void RemoveLeftoverTemporaries(const DataFolder& folder);
 
 // The three lines of Listc, or nothing when it is missing or shorter.
 Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder);

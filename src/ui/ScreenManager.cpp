@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "history/Import.h"
 #include "store/MusicChoice.h"
 #include "store/SetupLists.h"
 #include "ui/Form.h"
@@ -68,8 +69,14 @@ void ScreenManager::PrepareData() {
             problems.push_back(s.message() + "\n\nIt is left as it is; no Round can be recorded until it is mended.");
         }
     }
-    // A recording stopped between its writes may have left a Player Set unlisted.
-    if (listsGood && writerLock_) (void)store::ListUnlistedPlayerSets(folder_);
+    if (listsGood && writerLock_) {
+        // An import a crash cut short is finished (or taken back) first, so
+        // that its Player Sets are listed in the order it gave them.
+        store::RemoveLeftoverTemporaries(folder_);
+        if (Status s = history::FinishCutShortImport(folder_); !s) problems.push_back(s.message());
+        // A recording stopped between its writes may have left a Player Set unlisted.
+        (void)store::ListUnlistedPlayerSets(folder_);
+    }
 
     if (problems.empty()) return;
     QStringList text;

@@ -65,6 +65,31 @@ TEST_F(SetupListsTest, AddEntryCreatesAppendsAndNeverRepeats) {
     EXPECT_FALSE(std::filesystem::exists(folder.SetupFile("Listaa")));
 }
 
+TEST_F(SetupListsTest, AddEntriesAddsWhatIsMissingInOrderWithOneWrite) {
+    ASSERT_TRUE(AddEntry(folder, SetupList::Player1Names, "Bob").ok());
+    ASSERT_TRUE(AddEntries(folder, SetupList::Player1Names, {"Zoë", "Bob", "Cy", "Zoë"}).ok());
+    EXPECT_EQ(Bytes("Lista"), "Bob\r\nZoë\r\nCy\r\n0\r\n0\r\n");
+    // Nothing missing: the list is not written again (a list left without its
+    // closing lines keeps that shape).
+    WriteBytes(folder.SetupFile("Listb"), "Ann\r\n");
+    ASSERT_TRUE(AddEntries(folder, SetupList::Player2Names, {"Ann"}).ok());
+    EXPECT_EQ(Bytes("Listb"), "Ann\r\n");
+    WriteBytes(folder.SetupFile("List"), "A&B(Easy)\r\n0\r\n0\r\nX\r\n");
+    EXPECT_FALSE(AddEntries(folder, SetupList::Keys, {"C&D(Easy)"}).ok());
+}
+
+TEST_F(SetupListsTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    WriteBytes(folder.SetupFile("List"), "A&B(Easy)\r\n0\r\n0\r\n");
+    WriteBytes(folder.PlayerSetPath("A&B(Easy)"), "kept");
+    for (const char* temp : {"List1", "Listaa", "Listbb", "Listcc"}) WriteBytes(folder.SetupFile(temp), "cut short");
+    WriteBytes(folder.PlayerSetTemp(), "cut short");
+    RemoveLeftoverTemporaries(folder);
+    for (const char* temp : {"List1", "Listaa", "Listbb", "Listcc"}) EXPECT_FALSE(FileExists(folder.SetupFile(temp))) << temp;
+    EXPECT_FALSE(FileExists(folder.PlayerSetTemp()));
+    EXPECT_EQ(Bytes("List"), "A&B(Easy)\r\n0\r\n0\r\n");
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath("A&B(Easy)")), "kept");
+}
+
 TEST_F(SetupListsTest, AppendEntryDoesNotLookFirst) {
     ASSERT_TRUE(EnsureSetList(folder).ok());
     ASSERT_TRUE(AppendEntry(folder, SetupList::Keys, "K").ok());

@@ -1,0 +1,212 @@
+#include "history/Import.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "history/Keeper.h"
+#include "store/PlayerSetFile.h"
+#include "store/TextFiles.h"
+
+namespace tt::history {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kJournalTitle = "Tolvek Tourney import\t1";
+constexpr std::string_view kBegun = "begun";
+constexpr std::string_view kCommitted = "committed";
+constexpr std::string_view kSet = "set";
+constexpr std::string_view kLast = "Listc";
+
+// The journal's lines: what the import writes, and whether it has happened.
+struct Journal {
+    bool committed = false;
+    std::vector<std::string> keys;  // the new Player Sets
+    std::vector<std::string> listed[3];
+    std::optional<store::LastSet> last;
+};
+
+constexpr store::SetupList kLists[3] = {store::SetupList::Keys, store::SetupList::Player1Names,
+                                        store::SetupList::Player2Names};
+
+std::vector<std::string> Encode(const Journal& j) {
+    std::vector<std::string> lines{std::string(kJournalTitle), std::string(j.committed ? kCommitted : kBegun)};
+    for (const auto& key : j.keys) lines.push_back(std::string(kSet) + '\t' + key);
+    for (std::size_t l = 0; l < 3; ++l)
+        for (const auto& text : j.listed[l]) lines.push_back(std::string(store::FileNameOf(kLists[l])) + '\t' + text);
+    if (j.last) lines.push_back(std::string(kLast) + '\t' + j.last->player1 + '\t' + j.last->player2 + '\t' + j.last->difficulty);
+    return lines;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const auto tab = line.find('\t');
+        fields.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) return fields;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& path) {
+    const auto damaged = [&](std::size_t i) {
+        return Error{"The record of an import cut short, " + path.string() + ", is damaged (line " +
+                     std::to_string(i + 1) + ")"};
+    };
+    if (lines.empty() || lines[0] != kJournalTitle) return damaged(0);
+    if (lines.size() < 2 || (lines[1] != kBegun && lines[1] != kCommitted)) return damaged(1);
+    Journal j;
+    j.committed = lines[1] == kCommitted;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const auto f = Fields(lines[i]);
+        if (f.size() == 2 && f[0] == kSet && store::IsPlainFileName(f[1])) {
+            j.keys.emplace_back(f[1]);
+            continue;
+        }
+        bool known = false;
+        for (std::size_t l = 0; l < 3 && !known; ++l) {
+            if (f.size() == 2 && f[0] == store::FileNameOf(kLists[l]) && store::IsPlainFileName(f[1])) {
+                j.listed[l].emplace_back(f[1]);
+                known = true;
+            }
+        }
+        if (known) continue;
+        if (f.size() == 4 && f[0] == kLast && !j.last) {
+            j.last = store::LastSet{std::string(f[1]), std::string(f[2]), std::string(f[3])};
+            continue;
+        }
+        return damaged(i);
+    }
+    return j;
+}
+
+Status SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Error{"Could not open the folder " + folder.string() + ": " + std::strerror(errno)};
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0) return Error{"Could not flush the folder " + folder.string() + ": " + std::strerror(err)};
+    return Status::Ok();
+}
+
+// Removes a file this program wrote; one already gone is fine.
+Status Remove(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return Error{"Could not remove " + path.string() + ": " + std::strerror(errno)};
+    return SyncFolder(path.parent_path());
+}
+
+Status WriteJournal(const store::DataFolder& folder, const Journal& j, std::string* syncWarning) {
+    return store::WriteLinesAtomically(ImportJournalPath(folder), HistoryTemp(folder), Encode(j), syncWarning);
+}
+
+// Takes back an import that had not yet happened: its new histories and its journal.
+Status TakeBack(const store::DataFolder& folder, const std::vector<std::string>& keys) {
+    for (const auto& key : keys)
+        if (Status s = Remove(HistoryPath(folder, key)); !s) return s;
+    return Remove(ImportJournalPath(folder));
+}
+
+// What follows the moment of commit: the files, the lists, Listc, and the
+// journal's removal. Each part is written only where it lacks what it should
+// hold, so this also completes an import cut short.
+Status Apply(const store::DataFolder& folder, const Journal& j,
+             const std::vector<std::optional<store::PlayerSetFile>>& files, std::string* syncWarning) {
+    for (std::size_t i = 0; i < j.keys.size(); ++i) {
+        if (!files[i]) continue;
+        auto now = store::LoadPlayerSet(folder, j.keys[i]);
+        if (now && *now == files[i]) continue;
+        if (Status s = store::ReplacePlayerSet(folder, j.keys[i], *files[i], syncWarning); !s) return s;
+    }
+    // The names before the keys, as a recording adds them.
+    for (std::size_t l : {1, 2, 0})
+        if (Status s = store::AddEntries(folder, kLists[l], j.listed[l], syncWarning); !s) return s;
+    if (j.last)
+        if (Status s = store::SaveLastSet(folder, *j.last, syncWarning); !s) return s;
+    return Remove(ImportJournalPath(folder));
+}
+
+}  // namespace
+
+fs::path ImportJournalPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Import"; }
+
+Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportPlan& plan, const ImportControl& control) {
+    const std::string notImported = "The file was not imported: ";
+    const auto fail = [&](const std::string& why) {
+        return Error{notImported + why + (!why.empty() && why.back() == '.' ? "" : ".")};
+    };
+    if (control.Cancelled()) return Error{std::string(kImportCancelled)};
+    if (store::FileExists(ImportJournalPath(folder)))
+        return fail("an earlier import was cut short and is not finished yet; start the program again to finish it");
+    if (Status s = folder.EnsureFolders(); !s) return fail(s.message());
+    if (auto s = store::EnsureSetList(folder); !s) return fail(s.error().message);
+    if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return fail(s.message());
+    // A damaged list stops the import before anything is written.
+    for (auto list : kLists)
+        if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return fail(entries.error().message);
+
+    Journal j;
+    for (const auto& set : plan.sets) j.keys.push_back(set.history.key);
+    j.listed[0] = plan.keys;
+    j.listed[1] = plan.player1Names;
+    j.listed[2] = plan.player2Names;
+    j.last = plan.last;
+
+    std::string syncWarning;
+    if (Status s = WriteJournal(folder, j, &syncWarning); !s) return fail(s.message());
+    const auto takeBack = [&](const std::string& why) {
+        (void)TakeBack(folder, j.keys);
+        return why == kImportCancelled ? Error{why} : fail(why);
+    };
+    const std::size_t total = plan.sets.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        if (control.Cancelled()) return takeBack(std::string(kImportCancelled));
+        if (Status s = WriteNewHistory(folder, plan.sets[i].history); !s) return takeBack(s.message());
+        if (control.progress) control.progress(ImportStage::Writing, i + 1, total);
+    }
+    if (control.Cancelled()) return takeBack(std::string(kImportCancelled));
+
+    // The moment of commit.
+    j.committed = true;
+    if (Status s = WriteJournal(folder, j, &syncWarning); !s) return takeBack(s.message());
+
+    ImportSummary summary{static_cast<int>(total), plan.rounds, {}};
+    std::vector<std::optional<store::PlayerSetFile>> files;
+    files.reserve(total);
+    for (const auto& set : plan.sets) files.push_back(set.file);
+    if (Status s = Apply(folder, j, files, &syncWarning); !s)
+        summary.warning = "Imported, but not every file could be written (" + s.message() +
+                          "); the import is finished at the next start.";
+    else if (!syncWarning.empty())
+        summary.warning = "Imported, but the system could not confirm it is safely on disk (" + syncWarning + ").";
+    return summary;
+}
+
+Status FinishCutShortImport(const store::DataFolder& folder) {
+    std::error_code ec;
+    fs::remove(HistoryTemp(folder), ec);
+    const fs::path path = ImportJournalPath(folder);
+    auto lines = store::ReadLinesIfFile(path);
+    if (!lines) return lines.error();
+    if (!lines->has_value()) return Status::Ok();
+    auto j = Decode(**lines, path);
+    if (!j) return j.error();
+    if (!j->committed) return TakeBack(folder, j->keys);
+    std::vector<std::optional<store::PlayerSetFile>> files;
+    for (const auto& key : j->keys) {
+        auto st = ReadHistoryState(folder, key);
+        if (!st) return st.error();
+        if (st->agreement == Agreement::NoHistory)
+            return Error{"An import cut short cannot be finished: the history of " + key + " is missing."};
+        files.push_back(st->replayed.file);
+    }
+    std::string syncWarning;
+    return Apply(folder, *j, files, &syncWarning);
+}
+
+}  // namespace tt::history

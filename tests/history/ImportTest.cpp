@@ -1,0 +1,243 @@
+// An import is one change: killed at any moment, the next start leaves the
+// folder either exactly as before it or exactly as a whole import leaves it.
+// Cancelling leaves the folder as it was; the journal of an import cut short
+// is taken back or completed, and a damaged one is left alone.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "history/Csv.h"
+#include "history/Import.h"
+#include "history/Keeper.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+using Files = std::map<std::string, std::string>;
+
+// Every file under Data/, by its path, with its bytes.
+Files Snapshot(const store::DataFolder& f) {
+    Files all;
+    if (!std::filesystem::exists(f.Data())) return all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(f.Data()))
+        if (e.is_regular_file()) all[std::filesystem::relative(e.path(), f.Data()).string()] = ReadBytes(e.path());
+    return all;
+}
+
+store::DataFolder Prepared(const std::filesystem::path& where) {
+    store::DataFolder f(where);
+    EXPECT_TRUE(f.EnsureFolders().ok() && store::EnsureSetList(f).ok());
+    return f;
+}
+
+// An export of three Player Sets whose Rounds interleave, with an early close.
+std::string SampleExport() {
+    TempFolder tmp;
+    auto folder = Prepared(tmp.path());
+    std::mt19937 rng(77);
+    const char* p1s[] = {"Bob", "Zoë", "Cy"};
+    for (int i = 0; i < 24; ++i) {
+        const char* p1 = p1s[rng() % 3];
+        const std::string when = "2026-09-0" + std::to_string(1 + i / 10) + " 20:00:" + std::to_string(10 + i % 10 * 4);
+        EXPECT_TRUE(RecordRoundKept(folder, MakeRound(p1, "Ann", "Easy", 60 + static_cast<int>(rng() % 40), 40 + static_cast<int>(rng() % 30)), when).ok());
+    }
+    auto file = store::LoadPlayerSet(folder, "Bob&Ann(Easy)");
+    const auto fig = recording::CurrentFiguresOf(**file, "Bob&Ann(Easy)");
+    if (fig.p1Wins != fig.p2Wins) {
+        EXPECT_TRUE(CloseTourneyEarlyKept(folder, fig, "2026-09-03 21:00:00").ok());
+    }
+    auto csv = ExportAllCsv(folder);
+    EXPECT_TRUE(csv.ok());
+    return *csv;
+}
+
+TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
+    const std::string csv = SampleExport();
+    TempFolder whole;
+    auto reference = Prepared(whole.path());
+    const Files before = Snapshot(reference);
+    const auto started = std::chrono::steady_clock::now();
+    auto done = ImportCsv(reference, csv);
+    ASSERT_TRUE(done.ok()) << done.error().message;
+    const auto took = std::chrono::steady_clock::now() - started;
+    const Files after = Snapshot(reference);
+    ASSERT_FALSE(store::FileExists(ImportJournalPath(reference)));
+
+    std::mt19937 rng(2323);
+    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5 + 1;
+    int none = 0, all = 0, takenBack = 0, completed = 0;
+    constexpr int kRuns = 200;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempFolder tmp;
+        auto folder = Prepared(tmp.path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto r = ImportCsv(folder, csv);
+            ::_exit(r.ok() ? 0 : 3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(rng() % static_cast<unsigned>(window))));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the import failed by itself";
+
+        // What the next start does.
+        const bool cutShort = store::FileExists(ImportJournalPath(folder));
+        const bool wasCommitted = cutShort && ReadBytes(ImportJournalPath(folder)).find("\r\ncommitted\r\n") != std::string::npos;
+        ASSERT_TRUE(FinishCutShortImport(folder).ok());
+        const Files now = Snapshot(folder);
+        if (now == before) {
+            ++none;
+            takenBack += cutShort;
+            EXPECT_FALSE(wasCommitted) << "a committed import was taken back";
+        } else {
+            ASSERT_EQ(now, after) << "the folder is neither as before nor as after the import";
+            ++all;
+            completed += cutShort;
+        }
+    }
+    std::printf("%d kills: %d left nothing (%d taken back), %d the whole import (%d completed)\n", kRuns, none,
+                takenBack, all, completed);
+    EXPECT_GT(takenBack, 0);
+    EXPECT_GT(completed, 0);
+}
+
+TEST(Import, CancelledLeavesTheFolderAsItWas) {
+    const std::string csv = SampleExport();
+    TempFolder tmp;
+    auto folder = Prepared(tmp.path());
+    const Files before = Snapshot(folder);
+    // Cancelled while checking, and while writing the histories.
+    for (int at : {0, 1, 2}) {
+        SCOPED_TRACE(at);
+        std::atomic<bool> cancel = false;
+        int calls = 0;
+        ImportControl control{[&](ImportStage stage, std::size_t, std::size_t) {
+                                  if (stage == ImportStage::Writing && ++calls > at) cancel = true;
+                              },
+                              &cancel};
+        if (at == 0) cancel = true;
+        auto r = ImportCsv(folder, csv, control);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, kImportCancelled);
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+TEST(Import, ProgressGoesUpToItsTotal) {
+    const std::string csv = SampleExport();
+    TempFolder tmp;
+    auto folder = Prepared(tmp.path());
+    std::map<ImportStage, std::vector<std::pair<std::size_t, std::size_t>>> seen;
+    ImportControl control{[&](ImportStage stage, std::size_t done, std::size_t total) { seen[stage].emplace_back(done, total); }, nullptr};
+    auto r = ImportCsv(folder, csv, control);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->playerSets, 3);
+    for (auto stage : {ImportStage::Checking, ImportStage::Writing}) {
+        const auto& calls = seen[stage];
+        ASSERT_FALSE(calls.empty());
+        for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_LE(calls[i - 1].first, calls[i].first);
+        EXPECT_EQ(calls.back().first, calls.back().second);
+    }
+    EXPECT_EQ(seen[ImportStage::Writing].back().second, 3u);
+}
+
+TEST(Import, AJournalCutShortIsTakenBackOrCompleted) {
+    const std::string csv = SampleExport();
+    TempFolder wholeTmp;
+    auto whole = Prepared(wholeTmp.path());
+    ASSERT_TRUE(ImportCsv(whole, csv).ok());
+    const Files after = Snapshot(whole);
+
+    // The journal as the import writes it, then every state a crash can leave.
+    std::string journal = "Tolvek Tourney import\t1\r\nbegun\r\n";
+    for (const char* key : {"Bob&Ann(Easy)", "Zoë&Ann(Easy)", "Cy&Ann(Easy)"}) journal += std::string("set\t") + key + "\r\n";
+    struct Case {
+        const char* name;
+        bool committed;
+        int histories;  // how many of the new histories are in place
+        bool files;     // the player-set files written too
+        bool good;      // expect the whole import (else: nothing)
+    };
+    const Case cases[] = {
+        {"begun, no history yet", false, 0, false, false},
+        {"begun, two histories", false, 2, false, false},
+        {"begun, every history", false, 3, false, false},
+        {"committed, nothing after", true, 3, false, true},
+        {"committed, the files written", true, 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        auto folder = Prepared(tmp.path());
+        const Files before = Snapshot(folder);
+        std::filesystem::create_directories(HistoryFolder(folder));
+        int written = 0;
+        for (const auto& [path, bytes] : after) {
+            const bool isHistory = path.rfind("History/", 0) == 0;
+            const bool isFile = path.rfind("Players/", 0) == 0;
+            if ((isHistory && written++ < c.histories) || (isFile && c.files)) WriteBytes(folder.Data() / path, bytes);
+        }
+        // The journal names the lists' entries too: take them from a real one.
+        std::string j = journal;
+        if (c.committed) j.replace(j.find("begun"), 5, "committed");
+        for (const char* l : {"List\tBob&Ann(Easy)", "Lista\tBob", "Listb\tAnn"}) j += std::string(l) + "\r\n";
+        WriteBytes(ImportJournalPath(folder), j);
+        ASSERT_TRUE(FinishCutShortImport(folder).ok());
+        EXPECT_FALSE(store::FileExists(ImportJournalPath(folder)));
+        const Files now = Snapshot(folder);
+        if (!c.good) {
+            EXPECT_EQ(now, before);
+            continue;
+        }
+        // Completed: every history and file as a whole import leaves them.
+        for (const auto& [path, bytes] : after)
+            if (path.rfind("Setup/", 0) != 0) {
+                EXPECT_EQ(now.count(path) ? now.at(path) : "", bytes) << path;
+            }
+        auto keys = store::ReadEntries(folder, store::SetupList::Keys);
+        ASSERT_TRUE(keys.ok());
+        EXPECT_EQ(*keys, std::vector<std::string>{"Bob&Ann(Easy)"});
+    }
+}
+
+TEST(Import, ADamagedJournalIsLeftAsItIs) {
+    for (const char* bytes : {"", "Tolvek Tourney import\t1\r\n", "Tolvek Tourney import\t1\r\nbegun\r\nset\r\n",
+                              "Tolvek Tourney import\t9\r\nbegun\r\n", "Tolvek Tourney import\t1\r\ndone\r\n"}) {
+        SCOPED_TRACE(bytes);
+        TempFolder tmp;
+        auto folder = Prepared(tmp.path());
+        std::filesystem::create_directories(HistoryFolder(folder));
+        WriteBytes(ImportJournalPath(folder), bytes);
+        auto s = FinishCutShortImport(folder);
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.message().find("is damaged"), std::string::npos) << s.message();
+        EXPECT_EQ(ReadBytes(ImportJournalPath(folder)), bytes);
+        // And no import is started over it.
+        auto r = ImportCsv(folder, SampleExport());
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find("cut short"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tt::history
