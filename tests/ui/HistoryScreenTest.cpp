@@ -57,6 +57,28 @@ std::string FileOf(const store::DataFolder& data) {
 
 class HistoryOnScreen : public ::testing::Test {
 protected:
+    // On the main window, File > "History...", Up to the second Round of
+    // three, Enter: the entry screen that opens for it.
+    Form2* CorrectSecondRound(testing::Harness& h) {
+        Form3* form = h.manager->Main() ? h.manager->Main() : h.Start();
+        if (!form) return nullptr;
+        QAction* historyItem = nullptr;
+        for (QAction* a : form->mnuFile->actions())
+            if (a->text() == QStringLiteral("History...")) historyItem = a;
+        if (!historyItem) return nullptr;
+        bool driven = false;
+        QTimer::singleShot(100, [&] {
+            auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
+            if (!screen) return;
+            QTest::keyClick(screen->table, Qt::Key_Up);
+            QTest::keyClick(screen->table, Qt::Key_Return);
+            driven = true;
+        });
+        historyItem->trigger();
+        EXPECT_TRUE(driven);
+        return qobject_cast<Form2*>(h.manager->Entry());
+    }
+
     void Record(const store::DataFolder& data, std::initializer_list<std::pair<int, int>> rounds) {
         ASSERT_TRUE(data.EnsureFolders().ok());
         ASSERT_TRUE(store::EnsureSetList(data).ok());
@@ -168,25 +190,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
 TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesIt) {
     testing::Harness h;
     Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
-    Form3* form = h.Start();
-    ASSERT_NE(form, nullptr);
-    QAction* historyItem = nullptr;
-    for (QAction* a : form->mnuFile->actions())
-        if (a->text() == QStringLiteral("History...")) historyItem = a;
-    ASSERT_NE(historyItem, nullptr);
-
-    // On the History screen: Up to the second Round, Enter.
-    bool driven = false;
-    QTimer::singleShot(100, [&] {
-        auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
-        if (!screen) return;
-        QTest::keyClick(screen->table, Qt::Key_Up);
-        QTest::keyClick(screen->table, Qt::Key_Return);
-        driven = true;
-    });
-    historyItem->trigger();
-    ASSERT_TRUE(driven);
-    auto* entry = qobject_cast<Form2*>(h.manager->Entry());
+    Form2* entry = CorrectSecondRound(h);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->Caption().contains(QStringLiteral("Correct Round 2")));
     const auto wrong = R(64, 90);
@@ -202,6 +206,29 @@ TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesI
     QStringList printed;
     for (const auto& run : entry->Printed()) printed << run.text;
     EXPECT_TRUE(printed.join(QLatin1Char(' ')).startsWith(QStringLiteral("Round 2 corrected: "))) << printed.join(' ').toStdString();
+}
+
+// Return from a correction drops it: the entry screen opened next records a new Round.
+TEST_F(HistoryOnScreen, ReturnFromACorrectionLeavesNoCorrectionBehind) {
+    testing::Harness h;
+    Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
+    const std::string before = FileOf(h.Data());
+    Form2* entry = CorrectSecondRound(h);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->Model().Correcting().has_value());
+    QTest::mouseClick(entry->Command2, Qt::LeftButton);
+    testing::FlushDeletes();
+    ASSERT_EQ(h.manager->Entry(), nullptr);
+    ASSERT_NE(h.manager->Main(), nullptr);
+
+    h.manager->Main()->ToEntryScreen();
+    testing::FlushDeletes();
+    entry = qobject_cast<Form2*>(h.manager->Entry());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Caption(), QStringLiteral("     UpDate Player Files"));
+    EXPECT_FALSE(entry->Model().Correcting().has_value());
+    for (int box = 1; box <= kEntries; ++box) EXPECT_TRUE(entry->Combo(box)->text().isEmpty()) << box;
+    EXPECT_EQ(FileOf(h.Data()), before);
 }
 
 }  // namespace
