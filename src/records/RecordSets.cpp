@@ -10,12 +10,6 @@ namespace tt::records {
 
 namespace {
 
-constexpr int kRanking = 1;
-constexpr int kTourney = 2;
-constexpr int kCurrent = 3;
-constexpr int kRound = 4;
-constexpr int kFirstCup = 5;  // Wumpa; the cups follow in their order up to Tolvek at 8
-
 // The Current page with ten Rounds and the note prints the most: frame,
 // heading, 11 labels, 10 results, 2 tallies, verdict and 3 note lines.
 constexpr std::size_t kMostLinesOnAPage = 29;
@@ -71,7 +65,7 @@ PageDrawing DrawCheckedRecordSet(int index, const std::vector<std::string>& file
         PageDrawing drawing;
         drawing.recordSetIndex = index;
         drawing.caption = std::string(kRecordSetTable[static_cast<std::size_t>(index - 1)].caption);
-        if (index == kCurrent && afterEarlyClose) drawing.resetTimerInterval = true;
+        if (index == kCurrentSet && afterEarlyClose) drawing.resetTimerInterval = true;
         std::string why = checked.error().message;
         if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
         return DrawDamaged(std::move(drawing), afterEarlyClose, why + ".");
@@ -90,16 +84,16 @@ PageDrawing DrawRecordSet(int index, const std::vector<std::string>& fileLines, 
     if (const auto name = file.Text(store::layout::kPlayer2Name)) drawing.player2Name = std::string(*name);
     // The Current page hands the interval back even when its file cannot be
     // read, so that the next draw no longer keeps the "SUCCESS" notice.
-    if (index == kCurrent && afterEarlyClose) drawing.resetTimerInterval = true;
+    if (index == kCurrentSet && afterEarlyClose) drawing.resetTimerInterval = true;
 
     bool drawn = drawing.player1Name && drawing.player2Name;
     if (drawn) {
         switch (index) {
-            case kRanking: drawn = DrawRankingPage(file, drawing); break;
-            case kTourney: drawn = DrawTourneyPage(file, drawing); break;
-            case kCurrent: drawn = DrawCurrentPage(file, drawing, afterEarlyClose); break;
-            case kRound: drawn = DrawRoundPage(file, drawing); break;
-            default: drawn = DrawCupPage(index - kFirstCup + 1, file, drawing); break;
+            case kRankingSet: drawn = DrawRankingPage(file, drawing); break;
+            case kTourneySet: drawn = DrawTourneyPage(file, drawing); break;
+            case kCurrentSet: drawn = DrawCurrentPage(file, drawing, afterEarlyClose); break;
+            case kRoundSet: drawn = DrawRoundPage(file, drawing); break;
+            default: drawn = DrawCupPage(index - kFirstCupSet + 1, file, drawing); break;
         }
     }
     if (drawn) return drawing;

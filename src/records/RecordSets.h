@@ -13,6 +13,13 @@ namespace tt::records {
 
 inline constexpr int kRecordSets = 8;
 
+// The record sets by the screen's number, 1..kRecordSets in the list's order.
+inline constexpr int kRankingSet = 1;
+inline constexpr int kTourneySet = 2;
+inline constexpr int kCurrentSet = 3;
+inline constexpr int kRoundSet = 4;
+inline constexpr int kFirstCupSet = 5;  // Wumpa; the cups follow in their order up to Tolvek at 8
+
 struct RecordSet {
     int index;                 // 1..8, the screen's number for the record set
     std::string_view item;     // the text in the Record Set list
@@ -20,14 +27,14 @@ struct RecordSet {
 };
 
 inline constexpr std::array<RecordSet, kRecordSets> kRecordSetTable = {{
-    {1, "Ranking", " Ranking"},
-    {2, "Tourney", " Tourney"},
-    {3, "Current", " Current"},
-    {4, "Round", " Round"},
-    {5, "Wumpa", " Wumpa Cup"},
-    {6, "Crystal", " Crystal Cup"},
-    {7, "Nitro", " Nitro Cup"},
-    {8, "Tolvek", " Tolvek Cup"},
+    {kRankingSet, "Ranking", " Ranking"},
+    {kTourneySet, "Tourney", " Tourney"},
+    {kCurrentSet, "Current", " Current"},
+    {kRoundSet, "Round", " Round"},
+    {kFirstCupSet, "Wumpa", " Wumpa Cup"},
+    {kFirstCupSet + 1, "Crystal", " Crystal Cup"},
+    {kFirstCupSet + 2, "Nitro", " Nitro Cup"},
+    {kFirstCupSet + 3, "Tolvek", " Tolvek Cup"},
 }};
 
 // Exact, case-sensitive match; 0 when the text is none of the eight items.

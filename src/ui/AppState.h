@@ -4,12 +4,11 @@
 // data folder's state is found once at start. The ScreenManager owns it. What
 // a window keeps for itself lives with the window: the main window's view and
 // welcome page in Form3, the statistics screen's state in its
-// viewer::StatisticsViewer, the race's in its race::RaceModel. All start at
-// 0 / empty.
+// viewer::StatisticsViewer, the race's in its race::RaceModel, the entry
+// screen's (a Round being corrected included) in its entry::EntryModel. All
+// start at 0 / empty.
 
 #include <string>
-
-#include "recording/Recording.h"
 
 namespace tt::ui {
 
@@ -23,12 +22,6 @@ struct AppState {
     // Why this copy records nothing (another copy writes the same Data folder,
     // or the folder cannot be written); empty when it may record.
     std::string RecordingBlocked;
-
-    // A Round of the history to correct on the entry screen (the History
-    // screen's "Correct..."): its number from 1, 0 when the entry screen
-    // records a new Round; and the Round as it was typed.
-    int CorrectingRound = 0;
-    recording::RoundEntry Correcting;
 };
 
 }  // namespace tt::ui

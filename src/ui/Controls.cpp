@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "ui/Resources.h"
@@ -245,6 +246,19 @@ QComboBox* MakeCombo(QWidget* surface, int left, int top, int width, int height,
     PlaceTwips(combo, left, top, width, height);
     combo->setEditText(text);
     return combo;
+}
+
+void AddItem(QComboBox* combo, const QString& item) {
+    const QSignalBlocker quiet(combo);
+    const QString text = combo->currentText();
+    combo->addItem(item);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+void ShowEnabled(QWidget* widget, bool on) {
+    widget->setVisible(on);
+    widget->setEnabled(on);
 }
 
 }  // namespace tt::ui

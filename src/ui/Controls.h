@@ -171,4 +171,12 @@ private:
 QComboBox* MakeCombo(QWidget* surface, int left, int top, int width, int height, QColor back, QColor fore,
                      const QString& text);
 
+// Adds an item at the end of a list box's list. The edit text stays as it was,
+// and the box raises no signal on the way (a name box's headings and the
+// screen's model see no passing change).
+void AddItem(QComboBox* combo, const QString& item);
+
+// Visible and enabled together, or neither.
+void ShowEnabled(QWidget* widget, bool on);
+
 }  // namespace tt::ui

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -26,7 +25,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("     UpDate Player Files");
 const QString kMainCaption = QStringLiteral(" Tolvek Tourney");
-const QString kRejected = QStringLiteral("?");
+const QString kRejected = QString::fromLatin1(entry::kRejected.data(), static_cast<qsizetype>(entry::kRejected.size()));
 
 constexpr int kInnerWidth = 6495;   // the panels with the same margin all round
 constexpr int kInnerHeight = 6135;
@@ -79,11 +78,6 @@ const std::array<Form2::Panel, 5> kPanels = {{
 
 std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 
-void ShowEnabled(QWidget* widget, bool on) {
-    widget->setVisible(on);
-    widget->setEnabled(on);
-}
-
 void SetTextColor(QWidget* widget, QColor color) {
     QPalette palette = widget->palette();
     for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) palette.setColor(role, color);
@@ -93,15 +87,6 @@ void SetTextColor(QWidget* widget, QColor color) {
 void SetNameColor(QComboBox* combo, QColor color) {
     SetTextColor(combo, color);
     SetTextColor(combo->lineEdit(), color);
-}
-
-// Adds an item at the end of the list; the edit text and the headings stay.
-void AddItem(QComboBox* combo, const QString& item) {
-    const QSignalBlocker quiet(combo);
-    const QString text = combo->currentText();
-    combo->addItem(item);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
 }
 
 QLabel* MakeLabel(QWidget* surface, const QString& name, const QString& text, const TextFont& font) {
@@ -180,7 +165,8 @@ private:
 
 const std::array<Form2::Panel, 5>& Form2::Panels() { return kPanels; }
 
-Form2::Form2(ScreenManager& screens) : screens_(screens) {
+Form2::Form2(ScreenManager& screens, std::optional<entry::Correction> correction)
+    : screens_(screens), model_(std::move(correction)) {
     setObjectName(QStringLiteral("Form2"));
     SetCaption(kCaption);
     setWindowIcon(ProgramIcon());
@@ -225,8 +211,16 @@ void Form2::BuildTopRow() {
     Command3 = MakeButton(s, QStringLiteral("Command3"), QStringLiteral("Continue"), kContinueLeft);
     ShowEnabled(Command3, false);
 
-    connect(comboa, &QComboBox::editTextChanged, this, [this](const QString& name) { SetHeadings(headingsA_, name); });
-    connect(Combob, &QComboBox::editTextChanged, this, [this](const QString& name) { SetHeadings(headingsB_, name); });
+    connect(comboa, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        model_.SetPlayer1(name.toStdString());
+        SetHeadings(headingsA_, name);
+    });
+    connect(Combob, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        model_.SetPlayer2(name.toStdString());
+        SetHeadings(headingsB_, name);
+    });
+    connect(Comboc, &QComboBox::editTextChanged, this,
+            [this](const QString& difficulty) { model_.SetDifficulty(difficulty.toStdString()); });
     connect(Command1, &QPushButton::clicked, this, &Form2::UpDate);
     connect(Command2, &QPushButton::clicked, this, &Form2::Return);
     connect(Command3, &QPushButton::clicked, this, &Form2::Continue);
@@ -355,10 +349,7 @@ QLabel* Form2::CupHeading(int cup) const { return cup >= 1 && cup <= kCups ? cup
 
 QLabel* Form2::TotalLabel(int cup) const { return cup >= 1 && cup <= kCups ? totalLabels_[Index(cup)] : nullptr; }
 
-void Form2::Load() {
-    racePoints_.fill(0);
-    Timer1->Start();
-}
+void Form2::Load() { Timer1->Start(); }
 
 void Form2::Activate() {
     screens_.UnloadSplash();
@@ -384,12 +375,13 @@ void Form2::Activate() {
     }
 
     // "Correct..." on the History screen: the Round as it was typed; UpDate replaces it.
-    if (const AppState& st = screens_.State(); st.CorrectingRound > 0) {
-        comboa->setEditText(QString::fromStdString(st.Correcting.player1));
-        Combob->setEditText(QString::fromStdString(st.Correcting.player2));
-        Comboc->setEditText(QString::fromStdString(st.Correcting.difficulty));
-        for (int box = 1; box <= kEntries; ++box) boxes_[Index(box)]->setText(QString::number(st.Correcting.racePoints[Index(box)]));
-        SetCaption(QStringLiteral("     Correct Round %1").arg(st.CorrectingRound));
+    if (const auto& correction = model_.Correcting()) {
+        const recording::RoundEntry& was = correction->round;
+        comboa->setEditText(QString::fromStdString(was.player1));
+        Combob->setEditText(QString::fromStdString(was.player2));
+        Comboc->setEditText(QString::fromStdString(was.difficulty));
+        for (int box = 1; box <= kEntries; ++box) boxes_[Index(box)]->setText(QString::number(was.racePoints[Index(box)]));
+        SetCaption(QStringLiteral("     Correct Round %1").arg(correction->number));
     }
 
     comboa->setFocus(Qt::OtherFocusReason);
@@ -406,30 +398,14 @@ void Form2::MusicSwitch() {
 
 void Form2::CheckEntry(int box) {
     QLineEdit* edit = boxes_[Index(box)];
-    const QString text = edit->text();
-    const std::optional<int> value = EntryValue(text.toStdString());
-    racePoints_[Index(box)] = value.value_or(0);
+    const entry::BoxCheck check = model_.SetBox(box, edit->text().toStdString());
+    totals_[static_cast<std::size_t>(check.group)]->setText(QString::number(check.total));
 
-    const int group = (box - 1) / 4;
-    int sum = 0;
-    for (int k = 0; k < 4; ++k) sum += racePoints_[static_cast<std::size_t>(4 * group + k)];
-    totals_[static_cast<std::size_t>(group)]->setText(QString::number(sum));
-
-    if (!value && text != kRejected) {
+    if (check.showRejected) {
         edit->setText(kRejected);  // checked again, and left as it is
         // Left selected, so that the next key typed replaces the "?".
         edit->selectAll();
     }
-}
-
-recording::EntryForm Form2::Entries() const {
-    recording::EntryForm form;
-    form.player1 = comboa->currentText().toStdString();
-    form.player2 = Combob->currentText().toStdString();
-    form.difficulty = Comboc->currentText().toStdString();
-    for (std::size_t i = 0; i < boxes_.size(); ++i) form.boxes[i] = boxes_[i]->text().toStdString();
-    form.racePoints = racePoints_;
-    return form;
 }
 
 void Form2::PaintMarks(const recording::Validation& marks) {
@@ -448,53 +424,23 @@ void Form2::ShowTopRow(bool on) {
 }
 
 void Form2::UpDate() {
-    const recording::EntryForm entries = Entries();
-    recording::Validation marks;
-    if (auto checked = recording::Validate(screens_.Data(), entries)) {
-        marks = *checked;
-    } else {
-        // The name lists could not be read: nothing is marked and nothing recorded.
-        marks.entryValid = false;
-        marks.message = "The Round was not recorded: " + checked.error().message + ".";
-    }
-    entryValid_ = marks.entryValid ? 1 : 0;
-    nameState_ = marks.nameState;
-    marks_ = marks;
-
-    PaintMarks(marks);
+    const store::DataFolder& folder = screens_.Data();
+    const entry::UpDateAction action = model_.UpDate(folder, screens_.State().RecordingBlocked);
+    PaintMarks(model_.Marks());
     ShowTopRow(false);
     Cls();
-    QStringList message;
-    if (!marks.message.empty()) message << QString::fromStdString(marks.message);
-
-    if (entryValid_ == 1) {
-        const recording::RoundEntry round{entries.player1, entries.player2, entries.difficulty, racePoints_};
-        AppState& st = screens_.State();
-        Result<recording::RecordedRound> recorded = Error{};
-        if (!st.RecordingBlocked.empty()) {
-            recorded = Error{"The Round was not recorded: " + st.RecordingBlocked};
-        } else if (st.CorrectingRound > 0) {
-            const std::string key = PlayerSetKey(st.Correcting.player1, st.Correcting.player2, st.Correcting.difficulty);
-            if (Status s = history::CorrectRound(screens_.Data(), key, st.CorrectingRound, round, history::NowLocal()); s) {
-                recorded = recording::RecordedRound{
-                    "Round " + std::to_string(st.CorrectingRound) + " corrected: " + recording::ResultLine(round), {}};
-                st.CorrectingRound = 0;
-            } else {
-                recorded = Error{s.message()};
-            }
-        } else {
-            recorded = history::RecordRoundKept(screens_.Data(), round, history::NowLocal());
-        }
-        if (recorded) {
-            message << QString::fromStdString(recorded->line);
-            // The Round is recorded; what went wrong after it stands beside the line.
-            if (!recorded->warning.empty()) message << QString::fromStdString(recorded->warning);
-        } else {
-            // Nothing half-done is left behind; Continue gives the entries back for another try.
-            message << QString::fromStdString(recorded.error().message);
-            entryValid_ = 0;
-        }
+    switch (action) {
+        case entry::UpDateAction::Show: break;
+        case entry::UpDateAction::Record:
+            model_.Recorded(history::RecordRoundKept(folder, model_.Round(), history::NowLocal()));
+            break;
+        case entry::UpDateAction::Correct:
+            model_.Corrected(history::CorrectRound(folder, model_.CorrectionKey(), model_.Correcting()->number,
+                                                   model_.Round(), history::NowLocal()));
+            break;
     }
+    QStringList message;
+    for (const std::string& part : model_.Message()) message << QString::fromStdString(part);
     PrintMessage(message);
     backdrop_->update();
     Command3->setFocus(Qt::OtherFocusReason);
@@ -549,7 +495,7 @@ void Form2::PrintMessage(const QStringList& parts) {
 }
 
 void Form2::Continue() {
-    if (entryValid_ == 0) {
+    if (!model_.EntryValid()) {
         Cls();
         Surface()->setToolTip(QString());
         backdrop_->update();
@@ -563,33 +509,20 @@ void Form2::Continue() {
 }
 
 void Form2::Return() {
-    screens_.State().CorrectingRound = 0;
     screens_.ShowMain();
     screens_.UnloadEntry();
 }
 
-// Back on the entries, the focus goes to the first field marked red, in the
-// order of the Tab key; a box left empty or showing "?" before a box whose
-// entries are merely equal.
+// Back on the entries, the focus goes to the field the model names.
 void Form2::FocusFirstMark() {
-    QWidget* target = nullptr;
-    if (marks_.player1Red)
-        target = comboa;
-    else if (marks_.player2Red)
-        target = Combob;
-    else if (marks_.difficultyRed)
-        target = Comboc;
-    QWidget* equalEntries = nullptr;
-    for (int box = 1; box <= kEntries && !target; ++box) {
-        const int race = RaceOfBox(box);
-        if (!marks_.trackRed[Index(race)]) continue;
-        const QString text = boxes_[Index(box)]->text();
-        if (text.isEmpty() || text == kRejected)
-            target = boxes_[Index(box)];
-        else if (!equalEntries)
-            equalEntries = boxes_[Index(box)];
+    const entry::FocusTarget mark = model_.FirstMark();
+    QWidget* target = comboa;
+    switch (mark.field) {
+        case entry::Field::Player1: target = comboa; break;
+        case entry::Field::Player2: target = Combob; break;
+        case entry::Field::Difficulty: target = Comboc; break;
+        case entry::Field::Box: target = boxes_[Index(mark.box)]; break;
     }
-    if (!target) target = equalEntries ? equalEntries : comboa;
     target->setFocus(Qt::TabFocusReason);
     if (auto* combo = qobject_cast<QComboBox*>(target)) combo->lineEdit()->selectAll();
 }

@@ -9,10 +9,11 @@
 // belongs to group g = (N-1)/4, cup g/2, Player 1 when g is even, race
 // (N-1)%4 of the cup) and the cup totals (Label21..Label28, group by group).
 //
-// Every change of an entry box is checked at once: only "0", "1", "3", "6" and
-// "9" are taken; anything else becomes "?" and counts 0. UpDate hands the texts
-// and values to the validation and, when they pass, to the recording; the
-// screen only shows what those decide.
+// Every change of a name, the difficulty or an entry box goes to the screen's
+// entry::EntryModel, which checks it (only "0", "1", "3", "6" and "9" are
+// taken; anything else becomes "?" and counts 0) and keeps the cup totals.
+// UpDate asks the model what to do, carries out the recording or correction
+// it asks for, and shows what the model decided.
 //
 // Keys: Tab runs through the top row, then the entry boxes as a score sheet is
 // read (each cup's Player 1 column, then its Player 2 column, cup by cup), then
@@ -23,8 +24,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 #include "domain/Game.h"
+#include "entry/EntryModel.h"
 #include "recording/Validation.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -37,7 +40,9 @@ class Form2Backdrop;
 class Form2 : public Form {
     Q_OBJECT
 public:
-    explicit Form2(ScreenManager& screens);
+    // `correction`: a Round of the history to correct (the History screen's
+    // "Correct..."); UpDate then replaces it instead of recording a new Round.
+    explicit Form2(ScreenManager& screens, std::optional<entry::Correction> correction = std::nullopt);
     ~Form2() override;
 
     void Load() override;
@@ -60,9 +65,9 @@ public:
     QLabel* TotalLabel(int cup) const;            // Label<cup>d
 
     // The screen's state.
-    int RacePoints(int box) const { return racePoints_[static_cast<std::size_t>(box - 1)]; }
-    int EntryValid() const { return entryValid_; }
-    recording::NameState LastNameState() const { return nameState_; }
+    const entry::EntryModel& Model() const { return model_; }
+    int RacePoints(int box) const { return model_.RacePoints(box); }
+    int EntryValid() const { return model_.EntryValid() ? 1 : 0; }
 
     // Steps, as the clicks, the changes and the tick run them.
     void CheckEntry(int box);
@@ -90,7 +95,6 @@ private:
     void PaintMarks(const recording::Validation& marks);
     void FocusFirstMark();
     void PrintMessage(const QStringList& parts);
-    recording::EntryForm Entries() const;
 
     ScreenManager& screens_;
     Form2Backdrop* backdrop_ = nullptr;
@@ -102,10 +106,7 @@ private:
     std::array<QLabel*, kCups> cupHeadings_{};
     std::array<QLabel*, kCups> totalLabels_{};
 
-    std::array<int, kEntries> racePoints_{};
-    int entryValid_ = 0;
-    recording::NameState nameState_ = recording::NameState::Pass;
-    recording::Validation marks_;  // the red marks of the last UpDate
+    entry::EntryModel model_;
 };
 
 }  // namespace tt::ui

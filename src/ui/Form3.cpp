@@ -10,9 +10,10 @@
 #include <array>
 
 #include "history/Keeper.h"
+#include "records/RecordSets.h"
 #include "store/SetupLists.h"
 #include "ui/AboutBox.h"
-#include "ui/HistoryMenu.h"
+#include "ui/HistoryActions.h"
 #include "ui/RivalryMenu.h"
 #include "ui/MusicPort.h"
 #include "ui/Race.h"
@@ -27,26 +28,10 @@ const QString kCaption = QStringLiteral(" Tolvek Tourney");
 const QString kRecordSetText = QStringLiteral("Record Set");
 const QString kPlayerSetText = QStringLiteral("Select Player Set");
 
-constexpr std::array<const char*, 8> kRecordSetItems = {"Ranking", "Tourney", "Current", "Round",
-                                                         "Wumpa",   "Crystal", "Nitro",   "Tolvek"};
-
 constexpr std::uint32_t kBack = 0x404040;
 constexpr std::uint32_t kDesignText = 0xC0C0C0;
 constexpr std::uint32_t kText = 0xFFC0C0;
 constexpr std::uint32_t kLineColour = 0xC0C0C0;
-
-// Adds an item at the end of the list and leaves the edit text as it was.
-void AddItem(QComboBox* combo, const QString& item) {
-    const QString text = combo->currentText();
-    combo->addItem(item);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
-
-void ShowEnabled(QWidget* widget, bool on) {
-    widget->setVisible(on);
-    widget->setEnabled(on);
-}
 
 QLabel* MakeCounter(QWidget* surface, int left, int top) {
     auto* label = new QLabel(QStringLiteral("0"), surface);
@@ -100,15 +85,11 @@ void Form3::BuildMenu() {
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     for (QAction* action : {mnuFileUpDate, mnuFileStatistics, mnuFileExit})
         action->setShortcutContext(Qt::WindowShortcut);
-    connect(mnuFileUpDate, &QAction::triggered, this, &Form3::ToEntryScreen);
+    connect(mnuFileUpDate, &QAction::triggered, this, [this] { ToEntryScreen(); });
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
     AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); },
-                    [this](const recording::RoundEntry& round, int number) {
-                        state_.Correcting = round;
-                        state_.CorrectingRound = number;
-                        ToEntryScreen();
-                    },
+                    [this](entry::Correction correction) { ToEntryScreen(std::move(correction)); },
                     [this] { return state_.RecordingBlocked; });
     AddRivalryItem(this, mnuFile, mnuFile->findChild<QAction*>(QStringLiteral("mnuFileExport")), screens_.Data());
 }
@@ -297,7 +278,8 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
 
 void Form3::Load() {
     race_->SetUp();
-    for (const char* item : kRecordSetItems) AddItem(Combo1, QString::fromLatin1(item));
+    for (const records::RecordSet& set : records::kRecordSetTable)
+        AddItem(Combo1, QString::fromLatin1(set.item.data(), static_cast<qsizetype>(set.item.size())));
     Picture7->SetPicture(QStringLiteral("PIC"));
     Picture9->SetPicture(QStringLiteral("INSTRUCTIONS"));
 
@@ -386,8 +368,8 @@ void Form3::ReturnToHomePage() {
     Picture9->setFocus(Qt::OtherFocusReason);
 }
 
-void Form3::ToEntryScreen() {
-    screens_.ShowEntry();
+void Form3::ToEntryScreen(std::optional<entry::Correction> correction) {
+    screens_.ShowEntry(std::move(correction));
     screens_.UnloadMain();
 }
 

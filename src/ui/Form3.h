@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "entry/EntryModel.h"
 #include "ui/AppState.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -86,7 +88,8 @@ public:
     void ReturnToHomePage();
     void MusicSwitch();
     void SwitchMusic(bool on);
-    void ToEntryScreen();
+    // To the entry screen; with a correction, to correct that Round there.
+    void ToEntryScreen(std::optional<entry::Correction> correction = std::nullopt);
     void Exit();
     void OpenStatistics();
     void Go();

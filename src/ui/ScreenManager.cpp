@@ -126,9 +126,9 @@ Form3* ScreenManager::ShowMain() {
     return main_;
 }
 
-Form* ScreenManager::ShowEntry() {
+Form* ScreenManager::ShowEntry(std::optional<entry::Correction> correction) {
     if (!entry_) {
-        entry_ = new Form2(*this);
+        entry_ = new Form2(*this, std::move(correction));
         entry_->Load();
     }
     Present(*entry_);

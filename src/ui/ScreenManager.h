@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "entry/EntryModel.h"
 #include "store/DataFolder.h"
 #include "ui/AppState.h"
 #include "ui/MusicSwitch.h"
@@ -67,7 +68,9 @@ public:
 
     Form* ShowSplash();
     Form3* ShowMain();
-    Form* ShowEntry();
+    // `correction`, when given, goes to a newly loaded entry screen: the Round
+    // to correct instead of recording a new one.
+    Form* ShowEntry(std::optional<entry::Correction> correction = std::nullopt);
 
     void UnloadSplash();
     void UnloadMain();

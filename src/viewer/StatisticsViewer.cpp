@@ -7,10 +7,6 @@
 
 namespace tt::viewer {
 
-namespace {
-constexpr std::string_view kRanking = "Ranking";
-}  // namespace
-
 void StatisticsViewer::Open() {
     rankingShown_ = false;
     ranking_ = {};
@@ -18,8 +14,9 @@ void StatisticsViewer::Open() {
 }
 
 GoAction StatisticsViewer::Go(std::string_view recordSet, const std::function<bool()>& listed) const {
-    if (rankingShown_ && recordSet == kRanking) return GoAction::PlaceTrophy;
-    if (records::RecordSetIndexOf(recordSet) == 0) return GoAction::Nothing;
+    const int index = records::RecordSetIndexOf(recordSet);
+    if (rankingShown_ && index == records::kRankingSet) return GoAction::PlaceTrophy;
+    if (index == 0) return GoAction::Nothing;
     return listed() ? GoAction::Draw : GoAction::Nothing;
 }
 
@@ -28,12 +25,12 @@ records::TrophyPlace StatisticsViewer::Trophy() const {
 }
 
 std::optional<int> StatisticsViewer::Previous() {
-    if (recordSetIndex_ < 2) return std::nullopt;
+    if (recordSetIndex_ <= records::kRankingSet) return std::nullopt;
     return --recordSetIndex_;
 }
 
 std::optional<int> StatisticsViewer::Next() {
-    if (recordSetIndex_ > 7) return std::nullopt;
+    if (recordSetIndex_ >= records::kRecordSets) return std::nullopt;
     return ++recordSetIndex_;
 }
 

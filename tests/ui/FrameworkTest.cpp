@@ -191,6 +191,41 @@ TEST(PictureBoxTest, TakesItsPictureSizeAndClicksOnlyWhenShownAndEnabled) {
     EXPECT_EQ(clicks.count(), 1) << "a hidden picture took a click";
 }
 
+// ---- List boxes and the controls switched as one
+
+// An item added to a list box leaves the edit text as it was, placeholder,
+// typed name or empty, and raises no signal: the entry screen's headings and
+// model see no passing text while the lists fill.
+TEST(ControlsTest, AddItemKeepsTheEditTextAndRaisesNoSignal) {
+    QWidget surface;
+    for (const QString& shown : {QStringLiteral("Player1"), QStringLiteral("Cid"), QString()}) {
+        SCOPED_TRACE(shown.toStdString());
+        QComboBox* combo = MakeCombo(&surface, 0, 0, 1095, 315, Qt::gray, Qt::black, shown);
+        QSignalSpy edits(combo, &QComboBox::editTextChanged);
+        QSignalSpy texts(combo, &QComboBox::currentTextChanged);
+        QSignalSpy indexes(combo, &QComboBox::currentIndexChanged);
+        AddItem(combo, QStringLiteral("Ann"));
+        AddItem(combo, QStringLiteral("Bob"));
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("Ann"));
+        EXPECT_EQ(combo->itemText(1), QStringLiteral("Bob"));
+        EXPECT_EQ(combo->currentText(), shown);
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(edits.count() + texts.count() + indexes.count(), 0);
+    }
+}
+
+TEST(ControlsTest, ShowEnabledSwitchesBothTogether) {
+    QWidget surface;
+    surface.show();
+    QWidget button(&surface);
+    for (bool on : {false, true, false}) {
+        ShowEnabled(&button, on);
+        EXPECT_EQ(button.isVisible(), on);
+        EXPECT_EQ(button.isEnabled(), on);
+    }
+}
+
 // ---- Named pictures and cursors
 
 TEST(ResourcesTest, NamesIgnoreLetterCaseAndUnknownOnesPaintNothing) {

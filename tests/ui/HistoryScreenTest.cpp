@@ -1,6 +1,7 @@
 // The history on the screens: Ctrl+Z on the main window names the last Round
-// and undoes it only when told to; the History screen lists the Rounds and
-// corrects, deletes and rebuilds from the keyboard.
+// and undoes it only when told to; the History screen lists the Rounds, hands
+// one to the entry screen to correct, and deletes and rebuilds from the
+// keyboard.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +14,7 @@
 #include "history/Typed.h"
 #include "support/Rounds.h"
 #include "ui/Form2.h"
-#include "ui/HistoryMenu.h"
+#include "ui/HistoryScreen.h"
 #include "ui/UiHarness.h"
 
 namespace tt::ui {
@@ -56,6 +57,28 @@ std::string FileOf(const store::DataFolder& data) {
 
 class HistoryOnScreen : public ::testing::Test {
 protected:
+    // On the main window, File > "History...", Up to the second Round of
+    // three, Enter: the entry screen that opens for it.
+    Form2* CorrectSecondRound(testing::Harness& h) {
+        Form3* form = h.manager->Main() ? h.manager->Main() : h.Start();
+        if (!form) return nullptr;
+        QAction* historyItem = nullptr;
+        for (QAction* a : form->mnuFile->actions())
+            if (a->text() == QStringLiteral("History...")) historyItem = a;
+        if (!historyItem) return nullptr;
+        bool driven = false;
+        QTimer::singleShot(100, [&] {
+            auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
+            if (!screen) return;
+            QTest::keyClick(screen->table, Qt::Key_Up);
+            QTest::keyClick(screen->table, Qt::Key_Return);
+            driven = true;
+        });
+        historyItem->trigger();
+        EXPECT_TRUE(driven);
+        return qobject_cast<Form2*>(h.manager->Entry());
+    }
+
     void Record(const store::DataFolder& data, std::initializer_list<std::pair<int, int>> rounds) {
         ASSERT_TRUE(data.EnsureFolders().ok());
         ASSERT_TRUE(store::EnsureSetList(data).ok());
@@ -104,12 +127,6 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
         asked << q;
         return answer;
     };
-    std::vector<int> edited;
-    screen.edit = [&](const recording::RoundEntry& round, int number) -> std::optional<recording::RoundEntry> {
-        edited.push_back(number);
-        EXPECT_EQ(round.racePoints, R(64, 90).racePoints);
-        return R(100, 20);
-    };
     screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
     screen.show();
     screen.activateWindow();
@@ -121,15 +138,28 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     EXPECT_EQ(screen.table->item(2, 3)->text(), QStringLiteral("1"));
     EXPECT_EQ(screen.table->currentRow(), 2);
 
-    // Up, Enter: correct the second Round.
+    // Up, Enter: the second Round, for the entry screen to correct; the
+    // screen closes and nothing is written yet.
+    const std::string all = FileOf(data);
     screen.table->setFocus();
     QTest::keyClick(screen.table, Qt::Key_Up);
     QTest::keyClick(screen.table, Qt::Key_Return);
-    EXPECT_EQ(edited, std::vector<int>{2});
-    EXPECT_EQ(FileOf(data), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, R(100, 20)}, {false, R(70, 70)}}));
-    EXPECT_EQ(screen.table->item(1, 2)->text().toStdString(), recording::ResultLine(R(100, 20)));
+    ASSERT_TRUE(screen.toCorrect.has_value());
+    EXPECT_EQ(screen.toCorrect->number, 2);
+    EXPECT_EQ(screen.toCorrect->round.racePoints, R(64, 90).racePoints);
+    EXPECT_EQ(screen.toCorrect->round.player1, "Bob");
+    EXPECT_EQ(screen.result(), QDialog::Accepted);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(FileOf(data), all);
+    EXPECT_EQ(changes, 0);
 
-    // Up, Delete: asked first; No keeps it, Yes deletes the first Round.
+    // Opened again, Up twice, Delete: asked first; No keeps it, Yes deletes the first Round.
+    screen.toCorrect.reset();
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.table->setFocus();
+    QTest::keyClick(screen.table, Qt::Key_Up);
     QTest::keyClick(screen.table, Qt::Key_Up);
     answer = false;
     QTest::keyClick(screen.table, Qt::Key_Delete);
@@ -139,9 +169,9 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     answer = true;
     QTest::keyClick(screen.table, Qt::Key_Delete);
     EXPECT_EQ(screen.table->rowCount(), 2);
-    const std::string kept = testing_support::TypedFileBytes(kKey, {{false, R(100, 20)}, {false, R(70, 70)}});
+    const std::string kept = testing_support::TypedFileBytes(kKey, {{false, R(64, 90)}, {false, R(70, 70)}});
     EXPECT_EQ(FileOf(data), kept);
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 1);
 
     // A file changed behind the history: no correcting, but a rebuild.
     ASSERT_TRUE(recording::RecordRound(data, R(10, 20)).ok());
@@ -160,25 +190,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
 TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesIt) {
     testing::Harness h;
     Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
-    Form3* form = h.Start();
-    ASSERT_NE(form, nullptr);
-    QAction* historyItem = nullptr;
-    for (QAction* a : form->mnuFile->actions())
-        if (a->text() == QStringLiteral("History...")) historyItem = a;
-    ASSERT_NE(historyItem, nullptr);
-
-    // On the History screen: Up to the second Round, Enter.
-    bool driven = false;
-    QTimer::singleShot(100, [&] {
-        auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
-        if (!screen) return;
-        QTest::keyClick(screen->table, Qt::Key_Up);
-        QTest::keyClick(screen->table, Qt::Key_Return);
-        driven = true;
-    });
-    historyItem->trigger();
-    ASSERT_TRUE(driven);
-    auto* entry = qobject_cast<Form2*>(h.manager->Entry());
+    Form2* entry = CorrectSecondRound(h);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->Caption().contains(QStringLiteral("Correct Round 2")));
     const auto wrong = R(64, 90);
@@ -190,10 +202,33 @@ TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesI
         entry->Combo(box)->setText(QString::number(right.racePoints[static_cast<std::size_t>(box - 1)]));
     entry->UpDate();
     EXPECT_EQ(FileOf(h.Data()), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, right}, {false, R(70, 70)}}));
-    EXPECT_EQ(h.manager->State().CorrectingRound, 0);
+    EXPECT_FALSE(entry->Model().Correcting().has_value()) << "the correction is done";
     QStringList printed;
     for (const auto& run : entry->Printed()) printed << run.text;
     EXPECT_TRUE(printed.join(QLatin1Char(' ')).startsWith(QStringLiteral("Round 2 corrected: "))) << printed.join(' ').toStdString();
+}
+
+// Return from a correction drops it: the entry screen opened next records a new Round.
+TEST_F(HistoryOnScreen, ReturnFromACorrectionLeavesNoCorrectionBehind) {
+    testing::Harness h;
+    Record(h.Data(), {{80, 64}, {64, 90}, {70, 70}});
+    const std::string before = FileOf(h.Data());
+    Form2* entry = CorrectSecondRound(h);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->Model().Correcting().has_value());
+    QTest::mouseClick(entry->Command2, Qt::LeftButton);
+    testing::FlushDeletes();
+    ASSERT_EQ(h.manager->Entry(), nullptr);
+    ASSERT_NE(h.manager->Main(), nullptr);
+
+    h.manager->Main()->ToEntryScreen();
+    testing::FlushDeletes();
+    entry = qobject_cast<Form2*>(h.manager->Entry());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Caption(), QStringLiteral("     UpDate Player Files"));
+    EXPECT_FALSE(entry->Model().Correcting().has_value());
+    for (int box = 1; box <= kEntries; ++box) EXPECT_TRUE(entry->Combo(box)->text().isEmpty()) << box;
+    EXPECT_EQ(FileOf(h.Data()), before);
 }
 
 }  // namespace

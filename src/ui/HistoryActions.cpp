@@ -1,0 +1,159 @@
+#include "ui/HistoryActions.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <optional>
+
+#include "history/Csv.h"
+#include "history/Keeper.h"
+#include "store/SetupLists.h"
+#include "ui/HistoryScreen.h"
+#include "ui/MessageBoxes.h"
+
+namespace tt::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool Refused(QWidget* window, const WriteBlocked& blocked) {
+    return ui::Refused(blocked, [window](const QString& m) { Tell(window, m); });
+}
+
+void UndoLast(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
+              const WriteBlocked& blocked) {
+    if (Refused(window, blocked)) return;
+    auto last = store::ReadLastSet(data);
+    if (!last || !last->has_value()) {
+        Tell(window, QStringLiteral("No Round has been recorded yet."));
+        return;
+    }
+    const auto& set = **last;
+    const std::string key = PlayerSetKey(set.player1, set.player2, set.difficulty);
+    auto round = history::LastRound(data, key);
+    if (!round) {
+        Tell(window, QStringLiteral("There is nothing to undo: ") + Q(round.error().message));
+        return;
+    }
+    const QString question = QStringLiteral("Undo the last Round of %1, recorded %2?\n\n%3")
+                                 .arg(Q(key), Q(round->when), Q(recording::ResultLine(round->entry)));
+    if (!AskYesNo(window, question)) return;
+    auto undone = history::UndoLastRound(data, key, history::NowLocal());
+    if (!undone) {
+        Tell(window, Q(undone.error().message));
+        return;
+    }
+    changed();
+    Tell(window, QStringLiteral("Undone: ") + Q(*undone));
+}
+
+void Export(QWidget* window, const store::DataFolder& data) {
+    const QString all = QStringLiteral("All Player Sets");
+    QStringList choices{all};
+    choices << PlayerSetKeys(data);
+    bool ok = false;
+    const QString which = QInputDialog::getItem(window, ProgramTitle(), QStringLiteral("Export which results?"),
+                                                choices, 0, false, &ok);
+    if (!ok) return;
+    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export"),
+                                                      QStringLiteral("TolvekTourney.csv"),
+                                                      QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty()) return;
+    auto csv = which == all ? history::ExportAllCsv(data) : history::ExportCsv(data, {which.toStdString()});
+    if (!csv) {
+        Tell(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
+        return;
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(csv->data(), static_cast<qint64>(csv->size())) != static_cast<qint64>(csv->size()) || !out.flush()) {
+        Tell(window, QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
+        return;
+    }
+    Tell(window, QStringLiteral("Exported to ") + path + QStringLiteral("."));
+}
+
+void Import(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
+            const WriteBlocked& blocked) {
+    if (Refused(window, blocked)) return;
+    const QString path = QFileDialog::getOpenFileName(window, QStringLiteral("Import"), QString(),
+                                                      QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) return;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Tell(window, QStringLiteral("Could not read ") + path + QStringLiteral(": ") + in.errorString());
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    auto imported = history::ImportCsv(data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!imported) {
+        Tell(window, Q(imported.error().message));
+        return;
+    }
+    changed();
+    Tell(window, QStringLiteral("Imported %1 Rounds of %2 Player Sets.").arg(imported->rounds).arg(imported->playerSets));
+}
+
+}  // namespace
+
+QStringList PlayerSetKeys(const store::DataFolder& data) {
+    QStringList keys;
+    if (auto entries = store::ReadEntries(data, store::SetupList::Keys))
+        for (const auto& k : *entries) keys << Q(k);
+    return keys;
+}
+
+bool AskYesNo(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, ProgramTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void Tell(QWidget* parent, const QString& message) { QMessageBox::information(parent, ProgramTitle(), message); }
+
+bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
+    const std::string why = blocked ? blocked() : std::string();
+    if (why.empty()) return false;
+    say(QStringLiteral("Nothing was changed: ") + Q(why));
+    return true;
+}
+
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
+    auto* undo = new QAction(QStringLiteral("Undo Last Round..."), file);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* historyItem = new QAction(QStringLiteral("History..."), file);
+    auto* exportItem = new QAction(QStringLiteral("Export..."), file);
+    auto* importItem = new QAction(QStringLiteral("Import..."), file);
+    for (QAction* a : {undo, historyItem, exportItem, importItem}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        file->insertAction(before, a);
+    }
+    file->insertSeparator(before);
+    undo->setObjectName(QStringLiteral("mnuFileUndo"));
+    historyItem->setObjectName(QStringLiteral("mnuFileHistory"));
+    exportItem->setObjectName(QStringLiteral("mnuFileExport"));
+    importItem->setObjectName(QStringLiteral("mnuFileImport"));
+    QObject::connect(undo, &QAction::triggered, window, [window, &data, changed, blocked] {
+        UndoLast(window, data, changed, blocked);
+    });
+    QObject::connect(historyItem, &QAction::triggered, window, [window, &data, changed, correct, blocked] {
+        std::optional<entry::Correction> toCorrect;
+        {
+            HistoryScreen screen(window, data, changed);
+            screen.blocked = blocked;
+            screen.exec();
+            toCorrect = screen.toCorrect;
+        }
+        if (toCorrect && correct) correct(std::move(*toCorrect));
+    });
+    QObject::connect(exportItem, &QAction::triggered, window, [window, &data] { Export(window, data); });
+    QObject::connect(importItem, &QAction::triggered, window, [window, &data, changed, blocked] {
+        Import(window, data, changed, blocked);
+    });
+}
+
+}  // namespace tt::ui

@@ -1,0 +1,39 @@
+#pragma once
+// The main window's history items in the File menu: "Undo Last Round..."
+// (Ctrl+Z), "History..." (the HistoryScreen), "Export..." and "Import...".
+// Each asks what it needs, carries the change out through the history and
+// says what came of it. Also what the History screen shares with them.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+#include "entry/EntryModel.h"
+#include "store/DataFolder.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tt::ui {
+
+// Inserts the items before `before`. `changed` runs after anything was written,
+// so the window can show the data as it now is; `correct` opens a Round of the
+// History screen on the entry screen, once the History screen has closed.
+// `blocked` says why this copy of the program may not write (another copy
+// uses the same Data folder, or it cannot be written); empty when it may.
+using CorrectOnEntryScreen = std::function<void(entry::Correction correction)>;
+using WriteBlocked = std::function<std::string()>;
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
+
+// The Player Set keys as the list holds them; none when it cannot be read.
+QStringList PlayerSetKeys(const store::DataFolder& data);
+// A question with Yes and No (No the default), and a plain message.
+bool AskYesNo(QWidget* parent, const QString& question);
+void Tell(QWidget* parent, const QString& message);
+// Says why nothing may be written, and gives true, when this copy may not write.
+bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say);
+
+}  // namespace tt::ui
