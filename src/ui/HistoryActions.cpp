@@ -5,8 +5,13 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <atomic>
+#include <climits>
 #include <optional>
+#include <thread>
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
@@ -77,6 +82,54 @@ void Export(QWidget* window, const store::DataFolder& data) {
     Tell(window, QStringLiteral("Exported to ") + path + QStringLiteral("."));
 }
 
+// "1 Round", "300 Rounds".
+QString Counted(int n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+// Runs the import on a thread of its own while the window shows how far it
+// has come; Cancel stops it before it is written, leaving the folder as it was.
+Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::DataFolder& data, std::string csv) {
+    QProgressDialog progress(QStringLiteral("Checking the file..."), QStringLiteral("Cancel"), 0, 0, window);
+    progress.setWindowTitle(ProgramTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::atomic<bool> cancel = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress] {
+        cancel = true;
+        progress.setLabelText(QStringLiteral("Cancelling..."));
+    });
+
+    QEventLoop loop;
+    std::optional<Result<history::ImportSummary>> outcome;
+    history::ImportControl control;
+    control.cancel = &cancel;
+    // Called on the import's thread: the dialog is changed on the window's.
+    control.progress = [&progress](history::ImportStage stage, std::size_t done, std::size_t total) {
+        QMetaObject::invokeMethod(&progress, [&progress, stage, done, total] {
+            if (progress.wasCanceled()) return;
+            progress.setLabelText(stage == history::ImportStage::Checking
+                                      ? QStringLiteral("Checking line %1 of %2...").arg(done).arg(total)
+                                      : QStringLiteral("Writing Player Set %1 of %2...").arg(done).arg(total));
+            progress.setMaximum(static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
+            progress.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        }, Qt::QueuedConnection);
+    };
+    std::thread worker([&] {
+        auto r = history::ImportCsv(data, csv, control);
+        QMetaObject::invokeMethod(&loop, [&outcome, &loop, r = std::move(r)]() mutable {
+            outcome.emplace(std::move(r));
+            loop.quit();
+        }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    progress.close();
+    return std::move(*outcome);
+}
+
 void Import(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
             const WriteBlocked& blocked) {
     if (Refused(window, blocked)) return;
@@ -89,13 +142,17 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
         return;
     }
     const QByteArray bytes = in.readAll();
-    auto imported = history::ImportCsv(data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    auto imported = ImportWithProgress(window, data, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!imported) {
         Tell(window, Q(imported.error().message));
         return;
     }
     changed();
-    Tell(window, QStringLiteral("Imported %1 Rounds of %2 Player Sets.").arg(imported->rounds).arg(imported->playerSets));
+    QString told = QStringLiteral("Imported %1 of %2.")
+                       .arg(Counted(imported->rounds, "Round", "Rounds"),
+                            Counted(imported->playerSets, "Player Set", "Player Sets"));
+    if (!imported->warning.empty()) told += QStringLiteral("\n\n") + Q(imported->warning);
+    Tell(window, told);
 }
 
 }  // namespace
