@@ -572,9 +572,3 @@ void RivalryScreen::Save(const QString& suffix) {
 
 }  // namespace tt::ui
 
-// The module's one entry (see RivalryMenu.cpp): shows the screen over
-// `parent` until it is closed.
-extern "C" Q_DECL_EXPORT void tt_show_rivalry(QWidget* parent, std::vector<tt::rivalry::SetRounds>* sets) {
-    tt::ui::RivalryScreen screen(parent, std::move(*sets));
-    screen.exec();
-}
