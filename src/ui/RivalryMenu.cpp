@@ -48,7 +48,7 @@ RivalryModule* LoadRivalryModule(const QString& path, QString& error) {
     }
     auto* module = qobject_cast<RivalryModule*>(instance);
     if (module == nullptr) {
-        error = QStringLiteral("The plugin '%1' is not the Rivalry screen of this version of the program.").arg(path);
+        error = QStringLiteral("The plugin '%1' is not the Rivalry screen's module.").arg(path);
         loader.unload();
     }
     return module;
