@@ -10,8 +10,8 @@
 
 #include "history/Keeper.h"
 #include "rivalry/LongHistory.h"
+#include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
-#include "ui/RivalryMenu.h"
 #include "ui/RivalryScreen.h"
 
 namespace {
@@ -35,7 +35,7 @@ void BM_OpenRivalryScreenAndDraw10000Rounds(benchmark::State& state) {
     Folder f;
     if (!f.ok) state.SkipWithError("no history");
     for (auto _ : state) {
-        ui::RivalryScreen screen(nullptr, ui::ReadRivalrySets(f.data));
+        ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
         QPixmap shown = screen.grab();
         benchmark::DoNotOptimize(shown);
     }
@@ -46,7 +46,7 @@ void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
     Folder f;
     if (!f.ok) state.SkipWithError("no history");
     for (auto _ : state) {
-        ui::RivalryScreen screen(nullptr, ui::ReadRivalrySets(f.data));
+        ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
         for (int i = 0; i < screen.tabs->count(); ++i) {
             screen.tabs->setCurrentIndex(i);
             QPixmap shown = screen.grab();
@@ -57,12 +57,12 @@ void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
 BENCHMARK(BM_OpenRivalryScreenAndDrawEveryTab10000Rounds)->Unit(benchmark::kMillisecond);
 
 // The parts: reading and replaying the histories alone.
-void BM_ReadRivalrySets10000Rounds(benchmark::State& state) {
+void BM_ReadSets10000Rounds(benchmark::State& state) {
     Folder f;
     if (!f.ok) state.SkipWithError("no history");
-    for (auto _ : state) benchmark::DoNotOptimize(ui::ReadRivalrySets(f.data));
+    for (auto _ : state) benchmark::DoNotOptimize(rivalry::ReadSets(f.data));
 }
-BENCHMARK(BM_ReadRivalrySets10000Rounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSets10000Rounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

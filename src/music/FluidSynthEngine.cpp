@@ -1,8 +1,5 @@
 #include "music/FluidSynthEngine.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,24 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <new>
-#include <system_error>
-#include <thread>
 
-#include "music/FluidSynthLibrary.h"
+#include "music/FluidSynthSong.h"
 #include "music/PulseOutput.h"
+#include "music/RenderAhead.h"
 #include "music/SynthDevice.h"
 
 namespace tt::music {
 namespace {
 
-// Events are sent at the start of each block of this many frames (1.5 ms at 44.1 kHz).
-constexpr int kBlockFrames = 64;
-
 void Quiet(int, const char*, void*) {}
-
-// The loaded library; only reached once LoadFluidSynth() has succeeded.
-const FluidSynthLibrary& Fs() { return *LoadFluidSynth(); }
 
 // FluidSynth, and ALSA beneath it, write their messages to stderr; the program
 // has no log, so they go nowhere. A failure reaches the user as the device's error.
@@ -41,81 +30,6 @@ void SilenceSynthLogs() {
     });
 }
 
-// The live synthesizer and the renderers' are made alike, so that they sound alike.
-fluid_settings_t* NewSettings(const FluidSynthOptions& options) {
-    fluid_settings_t* settings = Fs().new_fluid_settings();
-    if (settings == nullptr) return nullptr;
-    Fs().fluid_settings_setnum(settings, "synth.sample-rate", options.sampleRate);
-    Fs().fluid_settings_setnum(settings, "synth.gain", options.gain);
-    // Only the instruments a piece selects are read into memory.
-    Fs().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    Fs().fluid_settings_setint(settings, "audio.period-size", options.periodSize);
-    Fs().fluid_settings_setint(settings, "audio.periods", 2);
-    return settings;
-}
-
-void SendEvent(fluid_synth_t* synth, const MidiEvent& event) {
-    const int channel = event.status & 0x0F;
-    switch (event.status & 0xF0) {
-        case 0x80: Fs().fluid_synth_noteoff(synth, channel, event.data1); break;
-        case 0x90:
-            if (event.data2 == 0) {
-                Fs().fluid_synth_noteoff(synth, channel, event.data1);
-            } else {
-                Fs().fluid_synth_noteon(synth, channel, event.data1, event.data2);
-            }
-            break;
-        case 0xA0: Fs().fluid_synth_key_pressure(synth, channel, event.data1, event.data2); break;
-        case 0xB0: Fs().fluid_synth_cc(synth, channel, event.data1, event.data2); break;
-        case 0xC0: Fs().fluid_synth_program_change(synth, channel, event.data1); break;
-        case 0xD0: Fs().fluid_synth_channel_pressure(synth, channel, event.data1); break;
-        case 0xE0: Fs().fluid_synth_pitch_bend(synth, channel, event.data1 | (event.data2 << 7)); break;
-        default: break;
-    }
-}
-
-// A piece starts on channels reset afresh, with instruments only on the
-// channels it plays. The reset alone would select the first instrument on
-// all sixteen channels, and with samples loaded on demand that reads a
-// piano and a drum kit a piece may never use (16 MB with the larger
-// SoundFonts); so the SoundFont is out of the reset's sight while it runs,
-// and a channel that plays before choosing an instrument then gets the
-// first one, as the reset would have given it. The others wait for the
-// piece's own program changes.
-void StartChannels(fluid_synth_t* synth, int fontId, const MidiSong* song) {
-    constexpr int kOutOfSight = 16000;  // banks the pieces never ask for
-    Fs().fluid_synth_set_bank_offset(synth, fontId, kOutOfSight);
-    Fs().fluid_synth_system_reset(synth);
-    Fs().fluid_synth_set_bank_offset(synth, fontId, 0);
-    if (song == nullptr) return;
-    std::array<bool, 16> decided{};
-    for (const MidiEvent& event : song->events) {
-        const int channel = event.status & 0x0F;
-        const bool program = (event.status & 0xF0) == 0xC0;
-        if (decided[channel] || (!program && !event.IsNoteOn())) continue;
-        decided[channel] = true;
-        if (!program) Fs().fluid_synth_program_change(synth, channel, 0);
-    }
-}
-
-// How a song moves through one block of at most `chunk` frames from
-// `position`: the events due before the block ends go to `synth` (or are only
-// passed by, with no synth), and the frames the song plays in the block come
-// back, 0 once it has reached its end. The live callback and the renderer both
-// step a song through here, so that a rendering sounds as live synthesis does.
-int StepSong(fluid_synth_t* synth, const MidiSong& song, const std::vector<std::int64_t>& at, std::size_t& next,
-             std::int64_t position, std::int64_t endFrame, int chunk) {
-    while (next < song.events.size() && at[next] < position + chunk) {
-        if (synth != nullptr) SendEvent(synth, song.events[next]);
-        ++next;
-    }
-    if (position >= endFrame) return 0;
-    return static_cast<int>(std::min<std::int64_t>(chunk, endFrame - position));
-}
-
-// What a rendering holds after a piece's end: the release of its last notes
-// and the reverb dying away.
-constexpr double kReleaseSeconds = 2.5;
 // A piece stopped while it plays from its rendering fades out over this time,
 // as the live synthesizer's released notes would.
 constexpr double kFadeSeconds = 0.12;
@@ -127,94 +41,6 @@ constexpr double kDrainSeconds = 3.0;
 // place that plays, so that a renderer that falls behind does not make the
 // sound go back and forth between the two.
 constexpr double kLeadSeconds = 1.0;
-// The renderings kept: the program's two pieces.
-constexpr std::size_t kRenderingsKept = 2;
-
-// A piece rendered ahead: from its start through its end and its release, as
-// 16-bit stereo frames. Only its renderer writes it; `ready` counts the
-// frames there to be read, and only grows.
-struct Rendering {
-    std::shared_ptr<const MidiSong> song;
-    std::shared_ptr<const std::vector<std::int64_t>> eventFrames;
-    std::int64_t endFrame = 0;
-    std::int64_t frames = 0;            // the end and the release after it
-    std::vector<std::int16_t> samples;  // left, right, left...: sized before the first frame is ready
-    std::atomic<std::int64_t> ready{0};
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> finished{false};  // its renderer has ended, done or not
-
-    std::int64_t Ready() const { return ready.load(std::memory_order_acquire); }
-    bool Complete() const { return Ready() == frames; }
-    bool Failed() const { return finished.load(std::memory_order_acquire) && !Complete(); }
-
-    // Adds count frames from frame `from` on, times a gain that starts at
-    // `gain` and changes by `step` a frame. Frames not yet rendered add nothing.
-    void AddTo(float* left, float* right, std::int64_t from, int count, float gain = 1, float step = 0) const {
-        const std::int64_t end = std::min(from + count, Ready());
-        constexpr float kScale = 1.0f / 32767.0f;
-        for (std::int64_t f = from; f < end; ++f, ++left, ++right, gain += step) {
-            *left += gain * kScale * static_cast<float>(samples[static_cast<std::size_t>(2 * f)]);
-            *right += gain * kScale * static_cast<float>(samples[static_cast<std::size_t>(2 * f + 1)]);
-        }
-    }
-};
-
-std::int16_t ToSample(float value) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
-
-// The renderer's thread: plays the piece on a synthesizer of its own exactly
-// as the live callback would from its start (the same blocks, the events at
-// the same frames), then releases its notes at the end.
-void RenderAhead(const FluidSynthOptions& options, const std::string& font, Rendering& r) {
-    struct Finish {
-        Rendering& r;
-        ~Finish() { r.finished.store(true, std::memory_order_release); }
-    } finish{r};
-    // It must never take time the screens or the live sound need.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-    fluid_settings_t* settings = NewSettings(options);
-    if (settings == nullptr) return;
-    fluid_synth_t* synth = Fs().new_fluid_synth(settings);
-    const int fontId = synth != nullptr ? Fs().fluid_synth_sfload(synth, font.c_str(), 0) : FLUID_FAILED;
-    bool sized = false;
-    if (fontId != FLUID_FAILED) {
-        try {
-            r.samples.resize(static_cast<std::size_t>(2 * r.frames));
-            sized = true;
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    if (sized) {
-        StartChannels(synth, fontId, r.song.get());
-        std::array<float, kBlockFrames> left{}, right{};
-        std::int64_t position = 0;
-        std::size_t next = 0;
-        bool playing = true;
-        while (position < r.frames && !r.cancelled.load(std::memory_order_relaxed)) {
-            int chunk = static_cast<int>(std::min<std::int64_t>(kBlockFrames, r.frames - position));
-            if (playing) {
-                const int played = StepSong(synth, *r.song, *r.eventFrames, next, position, r.endFrame, chunk);
-                if (played == 0) {
-                    playing = false;
-                    Fs().fluid_synth_all_notes_off(synth, -1);
-                } else {
-                    chunk = played;
-                }
-            }
-            Fs().fluid_synth_write_float(synth, chunk, left.data(), 0, 1, right.data(), 0, 1);
-            for (int i = 0; i < chunk; ++i) {
-                r.samples[static_cast<std::size_t>(2 * (position + i))] = ToSample(left[static_cast<std::size_t>(i)]);
-                r.samples[static_cast<std::size_t>(2 * (position + i) + 1)] =
-                    ToSample(right[static_cast<std::size_t>(i)]);
-            }
-            position += chunk;
-            r.ready.store(position, std::memory_order_release);
-        }
-    }
-    if (synth != nullptr) Fs().delete_fluid_synth(synth);
-    Fs().delete_fluid_settings(settings);
-}
 
 }  // namespace
 
@@ -277,8 +103,6 @@ struct FluidSynthEngine::Impl {
 
     ~Impl() {
         output.reset();  // the output calls back into the synthesizer until it has stopped
-        for (Renderer& renderer : renderers) renderer.rendering->cancelled = true;
-        for (Renderer& renderer : renderers) renderer.thread.join();
         if (synth != nullptr) Fs().delete_fluid_synth(synth);
         if (settings != nullptr) Fs().delete_fluid_settings(settings);
     }
@@ -338,47 +162,6 @@ struct FluidSynthEngine::Impl {
     }
 
     std::int64_t ToFrame(double seconds) const { return std::llround(seconds * options.sampleRate); }
-
-    // The rendering of a song: a kept one of the same song, or a new one that
-    // a renderer starts on. Runs on the screens' thread and never waits for a
-    // renderer: one that is no longer wanted is told to stop and is joined
-    // once it has ended.
-    std::shared_ptr<const Rendering> RenderingOf(const std::shared_ptr<const MidiSong>& song,
-                                                 std::shared_ptr<const std::vector<std::int64_t>> eventFrames,
-                                                 std::int64_t endFrame) {
-        if (!options.renderAhead) return nullptr;
-        std::erase_if(renderers, [](Renderer& renderer) {
-            if (!renderer.rendering->finished.load(std::memory_order_acquire)) return false;
-            renderer.thread.join();
-            return true;
-        });
-        std::erase_if(kept, [](const std::shared_ptr<Rendering>& r) { return r->Failed(); });
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::shared_ptr<Rendering>& r) {
-            return r->song->seconds == song->seconds && r->song->events == song->events;
-        });
-        if (same != kept.end()) {
-            std::rotate(kept.begin(), same, same + 1);
-            return kept.front();
-        }
-        auto rendering = std::make_shared<Rendering>();
-        rendering->song = song;
-        rendering->eventFrames = std::move(eventFrames);
-        rendering->endFrame = endFrame;
-        rendering->frames = endFrame + ToFrame(kReleaseSeconds);
-        try {
-            renderers.push_back(Renderer{rendering, std::thread([options = options, font = fontPath, rendering] {
-                                             RenderAhead(options, font, *rendering);
-                                         })});
-        } catch (const std::system_error&) {
-            return nullptr;  // no thread to be had: the piece plays live
-        }
-        kept.insert(kept.begin(), rendering);
-        while (kept.size() > kRenderingsKept) {
-            kept.back()->cancelled = true;
-            kept.pop_back();
-        }
-        return rendering;
-    }
 
     // What the song is and where it stands. The screens' side changes it under
     // the lock; the audio side takes a copy, synthesizes without the lock, and
@@ -538,11 +321,6 @@ struct FluidSynthEngine::Impl {
         ++track.change;
     }
 
-    struct Renderer {
-        std::shared_ptr<Rendering> rendering;
-        std::thread thread;
-    };
-
     FluidSynthOptions options;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
@@ -551,10 +329,8 @@ struct FluidSynthEngine::Impl {
     std::unique_ptr<AudioOutput> output;
     std::string driverName;
 
-    // The screens' side's: the renderings kept (the latest first) and the
-    // renderers not yet joined.
-    std::vector<std::shared_ptr<Rendering>> kept;
-    std::vector<Renderer> renderers;
+    // The screens' side's.
+    RenderAhead renderAhead{options};
 
     // The audio side's own.
     bool liveOff = false;         // the rendering is heard instead of the live synthesizer
@@ -580,7 +356,8 @@ SynthError FluidSynthEngine::Load(std::shared_ptr<const MidiSong> song) {
     frames->reserve(song->events.size());
     for (const MidiEvent& event : song->events) frames->push_back(impl_->ToFrame(event.seconds));
     const std::int64_t endFrame = impl_->ToFrame(song->seconds);
-    std::shared_ptr<const Rendering> rendering = impl_->RenderingOf(song, frames, endFrame);
+    std::shared_ptr<const Rendering> rendering =
+        impl_->options.renderAhead ? impl_->renderAhead.Of(impl_->fontPath, song, frames, endFrame) : nullptr;
     impl_->Update([&](Impl::Track& t) {
         t.song = std::move(song);
         t.eventFrames = std::move(frames);

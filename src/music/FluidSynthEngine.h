@@ -7,14 +7,11 @@
 // One synthesizer and one audio output serve the whole run: they are made when
 // the first piece loads, and a new piece only changes what the callback plays.
 //
-// Each piece is also rendered ahead, once, by a synthesizer of its own on a
-// thread of low priority: from its start through its end and the release of
-// its last notes, into memory (16-bit stereo, about 10 MB a minute). As soon
-// as that rendering is ahead of the place that plays, the callback copies it
-// instead of synthesizing, so a looping piece costs its synthesis once rather
-// than on every pass, and the live synthesizer is heard again only where the
-// rendering does not reach. The last two pieces' renderings are kept, so
-// coming back to a piece does not render it again.
+// Each piece is also rendered ahead (RenderAhead.h). As soon as that
+// rendering is ahead of the place that plays, the callback copies it instead
+// of synthesizing, and the live synthesizer is heard again only where the
+// rendering does not reach.
+//
 // The audio thread may sit for a second or more in a write to a slow sound
 // server, so the screens' thread never joins it and never waits for it: every
 // FluidSynth call after the set-up (events, resets, program changes, and so

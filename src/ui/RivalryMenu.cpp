@@ -3,21 +3,18 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMenu>
+#include <QPluginLoader>
 #include <QWidget>
 
-#include "history/Keeper.h"
-#include "store/SetupLists.h"
+#include "rivalry/ReadSets.h"
 #include "ui/MessageBoxes.h"
-#include "ui/Resources.h"
+#include "ui/RivalryModule.h"
 
 namespace tt::ui {
 namespace {
 
 constexpr const char* kModuleFile = "tolvek-tourney-rivalry.so";
-
-using ShowFunction = void (*)(QWidget*, std::vector<rivalry::SetRounds>*);
 
 // The module beside the program (a program folder of its own, or the build),
 // else where a system install puts it. Only these two places are tried: the
@@ -32,31 +29,37 @@ QString ModulePath() {
 
 }  // namespace
 
-std::vector<rivalry::SetRounds> ReadRivalrySets(const store::DataFolder& data) {
-    std::vector<rivalry::SetRounds> sets;
-    auto keys = store::ReadEntries(data, store::SetupList::Keys);
-    if (!keys) return sets;
-    for (const std::string& key : *keys) {
-        auto st = history::ReadHistoryState(data, key);
-        if (!st || st->agreement == history::Agreement::NoHistory) continue;
-        sets.push_back(rivalry::FromHistory(st->history, st->replayed));
+RivalryModule* LoadRivalryModule(const QString& path, QString& error) {
+    // A missing module is told as the system's loader tells it; Qt's own
+    // words for it ("The shared library was not found.") leave out where.
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("Cannot load library %1: (%1: cannot open shared object file: No such file or directory)")
+                    .arg(path);
+        return nullptr;
     }
-    return sets;
+    QPluginLoader loader(path);
+    // Every symbol the module needs is looked up as it loads, so that a
+    // missing one is an error here rather than a crash in the screen.
+    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    QObject* instance = loader.instance();
+    if (instance == nullptr) {
+        error = loader.errorString();
+        return nullptr;
+    }
+    auto* module = qobject_cast<RivalryModule*>(instance);
+    if (module == nullptr) {
+        error = QStringLiteral("The plugin '%1' is not the Rivalry screen's module.").arg(path);
+        loader.unload();
+    }
+    return module;
 }
 
 bool ShowRivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> sets, QString& error) {
     // Loaded once and kept for the rest of the run.
-    static ShowFunction show = nullptr;
-    if (show == nullptr) {
-        QLibrary module(ModulePath());
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        show = reinterpret_cast<ShowFunction>(module.resolve("tt_show_rivalry"));
-        if (show == nullptr) {
-            error = module.errorString();
-            return false;
-        }
-    }
-    show(parent, &sets);
+    static RivalryModule* module = nullptr;
+    if (module == nullptr) module = LoadRivalryModule(ModulePath(), error);
+    if (module == nullptr) return false;
+    module->Show(parent, std::move(sets));
     return true;
 }
 
@@ -67,7 +70,7 @@ void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::
     file->insertAction(before, item);
     QObject::connect(item, &QAction::triggered, window, [window, &data] {
         QString error;
-        if (!ShowRivalryScreen(window, ReadRivalrySets(data), error)) {
+        if (!ShowRivalryScreen(window, rivalry::ReadSets(data), error)) {
             QtMessageBoxes().Show(QStringLiteral("The Rivalry screen could not be opened: ") + error, 48);
         }
     });

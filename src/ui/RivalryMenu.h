@@ -1,8 +1,8 @@
 #pragma once
-// File > "Rivalry...": reads every Player Set's history and opens the Rivalry
-// screen on it. The screen lives in a module of its own
-// (tolvek-tourney-rivalry.so, RivalryScreen.h), loaded when it is first asked
-// for, so that Qt Charts is not loaded with every start of the program.
+// File > "Rivalry...": reads every Player Set's history (rivalry/ReadSets.h)
+// and opens the Rivalry screen on it. The screen lives in a Qt plugin of its
+// own (tolvek-tourney-rivalry.so, RivalryModule.h), loaded when it is first
+// asked for, so that Qt Charts is not loaded with every start of the program.
 
 #include <QString>
 #include <vector>
@@ -16,11 +16,15 @@ class QWidget;
 
 namespace tt::ui {
 
+class RivalryModule;
+
 // Inserts "Rivalry..." before `before`.
 void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data);
 
-// Every Player Set with a history in the folder, with its Rounds.
-std::vector<rivalry::SetRounds> ReadRivalrySets(const store::DataFolder& data);
+// Loads the Rivalry screen's module from `path`; it stays loaded for the rest
+// of the run. Nothing, with the reason in `error`, when the file is missing,
+// is no Qt plugin, was built for another Qt, or is another plugin.
+RivalryModule* LoadRivalryModule(const QString& path, QString& error);
 
 // Shows the Rivalry screen on the sets over `parent` until it is closed.
 // False, with the reason in `error`, when its module cannot be loaded.

@@ -24,7 +24,6 @@ class QTableWidget;
 
 namespace tt::ui {
 
-
 class RivalryScreen : public QDialog {
     Q_OBJECT
 public:
@@ -55,12 +54,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
     void Fill();
-    void FillRatings();
     void Save(const QString& suffix);
 
     std::vector<rivalry::SetRounds> sets_;
-    std::vector<rivalry::PersonRating> ratings_;
 };
 
 }  // namespace tt::ui

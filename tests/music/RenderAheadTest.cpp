@@ -1,9 +1,13 @@
-// A piece rendered ahead plays from its rendering: it must sound as the live
-// synthesizer would have sounded, through its end, its release, the loop's
-// restart and a stop.
+// The rendering ahead (music/RenderAhead.h): a rendering gives only what is
+// rendered; the last two pieces are kept and a failed one is made again; and a
+// piece played from its rendering sounds as the live synthesizer would have
+// sounded, through its end, its release, the loop's restart and a stop.
+
+#include "music/RenderAhead.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -17,6 +21,92 @@ using testing::OfflineSynth;
 
 constexpr double kRate = 44100;
 const std::string kPiece = std::string(TT_MID_DIR) + "/1.Mid";
+
+// A rendering adds only the frames already rendered, at the gain asked for.
+TEST(Rendering, AddsOnlyWhatIsRenderedAtItsGain) {
+    Rendering r;
+    r.frames = 3;
+    r.samples = {32767, -32767, 16384, 0, 100, 100};
+    r.ready = 2;
+    std::array<float, 3> left{0.5f, 0.5f, 0.5f}, right{};
+    r.AddTo(left.data(), right.data(), 1, 3);  // frames 1 to 3: only frame 1 is there
+    EXPECT_FLOAT_EQ(left[0], 0.5f + 16384.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(right[0], 0.0f);
+    EXPECT_FLOAT_EQ(left[1], 0.5f);
+    EXPECT_FLOAT_EQ(left[2], 0.5f);
+
+    std::array<float, 2> fadeLeft{}, fadeRight{};
+    r.AddTo(fadeLeft.data(), fadeRight.data(), 0, 2, 1.0f, -0.5f);  // a fade: gain 1, then 0.5
+    EXPECT_FLOAT_EQ(fadeLeft[0], 1.0f);
+    EXPECT_FLOAT_EQ(fadeRight[0], -1.0f);
+    EXPECT_FLOAT_EQ(fadeLeft[1], 0.5f * 16384.0f / 32767.0f);
+}
+
+// One note of a tenth of a second.
+std::shared_ptr<const MidiSong> Note(std::uint8_t key) {
+    auto song = std::make_shared<MidiSong>();
+    song->seconds = 0.1;
+    song->events = {{0.0, 0x90, key, 100, 0.1}, {0.1, 0x80, key, 0, 0.0}};
+    return song;
+}
+
+class KeptRenderings : public ::testing::Test {
+protected:
+    std::shared_ptr<const Rendering> Of(const std::shared_ptr<const MidiSong>& song, const std::string& soundFont) {
+        auto frames = std::make_shared<std::vector<std::int64_t>>();
+        for (const MidiEvent& event : song->events) frames->push_back(std::llround(event.seconds * kRate));
+        return ahead.Of(soundFont, song, frames, std::llround(song->seconds * kRate));
+    }
+    std::shared_ptr<const Rendering> Of(const std::shared_ptr<const MidiSong>& song) { return Of(song, font); }
+
+    static bool WaitFinished(const Rendering& r) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!r.finished && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return r.finished;
+    }
+
+    const std::string font = ChosenSoundFont();
+    RenderAhead ahead{FluidSynthOptions{}};
+};
+
+TEST_F(KeptRenderings, APieceIsRenderedThroughItsEndAndItsRelease) {
+    const auto r = Of(Note(60));
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(WaitFinished(*r));
+    EXPECT_TRUE(r->Complete());
+    EXPECT_FALSE(r->Failed());
+    EXPECT_EQ(r->frames, std::llround((0.1 + kReleaseSeconds) * kRate));
+    const auto loudest = std::max_element(r->samples.begin(), r->samples.end(),
+                                          [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*loudest), 300) << "the note is not heard";
+}
+
+TEST_F(KeptRenderings, TheLastTwoPiecesAreKept) {
+    const auto a = Of(Note(60));
+    EXPECT_EQ(Of(Note(60)), a) << "the same piece, read again, is the same rendering";
+    const auto b = Of(Note(62));
+    EXPECT_NE(b, a);
+    EXPECT_EQ(Of(Note(60)), a);  // now the latest
+    const auto c = Of(Note(64));  // the third: the one used least lately goes
+    EXPECT_TRUE(b->cancelled);
+    EXPECT_FALSE(a->cancelled);
+    EXPECT_EQ(Of(Note(60)), a);
+    EXPECT_EQ(Of(Note(64)), c);
+    EXPECT_NE(Of(Note(62)), b);  // rendered anew
+}
+
+TEST_F(KeptRenderings, ARenderingThatFailedIsMadeAgain) {
+    const auto failed = Of(Note(60), "/no/such/font.sf2");
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(WaitFinished(*failed));
+    EXPECT_TRUE(failed->Failed());
+    const auto again = Of(Note(60));
+    EXPECT_NE(again, failed);
+    ASSERT_TRUE(WaitFinished(*again));
+    EXPECT_TRUE(again->Complete());
+}
 
 bool WaitRendered(OfflineSynth& synth) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);

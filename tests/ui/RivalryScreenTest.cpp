@@ -21,9 +21,9 @@
 #include <set>
 
 #include "history/Keeper.h"
+#include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/RivalryMenu.h"
 #include "ui/RivalryScreen.h"
 
 namespace tt::ui {
@@ -110,7 +110,7 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
     history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
     h.events.push_back({history::EventKind::Round, "2026-05-01 20:00:00", MakeRound("Bob", "Ann", "Easy", 130, 100), 0, {}});
     f.Write(h);
-    RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     ExpectEveryTabDrawn(screen);
     EXPECT_EQ(PointsOf(screen.roundsChart, 0), 1u);
@@ -135,12 +135,12 @@ TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
     auto st = history::ReadHistoryState(f.data, "Bob&Ann(Easy)");
     ASSERT_TRUE(st.ok()) << st.error().message;
     ASSERT_EQ(st->agreement, history::Agreement::Agree);
-    RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     ExpectEveryTabDrawn(screen);
     // Every line runs from the first Round to the last and reaches the highest
     // and lowest figure, though drawn with fewer points than there are Rounds.
-    const auto sets = ReadRivalrySets(f.data);
+    const auto sets = rivalry::ReadSets(f.data);
     const rivalry::SetRivalry r = rivalry::Analyse(sets.front());
     int high1 = 0, low1 = kMaxRoundTotal;
     for (const auto& p : r.rounds) {
@@ -170,7 +170,7 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
                        "2026-04-01 19:00:00", {}};
     h.events.push_back({history::EventKind::Round, "2026-05-01 20:00:00", MakeRound("Bob", "Ann", "Easy", 90, 100), 0, {}});
     f.Write(h);
-    RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("2026-04-01 19:00:00")));
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Rounds")));
 }
@@ -178,7 +178,7 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
     Folder f;
     f.Write(Rounds(30));
-    RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
@@ -203,7 +203,7 @@ TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
 TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
     Folder f;
     f.Write(Rounds(5));
-    RivalryScreen screen(nullptr, ReadRivalrySets(f.data));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     screen.show();
     QApplication::setActiveWindow(&screen);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
