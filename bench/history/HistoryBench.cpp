@@ -2,14 +2,21 @@
 // - replaying a 10,000-Round history after a correction near its start, from
 //   the parsed events and from the file's bytes, beside the fold alone;
 // - recording a Round with its history line, beside a bare durable replace of
-//   the player-set file plus a bare durable append of the same line.
+//   the player-set file plus a bare durable append of the same line;
+// - importing 100,000 Rounds in 100 Player Sets (its time, and its peak memory
+//   in a process of its own), beside bare durable writes of the files it leaves.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <map>
 #include <random>
 
+#include "history/Csv.h"
 #include "history/Keeper.h"
 #include "recording/Validation.h"
 #include "store/SetupLists.h"
@@ -137,6 +144,89 @@ void BM_BareDurableReplacePlusAppend(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareDurableReplacePlusAppend)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// An export of 100 Player Sets of 1,000 Rounds each (about 12 MiB).
+const std::string& HundredThousandRoundExport() {
+    static const std::string csv = [] {
+        store::DataFolder folder(bench::FreshFolder("tt-bench-import-source"));
+        if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) return std::string();
+        std::mt19937 rng(100);
+        for (int set = 0; set < 100; ++set) {
+            const std::string p1 = "Player" + std::to_string(set);
+            history::History h{PlayerSetKey(p1, "Ann", "Easy"), std::nullopt, "", {}};
+            for (int i = 0; i < 1000; ++i) {
+                auto round = RandomRound(rng);
+                round.player1 = p1;
+                h.events.push_back({history::EventKind::Round, "2026-09-01 20:00:00", round, 0, {}});
+            }
+            auto replayed = history::Replay(h);
+            if (!replayed || !history::WriteNewHistory(folder, h).ok() ||
+                !store::ReplacePlayerSet(folder, h.key, *replayed->file).ok() ||
+                !store::AddEntry(folder, store::SetupList::Keys, h.key).ok())
+                return std::string();
+        }
+        auto all = history::ExportAllCsv(folder);
+        return all ? *all : std::string();
+    }();
+    return csv;
+}
+
+void BM_Import100000RoundsIn100Sets(benchmark::State& state) {
+    const std::string& csv = HundredThousandRoundExport();
+    if (csv.empty()) state.SkipWithError("the export could not be made");
+    state.counters["bytes"] = static_cast<double>(csv.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        store::DataFolder folder(bench::FreshFolder("tt-bench-import"));
+        const bool ready = folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok();
+        state.ResumeTiming();
+        auto r = ready ? history::ImportCsv(folder, csv) : Result<history::ImportSummary>(Error{"no folder"});
+        if (!r || r->rounds != 100000) state.SkipWithError(r ? "not every Round was imported" : r.error().message.c_str());
+    }
+}
+BENCHMARK(BM_Import100000RoundsIn100Sets)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The import's peak memory: the import alone in a child process, whose
+// largest resident size the system reports when it ends. The CSV's bytes,
+// which the program reads into memory first, are part of it.
+void BM_Import100000RoundsPeakMemory(benchmark::State& state) {
+    const std::string& csv = HundredThousandRoundExport();
+    double peakMiB = 0;
+    for (auto _ : state) {
+        store::DataFolder folder(bench::FreshFolder("tt-bench-import-memory"));
+        if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) state.SkipWithError("no folder");
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(history::ImportCsv(folder, csv).ok() ? 0 : 1);
+        int status = 0;
+        struct rusage usage {};
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the import failed");
+        peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    state.counters["peak_MiB"] = peakMiB;
+}
+BENCHMARK(BM_Import100000RoundsPeakMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor: the files such an import leaves (100 histories, 100 player-set
+// files, three lists and Listc), each written by a bare durable replace.
+void BM_BareDurableWritesOfTheImportsFiles(benchmark::State& state) {
+    const std::string& csv = HundredThousandRoundExport();
+    store::DataFolder imported(bench::FreshFolder("tt-bench-import-files"));
+    std::map<std::filesystem::path, std::string> files;
+    if (imported.EnsureFolders().ok() && store::EnsureSetList(imported).ok() && history::ImportCsv(imported, csv).ok())
+        for (const auto& e : std::filesystem::recursive_directory_iterator(imported.Data()))
+            if (e.is_regular_file()) files[std::filesystem::relative(e.path(), imported.Data())] = bench::ReadAll(e.path());
+    if (files.size() < 200) state.SkipWithError("the import failed");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto root = bench::FreshFolder("tt-bench-import-bare");
+        for (const char* sub : {"Players", "Setup", "History"}) std::filesystem::create_directories(root / sub);
+        state.ResumeTiming();
+        for (const auto& [path, bytes] : files)
+            if (!bench::BareReplace(root / path, root / path.parent_path() / "Temp", bytes, true)) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_BareDurableWritesOfTheImportsFiles)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,4 +46,15 @@ inline std::filesystem::path FreshFolder(const char* name) {
     return p;
 }
 
+// A file's bytes, as they are.
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+        char buf[65536];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 }  // namespace tt::bench

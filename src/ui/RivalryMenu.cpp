@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
 #include <QPluginLoader>
 #include <QWidget>
 
@@ -70,7 +73,23 @@ void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::
     file->insertAction(before, item);
     QObject::connect(item, &QAction::triggered, window, [window, &data] {
         QString error;
-        if (!ShowRivalryScreen(window, rivalry::ReadSets(data), error)) {
+        std::vector<std::string> problems;
+        auto sets = rivalry::ReadSets(data, &problems);
+        if (!problems.empty()) {
+            // Drawn from the histories all the same, but never without a word.
+            QStringList lines;
+            for (const auto& p : problems) lines << QString::fromStdString(p);
+            QMessageBox box(QMessageBox::Warning, ProgramTitle(),
+                            QStringLiteral("Not every Player Set can be shown as its file stands:"), QMessageBox::NoButton,
+                            window);
+            box.setInformativeText(lines.join(QStringLiteral("\n\n")));
+            QPushButton* show = box.addButton(QStringLiteral("Show Rivalry"), QMessageBox::AcceptRole);
+            box.addButton(QMessageBox::Cancel);
+            box.setDefaultButton(show);
+            box.exec();
+            if (box.clickedButton() != show) return;
+        }
+        if (!ShowRivalryScreen(window, std::move(sets), error)) {
             QtMessageBoxes().Show(QStringLiteral("The Rivalry screen could not be opened: ") + error, 48);
         }
     });

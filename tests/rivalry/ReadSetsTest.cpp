@@ -58,8 +58,14 @@ TEST_F(ReadSetsTest, EveryListedSetWithAHistoryInTheListsOrder) {
     Write(eve);
     std::filesystem::remove(data.PlayerSetPath(eve.key));  // the file lost: the history still tells the Rounds
 
-    const std::vector<SetRounds> sets = ReadSets(data);
+    std::vector<std::string> problems;
+    const std::vector<SetRounds> sets = ReadSets(data, &problems);
     ASSERT_EQ(sets.size(), 3u);
+    // Neither the damaged history nor the lost file goes by without a word.
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].rfind("The history of Cat&Dan(Hard) is damaged", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find("left out"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], "The file of Eve&Fay(Hard) is missing. It can be rebuilt from its history (File > History...).");
     EXPECT_EQ(sets[0].key, zed.key);
     EXPECT_TRUE(sets[0].baseline.has_value());
     EXPECT_EQ(sets[0].baselineWhen, "2026-04-01 19:00:00");
