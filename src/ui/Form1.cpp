@@ -28,9 +28,10 @@ Form1::Form1(ScreenManager& screens) : screens_(screens) {
     SetPicture(QStringLiteral("FLAG"));
     Picture1->SetPicture(QStringLiteral("TTR1"));
 
-    Timer1 = new Timer(this, 3000, true);
-    Timer2 = new Timer(this, 3000, false);
-    Timer3 = new Timer(this, 4300, true);
+    Clock& clock = screens_.TimerClock();
+    Timer1 = new Timer(this, clock, 3000, true);
+    Timer2 = new Timer(this, clock, 3000, false);
+    Timer3 = new Timer(this, clock, 4300, true);
     connect(Timer1, &Timer::Tick, this, &Form1::SecondCard);
     connect(Timer2, &Timer::Tick, this, &Form1::HandOver);
     connect(Timer3, &Timer::Tick, this, &Form1::StartMusic);
