@@ -1,8 +1,10 @@
-// The splash: its window, its cards, the music it starts with Mid, and the
-// hand-over to the main window, which lets that music play on.
+// The splash: its window, its cards, the music it starts with Mid, the
+// hand-over to the main window, which lets that music play on, and the skip
+// that brings the hand-over forward.
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,68 @@ TEST_F(SplashTest, TheTimeline) {
     EXPECT_EQ(h.manager->Splash(), nullptr);
     h.clock.Advance(100);
     EXPECT_EQ(h.music.calls, (std::vector<std::string>{"play " + Piece1() + " loop"})) << "the piece plays on";
+}
+
+// Escape or a click, at any moment of the splash, brings on the main window as
+// the whole splash would have: piece 1 started once and playing on, Mid back
+// at 0, the splash gone and its timers with it.
+TEST_F(SplashTest, EscapeOrAClickSkipsToTheMainWindowWithThePieceAsAfterTheSplash) {
+    enum class Way { Escape, ClickOnTheCard, ClickOnTheFlag, RightClick };
+    struct Case {
+        const char* name;
+        int atMs;
+        Way way;
+    };
+    const Case cases[] = {
+        {"Escape at once", 0, Way::Escape},
+        {"click on the first card", 1000, Way::ClickOnTheCard},
+        {"click on the flag beside the second card", 3500, Way::ClickOnTheFlag},
+        {"right click", 4000, Way::RightClick},
+        {"Escape with the music playing", 5000, Way::Escape},
+        {"click a moment before the hand-over", 5999, Way::ClickOnTheCard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness each{WithSplash()};
+        each.manager->Start();
+        QPointer<Form1> form(qobject_cast<Form1*>(each.manager->Splash()));
+        ASSERT_FALSE(form.isNull());
+        each.clock.Advance(c.atMs);
+        const std::vector<std::string> before = each.music.calls;
+        // Clicks as the window gets them, to whatever lies under the pointer.
+        QWindow* window = form->windowHandle();
+        const QPoint card = form->Picture1->mapTo(form.data(), form->Picture1->rect().center());
+        const QPoint flag(20, 20);
+        switch (c.way) {
+            case Way::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
+            case Way::ClickOnTheCard: QTest::mouseClick(window, Qt::LeftButton, {}, card); break;
+            case Way::ClickOnTheFlag: QTest::mouseClick(window, Qt::LeftButton, {}, flag); break;
+            case Way::RightClick: QTest::mouseClick(window, Qt::RightButton, {}, flag); break;
+        }
+        Form3* main = each.manager->Main();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(each.manager->Splash(), nullptr);
+        EXPECT_EQ(each.manager->State().Mid, 0);
+        const std::string piece1 = "play " + (each.Folder() / "Mid" / "1.Mid").string() + " loop";
+        EXPECT_EQ(each.music.calls, std::vector<std::string>{piece1}) << "the piece started once, before or now";
+        EXPECT_EQ(before.empty(), c.atMs < 4300);
+        FlushDeletes();
+        EXPECT_TRUE(form.isNull()) << "the splash is unloaded";
+
+        each.clock.Advance(7000);
+        EXPECT_EQ(each.music.calls, std::vector<std::string>{piece1}) << "the piece plays on";
+        EXPECT_EQ(each.manager->Main(), main) << "shown once";
+    }
+}
+
+TEST_F(SplashTest, OtherKeysLeaveTheSplashUp) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Q}) QTest::keyClick(splash->windowHandle(), key);
+    QTest::keyClick(splash->windowHandle(), Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_EQ(h.manager->Splash(), splash);
+    EXPECT_EQ(h.manager->Main(), nullptr);
+    EXPECT_TRUE(h.music.calls.empty());
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR1"));
 }
 
 }  // namespace
