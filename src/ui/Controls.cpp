@@ -143,10 +143,9 @@ void Line::paintEvent(QPaintEvent*) {
 
 // ---- Timer
 
-Timer::Timer(QObject* owner, int intervalMs, bool enabled)
-    : QObject(owner), interval_(intervalMs), enabled_(enabled) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Timer::OnTimeout);
+Timer::Timer(QObject* owner, Clock& clock, int intervalMs, bool enabled)
+    : QObject(owner), clock_(clock), alarm_(clock.NewAlarm([this] { OnTimeout(); })), interval_(intervalMs),
+      enabled_(enabled) {
     Restart();
 }
 
@@ -164,7 +163,7 @@ void Timer::SetGroup(TimerGroup* group) {
 
 int Timer::RemainingMs() const {
     if (group_ && group_->OnClock(this)) return group_->RemainingMs();
-    return timer_.isActive() ? timer_.remainingTime() : -1;
+    return alarm_->RemainingMs();
 }
 
 void Timer::SetInterval(int ms) {
@@ -181,9 +180,9 @@ void Timer::SetEnabled(bool enabled) {
 void Timer::Restart() {
     if (group_) group_->Update();
     if (enabled_ && interval_ > 0 && !(group_ && group_->OnClock(this)))
-        timer_.start(interval_);
+        alarm_->Start(interval_);
     else
-        timer_.stop();
+        alarm_->Stop();
 }
 
 void Timer::OnTimeout() {
@@ -196,11 +195,8 @@ void Timer::OnTimeout() {
 
 // ---- TimerGroup
 
-TimerGroup::TimerGroup(QObject* owner, int intervalMs) : QObject(owner), interval_(intervalMs) {
-    clock_.setTimerType(Qt::PreciseTimer);
-    clock_.setInterval(interval_);
-    connect(&clock_, &QTimer::timeout, this, &TimerGroup::OnTimeout);
-}
+TimerGroup::TimerGroup(QObject* owner, Clock& clock, int intervalMs)
+    : QObject(owner), alarm_(clock.NewAlarm([this] { OnTimeout(); })), interval_(intervalMs) {}
 
 TimerGroup::~TimerGroup() {
     const std::vector<Timer*> members = members_;
@@ -216,10 +212,10 @@ void TimerGroup::Remove(Timer* timer) {
 
 void TimerGroup::Update() {
     const bool wanted = std::any_of(members_.begin(), members_.end(), [this](const Timer* t) { return OnClock(t); });
-    if (wanted && !clock_.isActive())
-        clock_.start();
+    if (wanted && !alarm_->Active())
+        alarm_->Start(interval_);
     else if (!wanted)
-        clock_.stop();
+        alarm_->Stop();
 }
 
 void TimerGroup::OnTimeout() {

@@ -9,11 +9,12 @@
 //               dotted frame shows the focus. Its accessible name is the text
 //               its picture shows ("Instructions", "Next record set", ...).
 //   Line        a one-pixel line between two points.
-//   Timer       Interval (ms) and Enabled, ticking as the forms expect:
-//               enabling a running timer changes nothing; a changed interval
-//               counts from the change; a tick may change or stop its own
-//               timer; a timer whose handler is still running (say, inside a
-//               message box) is not delivered again until it returns.
+//   Timer       Interval (ms) and Enabled, ticking as the forms expect on the
+//               clock it is given (Clock.h): enabling a running timer changes
+//               nothing; a changed interval counts from the change; a tick may
+//               change or stop its own timer; a timer whose handler is still
+//               running (say, inside a message box) is not delivered again
+//               until it returns.
 //
 // Combo boxes, buttons and labels are Qt's own widgets; PlaceTwips and
 // MakeCombo give them their design places and looks.
@@ -23,10 +24,11 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+#include "ui/Clock.h"
 #include "ui/Twips.h"
 
 namespace tt::ui {
@@ -105,8 +107,10 @@ class TimerGroup;
 class Timer : public QObject {
     Q_OBJECT
 public:
-    Timer(QObject* owner, int intervalMs, bool enabled);
+    Timer(QObject* owner, Clock& clock, int intervalMs, bool enabled);
     ~Timer() override;
+
+    Clock& RunsOn() const { return clock_; }
 
     // While its interval is the group's, the timer ticks on the group's clock
     // rather than its own (nullptr: always its own).
@@ -132,7 +136,8 @@ private:
     void Restart();
     void OnTimeout();
 
-    QTimer timer_;
+    Clock& clock_;
+    std::unique_ptr<Clock::Alarm> alarm_;
     TimerGroup* group_ = nullptr;
     int interval_;
     bool enabled_;
@@ -142,15 +147,15 @@ private:
 // One clock for timers of the same short interval: each of its ticks ticks
 // every member running at that interval, in the order they were put in the
 // group, so several fast timers cost one wake-up (and one repaint of what
-// they move) a period instead of one each.
+// they move) a period instead of one each. Its members run on its clock.
 class TimerGroup : public QObject {
     Q_OBJECT
 public:
-    TimerGroup(QObject* owner, int intervalMs);
+    TimerGroup(QObject* owner, Clock& clock, int intervalMs);
     ~TimerGroup() override;
 
     int Interval() const { return interval_; }
-    int RemainingMs() const { return clock_.isActive() ? clock_.remainingTime() : -1; }
+    int RemainingMs() const { return alarm_->RemainingMs(); }
 
 private:
     friend class Timer;
@@ -160,7 +165,7 @@ private:
     void Update();  // the clock runs while a member is on it
     void OnTimeout();
 
-    QTimer clock_;
+    std::unique_ptr<Clock::Alarm> alarm_;
     int interval_;
     std::vector<Timer*> members_;
 };

@@ -1,5 +1,7 @@
 #include "ui/Form1.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "ui/Form3.h"
@@ -20,6 +22,7 @@ Form1::Form1(ScreenManager& screens) : screens_(screens) {
 
     Picture1 = new PictureBox(Surface(), 1882, 1703);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on the card skips the splash too
     // The pictures are drawn before the window is mapped, and set as its
     // design, so that its first frame is the flag and the card rather than a
     // bare background while they render. Drawn first, they also give the
@@ -28,9 +31,10 @@ Form1::Form1(ScreenManager& screens) : screens_(screens) {
     SetPicture(QStringLiteral("FLAG"));
     Picture1->SetPicture(QStringLiteral("TTR1"));
 
-    Timer1 = new Timer(this, 3000, true);
-    Timer2 = new Timer(this, 3000, false);
-    Timer3 = new Timer(this, 4300, true);
+    Clock& clock = screens_.TimerClock();
+    Timer1 = new Timer(this, clock, 3000, true);
+    Timer2 = new Timer(this, clock, 3000, false);
+    Timer3 = new Timer(this, clock, 4300, true);
     connect(Timer1, &Timer::Tick, this, &Form1::SecondCard);
     connect(Timer2, &Timer::Tick, this, &Form1::HandOver);
     connect(Timer3, &Timer::Tick, this, &Form1::StartMusic);
@@ -62,6 +66,23 @@ void Form1::StartMusic() {
     screens_.Music().PlayMusic(screens_.MusicFile(1), true);
     if (self) Timer3->Stop();
 }
+
+void Form1::Skip() {
+    if (!Loaded()) return;
+    QPointer<Form1> self(this);
+    if (Timer3->Enabled()) StartMusic();
+    if (self) HandOver();
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Skip();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+void Form1::mousePressEvent(QMouseEvent*) { Skip(); }
 
 void Form1::HandOver() {
     if (!Loaded()) return;

@@ -10,6 +10,10 @@
 //   6000 ms  Timer2: the main window is loaded and shown (seeing Mid = 1 it
 //            lets the piece play on) and the splash is unloaded
 //
+// Escape or a click anywhere on the splash skips it: the music starts as at
+// 4300 ms unless it has already, and the hand-over of 6000 ms follows at once,
+// so the main window comes up with piece 1 playing, as after the whole splash.
+//
 // An unloaded splash's timers never act again.
 
 #include "ui/Controls.h"
@@ -27,10 +31,17 @@ public:
 
     void Activate() override;
 
+    // Escape or a click: on to the main window at once.
+    void Skip();
+
     PictureBox* Picture1 = nullptr;
     Timer* Timer1 = nullptr;  // 3000 ms, running: the second card
     Timer* Timer2 = nullptr;  // 3000 ms, stopped: the hand-over
     Timer* Timer3 = nullptr;  // 4300 ms, running: the music
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;  // any button
 
 private:
     bool Loaded() const;

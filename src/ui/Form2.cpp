@@ -180,7 +180,7 @@ Form2::Form2(ScreenManager& screens, std::optional<entry::Correction> correction
     BuildCups();
     SetTabOrder();
 
-    Timer1 = new Timer(this, 10, false);
+    Timer1 = new Timer(this, screens_.TimerClock(), 10, false);
     connect(Timer1, &Timer::Tick, this, &Form2::MusicSwitch);
     connect(this, &Form::CloseRequested, this, &Form2::Return);
     CenterOnScreen();

@@ -172,16 +172,17 @@ void Form3::BuildControls() {
     Label101 = MakeCounter(s, 2160, 4230);
     Label102 = MakeCounter(s, 3180, 4365);
 
-    Timer1 = new Timer(this, 1, false);
-    Timer2 = new Timer(this, 1, false);
-    Timer3 = new Timer(this, 1, false);
-    Timer4 = new Timer(this, 1000, true);
-    Timer5 = new Timer(this, 1000, true);
-    Timer6 = new Timer(this, 1000, true);
-    Timer7 = new Timer(this, 1000, true);
-    Timer8 = new Timer(this, 1000, false);
-    Timer9 = new Timer(this, 1000, false);
-    Timer10 = new Timer(this, 1500, false);
+    Clock& clock = screens_.TimerClock();
+    Timer1 = new Timer(this, clock, 1, false);
+    Timer2 = new Timer(this, clock, 1, false);
+    Timer3 = new Timer(this, clock, 1, false);
+    Timer4 = new Timer(this, clock, 1000, true);
+    Timer5 = new Timer(this, clock, 1000, true);
+    Timer6 = new Timer(this, clock, 1000, true);
+    Timer7 = new Timer(this, clock, 1000, true);
+    Timer8 = new Timer(this, clock, 1000, false);
+    Timer9 = new Timer(this, clock, 1000, false);
+    Timer10 = new Timer(this, clock, 1500, false);
 
     // Every button answers the keyboard; Tab visits them as the eye reads the window.
     Command2->setAutoDefault(true);  // Enter on "Go" presses it

@@ -33,7 +33,7 @@ Race::Race(const RaceWidgets& widgets, RaceModel::Draw draw)
         palette.setColor(QPalette::WindowText, CounterColor());
         label->setPalette(palette);
     }
-    auto* frames = new TimerGroup(this, kStepTickMs);
+    auto* frames = new TimerGroup(this, widgets_.controller->RunsOn(), kStepTickMs);
     for (int number = RaceModel::kFirstStepTimer; number <= RaceModel::kLastStepTimer; ++number) {
         StepTimer(number)->SetGroup(frames);
         connect(StepTimer(number), &Timer::Tick, this, [this, number] { OnStepTick(number); });

@@ -28,6 +28,7 @@ ScreenManager::ScreenManager(store::DataFolder folder, MusicPort& music, Message
       musicSwitch_(music, store::ReadMusicOn(folder_)),
       messages_(messages),
       screens_(std::move(screens)),
+      clock_(screens_.clock ? *screens_.clock : qtClock_),
       endProgram_(std::move(endProgram)) {
     if (!endProgram_) {
         endProgram_ = [this] {

@@ -2,7 +2,8 @@
 // ScreenManager: the program's screens and what they share for the whole run.
 //
 // It holds the program folder (every data and music path is built from it),
-// the shared AppState, the music, the message boxes, and the three windows,
+// the shared AppState, the music, the message boxes, the clock the windows'
+// timers run on, and the three windows,
 // of which one is loaded at a time apart from the moment of a hand-over:
 //
 //   ShowX()    loads the window when it is not loaded (constructs it, then runs
@@ -24,6 +25,7 @@
 #include "entry/EntryModel.h"
 #include "store/DataFolder.h"
 #include "ui/AppState.h"
+#include "ui/Clock.h"
 #include "ui/MusicSwitch.h"
 #include "ui/Screens.h"
 
@@ -59,6 +61,8 @@ public:
     void SetMusicOn(bool on);
     MessageBoxes& Messages() { return messages_; }
     const Screens& Factories() const { return screens_; }
+    // What the windows' timers run on: Screens::clock, else the real clock.
+    Clock& TimerClock() { return clock_; }
 
     // The first screen: the splash when one is plugged in, else the main window.
     // Before it, the data folder is prepared and locked for this copy; one box
@@ -97,6 +101,8 @@ private:
     MusicSwitch musicSwitch_;
     MessageBoxes& messages_;
     Screens screens_;
+    QtClock qtClock_;
+    Clock& clock_;
     std::function<void()> endProgram_;
     AppState state_;
     QPointer<Form> splash_;

@@ -1,9 +1,10 @@
-// The splash: its window, its cards, the music it starts with Mid, and the
-// hand-over to the main window, which lets that music play on.
+// The splash: its window, its cards, the music it starts with Mid, the
+// hand-over to the main window, which lets that music play on, and the skip
+// that brings the hand-over forward.
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,10 +66,9 @@ TEST_F(SplashTest, TheSecondCardStartsTheHandOverClockOnce) {
     EXPECT_EQ(splash->Picture1->size(), QSize(190, 209));
     EXPECT_TRUE(splash->Timer1->Enabled()) << "Timer1 runs on";
     ASSERT_TRUE(splash->Timer2->Enabled());
-    QTest::qWait(100);
-    const int remaining = splash->Timer2->RemainingMs();
+    h.clock.Advance(100);
     Q_EMIT splash->Timer1->Tick();
-    EXPECT_LE(splash->Timer2->RemainingMs(), remaining) << "a later tick of Timer1 restarted the hand-over";
+    EXPECT_EQ(splash->Timer2->RemainingMs(), 2900) << "a later tick of Timer1 restarted the hand-over";
     EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR2"));
 }
 
@@ -101,7 +101,7 @@ TEST_P(SplashHandOverTest, TheMainWindowTakesOverAndLetsThePiecePlayOn) {
     EXPECT_FALSE(main->Timer3->Enabled()) << "the main window would restart the music";
     FlushDeletes();
     EXPECT_TRUE(old.isNull()) << "the splash is unloaded";
-    QTest::qWait(50);
+    h.clock.Advance(50);
     EXPECT_TRUE(h.music.calls.empty());
     EXPECT_EQ(h.manager->Main(), main) << "shown once";
 
@@ -111,7 +111,8 @@ TEST_P(SplashHandOverTest, TheMainWindowTakesOverAndLetsThePiecePlayOn) {
         h.manager->UnloadMain();
         FlushDeletes();
         main = h.manager->ShowMain();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer3->Enabled(); }, 2000));
+        h.clock.Advance(1);
+        EXPECT_FALSE(main->Timer3->Enabled());
         EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + Piece1() + " loop"})) << round;
     }
 }
@@ -119,27 +120,92 @@ TEST_P(SplashHandOverTest, TheMainWindowTakesOverAndLetsThePiecePlayOn) {
 INSTANTIATE_TEST_SUITE_P(EitherOrder, SplashHandOverTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Timer1First" : "Timer2First"; });
 
-// The whole start-up on the real clock.
-TEST_F(SplashTest, TheTimelineOnTheClock) {
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return splash->Picture1->PictureName() == QStringLiteral("TTR2"); }, 5000));
-    const qint64 secondCard = clock.elapsed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.music.calls.empty(); }, 5000));
-    const qint64 music = clock.elapsed();
-    EXPECT_EQ(h.manager->State().Mid, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.manager->Main() != nullptr; }, 5000));
-    const qint64 handOver = clock.elapsed();
-    EXPECT_EQ(h.manager->Splash(), nullptr);
-    QTest::qWait(100);
-    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"play " + Piece1() + " loop"}));
+// The whole start-up, millisecond by millisecond where something happens.
+TEST_F(SplashTest, TheTimeline) {
+    h.clock.Advance(2999);
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR1"));
+    h.clock.Advance(1);  // 3000 ms
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR2"));
+    EXPECT_TRUE(h.music.calls.empty());
 
-    EXPECT_GE(secondCard, 2990);
-    EXPECT_GE(music, 4290);
-    EXPECT_GE(handOver, 5990);
-    EXPECT_LT(secondCard, music);
-    EXPECT_LT(music, handOver);
-    EXPECT_LT(handOver, 8000);
+    h.clock.Advance(1299);
+    EXPECT_TRUE(h.music.calls.empty());
+    EXPECT_EQ(h.manager->State().Mid, 0);
+    h.clock.Advance(1);  // 4300 ms
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"play " + Piece1() + " loop"}));
+    EXPECT_EQ(h.manager->State().Mid, 1);
+
+    h.clock.Advance(1699);
+    EXPECT_EQ(h.manager->Main(), nullptr);
+    EXPECT_EQ(h.manager->Splash(), splash);
+    h.clock.Advance(1);  // 6000 ms
+    ASSERT_NE(h.manager->Main(), nullptr);
+    EXPECT_TRUE(h.manager->Main()->isVisible());
+    EXPECT_EQ(h.manager->Splash(), nullptr);
+    h.clock.Advance(100);
+    EXPECT_EQ(h.music.calls, (std::vector<std::string>{"play " + Piece1() + " loop"})) << "the piece plays on";
+}
+
+// Escape or a click, at any moment of the splash, brings on the main window as
+// the whole splash would have: piece 1 started once and playing on, Mid back
+// at 0, the splash gone and its timers with it.
+TEST_F(SplashTest, EscapeOrAClickSkipsToTheMainWindowWithThePieceAsAfterTheSplash) {
+    enum class Way { Escape, ClickOnTheCard, ClickOnTheFlag, RightClick };
+    struct Case {
+        const char* name;
+        int atMs;
+        Way way;
+    };
+    const Case cases[] = {
+        {"Escape at once", 0, Way::Escape},
+        {"click on the first card", 1000, Way::ClickOnTheCard},
+        {"click on the flag beside the second card", 3500, Way::ClickOnTheFlag},
+        {"right click", 4000, Way::RightClick},
+        {"Escape with the music playing", 5000, Way::Escape},
+        {"click a moment before the hand-over", 5999, Way::ClickOnTheCard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness each{WithSplash()};
+        each.manager->Start();
+        QPointer<Form1> form(qobject_cast<Form1*>(each.manager->Splash()));
+        ASSERT_FALSE(form.isNull());
+        each.clock.Advance(c.atMs);
+        const std::vector<std::string> before = each.music.calls;
+        // Clicks as the window gets them, to whatever lies under the pointer.
+        QWindow* window = form->windowHandle();
+        const QPoint card = form->Picture1->mapTo(form.data(), form->Picture1->rect().center());
+        const QPoint flag(20, 20);
+        switch (c.way) {
+            case Way::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
+            case Way::ClickOnTheCard: QTest::mouseClick(window, Qt::LeftButton, {}, card); break;
+            case Way::ClickOnTheFlag: QTest::mouseClick(window, Qt::LeftButton, {}, flag); break;
+            case Way::RightClick: QTest::mouseClick(window, Qt::RightButton, {}, flag); break;
+        }
+        Form3* main = each.manager->Main();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(each.manager->Splash(), nullptr);
+        EXPECT_EQ(each.manager->State().Mid, 0);
+        const std::string piece1 = "play " + (each.Folder() / "Mid" / "1.Mid").string() + " loop";
+        EXPECT_EQ(each.music.calls, std::vector<std::string>{piece1}) << "the piece started once, before or now";
+        EXPECT_EQ(before.empty(), c.atMs < 4300);
+        FlushDeletes();
+        EXPECT_TRUE(form.isNull()) << "the splash is unloaded";
+
+        each.clock.Advance(7000);
+        EXPECT_EQ(each.music.calls, std::vector<std::string>{piece1}) << "the piece plays on";
+        EXPECT_EQ(each.manager->Main(), main) << "shown once";
+    }
+}
+
+TEST_F(SplashTest, OtherKeysLeaveTheSplashUp) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Q}) QTest::keyClick(splash->windowHandle(), key);
+    QTest::keyClick(splash->windowHandle(), Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_EQ(h.manager->Splash(), splash);
+    EXPECT_EQ(h.manager->Main(), nullptr);
+    EXPECT_TRUE(h.music.calls.empty());
+    EXPECT_EQ(splash->Picture1->PictureName(), QStringLiteral("TTR1"));
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ protected:
         Form3* main = h.manager->Main() ? h.manager->Main() : h.Start();
         EXPECT_NE(main, nullptr);
         if (!main) return nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer3->Enabled(); }, 2000));
+        h.clock.Advance(1);
+        EXPECT_FALSE(main->Timer3->Enabled());
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main));
         h.music.calls.clear();
@@ -201,8 +202,9 @@ TEST_F(Form2Test, OpeningFromTheMainWindowReplacesItAndSwitchesToPieceTwoOnce) {
     EXPECT_EQ(h.manager->Main(), nullptr) << "the main window stayed loaded";
     EXPECT_EQ(form->Caption(), QStringLiteral("     UpDate Player Files"));
     EXPECT_EQ(FocusName(), "comboa");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Enabled(); }, 2000));
-    QTest::qWait(50);
+    h.clock.Advance(10);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    h.clock.Advance(50);
     const std::string piece2 = (h.Folder() / "Mid" / "2.Mid").string();
     EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + piece2 + " loop"}));
 }
@@ -409,7 +411,8 @@ TEST_F(Form2Test, AWholeRoundTypedWithTheKeyboardAloneIsRecordedAndListedInTheMa
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->Caption(), QStringLiteral(" Tolvek Tourney"));
     EXPECT_EQ(Items(main->Combo2), QStringList{"Ann&Bob(Easy)"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer3->Enabled(); }, 2000));
+    h.clock.Advance(1);
+    EXPECT_FALSE(main->Timer3->Enabled());
     const std::string piece1 = (h.Folder() / "Mid" / "1.Mid").string();
     EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + piece1 + " loop"}));
 }

@@ -97,7 +97,8 @@ TEST(Form3Test, ADataFolderThatCannotBeMadeIsReportedOnceARun) {
 TEST(Form3Test, TheMusicSwitchRestartsPieceOneExceptRightAfterTheSplash) {
     Harness h;
     Form3* form = h.Start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer3->Enabled(); }, 2000));
+    h.clock.Advance(1);
+    EXPECT_FALSE(form->Timer3->Enabled());
     const std::string piece1 = (h.Folder() / "Mid" / "1.Mid").string();
     EXPECT_EQ(h.music.calls, (std::vector<std::string>{"stop", "play " + piece1 + " loop"}));
 
@@ -109,7 +110,7 @@ TEST(Form3Test, TheMusicSwitchRestartsPieceOneExceptRightAfterTheSplash) {
     form = h.manager->ShowMain();
     EXPECT_FALSE(form->Timer3->Enabled());
     EXPECT_EQ(h.manager->State().Mid, 0);
-    QTest::qWait(20);
+    h.clock.Advance(20);
     EXPECT_TRUE(h.music.calls.empty());
 }
 
@@ -166,7 +167,8 @@ TEST_F(Form3MenuTest, RivalryOpensItsScreenFromItsModule) {
 // message can come), and the next run starts with it off. On again: the main
 // window's piece plays.
 TEST_F(Form3MenuTest, MusicOffStopsItForThisAndLaterRunsAndOnPlaysPieceOneAgain) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer3->Enabled(); }, 2000));
+    h.clock.Advance(1);
+    ASSERT_FALSE(form->Timer3->Enabled());
     h.music.calls.clear();
     form->mnuFileMusic->trigger();
     EXPECT_FALSE(form->mnuFileMusic->isChecked());
@@ -182,16 +184,20 @@ TEST_F(Form3MenuTest, MusicOffStopsItForThisAndLaterRunsAndOnPlaysPieceOneAgain)
     // A later run, and a screen change in it: nothing is played.
     Harness next;
     std::filesystem::copy(h.Folder() / "Data", next.Folder() / "Data", std::filesystem::copy_options::recursive);
-    next.manager = std::make_unique<ScreenManager>(next.Folder(), next.music, next.messages, Screens{},
+    Screens onItsClock;
+    onItsClock.clock = &next.clock;
+    next.manager = std::make_unique<ScreenManager>(next.Folder(), next.music, next.messages, onItsClock,
                                                    [&next] { ++next.ends; });
     Form3* later = next.Start();
     ASSERT_NE(later, nullptr);
     EXPECT_FALSE(later->mnuFileMusic->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !later->Timer3->Enabled(); }, 2000));
+    next.clock.Advance(1);
+    ASSERT_FALSE(later->Timer3->Enabled());
     for (const std::string& call : next.music.calls) EXPECT_EQ(call.rfind("play", 0), std::string::npos) << call;
 
     later->mnuFileMusic->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !later->Timer3->Enabled(); }, 2000));
+    next.clock.Advance(1);
+    ASSERT_FALSE(later->Timer3->Enabled());
     EXPECT_EQ(next.music.calls.back(), "play " + next.manager->MusicFile(1) + " loop");
     auto on = store::ReadLines(next.Data().SetupFile("Music"));
     ASSERT_TRUE(on.ok());
@@ -243,7 +249,8 @@ TEST_F(Form3MenuTest, Picture9LeadsToTheWelcomePageAndBackToAFreshRace) {
     EXPECT_EQ(form->ViewState(), 1);
     EXPECT_EQ(form->Picture9->PictureName(), QStringLiteral("START"));
     EXPECT_TRUE(form->PictureName().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "the welcome page never came";
+    h.clock.Advance(1);
+    EXPECT_FALSE(form->Timer2->Enabled()) << "the welcome page never came";
 
     form->Label101->setText(QStringLiteral("4"));
     QTest::mouseClick(form->Picture9, Qt::LeftButton);
@@ -274,14 +281,16 @@ TEST_F(Form3MenuTest, StatisticsOnAWelcomePageThenPicture9ReturnsHome) {
 TEST(Form3HandOverTest, UpDateHandsOverToTheEntryScreenAndReturnLoadsTheMainWindowAfresh) {
     Harness h;
     QPointer<Form3> first = h.Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->Timer3->Enabled(); }, 2000));
+    h.clock.Advance(1);
+    ASSERT_FALSE(first->Timer3->Enabled());
     first->mnuFileUpDate->trigger();
     FlushDeletes();
     EXPECT_TRUE(first.isNull()) << "the main window stayed loaded beside the entry screen";
     auto* entry = dynamic_cast<Form2*>(h.manager->Entry());
     ASSERT_NE(entry, nullptr);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->Timer1->Enabled(); }, 2000)) << "the entry screen's piece";
+    h.clock.Advance(10);
+    ASSERT_FALSE(entry->Timer1->Enabled()) << "the entry screen's piece";
 
     // A Player Set recorded meanwhile shows in the fresh main window.
     ASSERT_TRUE(store::AppendEntry(h.Data(), store::SetupList::Keys, "Ann&Bob(Easy)").ok());
@@ -293,7 +302,8 @@ TEST(Form3HandOverTest, UpDateHandsOverToTheEntryScreenAndReturnLoadsTheMainWind
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Combo1->count(), 8);
     EXPECT_EQ(Items(second->Combo2), QStringList{"Ann&Bob(Easy)"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->Timer3->Enabled(); }, 2000));
+    h.clock.Advance(1);
+    EXPECT_FALSE(second->Timer3->Enabled());
     EXPECT_EQ(h.music.calls.size(), 2u) << "piece 1 should start again from its beginning";
 }
 

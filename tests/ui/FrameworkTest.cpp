@@ -1,8 +1,8 @@
 // The screen services: timers, printing, picture buttons, named pictures and
 // cursors, fonts.
 
+#include <QCoreApplication>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <algorithm>
 #include <vector>
@@ -11,9 +11,9 @@
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/ManualClock.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
@@ -26,68 +26,92 @@ namespace {
 
 // ---- Timer
 
+using testing_support::ManualClock;
+
 TEST(TimerTest, EnablingARunningTimerKeepsItsCountButANewIntervalCountsFromTheChange) {
+    ManualClock clock;
     QObject owner;
-    Timer timer(&owner, 10000, true);
-    QTest::qWait(60);
+    Timer timer(&owner, clock, 10000, true);
+    clock.Advance(60);
     timer.SetEnabled(true);
-    EXPECT_LE(timer.RemainingMs(), 9960) << "enabling again restarted the count";
+    EXPECT_EQ(timer.RemainingMs(), 9940) << "enabling again restarted the count";
     timer.SetInterval(10000);
-    EXPECT_GT(timer.RemainingMs(), 9960) << "a changed interval must count from the change";
+    EXPECT_EQ(timer.RemainingMs(), 10000) << "a changed interval must count from the change";
     timer.Stop();
     EXPECT_EQ(timer.RemainingMs(), -1);
 }
 
 TEST(TimerTest, ATickMayStopItsOwnTimer) {
+    ManualClock clock;
     QObject owner;
-    Timer timer(&owner, 1, true);
+    Timer timer(&owner, clock, 1, true);
     int ticks = 0;
     QObject::connect(&timer, &Timer::Tick, [&] {
         ++ticks;
         timer.Stop();
     });
-    QTest::qWait(50);
+    clock.Advance(50);
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(timer.Enabled());
 }
 
 TEST(TimerTest, AHandlerStillRunningIsNotEnteredAgain) {
+    ManualClock clock;
     QObject owner;
-    Timer timer(&owner, 1, true);
+    Timer timer(&owner, clock, 1, true);
     int ticks = 0;
     int depth = 0;
     int deepest = 0;
     QObject::connect(&timer, &Timer::Tick, [&] {
         ++ticks;
         deepest = std::max(deepest, ++depth);
-        if (ticks == 1) {  // the first tick waits in an event loop of its own, as a message box does
-            QEventLoop loop;
-            QTimer::singleShot(80, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        // The first tick lets 80 ms pass inside its handler, as a message box's own event loop does.
+        if (ticks == 1) clock.Advance(80);
         --depth;
     });
-    QTest::qWait(200);
+    clock.Advance(200);
     EXPECT_EQ(deepest, 1);
-    EXPECT_GT(ticks, 1) << "the timer goes on ticking once its handler has returned";
+    EXPECT_EQ(ticks, 1 + (200 - 81)) << "the timer goes on ticking once its handler has returned";
 }
 
 TEST(TimerTest, IntervalZeroNeverTicks) {
+    ManualClock clock;
     QObject owner;
-    Timer timer(&owner, 0, true);
+    Timer timer(&owner, clock, 0, true);
     int ticks = 0;
     QObject::connect(&timer, &Timer::Tick, [&] { ++ticks; });
-    QTest::qWait(30);
+    clock.Advance(30);
     EXPECT_EQ(ticks, 0);
     timer.SetInterval(1);
-    QTest::qWait(30);
-    EXPECT_GT(ticks, 0);
+    clock.Advance(30);
+    EXPECT_EQ(ticks, 30);
+}
+
+// The timers of the program run on Qt's event loop.
+TEST(TimerTest, OnTheRealClockATimerTicksUntilStopped) {
+    QtClock clock;
+    QObject owner;
+    Timer timer(&owner, clock, 1, true);
+    int ticks = 0;
+    QObject::connect(&timer, &Timer::Tick, [&] {
+        if (++ticks == 2) timer.Stop();
+    });
+    EXPECT_GE(timer.RemainingMs(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 2000));
+    EXPECT_EQ(timer.RemainingMs(), -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 2);
+    timer.SetInterval(10000);
+    timer.Start();
+    EXPECT_GT(timer.RemainingMs(), 9000);
+    EXPECT_LE(timer.RemainingMs(), 10000);
 }
 
 TEST(TimerGroupTest, TimersAtTheGroupsIntervalTickTogetherInTheirOrderAndOthersOnTheirOwn) {
+    ManualClock clock;
     QObject owner;
-    TimerGroup group(&owner, 5);
-    Timer first(&owner, 5, false), second(&owner, 5, false), slow(&owner, 10000, true);
+    TimerGroup group(&owner, clock, 5);
+    Timer first(&owner, clock, 5, false), second(&owner, clock, 5, false), slow(&owner, clock, 10000, true);
     for (Timer* t : {&first, &second, &slow}) t->SetGroup(&group);
     std::vector<int> ticks;
     QObject::connect(&first, &Timer::Tick, [&] { ticks.push_back(1); });
@@ -97,24 +121,22 @@ TEST(TimerGroupTest, TimersAtTheGroupsIntervalTickTogetherInTheirOrderAndOthersO
     });
     QObject::connect(&slow, &Timer::Tick, [&] { ticks.push_back(3); });
     EXPECT_EQ(group.RemainingMs(), -1) << "no member runs at the group's interval yet";
-    EXPECT_GT(slow.RemainingMs(), 9000) << "a member at another interval keeps its own count";
+    EXPECT_EQ(slow.RemainingMs(), 10000) << "a member at another interval keeps its own count";
     second.Start();
     first.Start();
-    EXPECT_GE(first.RemainingMs(), 0);
+    EXPECT_EQ(first.RemainingMs(), 5);
     EXPECT_EQ(first.RemainingMs(), group.RemainingMs()) << "both wait for the same clock";
-    for (int i = 0; i < 200 && ticks.size() < 8; ++i) QTest::qWait(5);
-    ASSERT_GE(ticks.size(), 8u);
-    EXPECT_EQ((std::vector<int>(ticks.begin(), ticks.begin() + 6)), (std::vector<int>{1, 2, 1, 2, 1, 2}))
-        << "each clock tick ticks the members in the order they were put in the group";
-    EXPECT_EQ(ticks[6], 1) << "a member stopped in its tick stays stopped";
-    EXPECT_EQ(ticks[7], 1);
-    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), 3), 0);
+    clock.Advance(5 * 5);
+    EXPECT_EQ(ticks, (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 1}))
+        << "each clock tick ticks the members in the order they were put in the group, "
+           "and a member stopped in its tick stays stopped";
+    EXPECT_EQ(clock.Running(), 2) << "one alarm for the group, one for the slow timer";
     first.Stop();
     EXPECT_EQ(group.RemainingMs(), -1) << "the clock stops with its last member";
     first.SetInterval(7);
     first.Start();
     EXPECT_EQ(group.RemainingMs(), -1);
-    EXPECT_GE(first.RemainingMs(), 0) << "at another interval the timer runs on its own";
+    EXPECT_EQ(first.RemainingMs(), 7) << "at another interval the timer runs on its own";
 }
 
 // ---- Printing

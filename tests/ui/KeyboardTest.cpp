@@ -51,7 +51,8 @@ protected:
     // A key as the window gets it, then the draw or page step it started.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(form->windowHandle(), key, modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Enabled() && !form->Timer2->Enabled(); }, 2000));
+        h.clock.Advance(2);  // a draw or a page step comes after 1 or 2 ms
+        EXPECT_FALSE(form->Timer1->Enabled() || form->Timer2->Enabled());
     }
 
     std::string FocusName() const {

@@ -2,6 +2,7 @@
 // the track's grey, only the cars' pixels are repainted, and the timers,
 // stop and restart reach the widgets.
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
@@ -146,10 +147,15 @@ TEST_F(RaceFixture, TheTimersRunTheRaceAndOnlyTheCarsArePainted) {
             return false;
         }
     } log;
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // the first paint of the whole window
     form->Surface()->installEventFilter(&log);
     draw = 1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Car(1).pos > 2050 + 40 * 2; }, 3000)) << "the race never ran";
+    // Frame by frame, each painted before the next, up to two seconds.
+    for (int ms = 0; ms < 2000 && Model().Car(1).pos <= 2050 + 40 * 2; ms += Race::kStepTickMs) {
+        h.clock.Advance(Race::kStepTickMs);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(Model().Car(1).pos, 2050 + 40 * 2) << "the race never ran";
     form->Surface()->removeEventFilter(&log);
     EXPECT_GT(form->Timer4->Interval(), 1) << "a step timer that ticks every millisecond";
     EXPECT_LT(form->Timer4->Interval(), 40) << "too slow to look smooth";
@@ -180,11 +186,12 @@ TEST_F(RaceFixture, StopDuringThePauseThenRestartFromThePages) {
         EXPECT_TRUE(w->isVisible() && w->isEnabled());
     EXPECT_TRUE(form->Timer10->Enabled());
     EXPECT_EQ(form->Timer10->Interval(), 10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer10->Enabled(); }, 1000));
+    h.clock.Advance(10);
+    EXPECT_FALSE(form->Timer10->Enabled());
     for (Timer* t : {form->Timer4, form->Timer5, form->Timer6, form->Timer7, form->Timer8}) {
         EXPECT_TRUE(t->Enabled());
         EXPECT_EQ(t->Interval(), 1000);
-        EXPECT_GT(t->RemainingMs(), 800) << "the first step comes 1000 ms after the start";
+        EXPECT_EQ(t->RemainingMs(), 1000) << "the first step comes 1000 ms after the start";
     }
 }
 

@@ -51,9 +51,10 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton);
         const bool scheduled = form->Timer1->Enabled();
         if (scheduled) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Enabled(); }, 2000));
+            h.clock.Advance(form->Timer1->Interval());
+            EXPECT_FALSE(form->Timer1->Enabled());
         }
-        QTest::qWait(5);
+        h.clock.Advance(5);
         return scheduled;
     }
 
@@ -362,7 +363,8 @@ TEST_F(EarlyCloseTest, RestartClosesTheTourneyOnceAndRedrawsTheCurrentPageWithTh
     EXPECT_TRUE(form->Timer1->Enabled());
     QTest::mouseClick(form->Picture10, Qt::LeftButton);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->Enabled(); }, 2000));
+    h.clock.Advance(form->Timer1->Interval());
+    ASSERT_FALSE(form->Timer1->Enabled());
     const auto lines = FileLines(kSet);
     ASSERT_EQ(lines.size(), 136u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 13),

@@ -1,7 +1,8 @@
 #pragma once
 // A program folder in a temporary directory, the ScreenManager on it, and
 // recorders in place of the music, the message boxes and the end of the
-// program.
+// program. The windows' timers run on a ManualClock: nothing ticks until the
+// test moves the clock on.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include "ui/Form3.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MusicPort.h"
+#include "support/ManualClock.h"
 #include "ui/ScreenManager.h"
 
 namespace tt::ui::testing {
@@ -40,6 +42,7 @@ public:
 
 struct Harness {
     explicit Harness(Screens screens = {}) {
+        if (!screens.clock) screens.clock = &clock;
         manager = std::make_unique<ScreenManager>(Folder(), music, messages, std::move(screens), [this] { ++ends; });
     }
     ~Harness() { manager.reset(); }
@@ -55,6 +58,7 @@ struct Harness {
     }
 
     QTemporaryDir dir;
+    testing_support::ManualClock clock;
     MusicRecorder music;
     MessageRecorder messages;
     int ends = 0;

@@ -75,7 +75,8 @@ protected:
     // A click on a picture button, then the page tick it starts.
     void ClickAndTurn(PictureBox* button) {
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer2->Enabled(); }, 2000)) << "no page came";
+        h.clock.Advance(1);
+        ASSERT_FALSE(form->Timer2->Enabled()) << "no page came";
     }
     int Page() const { return form->Page(); }
 
