@@ -264,38 +264,78 @@ std::string EncodeHistory(const History& h) {
     return out;
 }
 
-Result<ParsedHistory> ParseHistory(std::string_view bytes) {
-    ParsedHistory p;
-    p.history.events.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    std::size_t start = 0;
-    int lineNo = 0;
-    bool header = false;
-    while (start < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string_view::npos) {
-            // Cut short while it was written: not part of the history.
-            p.tornLine = store::DecodeLine(bytes.substr(start));
-            break;
-        }
-        ++lineNo;
-        std::string_view line = bytes.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string where = "line " + std::to_string(lineNo) + " of the history: ";
-        if (!header) {
-            const auto f = SplitTabs(line);
-            if (f.size() != 3 || f[0] != kHeaderTitle) return Error{where + "it is not a history file"};
-            if (f[1] != kFormatVersion) return Error{where + "its version " + std::string(f[1].substr(0, 20)) + " is not known"};
-            if (!Unescape(f[2], p.history.key) || p.history.key.empty()) return Error{where + "no Player Set is named"};
-            header = true;
-        } else if (auto err = ParseLine(line, p.history)) {
-            return Error{where + *err};
-        }
-        start = lf + 1;
-        p.wholeBytes = start;
+HistoryParser::HistoryParser(EventSink each) : each_(std::move(each)) {}
+
+Status HistoryParser::Line(std::string_view line) {
+    ++lineNo_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto where = [&] { return "line " + std::to_string(lineNo_) + " of the history: "; };
+    if (!header_) {
+        const auto f = SplitTabs(line);
+        if (f.size() != 3 || f[0] != kHeaderTitle) return Error{where() + "it is not a history file"};
+        if (f[1] != kFormatVersion) return Error{where() + "its version " + std::string(f[1].substr(0, 20)) + " is not known"};
+        if (!Unescape(f[2], parsed_.history.key) || parsed_.history.key.empty()) return Error{where() + "no Player Set is named"};
+        header_ = true;
+        return Status::Ok();
     }
-    if (!header && !p.tornLine) return Error{"line 1 of the history: the file is empty"};
-    if (!header) return Error{"line 1 of the history: it was cut short"};
-    return p;
+    // Events go to the sink one by one; a baseline only before the first.
+    History scratch;
+    if ((events_ > 0 || parsed_.history.baseline) && line.rfind("baseline\t", 0) == 0)
+        return Error{where() + "a baseline stands only before every event"};
+    if (auto err = ParseLine(line, scratch)) return Error{where() + *err};
+    if (scratch.events.empty()) {
+        parsed_.history.baseline = std::move(scratch.baseline);
+        parsed_.history.baselineWhen = std::move(scratch.baselineWhen);
+        return Status::Ok();
+    }
+    ++events_;
+    if (auto err = each_(std::move(scratch.events.front()), events_)) return Error{where() + *err};
+    return Status::Ok();
+}
+
+Status HistoryParser::Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        if (lf == std::string_view::npos) {
+            partial_.append(bytes);
+            return Status::Ok();
+        }
+        Status s = Status::Ok();
+        if (partial_.empty()) {
+            s = Line(bytes.substr(0, lf));
+        } else {
+            partial_.append(bytes.substr(0, lf));
+            s = Line(partial_);
+            partial_.clear();
+        }
+        if (!s) return s;
+        read_ += lf + 1;
+        parsed_.wholeBytes = read_;
+        bytes.remove_prefix(lf + 1);
+    }
+    return Status::Ok();
+}
+
+Result<ParsedHistory> HistoryParser::Finish() {
+    // A last line without its end was cut short while it was written: not part of the history.
+    if (!partial_.empty()) parsed_.tornLine = store::DecodeLine(partial_);
+    if (!header_ && !parsed_.tornLine) return Error{"line 1 of the history: the file is empty"};
+    if (!header_) return Error{"line 1 of the history: it was cut short"};
+    return std::move(parsed_);
+}
+
+Result<ParsedHistory> ParseHistory(std::string_view bytes) {
+    std::vector<Event> events;
+    events.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    HistoryParser parser([&events](Event&& e, std::size_t) -> std::optional<std::string> {
+        events.push_back(std::move(e));
+        return std::nullopt;
+    });
+    if (Status s = parser.Feed(bytes); !s) return Error{s.message()};
+    auto parsed = parser.Finish();
+    if (!parsed) return parsed;
+    parsed->history.events = std::move(events);
+    return parsed;
 }
 
 }  // namespace tt::history

@@ -28,6 +28,7 @@
 // Lines are only ever appended. A last line without its line end was cut short
 // by a crash while it was being written: it is reported and ignored.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,32 @@ struct ParsedHistory {
 // Reads a history file's bytes. A damaged line other than a torn last one is an
 // error naming its line number and what is wrong.
 Result<ParsedHistory> ParseHistory(std::string_view bytes);
+
+// The same reading piece by piece, so that a long history is never held whole:
+// each event goes to `each` as soon as its line is complete (with its number
+// from 1 among the events); what `each` answers, when it is an error, stops the
+// reading. Finish gives the header, the baseline, a torn last line and the
+// whole lines' size, with the events that `each` did not keep.
+class HistoryParser {
+public:
+    using EventSink = std::function<std::optional<std::string>(Event&& event, std::size_t number)>;
+    explicit HistoryParser(EventSink each);
+    Status Feed(std::string_view bytes);
+    Result<ParsedHistory> Finish();
+    // The Player Set the header names (empty until it is read).
+    const std::string& Key() const { return parsed_.history.key; }
+
+private:
+    Status Line(std::string_view line);
+
+    EventSink each_;
+    ParsedHistory parsed_;
+    std::string partial_;  // a line begun in one piece and not yet ended
+    std::size_t lineNo_ = 0;
+    std::size_t events_ = 0;
+    std::size_t read_ = 0;
+    bool header_ = false;
+};
 
 // One line with its CR LF.
 std::string HeaderLine(std::string_view key);

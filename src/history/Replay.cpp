@@ -1,56 +1,20 @@
 #include "history/Replay.h"
 
+#include "history/Standing.h"
+
 namespace tt::history {
 
 Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> eventCount) {
     const std::size_t n = eventCount ? std::min(*eventCount, h.events.size()) : h.events.size();
-    std::vector<Item> items;
-    items.reserve(n);
-    std::vector<std::size_t> rounds;  // where each Round stands among the items
-    rounds.reserve(n);
-    bool dirty = false;  // `rounds` must be worked out again
-    auto reindex = [&] {
-        if (!dirty) return;
-        rounds.clear();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (!items[i].isClose) rounds.push_back(i);
-        dirty = false;
-    };
+    Standing<Item> standing(h.key);
+    standing.Items().reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         const Event& e = h.events[k];
-        const std::string which = "event " + std::to_string(k + 1) + " of the history: ";
-        const bool named = e.kind == EventKind::Round || e.kind == EventKind::Correct;
-        if (named && PlayerSetKey(e.entry.player1, e.entry.player2, e.entry.difficulty) != h.key)
-            return Error{which + "its Round is not of the Player Set " + h.key};
-        switch (e.kind) {
-            case EventKind::Round:
-                reindex();
-                rounds.push_back(items.size());
-                items.push_back({false, &e.when, &e.entry});
-                break;
-            case EventKind::Close: items.push_back({true, &e.when, nullptr}); break;
-            case EventKind::Undo:
-                reindex();
-                if (rounds.empty()) return Error{which + "there is no Round to undo"};
-                items.resize(rounds.back());
-                rounds.pop_back();
-                break;
-            case EventKind::Correct:
-                reindex();
-                if (e.round < 1 || static_cast<std::size_t>(e.round) > rounds.size())
-                    return Error{which + "there is no Round " + std::to_string(e.round)};
-                items[rounds[static_cast<std::size_t>(e.round - 1)]].entry = &e.entry;
-                break;
-            case EventKind::Delete:
-                reindex();
-                if (e.round < 1 || static_cast<std::size_t>(e.round) > rounds.size())
-                    return Error{which + "there is no Round " + std::to_string(e.round)};
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(rounds[static_cast<std::size_t>(e.round - 1)]));
-                dirty = true;
-                break;
-        }
+        if (auto why = standing.Check(e)) return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
+        standing.Apply(e.kind, e.round, Item{IsClose(e), &e.when, IsClose(e) ? nullptr : &e.entry},
+                       [&e](Item& item) { item.entry = &e.entry; });
     }
-    return items;
+    return std::move(standing.Items());
 }
 
 void FoldItem(Replayed& r, const Item& item) {

@@ -47,6 +47,8 @@ struct Replayed {
     std::string closedAfterBaseline;           // an early close made before the first Round
 };
 
+inline bool IsClose(const Item& item) { return item.isClose; }
+
 // Folds one more item into a replay.
 void FoldItem(Replayed& replayed, const Item& item);
 

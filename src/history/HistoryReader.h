@@ -1,0 +1,31 @@
+#pragma once
+// A history file read from disk the way the program uses it: piece by piece,
+// never held whole, and kept as its replay needs it. Every undo, correction
+// and deletion is applied as it is read, so what is kept is the Rounds and
+// early closes that still stand, followed by the last event as it was written.
+// The replay of that history, and its replay without its last event, are the
+// same as those of every line of the file; its memory follows the Rounds that
+// stand, not the events the file holds.
+
+#include <filesystem>
+#include <optional>
+
+#include "history/HistoryFile.h"
+
+namespace tt::history {
+
+// The largest history the program reads. A Round's line is about 100 bytes,
+// so this is some five million events.
+inline constexpr std::size_t kMaxHistoryBytes = std::size_t{512} << 20;
+
+// Nothing when there is no file at `path`. An error names what is wrong: a
+// damaged line (its number and why), an event naming a Round that is not there,
+// a file larger than kMaxHistoryBytes, or something that is not a plain file
+// (a symbolic link, a folder, a pipe or a device, none of which is opened for
+// reading).
+Result<std::optional<ParsedHistory>> ReadHistoryFile(const std::filesystem::path& path);
+
+// The same from bytes already in memory.
+Result<ParsedHistory> ParseHistoryForReplay(std::string_view bytes);
+
+}  // namespace tt::history

@@ -1,0 +1,187 @@
+// Reading a history as the program does: piece by piece, keeping only what
+// stands. Over random histories its replay, and its replay without the last
+// event, equal those of the history read whole; errors name the line at fault;
+// only plain files are read, without blocking, up to the stated limit.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "history/HistoryReader.h"
+#include "history/Replay.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+// A history of `events` random events, each one valid where it stands.
+History RandomHistory(unsigned seed, int events) {
+    std::mt19937 rng(seed);
+    History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
+    if (seed % 3 == 0) {
+        h.baseline = recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 90, 80));
+        h.baselineWhen = "2026-01-01 10:00:00";
+    }
+    int standing = 0;
+    for (int i = 0; i < events; ++i) {
+        const std::string when = "2026-02-" + std::to_string(10 + i % 18) + " 20:00:00";
+        const auto pick = rng() % 12;
+        Event e{EventKind::Round, when, {}, 0, {}};
+        if (pick < 5 || standing == 0) {
+            e.entry = MakeRound("Bob", "Ann", "Easy", 60 + static_cast<int>(rng() % 50), 40 + static_cast<int>(rng() % 50));
+            ++standing;
+        } else if (pick == 5) {
+            e.kind = EventKind::Close;
+            e.figures = {"", "3", 2, 1, 200, 150};
+        } else if (pick <= 7) {
+            e.kind = EventKind::Undo;
+            --standing;
+        } else if (pick <= 9) {
+            e.kind = EventKind::Correct;
+            e.round = 1 + static_cast<int>(rng() % static_cast<unsigned>(standing));
+            e.entry = MakeRound("Bob", "Ann", "Easy", 95, 30 + static_cast<int>(rng() % 40));
+        } else {
+            e.kind = EventKind::Delete;
+            e.round = 1 + static_cast<int>(rng() % static_cast<unsigned>(standing));
+            --standing;
+        }
+        h.events.push_back(std::move(e));
+    }
+    return h;
+}
+
+void ExpectSameReplay(const Replayed& a, const Replayed& b) {
+    EXPECT_EQ(a.file, b.file);
+    EXPECT_EQ(a.closedAfterBaseline, b.closedAfterBaseline);
+    ASSERT_EQ(a.rounds.size(), b.rounds.size());
+    for (std::size_t i = 0; i < a.rounds.size(); ++i) {
+        SCOPED_TRACE("Round " + std::to_string(i + 1));
+        EXPECT_EQ(a.rounds[i].number, b.rounds[i].number);
+        EXPECT_EQ(a.rounds[i].when, b.rounds[i].when);
+        EXPECT_EQ(a.rounds[i].entry.racePoints, b.rounds[i].entry.racePoints);
+        EXPECT_EQ(a.rounds[i].tourney, b.rounds[i].tourney);
+        EXPECT_EQ(a.rounds[i].closedAfter, b.rounds[i].closedAfter);
+    }
+}
+
+TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const History h = RandomHistory(seed, 1 + static_cast<int>(seed * 7 % 90));
+        const std::string bytes = EncodeHistory(h);
+        auto whole = ParseHistory(bytes);
+        ASSERT_TRUE(whole.ok()) << whole.error().message;
+        auto kept = ParseHistoryForReplay(bytes);
+        ASSERT_TRUE(kept.ok()) << kept.error().message;
+        EXPECT_EQ(kept->history.key, h.key);
+        EXPECT_EQ(kept->history.baseline, h.baseline);
+        EXPECT_EQ(kept->wholeBytes, bytes.size());
+
+        auto all = Replay(whole->history);
+        auto allKept = Replay(kept->history);
+        ASSERT_TRUE(all.ok() && allKept.ok());
+        ExpectSameReplay(*all, *allKept);
+        auto before = Replay(whole->history, whole->history.events.size() - 1);
+        auto beforeKept = Replay(kept->history, kept->history.events.size() - 1);
+        ASSERT_TRUE(before.ok() && beforeKept.ok());
+        ExpectSameReplay(*before, *beforeKept);
+
+        // What is kept: the Rounds and closes that stand before the last event, and that event.
+        auto standing = ItemsOf(whole->history, whole->history.events.size() - 1);
+        ASSERT_TRUE(standing.ok());
+        EXPECT_EQ(kept->history.events.size(), standing->size() + 1);
+
+        // And from a file, read in pieces.
+        TempFolder tmp;
+        WriteBytes(tmp.path() / "h", bytes);
+        auto read = ReadHistoryFile(tmp.path() / "h");
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        ASSERT_TRUE(read->has_value());
+        ASSERT_EQ((*read)->history.events.size(), kept->history.events.size());
+        auto fromFile = Replay((*read)->history);
+        ASSERT_TRUE(fromFile.ok());
+        ExpectSameReplay(*all, *fromFile);
+    }
+}
+
+TEST(HistoryReader, AnEventThatCannotStandNamesItsLine) {
+    const std::string head = "Tolvek Tourney history\t1\tBob&Ann(Easy)\r\n";
+    const std::string round = "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n";
+    const std::string other = "round\t2026-03-04 20:15:00\tCy\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n";
+    const struct {
+        std::string bytes, expected;
+    } cases[] = {
+        {head + "undo\t2026-03-04 20:16:00\r\n", "line 2 of the history: there is no Round to undo"},
+        {head + round + "undo\t2026-03-04 20:16:00\r\nundo\t2026-03-04 20:17:00\r\n" + round,
+         "line 4 of the history: there is no Round to undo"},
+        {head + round + "delete\t2026-03-04 20:16:00\t2\r\n", "line 3 of the history: there is no Round 2"},
+        {head + round + "delete\t2026-03-04 20:16:00\t1\r\ncorrect\t2026-03-04 20:17:00\t1\tBob\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n",
+         "line 4 of the history: there is no Round 1"},
+        {head + round + other, "line 3 of the history: its Round is not of the Player Set Bob&Ann(Easy)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto r = ParseHistoryForReplay(c.bytes);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, c.expected);
+    }
+}
+
+TEST(HistoryReader, ATornLastLineIsSetAside) {
+    const std::string head = "Tolvek Tourney history\t1\tBob&Ann(Easy)\r\n";
+    const std::string round = "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n";
+    TempFolder tmp;
+    WriteBytes(tmp.path() / "h", head + round + "undo\t2026-03");
+    auto read = ReadHistoryFile(tmp.path() / "h");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read->has_value());
+    EXPECT_EQ((*read)->tornLine, std::optional<std::string>("undo\t2026-03"));
+    EXPECT_EQ((*read)->wholeBytes, head.size() + round.size());
+    EXPECT_EQ((*read)->history.events.size(), 1u);
+}
+
+TEST(HistoryReader, OnlyAPlainFileWithinTheLimitIsRead) {
+    TempFolder tmp;
+    const auto dir = tmp.path();
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);  // nobody writes it: opening must not wait
+    std::filesystem::create_directory(dir / "folder");
+    WriteBytes(dir / "good", "Tolvek Tourney history\t1\tBob&Ann(Easy)\r\n");
+    std::filesystem::create_symlink(dir / "good", dir / "link");
+    {
+        // Sparse: past the limit without filling the disk.
+        WriteBytes(dir / "huge", "");
+        std::filesystem::resize_file(dir / "huge", kMaxHistoryBytes + 1);
+    }
+    const struct {
+        std::filesystem::path path;
+        const char* error;  // nullptr: read
+    } cases[] = {
+        {dir / "missing", nullptr},
+        {dir / "good", nullptr},
+        {dir / "pipe", "is not a plain file"},
+        {dir / "folder", "is not a plain file"},
+        {"/dev/zero", "is not a plain file"},
+        {dir / "link", "is a symbolic link"},
+        {dir / "huge", "is larger than 512 MiB, the most a history may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        auto r = ReadHistoryFile(c.path);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(r.ok()) << r.error().message;
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find(c.error), std::string::npos) << r.error().message;
+    }
+}
+
+}  // namespace
+}  // namespace tt::history
