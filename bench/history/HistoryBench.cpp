@@ -3,6 +3,9 @@
 //   the parsed events and from the file's bytes, beside the fold alone;
 // - recording a Round with its history line, beside a bare durable replace of
 //   the player-set file plus a bare durable append of the same line;
+// - reading and replaying a history of 2,000,000 events (Rounds and undos),
+//   piece by piece as the program does, beside reading it whole and parsing
+//   every event first, each with its peak memory in a process of its own;
 // - importing 100,000 Rounds in 100 Player Sets (its time, and its peak memory
 //   in a process of its own), beside bare durable writes of the files it leaves.
 
@@ -10,13 +13,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <map>
 #include <random>
 
 #include "history/Csv.h"
+#include "history/HistoryReader.h"
 #include "history/Keeper.h"
 #include "recording/Validation.h"
 #include "store/SetupLists.h"
@@ -145,6 +147,93 @@ void BM_BareDurableReplacePlusAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDurableReplacePlusAppend)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A history file of 2,000,000 events: 1,050,000 Rounds and 950,000 undos, so
+// that 100,000 Rounds stand at the end (about 140 MiB).
+const std::filesystem::path& TwoMillionEventHistory() {
+    static const std::filesystem::path path = [] {
+        const auto root = bench::FreshFolder("tt-bench-long-history");
+        const auto p = root / "Bob&Ann(Easy)";
+        std::mt19937 rng(2000000);
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        if (f == nullptr) return p;
+        std::string chunk = history::HeaderLine("Bob&Ann(Easy)");
+        const std::string undo = history::EventLine({history::EventKind::Undo, "2026-09-01 20:00:01", {}, 0, {}});
+        for (int i = 0; i < 2000000; ++i) {
+            // Every 40 events: 21 Rounds and 19 undos, each undo after a Round.
+            const bool isUndo = i % 40 >= 2 && i % 2 == 1;
+            chunk += isUndo ? undo
+                            : history::EventLine({history::EventKind::Round, "2026-09-01 20:00:00", RandomRound(rng), 0, {}});
+            if (chunk.size() > (1 << 20)) {
+                std::fwrite(chunk.data(), 1, chunk.size(), f);
+                chunk.clear();
+            }
+        }
+        std::fwrite(chunk.data(), 1, chunk.size(), f);
+        std::fclose(f);
+        return p;
+    }();
+    return path;
+}
+
+// The peak resident size, in MiB, of `what` (one of the measurements below)
+// done alone in a fresh process: the benchmark program started again with
+// --peak-of, which does it and prints its own high-water mark. A forked child
+// would count the benchmark's own memory as its own.
+double PeakMiBOf(const std::string& what, const std::filesystem::path& input) {
+    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --peak-of=" + what + " '" + input.string() + "'";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return 0;
+    double kib = 0;
+    if (std::fscanf(p, "%lf", &kib) != 1) kib = 0;
+    return ::pclose(p) == 0 ? kib / 1024.0 : 0;
+}
+
+// VmHWM of this process, in KiB.
+long HighWaterKiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+bool ReadAndReplayInPieces(const std::filesystem::path& p) {
+    auto read = history::ReadHistoryFile(p);
+    if (!read || !read->has_value()) return false;
+    auto r = history::Replay((*read)->history);
+    return r && r->rounds.size() == 100000;
+}
+
+bool ReadAndReplayWhole(const std::filesystem::path& p) {
+    auto bytes = store::ReadBytes(p, history::kMaxHistoryBytes);
+    if (!bytes) return false;
+    auto parsed = history::ParseHistory(*bytes);
+    if (!parsed) return false;
+    auto r = history::Replay(parsed->history);
+    return r && r->rounds.size() == 100000;
+}
+
+void BM_ReadAndReplay2000000EventsInPieces(benchmark::State& state) {
+    const auto& p = TwoMillionEventHistory();
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p));
+    for (auto _ : state)
+        if (!ReadAndReplayInPieces(p)) state.SkipWithError("reading failed");
+    state.counters["peak_MiB"] = PeakMiBOf("replay-in-pieces", p);
+}
+BENCHMARK(BM_ReadAndReplay2000000EventsInPieces)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The baseline: the whole file read, every event parsed and kept, then replayed.
+void BM_ReadAndReplay2000000EventsWhole(benchmark::State& state) {
+    const auto& p = TwoMillionEventHistory();
+    for (auto _ : state)
+        if (!ReadAndReplayWhole(p)) state.SkipWithError("reading failed");
+    state.counters["peak_MiB"] = PeakMiBOf("replay-whole", p);
+}
+BENCHMARK(BM_ReadAndReplay2000000EventsWhole)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // An export of 100 Player Sets of 1,000 Rounds each (about 12 MiB).
 const std::string& HundredThousandRoundExport() {
     static const std::string csv = [] {
@@ -152,7 +241,7 @@ const std::string& HundredThousandRoundExport() {
         if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) return std::string();
         std::mt19937 rng(100);
         for (int set = 0; set < 100; ++set) {
-            const std::string p1 = "Player" + std::to_string(set);
+            const std::string p1 = "Racer" + std::to_string(set);
             history::History h{PlayerSetKey(p1, "Ann", "Easy"), std::nullopt, "", {}};
             for (int i = 0; i < 1000; ++i) {
                 auto round = RandomRound(rng);
@@ -173,7 +262,10 @@ const std::string& HundredThousandRoundExport() {
 
 void BM_Import100000RoundsIn100Sets(benchmark::State& state) {
     const std::string& csv = HundredThousandRoundExport();
-    if (csv.empty()) state.SkipWithError("the export could not be made");
+    if (csv.empty()) {
+        state.SkipWithError("the export could not be made");
+        return;
+    }
     state.counters["bytes"] = static_cast<double>(csv.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -181,27 +273,27 @@ void BM_Import100000RoundsIn100Sets(benchmark::State& state) {
         const bool ready = folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok();
         state.ResumeTiming();
         auto r = ready ? history::ImportCsv(folder, csv) : Result<history::ImportSummary>(Error{"no folder"});
-        if (!r || r->rounds != 100000) state.SkipWithError(r ? "not every Round was imported" : r.error().message.c_str());
+        if (!r || r->rounds != 100000) {
+            state.SkipWithError(r ? "not every Round was imported" : r.error().message.c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_Import100000RoundsIn100Sets)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The import's peak memory: the import alone in a child process, whose
-// largest resident size the system reports when it ends. The CSV's bytes,
-// which the program reads into memory first, are part of it.
+// The import's peak memory, as the program imports: the file read into memory,
+// then checked and written, alone in a fresh process.
 void BM_Import100000RoundsPeakMemory(benchmark::State& state) {
     const std::string& csv = HundredThousandRoundExport();
+    const auto file = bench::FreshFolder("tt-bench-import-csv") / "export.csv";
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(csv.data(), 1, csv.size(), f);
+        std::fclose(f);
+    }
     double peakMiB = 0;
     for (auto _ : state) {
-        store::DataFolder folder(bench::FreshFolder("tt-bench-import-memory"));
-        if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) state.SkipWithError("no folder");
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(history::ImportCsv(folder, csv).ok() ? 0 : 1);
-        int status = 0;
-        struct rusage usage {};
-        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("the import failed");
-        peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        peakMiB = PeakMiBOf("import", file);
+        if (peakMiB == 0) state.SkipWithError("the import failed");
     }
     state.counters["peak_MiB"] = peakMiB;
 }
@@ -228,6 +320,30 @@ void BM_BareDurableWritesOfTheImportsFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDurableWritesOfTheImportsFiles)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What --peak-of does, alone in its process.
+int PeakOf(const std::string& what, const std::filesystem::path& input) {
+    bool ok = false;
+    if (what == "replay-in-pieces") ok = ReadAndReplayInPieces(input);
+    if (what == "replay-whole") ok = ReadAndReplayWhole(input);
+    if (what == "import") {
+        store::DataFolder folder(bench::FreshFolder("tt-bench-import-memory"));
+        auto bytes = store::ReadBytes(input, std::size_t{64} << 20);
+        ok = bytes && folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok() &&
+             history::ImportCsv(folder, *bytes).ok();
+    }
+    if (!ok) return 1;
+    std::printf("%ld\n", HighWaterKiB());
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]).starts_with("--peak-of="))
+        return PeakOf(std::string(argv[1] + std::string_view("--peak-of=").size()), argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
