@@ -390,9 +390,7 @@ void Form2::Activate() {
 
 void Form2::MusicSwitch() {
     QPointer<Form2> self(this);
-    MusicPort& music = screens_.Music();
-    music.StopMusic();
-    music.PlayMusic(screens_.MusicFile(2), true);
+    screens_.SwitchMusicTo(2);
     if (self) Timer1->Stop();
 }
 

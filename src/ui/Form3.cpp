@@ -323,9 +323,7 @@ void Form3::Activate() {
 
 void Form3::MusicSwitch() {
     QPointer<Form3> self(this);
-    MusicPort& music = screens_.Music();
-    music.StopMusic();
-    music.PlayMusic(screens_.MusicFile(1), true);
+    screens_.SwitchMusicTo(1);
     if (self) Timer3->Stop();
 }
 

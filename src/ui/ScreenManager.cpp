@@ -49,6 +49,12 @@ std::string ScreenManager::MusicFile(int piece) const {
     return (ProgramFolder() / "Mid" / (std::to_string(piece) + ".Mid")).string();
 }
 
+void ScreenManager::SwitchMusicTo(int piece) {
+    MusicPort& music = Music();
+    music.StopMusic();
+    music.PlayMusic(MusicFile(piece), true);
+}
+
 void ScreenManager::PrepareData() {
     std::vector<std::string> problems;
     if (Status folders = folder_.EnsureFolders(); !folders) {

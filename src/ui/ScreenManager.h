@@ -52,6 +52,9 @@ public:
     const store::DataFolder& Data() const { return folder_; }
     // The program folder followed by "/Mid/1.Mid" or "/Mid/2.Mid".
     std::string MusicFile(int piece) const;
+    // A window's music switch: the piece playing stops and `piece` plays from
+    // its start, looping.
+    void SwitchMusicTo(int piece);
 
     AppState& State() { return state_; }
     // The music behind the user's File > "Music" choice.
