@@ -279,17 +279,18 @@ Status HistoryParser::Line(std::string_view line) {
         return Status::Ok();
     }
     // Events go to the sink one by one; a baseline only before the first.
-    History scratch;
     if ((events_ > 0 || parsed_.history.baseline) && line.rfind("baseline\t", 0) == 0)
         return Error{where() + "a baseline stands only before every event"};
-    if (auto err = ParseLine(line, scratch)) return Error{where() + *err};
-    if (scratch.events.empty()) {
-        parsed_.history.baseline = std::move(scratch.baseline);
-        parsed_.history.baselineWhen = std::move(scratch.baselineWhen);
+    scratch_.events.clear();
+    if (auto err = ParseLine(line, scratch_)) return Error{where() + *err};
+    if (scratch_.events.empty()) {
+        parsed_.history.baseline = std::move(scratch_.baseline);
+        parsed_.history.baselineWhen = std::move(scratch_.baselineWhen);
+        scratch_.baseline.reset();
         return Status::Ok();
     }
     ++events_;
-    if (auto err = each_(std::move(scratch.events.front()), events_)) return Error{where() + *err};
+    if (auto err = each_(std::move(scratch_.events.front()), events_)) return Error{where() + *err};
     return Status::Ok();
 }
 

@@ -91,6 +91,7 @@ private:
 
     EventSink each_;
     ParsedHistory parsed_;
+    History scratch_;      // one line's event, its storage kept from line to line
     std::string partial_;  // a line begun in one piece and not yet ended
     std::size_t lineNo_ = 0;
     std::size_t events_ = 0;
