@@ -60,7 +60,7 @@ QList<ShortcutRow> WindowShortcuts(const QList<QWidget*>& windows) {
             }
         }
         // A window's own keys: those doing the same thing share one row.
-        const QString where = window->windowTitle().trimmed();
+        const QString where = QStringLiteral("Window");
         const qsizetype menuRows = rows.size();
         for (const QShortcut* key : window->findChildren<QShortcut*>()) {
             if (key->whatsThis().isEmpty() || !key->isEnabled()) continue;

@@ -17,8 +17,8 @@ class QWidget;
 
 namespace tt::ui {
 
-// One shortcut as the list shows it: where it is ("File", or the window's
-// title for a key of its own), what it does, and its keys ("Ctrl+H").
+// One shortcut as the list shows it: where it is ("File", or "Window" for a
+// key of the window's own), what it does, and its keys ("Ctrl+H").
 struct ShortcutRow {
     QString where;
     QString what;

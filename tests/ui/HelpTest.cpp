@@ -156,7 +156,7 @@ TEST(ShortcutsTest, TheListHoldsEveryShortcutOfTheWindow) {
     }
     EXPECT_GE(actions, 8);
     for (const char* row : {"File|History|Ctrl+H", "File|Undo Last Round|Ctrl+Z", "File|UpDate|F1",
-                            "Tolvek Tourney|Next page|PgDown, Right", "Tolvek Tourney|Back to the start page|Esc"})
+                            "Window|Next page|PgDown, Right", "Window|Back to the start page|Esc"})
         EXPECT_TRUE(shown.contains(QLatin1String(row))) << row << "\n" << shown.join(QLatin1Char('\n')).toStdString();
 }
 
