@@ -169,8 +169,7 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
     }
     changed();
     QString told = QStringLiteral("Imported %1 of %2.")
-                       .arg(Counted(imported->rounds, QStringLiteral("Round")),
-                            Counted(imported->playerSets, QStringLiteral("Player Set")));
+                       .arg(Counted(imported->rounds, kRounds), Counted(imported->playerSets, kPlayerSets));
     if (!imported->warning.empty()) told += QStringLiteral("\n\n") + Q(imported->warning);
     Tell(window, told);
 }

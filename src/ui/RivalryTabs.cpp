@@ -128,7 +128,7 @@ QString Who(int player, const rivalry::SetRounds& set) {
     return player == 0 ? Q(set.player1) : player == 1 ? Q(set.player2) : QStringLiteral("Nobody (drawn)");
 }
 
-QString StreakText(const rivalry::Streak& s, const QString& unit) {
+QString StreakText(const rivalry::Streak& s, const char* unit) {
     if (s.length == 0) return QStringLiteral("none");
     return Counted(s.length, unit);
 }
@@ -143,7 +143,7 @@ QString StreakDates(const rivalry::Streak& s) {
 QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r) {
     QStringList notes;
     notes << QStringLiteral("%1: %2 won %3, %4 won %5, %6 drawn.")
-                 .arg(Counted(static_cast<long long>(r.rounds.size()), QStringLiteral("Round")))
+                 .arg(Counted(static_cast<long long>(r.rounds.size()), kRounds))
                  .arg(Q(set.player1))
                  .arg(r.wins1)
                  .arg(Q(set.player2))
@@ -315,14 +315,14 @@ void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const riv
     for (int p = 0; p < 2; ++p) {
         const auto& pr = rec.players[static_cast<std::size_t>(p)];
         const QString who = Who(p, set);
-        AddRow(table, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, QStringLiteral("Round")),
+        AddRow(table, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, kRounds),
                        StreakDates(pr.longestRounds)});
-        AddRow(table, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, QStringLiteral("Round")),
+        AddRow(table, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, kRounds),
                        StreakDates(pr.currentRounds)});
         AddRow(table, {QStringLiteral("Longest winning streak (Tourneys)"), who,
-                       StreakText(pr.longestTourneys, QStringLiteral("Tourney")), StreakDates(pr.longestTourneys)});
+                       StreakText(pr.longestTourneys, kTourneys), StreakDates(pr.longestTourneys)});
         AddRow(table, {QStringLiteral("Current winning streak (Tourneys)"), who,
-                       StreakText(pr.currentTourneys, QStringLiteral("Tourney")), StreakDates(pr.currentTourneys)});
+                       StreakText(pr.currentTourneys, kTourneys), StreakDates(pr.currentTourneys)});
     }
     auto mark = [&](const QString& what, const rivalry::RoundMark& m, const QString& apart) {
         if (!m.set) {
@@ -331,7 +331,7 @@ void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const riv
         }
         const QString where = m.cup > 0 ? QStringLiteral(" in the ") + Q(CupCaption(m.cup)) : apart;
         const QString figure =
-            QStringLiteral("%1%2 (Round %3)").arg(Counted(m.value, QStringLiteral("point")), where).arg(m.number);
+            QStringLiteral("%1%2 (Round %3)").arg(Counted(m.value, kPoints), where).arg(m.number);
         AddRow(table, {what, Who(m.player, set), figure, Q(m.when)});
     };
     mark(QStringLiteral("Biggest winning margin"), rec.biggestMargin, QString());

@@ -194,17 +194,27 @@ TEST(ManualTest, HelpOpensTheManualWithItsLinksAndFindBox) {
     EXPECT_EQ(form->findChildren<ManualWindow*>().size(), 1);
 }
 
-TEST(PluralTest, CountsSayOneOrMany) {
+// Through the program's English translation, as the program and these tests load it.
+TEST(PluralTest, EveryCountSaysOneOrMany) {
     struct Case {
-        long long n;
+        const char* phrase;
+        const char* zero;
         const char* one;
-        const char* expected;
+        const char* two;
     };
-    for (const Case& c : {Case{0, "Round", "0 Rounds"}, Case{1, "Round", "1 Round"}, Case{2, "Round", "2 Rounds"},
-                          Case{0, "Player Set", "0 Player Sets"}, Case{1, "Player Set", "1 Player Set"},
-                          Case{2, "Player Set", "2 Player Sets"}, Case{1, "point", "1 point"},
-                          Case{2, "point", "2 points"}, Case{1, "Tourney", "1 Tourney"}})
-        EXPECT_EQ(Counted(c.n, QLatin1String(c.one)), QLatin1String(c.expected));
+    const Case cases[] = {
+        {kRounds, "0 Rounds", "1 Round", "2 Rounds"},
+        {kPlayerSets, "0 Player Sets", "1 Player Set", "2 Player Sets"},
+        {kTourneys, "0 Tourneys", "1 Tourney", "2 Tourneys"},
+        {kPoints, "0 points", "1 point", "2 points"},
+    };
+    ASSERT_EQ(std::size(cases), kCountPhrases.size()) << "a phrase without its cases";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        EXPECT_EQ(Counted(0, c.phrase), QLatin1String(c.zero));
+        EXPECT_EQ(Counted(1, c.phrase), QLatin1String(c.one));
+        EXPECT_EQ(Counted(2, c.phrase), QLatin1String(c.two));
+    }
 }
 
 // The chooser's title is whole and its button says what it does.
