@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # screens and artwork
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  # lrelease, for the English translation that says "1 Round" and "2 Rounds"
+  qt6-l10n-tools
   # the Rivalry screen's charts (Qt Charts asks for the OpenGL module's CMake files)
   qt6-charts-dev libqt6opengl6-dev
   # fonts the screens ask for: MS Sans Serif and Small Fonts, Times New Roman's metric twin

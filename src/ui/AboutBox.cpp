@@ -1,11 +1,13 @@
 #include "ui/AboutBox.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,18 +69,20 @@ void AboutBox::Open() {
     std::error_code error;
     std::filesystem::path shown = folder_;
     if (!std::filesystem::is_directory(shown, error) && shown.has_parent_path()) shown = shown.parent_path();
-    openUrl_(QUrl::fromLocalFile(QFile::decodeName(shown.c_str())));
-}
-
-void AddHelpMenu(QMenuBar& bar, QWidget* window, std::filesystem::path dataFolder) {
-    QMenu* help = bar.addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* about = help->addAction(QStringLiteral("About..."));
-    about->setObjectName(QStringLiteral("mnuHelpAbout"));
-    QObject::connect(about, &QAction::triggered, window, [window, dataFolder = std::move(dataFolder)] {
-        AboutBox box(dataFolder, window);
-        box.exec();
-    });
+    const QString path = QFile::decodeName(shown.c_str());
+    if (openUrl_(QUrl::fromLocalFile(path))) return;
+    // No file manager answered: the path, to copy and open by hand.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Data Folder"),
+                    QStringLiteral("No file manager could open the data folder. It is:"), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("NoFileManager"));
+    box.setInformativeText(path);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* copy = box.addButton(QStringLiteral("&Copy Path"), QMessageBox::ActionRole);
+    copy->setObjectName(QStringLiteral("CopyPath"));
+    box.addButton(QMessageBox::Close);
+    box.setDefaultButton(copy);
+    box.exec();
+    if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(path);
 }
 
 }  // namespace tt::ui

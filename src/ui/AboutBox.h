@@ -9,7 +9,6 @@
 #include <functional>
 
 class QLabel;
-class QMenuBar;
 class QPushButton;
 
 namespace tt::ui {
@@ -36,8 +35,5 @@ private:
     QLabel* data_ = nullptr;
     QPushButton* open_ = nullptr;
 };
-
-// Adds Help > "About..." to a window's menu bar, after the menus already there.
-void AddHelpMenu(QMenuBar& bar, QWidget* window, std::filesystem::path dataFolder);
 
 }  // namespace tt::ui

@@ -12,7 +12,7 @@
 #include "history/Keeper.h"
 #include "records/RecordSets.h"
 #include "store/SetupLists.h"
-#include "ui/AboutBox.h"
+#include "ui/Help.h"
 #include "ui/HistoryActions.h"
 #include "ui/RivalryMenu.h"
 #include "ui/MusicPort.h"
@@ -72,17 +72,22 @@ Form3::~Form3() = default;
 
 void Form3::BuildMenu() {
     mnuFile = MenuBar()->addMenu(QStringLiteral("&File"));  // Alt+F opens it
-    mnuFileUpDate = mnuFile->addAction(QStringLiteral("UpDate"));
+    // Each item's access key (the letter after "&") is its own within the menu.
+    mnuFileUpDate = mnuFile->addAction(QStringLiteral("Up&Date"));
     mnuFileUpDate->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuFileStatistics = mnuFile->addAction(QStringLiteral("Statistics"));
+    mnuFileStatistics = mnuFile->addAction(QStringLiteral("&Statistics"));
     mnuFileStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuFileMusic = mnuFile->addAction(QStringLiteral("Music"));
+    mnuFileMusic = mnuFile->addAction(QStringLiteral("&Music"));
     mnuFileMusic->setCheckable(true);
     mnuFileMusic->setChecked(screens_.MusicOn());
     connect(mnuFileMusic, &QAction::toggled, this, &Form3::SwitchMusic);
     mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction(QStringLiteral("Exit"));
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuFileUpDate->setObjectName(QStringLiteral("mnuFileUpDate"));
+    mnuFileStatistics->setObjectName(QStringLiteral("mnuFileStatistics"));
+    mnuFileMusic->setObjectName(QStringLiteral("mnuFileMusic"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
     for (QAction* action : {mnuFileUpDate, mnuFileStatistics, mnuFileExit})
         action->setShortcutContext(Qt::WindowShortcut);
     connect(mnuFileUpDate, &QAction::triggered, this, [this] { ToEntryScreen(); });
@@ -226,9 +231,12 @@ void Form3::BuildPageKeys() {
     for (auto [key, forward] : {std::pair{Qt::Key_PageDown, true}, std::pair{Qt::Key_Right, true},
                                 std::pair{Qt::Key_PageUp, false}, std::pair{Qt::Key_Left, false}}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
+        // What Help > Keyboard Shortcuts says of it.
+        shortcut->setWhatsThis(forward ? QStringLiteral("Next page") : QStringLiteral("Previous page"));
         connect(shortcut, &QShortcut::activated, this, [turn, forward = forward] { turn(forward); });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setWhatsThis(QStringLiteral("Back to the start page"));
     connect(escape, &QShortcut::activated, this, [this] {
         if (viewState_ == 1 || viewState_ == 3) Picture9Click();
     });
@@ -253,7 +261,7 @@ PictureBox* Form3::LeaderMark(int index) const {
 }
 
 // The menu's shortcuts win over the edit boxes' own keys (Control+X is Exit,
-// not Cut, while a list has the focus).
+// not Cut, and Control+H is History, not a backspace, while a list has the focus).
 bool Form3::eventFilter(QObject* watched, QEvent* event) {
     // A list left with a long text shows the text's beginning, not its end.
     if (event->type() == QEvent::FocusOut) {
@@ -261,8 +269,8 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (QAction* action : {mnuFileUpDate, mnuFileStatistics, mnuFileExit}) {
-            if (action->shortcut() == pressed) {
+        for (QAction* action : mnuFile->actions()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
                 event->ignore();
                 return true;
             }

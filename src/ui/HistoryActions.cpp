@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <atomic>
 #include <climits>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "store/SetupLists.h"
 #include "ui/HistoryScreen.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Plural.h"
 
 namespace tt::ui {
 
@@ -46,7 +48,7 @@ void UndoLast(QWidget* window, const store::DataFolder& data, const std::functio
     }
     const QString question = QStringLiteral("Undo the last Round of %1, recorded %2?\n\n%3")
                                  .arg(Q(key), Q(round->when), Q(recording::ResultLine(round->entry)));
-    if (!AskYesNo(window, question)) return;
+    if (!AskYesNo(window, question, QStringLiteral("&Undo Round"))) return;
     auto undone = history::UndoLastRound(data, key, history::NowLocal());
     if (!undone) {
         Tell(window, Q(undone.error().message));
@@ -56,17 +58,40 @@ void UndoLast(QWidget* window, const store::DataFolder& data, const std::functio
     Tell(window, QStringLiteral("Undone: ") + Q(*undone));
 }
 
+// The desktop's own file dialog where it has one, its button named by what it does.
+QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& title, const QString& verb,
+                   const QString& filter) {
+    QFileDialog dialog(window, title, QString(), filter);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setAcceptMode(mode);
+    dialog.setLabelText(QFileDialog::Accept, verb);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(QStringLiteral("TolvekTourney.csv"));
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void Export(QWidget* window, const store::DataFolder& data) {
     const QString all = QStringLiteral("All Player Sets");
     QStringList choices{all};
     choices << PlayerSetKeys(data);
-    bool ok = false;
-    const QString which = QInputDialog::getItem(window, ProgramTitle(), QStringLiteral("Export which results?"),
-                                                choices, 0, false, &ok);
-    if (!ok) return;
-    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export"),
-                                                      QStringLiteral("TolvekTourney.csv"),
-                                                      QStringLiteral("CSV files (*.csv)"));
+    QInputDialog chooser(window);
+    chooser.setObjectName(QStringLiteral("ExportChooser"));
+    chooser.setWindowTitle(QStringLiteral("Export Results"));
+    chooser.setLabelText(QStringLiteral("Export which results?"));
+    chooser.setComboBoxItems(choices);
+    chooser.setComboBoxEditable(false);
+    chooser.setOkButtonText(QStringLiteral("&Export"));
+    // Wide enough for its title on any desktop's frame.
+    chooser.setMinimumWidth(chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) * 3);
+    if (chooser.exec() != QDialog::Accepted) return;
+    const QString which = chooser.textValue();
+    const QString path = ChooseFile(window, QFileDialog::AcceptSave, QStringLiteral("Export to CSV File"),
+                                    QStringLiteral("&Export"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     auto csv = which == all ? history::ExportAllCsv(data) : history::ExportCsv(data, {which.toStdString()});
     if (!csv) {
@@ -82,16 +107,11 @@ void Export(QWidget* window, const store::DataFolder& data) {
     Tell(window, QStringLiteral("Exported to ") + path + QStringLiteral("."));
 }
 
-// "1 Round", "300 Rounds".
-QString Counted(int n, const char* one, const char* many) {
-    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
-}
-
 // Runs the import on a thread of its own while the window shows how far it
 // has come; Cancel stops it before it is written, leaving the folder as it was.
 Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::DataFolder& data, std::string csv) {
     QProgressDialog progress(QStringLiteral("Checking the file..."), QStringLiteral("Cancel"), 0, 0, window);
-    progress.setWindowTitle(ProgramTitle());
+    progress.setWindowTitle(QStringLiteral("Importing Results"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     progress.setAutoClose(false);
@@ -133,8 +153,8 @@ Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::
 void Import(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
             const WriteBlocked& blocked) {
     if (Refused(window, blocked)) return;
-    const QString path = QFileDialog::getOpenFileName(window, QStringLiteral("Import"), QString(),
-                                                      QStringLiteral("CSV files (*.csv);;All files (*)"));
+    const QString path = ChooseFile(window, QFileDialog::AcceptOpen, QStringLiteral("Import CSV File"),
+                                    QStringLiteral("&Import"), QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty()) return;
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -149,8 +169,7 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
     }
     changed();
     QString told = QStringLiteral("Imported %1 of %2.")
-                       .arg(Counted(imported->rounds, "Round", "Rounds"),
-                            Counted(imported->playerSets, "Player Set", "Player Sets"));
+                       .arg(Counted(imported->rounds, kRounds), Counted(imported->playerSets, kPlayerSets));
     if (!imported->warning.empty()) told += QStringLiteral("\n\n") + Q(imported->warning);
     Tell(window, told);
 }
@@ -164,9 +183,12 @@ QStringList PlayerSetKeys(const store::DataFolder& data) {
     return keys;
 }
 
-bool AskYesNo(QWidget* parent, const QString& question) {
-    return QMessageBox::question(parent, ProgramTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+bool AskYesNo(QWidget* parent, const QString& question, const QString& verb) {
+    QMessageBox box(QMessageBox::Question, ProgramTitle(), question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(verb, QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void Tell(QWidget* parent, const QString& message) { QMessageBox::information(parent, ProgramTitle(), message); }
@@ -180,11 +202,14 @@ bool Refused(const WriteBlocked& blocked, const std::function<void(const QString
 
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
-    auto* undo = new QAction(QStringLiteral("Undo Last Round..."), file);
+    auto* undo = new QAction(QStringLiteral("&Undo Last Round..."), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    auto* historyItem = new QAction(QStringLiteral("History..."), file);
-    auto* exportItem = new QAction(QStringLiteral("Export..."), file);
-    auto* importItem = new QAction(QStringLiteral("Import..."), file);
+    auto* historyItem = new QAction(QStringLiteral("&History..."), file);
+    historyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    auto* exportItem = new QAction(QStringLiteral("&Export..."), file);
+    exportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    auto* importItem = new QAction(QStringLiteral("&Import..."), file);
+    importItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     for (QAction* a : {undo, historyItem, exportItem, importItem}) {
         a->setShortcutContext(Qt::WindowShortcut);
         file->insertAction(before, a);

@@ -22,7 +22,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 HistoryScreen::HistoryScreen(QWidget* parent, const store::DataFolder& folder, std::function<void()> changed)
     : QDialog(parent), data_(folder), changed_(std::move(changed)) {
     setWindowTitle(QStringLiteral("History"));
-    confirm = [this](const QString& q) { return AskYesNo(this, q); };
+    confirm = [this](const QString& q, const QString& verb) { return AskYesNo(this, q, verb); };
     tell = [this](const QString& m) { Tell(this, m); };
 
     sets = new QComboBox(this);
@@ -141,7 +141,7 @@ void HistoryScreen::DeleteSelected() {
     const QString question = QStringLiteral("Delete Round %1 of %2?\n\n%3")
                                  .arg(number)
                                  .arg(sets->currentText(), Q(recording::ResultLine(round->entry)));
-    if (!confirm(question)) return;
+    if (!confirm(question, QStringLiteral("&Delete Round"))) return;
     if (Status s = history::DeleteRound(data_, sets->currentText().toStdString(), number, history::NowLocal()); !s) {
         tell(Q(s.message()));
         return;
@@ -153,7 +153,8 @@ void HistoryScreen::DeleteSelected() {
 void HistoryScreen::Rebuild() {
     const QString key = sets->currentText();
     if (Refused(blocked, tell)) return;
-    if (!confirm(QStringLiteral("Rebuild the file of %1 from its history?").arg(key))) return;
+    if (!confirm(QStringLiteral("Rebuild the file of %1 from its history?").arg(key), QStringLiteral("&Rebuild File")))
+        return;
     if (Status s = history::RebuildFromHistory(data_, key.toStdString()); !s) {
         tell(Q(s.message()));
         return;

@@ -33,8 +33,8 @@ public:
     void DeleteSelected();
     void Rebuild();
 
-    // Asking the person; tests answer instead.
-    std::function<bool(const QString& question)> confirm;
+    // Asking the person, with the verb of the button that says yes; tests answer instead.
+    std::function<bool(const QString& question, const QString& verb)> confirm;
     std::function<void(const QString& message)> tell;
     // Why nothing may be written from this copy of the program; empty when it may.
     WriteBlocked blocked;

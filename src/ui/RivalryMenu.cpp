@@ -67,7 +67,8 @@ bool ShowRivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> sets, QS
 }
 
 void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data) {
-    auto* item = new QAction(QStringLiteral("Rivalry..."), file);
+    auto* item = new QAction(QStringLiteral("&Rivalry..."), file);
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     item->setObjectName(QStringLiteral("mnuFileRivalry"));
     item->setShortcutContext(Qt::WindowShortcut);
     file->insertAction(before, item);

@@ -15,6 +15,8 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
+#include "ui/Plural.h"
+
 namespace tt::ui {
 
 namespace {
@@ -126,9 +128,9 @@ QString Who(int player, const rivalry::SetRounds& set) {
     return player == 0 ? Q(set.player1) : player == 1 ? Q(set.player2) : QStringLiteral("Nobody (drawn)");
 }
 
-QString StreakText(const rivalry::Streak& s, const QString& unit) {
+QString StreakText(const rivalry::Streak& s, const char* unit) {
     if (s.length == 0) return QStringLiteral("none");
-    return QStringLiteral("%1 %2%3").arg(s.length).arg(unit, s.length == 1 ? QString() : QStringLiteral("s"));
+    return Counted(s.length, unit);
 }
 
 QString StreakDates(const rivalry::Streak& s) {
@@ -140,8 +142,8 @@ QString StreakDates(const rivalry::Streak& s) {
 
 QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r) {
     QStringList notes;
-    notes << QStringLiteral("%1 Rounds: %2 won %3, %4 won %5, %6 drawn.")
-                 .arg(r.rounds.size())
+    notes << QStringLiteral("%1: %2 won %3, %4 won %5, %6 drawn.")
+                 .arg(Counted(static_cast<long long>(r.rounds.size()), kRounds))
                  .arg(Q(set.player1))
                  .arg(r.wins1)
                  .arg(Q(set.player2))
@@ -313,28 +315,29 @@ void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const riv
     for (int p = 0; p < 2; ++p) {
         const auto& pr = rec.players[static_cast<std::size_t>(p)];
         const QString who = Who(p, set);
-        AddRow(table, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, QStringLiteral("Round")),
+        AddRow(table, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, kRounds),
                        StreakDates(pr.longestRounds)});
-        AddRow(table, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, QStringLiteral("Round")),
+        AddRow(table, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, kRounds),
                        StreakDates(pr.currentRounds)});
         AddRow(table, {QStringLiteral("Longest winning streak (Tourneys)"), who,
-                       StreakText(pr.longestTourneys, QStringLiteral("Tourney")), StreakDates(pr.longestTourneys)});
+                       StreakText(pr.longestTourneys, kTourneys), StreakDates(pr.longestTourneys)});
         AddRow(table, {QStringLiteral("Current winning streak (Tourneys)"), who,
-                       StreakText(pr.currentTourneys, QStringLiteral("Tourney")), StreakDates(pr.currentTourneys)});
+                       StreakText(pr.currentTourneys, kTourneys), StreakDates(pr.currentTourneys)});
     }
-    auto mark = [&](const QString& what, const rivalry::RoundMark& m, const QString& unit) {
+    auto mark = [&](const QString& what, const rivalry::RoundMark& m, const QString& apart) {
         if (!m.set) {
             AddRow(table, {what, QString(), QStringLiteral("none yet"), QString()});
             return;
         }
-        QString figure = QStringLiteral("%1 %2 (Round %3)").arg(m.value).arg(unit).arg(m.number);
-        if (m.cup > 0) figure = QStringLiteral("%1 points in the %2 (Round %3)").arg(m.value).arg(Q(CupCaption(m.cup))).arg(m.number);
+        const QString where = m.cup > 0 ? QStringLiteral(" in the ") + Q(CupCaption(m.cup)) : apart;
+        const QString figure =
+            QStringLiteral("%1%2 (Round %3)").arg(Counted(m.value, kPoints), where).arg(m.number);
         AddRow(table, {what, Who(m.player, set), figure, Q(m.when)});
     };
-    mark(QStringLiteral("Biggest winning margin"), rec.biggestMargin, QStringLiteral("points"));
-    mark(QStringLiteral("Highest Round total"), rec.highest, QStringLiteral("points"));
-    mark(QStringLiteral("Lowest Round total"), rec.lowest, QStringLiteral("points"));
-    mark(QStringLiteral("Closest Round"), rec.closest, QStringLiteral("points apart"));
+    mark(QStringLiteral("Biggest winning margin"), rec.biggestMargin, QString());
+    mark(QStringLiteral("Highest Round total"), rec.highest, QString());
+    mark(QStringLiteral("Lowest Round total"), rec.lowest, QString());
+    mark(QStringLiteral("Closest Round"), rec.closest, QStringLiteral(" apart"));
     for (int p = 0; p < 2; ++p) mark(QStringLiteral("Best cup"), rec.players[static_cast<std::size_t>(p)].bestCup, QString());
 }
 

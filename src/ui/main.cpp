@@ -13,6 +13,7 @@
 
 #include "store/DataLocation.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Plural.h"
 #include "ui/ProgramMusic.h"
 #include "ui/Resources.h"
 #include "ui/ScreenManager.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(tt::ui::ProgramTitle());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);  // File > "Exit" is the way out
+    tt::ui::LoadEnglishCounts();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.TolvekTourney"));
 
     const std::filesystem::path programFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());

@@ -91,7 +91,7 @@ xdotool key ctrl+z
 ask=$(await '^Tolvek Tourney$')
 shot undo-asked
 focus "$ask"
-xdotool key alt+y
+xdotool key alt+u   # Undo Round
 sleep 0.5
 xdotool key Return   # "Undone: ..."
 say "Ctrl+Z undid the wrong Round"
@@ -124,9 +124,9 @@ xdotool key Escape
 main=$(await '^ Tolvek Tourney$')
 say "Rivalry... opened its screen and Escape closed it"
 file_item "$main" 7   # Export...
-focus "$(await '^Tolvek Tourney$')"
+focus "$(await '^Export Results$')"
 xdotool key Return   # All Player Sets
-focus "$(await '^Export$')"
+focus "$(await '^Export to CSV File$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return
 sleep 1
@@ -144,7 +144,7 @@ pid=$!
 main=$(await '^ Tolvek Tourney$' 30)
 sleep 1
 file_item "$main" 8   # Import...
-focus "$(await '^Import$')"
+focus "$(await '^Import CSV File$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return
 sleep 1

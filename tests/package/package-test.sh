@@ -58,6 +58,8 @@ dpkg --root="$root" --force-depends -i "$deb" >"$work/dpkg-install.log" 2>&1 ||
 program="$root/usr/bin/TolvekTourney"
 [ -x "$program" ] || fail "no $program"
 [ -f "$root/usr/share/tolvek-tourney/Mid/1.Mid" ] || fail "no music in /usr/share/tolvek-tourney/Mid"
+manual="$root/usr/share/doc/tolvek-tourney/manual.html"
+cmp -s "$manual" "$repo/resources/help/manual.html" || fail "no manual in /usr/share/doc/tolvek-tourney, or not the program's"
 
 id "$user" >/dev/null 2>&1 ||
   useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
@@ -125,6 +127,7 @@ dpkg --root="$root" --force-depends -r tolvek-tourney >"$work/dpkg-remove.log" 2
 [ ! -e "$program" ] || fail "the program is still installed"
 [ ! -e "$root/usr/share/tolvek-tourney" ] || fail "the music is still installed"
 [ ! -e "$root/usr/share/applications/com.example.TolvekTourney.desktop" ] || fail "the desktop entry is still installed"
+[ ! -e "$manual" ] || fail "the manual is still installed"
 "$checker" "$data" "Bob&Ann(Easy)" 1 >/dev/null || fail "the user's data did not survive the removal"
 say "the user's data stays after the removal"
 say "passed"

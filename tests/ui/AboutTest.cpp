@@ -31,8 +31,11 @@ TEST(AboutTest, HelpFollowsFileAndItsAboutBoxNamesTheDataFolderInUse) {
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
     ASSERT_EQ(menus[1]->text(), QStringLiteral("&Help")) << "shown as Help, opened by Alt+H";
     const QList<QAction*> help = menus[1]->menu()->actions();
-    ASSERT_EQ(help.size(), 1);
-    EXPECT_EQ(help[0]->text(), QStringLiteral("About..."));
+    ASSERT_EQ(help.size(), 4);
+    EXPECT_EQ(help[0]->text(), QStringLiteral("&Using Tolvek Tourney"));
+    EXPECT_EQ(help[1]->text(), QStringLiteral("&Keyboard Shortcuts"));
+    EXPECT_TRUE(help[2]->isSeparator());
+    EXPECT_EQ(help[3]->text(), QStringLiteral("&About..."));
 
     QString shownFolder;
     bool shown = false;
@@ -44,7 +47,7 @@ TEST(AboutTest, HelpFollowsFileAndItsAboutBoxNamesTheDataFolderInUse) {
             box->reject();
         }
     });
-    help[0]->trigger();  // returns when the box closes
+    help[3]->trigger();  // returns when the box closes
     EXPECT_TRUE(shown);
     EXPECT_EQ(shownFolder, Native(h.Data().Data()));
     EXPECT_EQ(h.Data().Data(), h.Folder() / "Data");

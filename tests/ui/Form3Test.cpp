@@ -132,8 +132,9 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
     QStringList entries;
     for (QAction* a : form->mnuFile->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    EXPECT_EQ(entries, (QStringList{"UpDate|F1", "Statistics|Ctrl+S", "Music|", "-", "Undo Last Round...|Ctrl+Z",
-                                    "History...|", "Rivalry...|", "Export...|", "Import...|", "-", "Exit|Ctrl+X"}));
+    EXPECT_EQ(entries, (QStringList{"Up&Date|F1", "&Statistics|Ctrl+S", "&Music|", "-", "&Undo Last Round...|Ctrl+Z",
+                                    "&History...|Ctrl+H", "&Rivalry...|Ctrl+R", "&Export...|Ctrl+E", "&Import...|Ctrl+I",
+                                    "-", "E&xit|Ctrl+X"}));
     EXPECT_TRUE(form->mnuFileMusic->isCheckable());
     EXPECT_TRUE(form->mnuFileMusic->isChecked()) << "music is on by default";
 }

@@ -28,8 +28,8 @@ const std::string kKey = "Bob&Ann(Easy)";
 
 recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
 
-// Answers every message box that comes up while it lives: `yes` for a
-// question, OK otherwise; keeps their texts.
+// Answers every message box that comes up while it lives: its verb button
+// (`yes`) or Cancel for a question, OK otherwise; keeps their texts.
 class ModalAnswerer {
 public:
     explicit ModalAnswerer(bool yes) : yes_(yes) {
@@ -37,7 +37,9 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             texts.push_back(box->text());
-            QAbstractButton* b = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
+            QAbstractButton* b = nullptr;
+            for (QAbstractButton* k : box->buttons())
+                if (box->buttonRole(k) == (yes_ ? QMessageBox::YesRole : QMessageBox::RejectRole)) b = k;
             if (!b) b = box->button(QMessageBox::Ok);
             if (b) b->click();
         });
@@ -64,7 +66,7 @@ protected:
         if (!form) return nullptr;
         QAction* historyItem = nullptr;
         for (QAction* a : form->mnuFile->actions())
-            if (a->text() == QStringLiteral("History...")) historyItem = a;
+            if (a->objectName() == QStringLiteral("mnuFileHistory")) historyItem = a;
         if (!historyItem) return nullptr;
         bool driven = false;
         QTimer::singleShot(100, [&] {
@@ -123,7 +125,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     HistoryScreen screen(nullptr, data, [&] { ++changes; });
     QStringList asked;
     bool answer = true;
-    screen.confirm = [&](const QString& q) {
+    screen.confirm = [&](const QString& q, const QString&) {
         asked << q;
         return answer;
     };

@@ -172,7 +172,7 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
     f.Write(h);
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("2026-04-01 19:00:00")));
-    EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Rounds")));
+    EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Round:")));
 }
 
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {

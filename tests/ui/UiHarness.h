@@ -45,7 +45,12 @@ struct Harness {
         if (!screens.clock) screens.clock = &clock;
         manager = std::make_unique<ScreenManager>(Folder(), music, messages, std::move(screens), [this] { ++ends; });
     }
-    ~Harness() { manager.reset(); }
+    // Windows unloaded during the test are deleted here, while the clock
+    // their timers run on is still alive.
+    ~Harness() {
+        manager.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }
     const store::DataFolder& Data() const { return manager->Data(); }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "ui/Fonts.h"
+#include "ui/Plural.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     tt::ui::LoadProgramFonts();
+    tt::ui::LoadEnglishCounts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

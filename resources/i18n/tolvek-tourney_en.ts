@@ -1,0 +1,25 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The program's English: the counts it prints, one or many ("1 Round",
+     "2 Rounds"). The phrases are those ui/Plural.h names. -->
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>Counts</name>
+    <message numerus="yes">
+        <source>%n Round(s)</source>
+        <translation><numerusform>%n Round</numerusform><numerusform>%n Rounds</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Player Set(s)</source>
+        <translation><numerusform>%n Player Set</numerusform><numerusform>%n Player Sets</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Tourney(s)</source>
+        <translation><numerusform>%n Tourney</numerusform><numerusform>%n Tourneys</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n point(s)</source>
+        <translation><numerusform>%n point</numerusform><numerusform>%n points</numerusform></translation>
+    </message>
+</context>
+</TS>

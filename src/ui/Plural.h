@@ -1,0 +1,30 @@
+#pragma once
+// Counts with their nouns, as English says them: "0 Rounds", "1 Round",
+// "2 Rounds"; "by 1 point". Every count the newer screens and messages print
+// goes through Counted, Qt's "%n" forms, which the program's English
+// translation (resources/i18n, loaded by LoadEnglishCounts) turns into one
+// or many. The phrases are inline so that the Rivalry module uses them too.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+namespace tt::ui {
+
+inline constexpr const char* kCountsContext = "Counts";
+inline constexpr const char* kRounds = QT_TRANSLATE_NOOP("Counts", "%n Round(s)");
+inline constexpr const char* kPlayerSets = QT_TRANSLATE_NOOP("Counts", "%n Player Set(s)");
+inline constexpr const char* kTourneys = QT_TRANSLATE_NOOP("Counts", "%n Tourney(s)");
+inline constexpr const char* kPoints = QT_TRANSLATE_NOOP("Counts", "%n point(s)");
+inline constexpr std::array kCountPhrases{kRounds, kPlayerSets, kTourneys, kPoints};
+
+inline QString Counted(long long n, const char* phrase) {
+    return QCoreApplication::translate(kCountsContext, phrase, nullptr, static_cast<int>(n));
+}
+
+// Installs the program's English translation on the application; false when
+// it cannot be read (the counts then print as "1 Round(s)").
+bool LoadEnglishCounts();
+
+}  // namespace tt::ui
