@@ -1,16 +1,11 @@
 #include "history/Keeper.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
 #include "store/SetupLists.h"
+#include "store/DurableFile.h"
 #include "store/TextFiles.h"
 
 namespace tt::history {
@@ -19,101 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Error SystemError(std::string_view what, const fs::path& path, int err) {
-    return Error{std::string(what) + " " + path.string() + ": " + std::strerror(err)};
-}
-
-Status SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return SystemError("Could not open the folder", folder, errno);
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0) return SystemError("Could not flush the folder", folder, err);
-    return Status::Ok();
-}
-
-Status WriteAll(int fd, std::string_view bytes, const fs::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return SystemError("Could not write", path, errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return SystemError("Could not flush", path, errno);
-    return Status::Ok();
-}
-
 // Nothing when the file does not exist. A history of a million Rounds is
 // about 100 MB; anything far beyond is not one.
 Result<std::optional<std::string>> ReadBytes(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) {
-        if (error && error != std::errc::no_such_file_or_directory)
-            return SystemError("Could not open", path, error.value());
-        return std::optional<std::string>{};
-    }
-    auto bytes = store::ReadBytes(path, std::size_t{512} << 20);
-    if (!bytes) return bytes.error();
-    return std::optional<std::string>{std::move(bytes).value()};
-}
-
-Status WriteBytesAtomically(const fs::path& target, const fs::path& temp, std::string_view bytes) {
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return SystemError("Could not create", temp, errno);
-    Status s = WriteAll(fd, bytes, temp);
-    if (::close(fd) != 0 && s) s = SystemError("Could not close", temp, errno);
-    if (s && ::rename(temp.c_str(), target.c_str()) != 0) s = SystemError("Could not replace", target, errno);
-    if (!s) {
-        ::unlink(temp.c_str());
-        return s;
-    }
-    return SyncFolder(target.parent_path());
-}
-
-Status AppendDurably(const fs::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return SystemError("Could not open", path, errno);
-    Status s = WriteAll(fd, bytes, path);
-    if (::close(fd) != 0 && s) s = SystemError("Could not close", path, errno);
-    return s;
-}
-
-Status TruncateDurably(const fs::path& path, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return SystemError("Could not open", path, errno);
-    Status s = Status::Ok();
-    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) s = SystemError("Could not shorten", path, errno);
-    if (s && ::fsync(fd) != 0) s = SystemError("Could not flush", path, errno);
-    ::close(fd);
-    return s;
-}
-
-Status RemoveDurably(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", path, errno);
-    return SyncFolder(path.parent_path());
-}
-
-// What a file looked like when this program last wrote it.
-struct Stamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    std::int64_t mtime = 0;
-    std::int64_t ctime = 0;
-    friend bool operator==(const Stamp&, const Stamp&) = default;
-};
-
-Stamp StampOf(const fs::path& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
-            st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+    return store::ReadBytesIfPresent(path, std::size_t{512} << 20);
 }
 
 // The state of the Player Set this program changed last, as it left it, so
@@ -121,7 +25,7 @@ Stamp StampOf(const fs::path& path) {
 // is only used while both files are still exactly as they were written.
 struct Remembered {
     fs::path history, file;
-    Stamp historyStamp, fileStamp;
+    store::FileStamp historyStamp, fileStamp;
     HistoryState state;
 };
 
@@ -137,8 +41,8 @@ std::optional<std::pair<HistoryState, std::size_t>> Recall(const store::DataFold
     if (!m) return std::nullopt;
     const auto history = HistoryPath(folder, key);
     const auto file = folder.PlayerSetPath(key);
-    const bool same = m->history == history && m->file == file && m->historyStamp == StampOf(history) &&
-                      m->fileStamp == StampOf(file);
+    const bool same = m->history == history && m->file == file && m->historyStamp == store::StampOf(history) &&
+                      m->fileStamp == store::StampOf(file);
     std::optional<std::pair<HistoryState, std::size_t>> st;
     if (same) st.emplace(std::move(m->state), static_cast<std::size_t>(m->historyStamp.size));
     m.reset();
@@ -150,14 +54,14 @@ void Remember(const store::DataFolder& folder, HistoryState&& st) {
     const auto file = folder.PlayerSetPath(st.history.key);
     st.agreement = Agreement::Agree;
     st.tornLine.reset();
-    Memory() = Remembered{history, file, StampOf(history), StampOf(file), std::move(st)};
+    Memory() = Remembered{history, file, store::StampOf(history), store::StampOf(file), std::move(st)};
 }
 
 void Forget() { Memory().reset(); }
 
 // The player-set file as the replay has it.
 Status WriteReplayed(const store::DataFolder& folder, std::string_view key, const std::optional<store::PlayerSetFile>& file) {
-    if (!file) return RemoveDurably(folder.PlayerSetPath(key));
+    if (!file) return store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), nullptr);
     return store::ReplacePlayerSet(folder, key, *file);
 }
 
@@ -207,7 +111,7 @@ Result<Prepared> Prepare(const store::DataFolder& folder, std::string_view key, 
         if (*file) st->history.baselineWhen = when;
         st->replayed = Fold(*file, {});
     } else {
-        const Stamp stamp = StampOf(HistoryPath(folder, key));
+        const store::FileStamp stamp = store::StampOf(HistoryPath(folder, key));
         if (!stamp.exists) return Error{"the history cannot be read"};
         p.size = static_cast<std::size_t>(stamp.size);
     }
@@ -223,15 +127,16 @@ void Done(const store::DataFolder& folder, Prepared& p, Event e) {
     Remember(folder, std::move(p.state));
 }
 
-// Writes the event into the history: the moment the operation happens.
-Status Append(const store::DataFolder& folder, Prepared& p, const Event& e) {
+// Writes the event into the history: the moment the operation happens. A
+// folder that could not be flushed after it is the change's warning.
+store::Change Append(const store::DataFolder& folder, Prepared& p, const Event& e) {
     if (p.fresh) {
-        if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return s;
+        if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return Error{s.message()};
         History h = p.state.history;
         h.events.push_back(e);
-        return WriteBytesAtomically(HistoryPath(folder, p.state.history.key), HistoryTemp(folder), EncodeHistory(h));
+        return store::ReplaceFile(HistoryPath(folder, p.state.history.key), HistoryTemp(folder), EncodeHistory(h));
     }
-    return AppendDurably(HistoryPath(folder, p.state.history.key), EventLine(e));
+    return store::AppendToFile(HistoryPath(folder, p.state.history.key), EventLine(e));
 }
 
 // Takes the event out again after the file could not be written.
@@ -239,9 +144,9 @@ void TakeBack(const store::DataFolder& folder, const Prepared& p) {
     Forget();
     const auto path = HistoryPath(folder, p.state.history.key);
     if (p.fresh)
-        (void)RemoveDurably(path);
+        (void)store::RemoveFile(path);
     else
-        (void)TruncateDurably(path, p.size);
+        (void)store::TruncateFile(path, p.size);
 }
 
 // Appends the event and writes the file as the history now replays.
@@ -250,7 +155,7 @@ Status AppendAndWrite(const store::DataFolder& folder, Prepared& p, const Event&
     h.events.push_back(e);
     auto replayed = Replay(h);
     if (!replayed) return replayed.error();
-    if (Status s = Append(folder, p, e); !s) return s;
+    if (auto appended = Append(folder, p, e); !appended) return appended.error();
     if (Status s = WriteReplayed(folder, h.key, replayed->file); !s) {
         TakeBack(folder, p);
         return s;
@@ -332,7 +237,7 @@ Status CutTornLine(const store::DataFolder& folder, std::string_view key) {
     if (!bytes || !*bytes) return Error{"The history of " + std::string(key) + " cannot be read."};
     auto parsed = ParseHistory(**bytes);
     if (!parsed) return parsed.error();
-    return TruncateDurably(HistoryPath(folder, key), parsed->wholeBytes);
+    return store::KeepWarning(store::TruncateFile(HistoryPath(folder, key), parsed->wholeBytes), nullptr);
 }
 
 }  // namespace
@@ -355,8 +260,8 @@ void ReconcileAll(const store::DataFolder& folder) {
     for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
         const std::string key = entry.path().filename().string();
         if (key == HistoryTemp(folder).filename() || !store::IsPlainFileName(key)) continue;
-        const Stamp history = StampOf(entry.path());
-        const Stamp file = StampOf(folder.PlayerSetPath(key));
+        const store::FileStamp history = store::StampOf(entry.path());
+        const store::FileStamp file = store::StampOf(folder.PlayerSetPath(key));
         if (!history.exists) continue;
         if (file.exists && history.mtime <= file.mtime) continue;
         (void)Reconcile(folder, key);
@@ -370,13 +275,17 @@ Result<recording::RecordedRound> RecordRoundKept(const store::DataFolder& folder
     auto p = Prepare(folder, key, when);
     if (!p) return Not(notRecorded, p.error().message);
     Event e{EventKind::Round, when, entry, 0, {}};
-    if (Status s = Append(folder, *p, e); !s) return Not(notRecorded, s.message());
+    auto appended = Append(folder, *p, e);
+    if (!appended) return Not(notRecorded, appended.error().message);
     // A file still as this program wrote it is the one the history replays to.
     auto recorded = recording::RecordRoundReport(folder, entry, p->recalled ? &p->state.replayed.file : nullptr);
-    if (!recorded)
+    if (!recorded) {
         TakeBack(folder, *p);
-    else
-        Done(folder, *p, std::move(e));
+        return recorded;
+    }
+    Done(folder, *p, std::move(e));
+    if (recorded->warning.empty() && !appended->warning.empty())
+        recorded->warning = recording::UnconfirmedWarning(appended->warning);
     return recorded;
 }
 
@@ -395,7 +304,7 @@ Status CloseTourneyEarlyKept(const store::DataFolder& folder, const recording::E
     if (!sameTourney) return Not(notClosed, "it has changed since the page was drawn");
     Event e{EventKind::Close, when, {}, 0, fig};
     e.figures.key.clear();
-    if (Status s = Append(folder, *p, e); !s) return Not(notClosed, s.message());
+    if (auto appended = Append(folder, *p, e); !appended) return Not(notClosed, appended.error().message);
     if (Status s = recording::CloseTourneyEarly(folder, fig); !s) {
         TakeBack(folder, *p);
         return s;
@@ -465,7 +374,7 @@ Status WriteNewHistory(const store::DataFolder& folder, const History& history) 
     if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return s;
     const auto path = HistoryPath(folder, history.key);
     if (store::FileExists(path)) return Error{"The Player Set " + history.key + " has a history already."};
-    return WriteBytesAtomically(path, HistoryTemp(folder), EncodeHistory(history));
+    return store::KeepWarning(store::ReplaceFile(path, HistoryTemp(folder), EncodeHistory(history)), nullptr);
 }
 
 }  // namespace tt::history

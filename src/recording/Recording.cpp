@@ -255,8 +255,12 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
         done.warning = "Recorded, but a list could not be updated (" + listProblem +
                        "); it is brought up to date at the next start.";
     else if (!syncWarning.empty())
-        done.warning = "Recorded, but the system could not confirm it is safely on disk (" + syncWarning + ").";
+        done.warning = UnconfirmedWarning(syncWarning);
     return done;
+}
+
+std::string UnconfirmedWarning(const std::string& why) {
+    return "Recorded, but the system could not confirm it is safely on disk (" + why + ").";
 }
 
 Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& e) {

@@ -71,6 +71,9 @@ struct RecordedRound {
 Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& entry,
                                         const std::optional<store::PlayerSetFile>* current = nullptr);
 
+// The warning for a Round in place whose folder could not be flushed (`why`).
+std::string UnconfirmedWarning(const std::string& why);
+
 // RecordRoundReport's result line alone.
 Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& entry);
 

@@ -11,7 +11,8 @@ bool ReadMusicOn(const DataFolder& folder) {
 
 Status WriteMusicOn(const DataFolder& folder, bool on) {
     if (Status made = folder.EnsureFolders(); !made) return made;
-    return WriteLinesAtomically(folder.SetupFile("Music"), folder.SetupFile("Music1"), {on ? "On" : "Off"});
+    return KeepWarning(WriteLinesAtomically(folder.SetupFile("Music"), folder.SetupFile("Music1"), {on ? "On" : "Off"}),
+                       nullptr);
 }
 
 }  // namespace tt::store

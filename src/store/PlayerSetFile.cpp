@@ -327,7 +327,7 @@ Status ReplacePlayerSetLines(const DataFolder& folder, std::string_view key, con
                              std::string* syncWarning) {
     if (!IsPlainFileName(key) || key == "Temp")
         return Error{"\"" + std::string(key) + "\" cannot be a file name"};
-    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), lines, syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), lines), syncWarning);
 }
 
 }  // namespace tt::store

@@ -42,9 +42,9 @@ std::string_view TempNameOf(SetupList list) {
 Result<bool> EnsureSetList(const DataFolder& folder) {
     const auto path = folder.SetupFile(FileNameOf(SetupList::Keys));
     if (FileExists(path)) return true;
-    Status s = WriteLinesAtomically(path, folder.SetupFile(TempNameOf(SetupList::Keys)),
-                                    {std::string(kEndMarker), std::string(kEndMarker)});
-    if (!s) return Error{s.message()};
+    auto made = WriteLinesAtomically(path, folder.SetupFile(TempNameOf(SetupList::Keys)),
+                                     {std::string(kEndMarker), std::string(kEndMarker)});
+    if (!made) return made.error();
     return false;
 }
 
@@ -71,8 +71,8 @@ Status Append(const DataFolder& folder, SetupList list, std::string_view text, s
     lines.emplace_back(text);
     lines.emplace_back(kEndMarker);
     lines.emplace_back(kEndMarker);
-    return WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines,
-                                syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines),
+                       syncWarning);
 }
 
 }  // namespace
@@ -169,8 +169,9 @@ Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder) {
 Status SaveLastSet(const DataFolder& folder, const LastSet& set, std::string* syncWarning) {
     auto old = ReadLastSet(folder);
     if (old && old->has_value() && **old == set) return Status::Ok();
-    return WriteLinesAtomically(folder.SetupFile(kLastSetFile), folder.SetupFile(kLastSetTemp),
-                                {set.player1, set.player2, set.difficulty}, syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.SetupFile(kLastSetFile), folder.SetupFile(kLastSetTemp),
+                                            {set.player1, set.player2, set.difficulty}),
+                       syncWarning);
 }
 
 }  // namespace tt::store
