@@ -10,54 +10,31 @@
 
 namespace tt::history {
 
-namespace {
-
 namespace fs = std::filesystem;
+
+// The state of the Player Set this keeper changed last, as it left it. It is
+// only used while both files are still exactly as they were written.
+struct Keeper::Remembered {
+    fs::path history, file;
+    store::FileStamp historyStamp, fileStamp;
+    HistoryState state;
+};
+
+// A key's history, ready for one more event.
+struct Keeper::Prepared {
+    HistoryState state;
+    bool fresh = false;       // no history file yet
+    bool recalled = false;    // the history and the file are as this keeper left them
+    std::size_t size = 0;     // the history's bytes before the new event
+};
+
+namespace {
 
 // Nothing when the file does not exist. A history of a million Rounds is
 // about 100 MB; anything far beyond is not one.
 Result<std::optional<std::string>> ReadBytes(const fs::path& path) {
     return store::ReadBytesIfPresent(path, std::size_t{512} << 20);
 }
-
-// The state of the Player Set this program changed last, as it left it, so
-// that the next change to it need not read and replay its whole history. It
-// is only used while both files are still exactly as they were written.
-struct Remembered {
-    fs::path history, file;
-    store::FileStamp historyStamp, fileStamp;
-    HistoryState state;
-};
-
-std::optional<Remembered>& Memory() {
-    static std::optional<Remembered> memory;
-    return memory;
-}
-
-// The remembered state when both files are as they were left, with the
-// history's size then (which is its size now).
-std::optional<std::pair<HistoryState, std::size_t>> Recall(const store::DataFolder& folder, std::string_view key) {
-    auto& m = Memory();
-    if (!m) return std::nullopt;
-    const auto history = HistoryPath(folder, key);
-    const auto file = folder.PlayerSetPath(key);
-    const bool same = m->history == history && m->file == file && m->historyStamp == store::StampOf(history) &&
-                      m->fileStamp == store::StampOf(file);
-    std::optional<std::pair<HistoryState, std::size_t>> st;
-    if (same) st.emplace(std::move(m->state), static_cast<std::size_t>(m->historyStamp.size));
-    m.reset();
-    return st;
-}
-
-void Remember(const store::DataFolder& folder, HistoryState&& st) {
-    const auto history = HistoryPath(folder, st.history.key);
-    const auto file = folder.PlayerSetPath(st.history.key);
-    st.agreement = Agreement::Agree;
-    st.tornLine.reset();
-    Memory() = Remembered{history, file, store::StampOf(history), store::StampOf(file), std::move(st)};
-}
-
-void Forget() { Memory().reset(); }
 
 // The player-set file as the replay has it.
 Status WriteReplayed(const store::DataFolder& folder, std::string_view key, const std::optional<store::PlayerSetFile>& file) {
@@ -76,60 +53,9 @@ Status Complete(const store::DataFolder& folder, const HistoryState& st) {
     return WriteReplayed(folder, st.history.key, st.replayed.file);
 }
 
-// A key's history, ready for one more event.
-struct Prepared {
-    HistoryState state;
-    bool fresh = false;       // no history file yet
-    bool recalled = false;    // the history and the file are as this program left them
-    std::size_t size = 0;     // the history's bytes before the new event
-};
-
-Result<Prepared> Prepare(const store::DataFolder& folder, std::string_view key, const std::string& when) {
-    if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
-    Prepared p;
-    if (auto recalled = Recall(folder, key)) {
-        p.state = std::move(recalled->first);
-        p.size = recalled->second;
-        p.recalled = true;
-        return p;
-    }
-    auto st = ReadHistoryState(folder, key);
-    if (!st) return st.error();
-    if (st->agreement == Agreement::Disagree) return Error{st->problem};
-    if (st->tornLine || st->agreement == Agreement::Pending) {
-        if (Status s = Reconcile(folder, key); !s) return Error{s.message()};
-        st = ReadHistoryState(folder, key);
-        if (!st) return st.error();
-        if (st->agreement != Agreement::Agree) return Error{"the history could not be brought up to date"};
-    }
-    if (st->agreement == Agreement::NoHistory) {
-        auto file = store::LoadPlayerSet(folder, key);
-        if (!file) return file.error();
-        p.fresh = true;
-        st->history.key = std::string(key);
-        st->history.baseline = *file;
-        if (*file) st->history.baselineWhen = when;
-        st->replayed = Fold(*file, {});
-    } else {
-        const store::FileStamp stamp = store::StampOf(HistoryPath(folder, key));
-        if (!stamp.exists) return Error{"the history cannot be read"};
-        p.size = static_cast<std::size_t>(stamp.size);
-    }
-    p.state = std::move(*st);
-    return p;
-}
-
-// After a change that went through: the state now, kept for the next change.
-void Done(const store::DataFolder& folder, Prepared& p, Event e) {
-    p.state.history.events.push_back(std::move(e));
-    const Event& last = p.state.history.events.back();
-    FoldItem(p.state.replayed, {last.kind == EventKind::Close, &last.when, &last.entry});
-    Remember(folder, std::move(p.state));
-}
-
 // Writes the event into the history: the moment the operation happens. A
 // folder that could not be flushed after it is the change's warning.
-store::Change Append(const store::DataFolder& folder, Prepared& p, const Event& e) {
+store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e) {
     if (p.fresh) {
         if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return Error{s.message()};
         History h = p.state.history;
@@ -137,33 +63,6 @@ store::Change Append(const store::DataFolder& folder, Prepared& p, const Event& 
         return store::ReplaceFile(HistoryPath(folder, p.state.history.key), HistoryTemp(folder), EncodeHistory(h));
     }
     return store::AppendToFile(HistoryPath(folder, p.state.history.key), EventLine(e));
-}
-
-// Takes the event out again after the file could not be written.
-void TakeBack(const store::DataFolder& folder, const Prepared& p) {
-    Forget();
-    const auto path = HistoryPath(folder, p.state.history.key);
-    if (p.fresh)
-        (void)store::RemoveFile(path);
-    else
-        (void)store::TruncateFile(path, p.size);
-}
-
-// Appends the event and writes the file as the history now replays.
-Status AppendAndWrite(const store::DataFolder& folder, Prepared& p, const Event& e) {
-    History h = p.state.history;
-    h.events.push_back(e);
-    auto replayed = Replay(h);
-    if (!replayed) return replayed.error();
-    if (auto appended = Append(folder, p, e); !appended) return appended.error();
-    if (Status s = WriteReplayed(folder, h.key, replayed->file); !s) {
-        TakeBack(folder, p);
-        return s;
-    }
-    p.state.history = std::move(h);
-    p.state.replayed = std::move(*replayed);
-    Remember(folder, std::move(p.state));
-    return Status::Ok();
 }
 
 Error Not(std::string_view what, const std::string& why) {
@@ -242,57 +141,153 @@ Status CutTornLine(const store::DataFolder& folder, std::string_view key) {
 
 }  // namespace
 
-Status Reconcile(const store::DataFolder& folder, std::string_view key) {
-    Forget();
-    auto st = ReadHistoryState(folder, key);
+Keeper::Keeper(const store::DataFolder& folder) : folder_(folder) {}
+Keeper::~Keeper() = default;
+
+// The remembered state when both files are as they were left, with the
+// history's size then (which is its size now). Recalled once: the change
+// that uses it remembers its own outcome.
+std::optional<std::pair<HistoryState, std::size_t>> Keeper::Recall(std::string_view key) {
+    if (!memory_) return std::nullopt;
+    const auto history = HistoryPath(folder_, key);
+    const auto file = folder_.PlayerSetPath(key);
+    const auto& m = *memory_;
+    const bool same = m.history == history && m.file == file && m.historyStamp == store::StampOf(history) &&
+                      m.fileStamp == store::StampOf(file);
+    std::optional<std::pair<HistoryState, std::size_t>> st;
+    if (same) st.emplace(std::move(memory_->state), static_cast<std::size_t>(m.historyStamp.size));
+    memory_.reset();
+    return st;
+}
+
+void Keeper::Remember(HistoryState&& st) {
+    const auto history = HistoryPath(folder_, st.history.key);
+    const auto file = folder_.PlayerSetPath(st.history.key);
+    st.agreement = Agreement::Agree;
+    st.tornLine.reset();
+    memory_ = std::make_unique<Remembered>(
+        Remembered{history, file, store::StampOf(history), store::StampOf(file), std::move(st)});
+}
+
+Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when) {
+    if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
+    Prepared p;
+    if (auto recalled = Recall(key)) {
+        p.state = std::move(recalled->first);
+        p.size = recalled->second;
+        p.recalled = true;
+        return p;
+    }
+    auto st = ReadHistoryState(folder_, key);
+    if (!st) return st.error();
+    if (st->agreement == Agreement::Disagree) return Error{st->problem};
+    if (st->tornLine || st->agreement == Agreement::Pending) {
+        if (Status s = Reconcile(key); !s) return Error{s.message()};
+        st = ReadHistoryState(folder_, key);
+        if (!st) return st.error();
+        if (st->agreement != Agreement::Agree) return Error{"the history could not be brought up to date"};
+    }
+    if (st->agreement == Agreement::NoHistory) {
+        auto file = store::LoadPlayerSet(folder_, key);
+        if (!file) return file.error();
+        p.fresh = true;
+        st->history.key = std::string(key);
+        st->history.baseline = *file;
+        if (*file) st->history.baselineWhen = when;
+        st->replayed = Fold(*file, {});
+    } else {
+        const store::FileStamp stamp = store::StampOf(HistoryPath(folder_, key));
+        if (!stamp.exists) return Error{"the history cannot be read"};
+        p.size = static_cast<std::size_t>(stamp.size);
+    }
+    p.state = std::move(*st);
+    return p;
+}
+
+// After a change that went through: the state now, kept for the next change.
+void Keeper::Done(Prepared& p, Event e) {
+    p.state.history.events.push_back(std::move(e));
+    const Event& last = p.state.history.events.back();
+    FoldItem(p.state.replayed, {last.kind == EventKind::Close, &last.when, &last.entry});
+    Remember(std::move(p.state));
+}
+
+// Takes the event out again after the file could not be written.
+void Keeper::TakeBack(const Prepared& p) {
+    memory_.reset();
+    const auto path = HistoryPath(folder_, p.state.history.key);
+    if (p.fresh)
+        (void)store::RemoveFile(path);
+    else
+        (void)store::TruncateFile(path, p.size);
+}
+
+// Appends the event and writes the file as the history now replays.
+Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
+    History h = p.state.history;
+    h.events.push_back(e);
+    auto replayed = Replay(h);
+    if (!replayed) return replayed.error();
+    if (auto appended = Append(folder_, p, e); !appended) return appended.error();
+    if (Status s = WriteReplayed(folder_, h.key, replayed->file); !s) {
+        TakeBack(p);
+        return s;
+    }
+    p.state.history = std::move(h);
+    p.state.replayed = std::move(*replayed);
+    Remember(std::move(p.state));
+    return Status::Ok();
+}
+
+Status Keeper::Reconcile(std::string_view key) {
+    memory_.reset();
+    auto st = ReadHistoryState(folder_, key);
     if (!st) return st.error();
     if (st->agreement == Agreement::NoHistory) return Status::Ok();
     if (st->agreement == Agreement::Disagree) return Error{st->problem};
     if (st->tornLine) {
-        if (Status s = CutTornLine(folder, key); !s) return s;
+        if (Status s = CutTornLine(folder_, key); !s) return s;
     }
-    if (st->agreement == Agreement::Pending) return Complete(folder, *st);
+    if (st->agreement == Agreement::Pending) return Complete(folder_, *st);
     return Status::Ok();
 }
 
-void ReconcileAll(const store::DataFolder& folder) {
+void Keeper::ReconcileAll() {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
+    for (const auto& entry : fs::directory_iterator(HistoryFolder(folder_), ec)) {
         const std::string key = entry.path().filename().string();
-        if (key == HistoryTemp(folder).filename() || !store::IsPlainFileName(key)) continue;
+        if (key == HistoryTemp(folder_).filename() || !store::IsPlainFileName(key)) continue;
         const store::FileStamp history = store::StampOf(entry.path());
-        const store::FileStamp file = store::StampOf(folder.PlayerSetPath(key));
+        const store::FileStamp file = store::StampOf(folder_.PlayerSetPath(key));
         if (!history.exists) continue;
         if (file.exists && history.mtime <= file.mtime) continue;
-        (void)Reconcile(folder, key);
+        (void)Reconcile(key);
     }
 }
 
-Result<recording::RecordedRound> RecordRoundKept(const store::DataFolder& folder,
-                                                 const recording::RoundEntry& entry, const std::string& when) {
+Result<recording::RecordedRound> Keeper::RecordRound(const recording::RoundEntry& entry, const std::string& when) {
     const std::string notRecorded = "The Round was not recorded: ";
     const std::string key = PlayerSetKey(entry.player1, entry.player2, entry.difficulty);
-    auto p = Prepare(folder, key, when);
+    auto p = Prepare(key, when);
     if (!p) return Not(notRecorded, p.error().message);
     Event e{EventKind::Round, when, entry, 0, {}};
-    auto appended = Append(folder, *p, e);
+    auto appended = Append(folder_, *p, e);
     if (!appended) return Not(notRecorded, appended.error().message);
-    // A file still as this program wrote it is the one the history replays to.
-    auto recorded = recording::RecordRoundReport(folder, entry, p->recalled ? &p->state.replayed.file : nullptr);
+    // A file still as this keeper wrote it is the one the history replays to.
+    auto recorded = recording::RecordRoundReport(folder_, entry, p->recalled ? &p->state.replayed.file : nullptr);
     if (!recorded) {
-        TakeBack(folder, *p);
+        TakeBack(*p);
         return recorded;
     }
-    Done(folder, *p, std::move(e));
+    Done(*p, std::move(e));
     if (recorded->warning.empty() && !appended->warning.empty())
         recorded->warning = recording::UnconfirmedWarning(appended->warning);
     return recorded;
 }
 
-Status CloseTourneyEarlyKept(const store::DataFolder& folder, const recording::EarlyCloseFigures& fig,
-                             const std::string& when) {
+Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const std::string& when) {
     const std::string notClosed = "The Tourney was not closed: ";
-    auto p = Prepare(folder, fig.key, when);
+    auto p = Prepare(fig.key, when);
     if (!p) return Not(notClosed, p.error().message);
     const auto& file = p->state.replayed.file;
     if (!file) return Not(notClosed, "the Player Set's file is missing");
@@ -304,12 +299,12 @@ Status CloseTourneyEarlyKept(const store::DataFolder& folder, const recording::E
     if (!sameTourney) return Not(notClosed, "it has changed since the page was drawn");
     Event e{EventKind::Close, when, {}, 0, fig};
     e.figures.key.clear();
-    if (auto appended = Append(folder, *p, e); !appended) return Not(notClosed, appended.error().message);
-    if (Status s = recording::CloseTourneyEarly(folder, fig); !s) {
-        TakeBack(folder, *p);
+    if (auto appended = Append(folder_, *p, e); !appended) return Not(notClosed, appended.error().message);
+    if (Status s = recording::CloseTourneyEarly(folder_, fig); !s) {
+        TakeBack(*p);
         return s;
     }
-    Done(folder, *p, std::move(e));
+    Done(*p, std::move(e));
     return Status::Ok();
 }
 
@@ -320,53 +315,52 @@ Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key
     return st->replayed.rounds.back();
 }
 
-Result<std::string> UndoLastRound(const store::DataFolder& folder, std::string_view key, const std::string& when) {
+Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::string& when) {
     const std::string notUndone = "The Round was not undone: ";
-    auto p = Prepare(folder, key, when);
+    auto p = Prepare(key, when);
     if (!p) return Not(notUndone, p.error().message);
     if (p->state.replayed.rounds.empty()) return Not(notUndone, "there is no Round of " + std::string(key) + " in its history");
     const std::string line = recording::ResultLine(p->state.replayed.rounds.back().entry);
-    if (Status s = AppendAndWrite(folder, *p, {EventKind::Undo, when, {}, 0, {}}); !s) return Not(notUndone, s.message());
+    if (Status s = AppendAndWrite(*p, {EventKind::Undo, when, {}, 0, {}}); !s) return Not(notUndone, s.message());
     return line;
 }
 
-Status CorrectRound(const store::DataFolder& folder, std::string_view key, int number,
-                    const recording::RoundEntry& entry, const std::string& when) {
+Status Keeper::CorrectRound(std::string_view key, int number, const recording::RoundEntry& entry, const std::string& when) {
     const std::string notCorrected = "The Round was not corrected: ";
     if (PlayerSetKey(entry.player1, entry.player2, entry.difficulty) != key)
         return Not(notCorrected, "a correction keeps the Round's names and difficulty");
-    auto p = Prepare(folder, key, when);
+    auto p = Prepare(key, when);
     if (!p) return Not(notCorrected, p.error().message);
     if (number < 1 || static_cast<std::size_t>(number) > p->state.replayed.rounds.size())
         return Not(notCorrected, "there is no Round " + std::to_string(number));
-    if (Status s = AppendAndWrite(folder, *p, {EventKind::Correct, when, entry, number, {}}); !s)
+    if (Status s = AppendAndWrite(*p, {EventKind::Correct, when, entry, number, {}}); !s)
         return Not(notCorrected, s.message());
     return Status::Ok();
 }
 
-Status DeleteRound(const store::DataFolder& folder, std::string_view key, int number, const std::string& when) {
+Status Keeper::DeleteRound(std::string_view key, int number, const std::string& when) {
     const std::string notDeleted = "The Round was not deleted: ";
-    auto p = Prepare(folder, key, when);
+    auto p = Prepare(key, when);
     if (!p) return Not(notDeleted, p.error().message);
     if (number < 1 || static_cast<std::size_t>(number) > p->state.replayed.rounds.size())
         return Not(notDeleted, "there is no Round " + std::to_string(number));
-    if (Status s = AppendAndWrite(folder, *p, {EventKind::Delete, when, {}, number, {}}); !s)
+    if (Status s = AppendAndWrite(*p, {EventKind::Delete, when, {}, number, {}}); !s)
         return Not(notDeleted, s.message());
     return Status::Ok();
 }
 
-Status RebuildFromHistory(const store::DataFolder& folder, std::string_view key) {
-    Forget();
-    auto st = ReadHistoryState(folder, key);
+Status Keeper::RebuildFromHistory(std::string_view key) {
+    memory_.reset();
+    auto st = ReadHistoryState(folder_, key);
     if (!st) return st.error();
     if (st->agreement == Agreement::NoHistory) return Error{"There is no history of " + std::string(key) + "."};
     if (st->tornLine) {
-        if (Status s = CutTornLine(folder, key); !s) return s;
+        if (Status s = CutTornLine(folder_, key); !s) return s;
     }
     if (st->replayed.file) {
-        if (Status s = store::AddEntry(folder, store::SetupList::Keys, key); !s) return s;
+        if (Status s = store::AddEntry(folder_, store::SetupList::Keys, key); !s) return s;
     }
-    return WriteReplayed(folder, key, st->replayed.file);
+    return WriteReplayed(folder_, key, st->replayed.file);
 }
 
 Status WriteNewHistory(const store::DataFolder& folder, const History& history) {

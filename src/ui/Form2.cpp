@@ -475,7 +475,7 @@ void Form2::UpDate() {
             recorded = Error{"The Round was not recorded: " + st.RecordingBlocked};
         } else if (st.CorrectingRound > 0) {
             const std::string key = PlayerSetKey(st.Correcting.player1, st.Correcting.player2, st.Correcting.difficulty);
-            if (Status s = history::CorrectRound(screens_.Data(), key, st.CorrectingRound, round, history::NowLocal()); s) {
+            if (Status s = screens_.Keeper().CorrectRound(key, st.CorrectingRound, round, history::NowLocal()); s) {
                 recorded = recording::RecordedRound{
                     "Round " + std::to_string(st.CorrectingRound) + " corrected: " + recording::ResultLine(round), {}};
                 st.CorrectingRound = 0;
@@ -483,7 +483,7 @@ void Form2::UpDate() {
                 recorded = Error{s.message()};
             }
         } else {
-            recorded = history::RecordRoundKept(screens_.Data(), round, history::NowLocal());
+            recorded = screens_.Keeper().RecordRound(round, history::NowLocal());
         }
         if (recorded) {
             message << QString::fromStdString(recorded->line);

@@ -103,7 +103,7 @@ void Form3::BuildMenu() {
     connect(mnuFileUpDate, &QAction::triggered, this, &Form3::ToEntryScreen);
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
-    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); },
+    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), [this] { AfterHistoryChange(); },
                     [this](const recording::RoundEntry& round, int number) {
                         state_.Correcting = round;
                         state_.CorrectingRound = number;
@@ -310,7 +310,7 @@ void Form3::Load() {
         storeProblem_ = list.error().message;
         return;
     }
-    history::ReconcileAll(folder);  // a change a crash cut short is completed before any page is drawn
+    screens_.Keeper().ReconcileAll();  // a change a crash cut short is completed before any page is drawn
     auto entries = store::ReadEntries(folder, store::SetupList::Keys);
     if (!entries) {
         storeProblem_ = entries.error().message;

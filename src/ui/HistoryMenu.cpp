@@ -52,9 +52,10 @@ bool Refused(QWidget* window, const WriteBlocked& blocked) {
     return Refused(blocked, [window](const QString& m) { Tell(window, m); });
 }
 
-void UndoLast(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
+void UndoLast(QWidget* window, history::Keeper& keeper, const std::function<void()>& changed,
               const WriteBlocked& blocked) {
     if (Refused(window, blocked)) return;
+    const store::DataFolder& data = keeper.Folder();
     auto last = store::ReadLastSet(data);
     if (!last || !last->has_value()) {
         Tell(window, QStringLiteral("No Round has been recorded yet."));
@@ -70,7 +71,7 @@ void UndoLast(QWidget* window, const store::DataFolder& data, const std::functio
     const QString question = QStringLiteral("Undo the last Round of %1, recorded %2?\n\n%3")
                                  .arg(Q(key), Q(round->when), Q(recording::ResultLine(round->entry)));
     if (!Ask(window, question)) return;
-    auto undone = history::UndoLastRound(data, key, history::NowLocal());
+    auto undone = keeper.UndoLastRound(key, history::NowLocal());
     if (!undone) {
         Tell(window, Q(undone.error().message));
         return;
@@ -128,7 +129,7 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
 
 }  // namespace
 
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
     auto* undo = new QAction(QStringLiteral("Undo Last Round..."), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -144,13 +145,13 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store:
     historyItem->setObjectName(QStringLiteral("mnuFileHistory"));
     exportItem->setObjectName(QStringLiteral("mnuFileExport"));
     importItem->setObjectName(QStringLiteral("mnuFileImport"));
-    QObject::connect(undo, &QAction::triggered, window, [window, &data, changed, blocked] {
-        UndoLast(window, data, changed, blocked);
+    QObject::connect(undo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        UndoLast(window, keeper, changed, blocked);
     });
-    QObject::connect(historyItem, &QAction::triggered, window, [window, &data, changed, correct, blocked] {
+    QObject::connect(historyItem, &QAction::triggered, window, [window, &keeper, changed, correct, blocked] {
         std::optional<std::pair<recording::RoundEntry, int>> toCorrect;
         {
-            HistoryScreen screen(window, data, changed);
+            HistoryScreen screen(window, keeper, changed);
             screen.blocked = blocked;
             screen.correctOnEntryScreen = static_cast<bool>(correct);
             screen.exec();
@@ -158,14 +159,14 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store:
         }
         if (toCorrect) correct(toCorrect->first, toCorrect->second);
     });
-    QObject::connect(exportItem, &QAction::triggered, window, [window, &data] { Export(window, data); });
-    QObject::connect(importItem, &QAction::triggered, window, [window, &data, changed, blocked] {
-        Import(window, data, changed, blocked);
+    QObject::connect(exportItem, &QAction::triggered, window, [window, &keeper] { Export(window, keeper.Folder()); });
+    QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        Import(window, keeper.Folder(), changed, blocked);
     });
 }
 
-HistoryScreen::HistoryScreen(QWidget* parent, const store::DataFolder& folder, std::function<void()> changed)
-    : QDialog(parent), data_(folder), changed_(std::move(changed)) {
+HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed)
+    : QDialog(parent), keeper_(keeper), data_(keeper.Folder()), changed_(std::move(changed)) {
     setWindowTitle(QStringLiteral("History"));
     confirm = [this](const QString& q) { return Ask(this, q); };
     tell = [this](const QString& m) { Tell(this, m); };
@@ -286,7 +287,7 @@ void HistoryScreen::CorrectSelected() {
     auto corrected = edit(rounds_[static_cast<std::size_t>(row)], row + 1);
     if (!corrected) return;
     const std::string key = sets->currentText().toStdString();
-    if (Status s = history::CorrectRound(data_, key, row + 1, *corrected, history::NowLocal()); !s) {
+    if (Status s = keeper_.CorrectRound(key, row + 1, *corrected, history::NowLocal()); !s) {
         tell(Q(s.message()));
         return;
     }
@@ -303,7 +304,7 @@ void HistoryScreen::DeleteSelected() {
                                  .arg(row + 1)
                                  .arg(sets->currentText(), Q(recording::ResultLine(rounds_[static_cast<std::size_t>(row)])));
     if (!confirm(question)) return;
-    if (Status s = history::DeleteRound(data_, sets->currentText().toStdString(), row + 1, history::NowLocal()); !s) {
+    if (Status s = keeper_.DeleteRound(sets->currentText().toStdString(), row + 1, history::NowLocal()); !s) {
         tell(Q(s.message()));
         return;
     }
@@ -315,7 +316,7 @@ void HistoryScreen::Rebuild() {
     const QString key = sets->currentText();
     if (Refused(blocked, tell)) return;
     if (!confirm(QStringLiteral("Rebuild the file of %1 from its history?").arg(key))) return;
-    if (Status s = history::RebuildFromHistory(data_, key.toStdString()); !s) {
+    if (Status s = keeper_.RebuildFromHistory(key.toStdString()); !s) {
         tell(Q(s.message()));
         return;
     }

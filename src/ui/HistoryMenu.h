@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/DataFolder.h"
 
@@ -26,7 +27,7 @@ namespace tt::ui {
 // uses the same Data folder, or it cannot be written); empty when it may.
 using CorrectOnEntryScreen = std::function<void(const recording::RoundEntry& round, int number)>;
 using WriteBlocked = std::function<std::string()>;
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
 
 // The Rounds of one Player Set with their date, result line, Tourney and
@@ -35,7 +36,7 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store:
 class HistoryScreen : public QDialog {
     Q_OBJECT
 public:
-    HistoryScreen(QWidget* parent, const store::DataFolder& folder, std::function<void()> changed);
+    HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed);
 
     void ShowPlayerSet(const QString& key);
     void CorrectSelected();
@@ -64,6 +65,7 @@ public:
 private:
     void Fill();
 
+    history::Keeper& keeper_;
     const store::DataFolder& data_;
     std::function<void()> changed_;
     std::vector<recording::RoundEntry> rounds_;

@@ -2,7 +2,7 @@
 // ScreenManager: the program's screens and what they share for the whole run.
 //
 // It holds the program folder (every data and music path is built from it),
-// the shared AppState, the music, the message boxes, and the three windows,
+// the history keeper every change goes through, the shared AppState, the music, the message boxes, and the three windows,
 // of which one is loaded at a time apart from the moment of a hand-over:
 //
 //   ShowX()    loads the window when it is not loaded (constructs it, then runs
@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "history/Keeper.h"
 #include "store/DataFolder.h"
 #include "ui/AppState.h"
 #include "ui/MusicSwitch.h"
@@ -47,6 +48,8 @@ public:
 
     const std::filesystem::path& ProgramFolder() const { return folder_.ProgramFolder(); }
     const store::DataFolder& Data() const { return folder_; }
+    // The one keeper of the run, which every change to the data goes through.
+    history::Keeper& Keeper() { return keeper_; }
     // The program folder followed by "/Mid/1.Mid" or "/Mid/2.Mid".
     std::string MusicFile(int piece) const;
 
@@ -90,6 +93,7 @@ private:
     void PrepareData();
 
     store::DataFolder folder_;
+    history::Keeper keeper_{folder_};
     std::optional<store::WriterLock> writerLock_;
     MusicSwitch musicSwitch_;
     MessageBoxes& messages_;
