@@ -260,7 +260,11 @@ void Keeper::ReconcileAll() {
         const store::FileStamp history = store::StampOf(entry.path());
         const store::FileStamp file = store::StampOf(folder_.PlayerSetPath(key));
         if (!history.exists) continue;
-        if (file.exists && history.mtime <= file.mtime) continue;
+        // A change writes its history line before the file, so a file older
+        // than its history may lack the change. The two can carry the same
+        // time when both were written within one tick of the clock: such a
+        // Player Set is looked at too.
+        if (file.exists && history.mtime < file.mtime) continue;
         (void)Reconcile(key);
     }
 }

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "history/Keeper.h"
 #include "history/Typed.h"
+#include "store/DurableFile.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
 
@@ -23,6 +24,12 @@ using testing_support::WriteBytes;
 
 const std::string kKey = "Bob&Ann(Easy)";
 const std::string kWhen = "2026-06-01 12:00:00";
+
+// Sets a file's modification time (nanoseconds since the epoch).
+void SetModified(const std::filesystem::path& path, std::int64_t ns) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
 
 recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
 
@@ -152,7 +159,6 @@ TEST_F(KeeperTest, StartUpCompletesWhatACrashCutShortAndLeavesTheRestAlone) {
     Record(80, 64);
     ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
     const std::string other = ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     WriteBytes(HistoryPath(folder, kKey), HistoryBytes() + EventLine({EventKind::Round, kWhen, R(64, 80), 0, {}}));
     keeper.ReconcileAll();
     EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, R(64, 80)}}));
@@ -223,8 +229,11 @@ TEST_F(KeeperTest, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWrit
     for (int line = 1; line < 66; ++line) at = bytes.find("\r\n", at) + 2;
     ASSERT_EQ(bytes.substr(at + 1, 2), "\r\n");
     bytes[at] = bytes[at] == '9' ? '8' : '9';
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Written in place a second after the keeper's write, as a person's edit
+    // would be (the clock need not have moved in this test).
+    const auto written = store::StampOf(folder.PlayerSetPath(kKey));
     WriteBytes(folder.PlayerSetPath(kKey), bytes);
+    SetModified(folder.PlayerSetPath(kKey), written.mtime + 1'000'000'000);
     auto r = keeper.RecordRound(R(90, 10), kWhen);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("disagrees with its history"), std::string::npos) << r.error().message;
