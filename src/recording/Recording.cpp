@@ -249,7 +249,9 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
     };
     add(store::SetupList::Player1Names, e.player1);
     add(store::SetupList::Player2Names, e.player2);
-    add(store::SetupList::Keys, key);
+    // A name left out keeps the key out too, so that the next start lists
+    // the Player Set with its names.
+    if (listProblem.empty()) add(store::SetupList::Keys, key);
     note(store::SaveLastSet(folder, {e.player1, e.player2, e.difficulty}, &syncWarning));
     if (!listProblem.empty())
         done.warning = "Recorded, but a list could not be updated (" + listProblem +

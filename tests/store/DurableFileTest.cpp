@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/DurableFile.h"
+#include "support/FaultHook.h"
 #include "support/TempFolder.h"
 
 namespace tt::store {
@@ -36,10 +37,7 @@ const char* Name(FileStep step) {
     return "?";
 }
 
-struct Hook {
-    Hook(FaultFunction f) { SetFaultForTesting(std::move(f)); }
-    ~Hook() { SetFaultForTesting(nullptr); }
-};
+using Hook = testing_support::FaultHook;
 
 // The names in a folder, to see that no temporary is left behind.
 std::vector<std::string> Names(const fs::path& folder) {
