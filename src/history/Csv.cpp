@@ -25,9 +25,8 @@ constexpr std::size_t kCells = kBaseline + 1;
 std::size_t Box(Player p, int race) { return static_cast<std::size_t>(BoxOf(p, race) - 1); }
 
 std::string DifficultyOfKey(std::string_view key) {
-    const auto open = key.rfind('(');
-    if (open == std::string_view::npos || key.size() < open + 2) return "";
-    return std::string(key.substr(open + 1, key.size() - open - 2));
+    auto parts = SplitPlayerSetKey(key);
+    return parts ? std::move(parts->difficulty) : std::string();
 }
 
 std::string WinnerCell(const recording::RoundEntry& e) {
@@ -260,7 +259,7 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
         const std::string& key = c[0];
         const bool isBaseline = !c[kBaseline].empty();
         recording::RoundEntry entry{c[2], c[3], c[4], {}};
-        if (!recording::IsSafeName(entry.player1) || !recording::IsSafeName(entry.player2) || entry.player1 == entry.player2)
+        if (!store::IsPlayerName(entry.player1) || !store::IsPlayerName(entry.player2) || entry.player1 == entry.player2)
             return refuse(line, "the names cannot be a Player Set's");
         if (!IsDifficulty(entry.difficulty)) return refuse(line, "the difficulty is not Easy, Medium or Hard");
         if (key != PlayerSetKey(entry.player1, entry.player2, entry.difficulty) || !store::IsPlainFileName(key))

@@ -296,11 +296,7 @@ Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const 
     const auto& file = p->state.replayed.file;
     if (!file) return Not(notClosed, "the Player Set's file is missing");
     // The same test the close itself makes, before the history hears of it.
-    const recording::EarlyCloseFigures now = recording::CurrentFiguresOf(*file, fig.key);
-    const bool sameTourney = now.currentRounds == fig.currentRounds && file->currentRounds >= 1 &&
-                             file->currentRounds <= 9 && now.p1Wins == fig.p1Wins && now.p2Wins == fig.p2Wins &&
-                             now.p1Points == fig.p1Points && now.p2Points == fig.p2Points && fig.p1Wins != fig.p2Wins;
-    if (!sameTourney) return Not(notClosed, "it has changed since the page was drawn");
+    if (!recording::IsTheTourneyShown(*file, fig)) return Not(notClosed, "it has changed since the page was drawn");
     Event e{EventKind::Close, when, {}, 0, fig};
     e.figures.key.clear();
     if (auto appended = Append(folder_, *p, e); !appended) return Not(notClosed, appended.error().message);
