@@ -93,6 +93,12 @@ TEST_F(EarlyCloseTest, ATourneyIsNeverClosedTwiceOrFromAStalePage) {
     EXPECT_EQ(seven.p1Points, 630);
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 7, 0, 600, 350}).ok());
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 6, 1, 630, 350}).ok());
+    // Any one figure of the page that differs from the file's is enough.
+    for (const EarlyCloseFigures& page : {EarlyCloseFigures{kKey, "6", 7, 0, 630, 350}, {kKey, "7", 6, 0, 630, 350},
+                                          {kKey, "7", 7, 1, 630, 350}, {kKey, "7", 7, 0, 629, 350},
+                                          {kKey, "7", 7, 0, 630, 351}})
+        EXPECT_FALSE(CloseTourneyEarly(folder, page).ok()) << page.currentRounds << " " << page.p1Wins << " "
+                                                            << page.p2Wins << " " << page.p1Points << " " << page.p2Points;
     EXPECT_EQ(Load().tourneysPlayed, 1);
 
     // Neither a missing file nor undecided figures close anything.
