@@ -107,6 +107,17 @@ TEST_F(EarlyCloseTest, ATourneyIsNeverClosedTwiceOrFromAStalePage) {
     EXPECT_EQ(Load().tourneysPlayed, 1);
 }
 
+// The page's figures match the file, but nobody is ahead: nothing to close.
+TEST_F(EarlyCloseTest, ALevelTourneyIsNotClosedEvenFromAPageThatMatches) {
+    Record(90, 50);
+    Record(50, 90);
+    const EarlyCloseFigures level = CurrentFiguresOf(Load(), kKey);
+    ASSERT_EQ(level.p1Wins, level.p2Wins);
+    const std::string before = ReadBytes(folder.PlayerSetPath(kKey));
+    EXPECT_FALSE(CloseTourneyEarly(folder, level).ok());
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath(kKey)), before);
+}
+
 TEST_F(EarlyCloseTest, ADamagedFileIsLeftAlone) {
     for (int i = 0; i < 7; ++i) Record(90, 50);
     auto lines = store::ToLines(Load());
