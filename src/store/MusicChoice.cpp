@@ -5,7 +5,7 @@
 namespace tt::store {
 
 bool ReadMusicOn(const DataFolder& folder) {
-    const auto lines = ReadLines(folder.SetupFile("Music"));
+    const auto lines = ReadLines(folder.SetupFile("Music"), kMaxPlayerSetBytes);
     return !(lines.ok() && !lines->empty() && lines->front() == "Off");
 }
 
