@@ -111,8 +111,9 @@ void BM_RecordRoundWithHistory(benchmark::State& state) {
     const auto folder = FolderWithHistory("tt-bench-history", static_cast<int>(state.range(0)));
     std::mt19937 rng(8);
     const auto round = RandomRound(rng);
+    history::Keeper keeper(folder);
     for (auto _ : state) {
-        if (!history::RecordRoundKept(folder, round, "2026-09-01 20:00:00").ok()) state.SkipWithError("recording failed");
+        if (!keeper.RecordRound(round, "2026-09-01 20:00:00").ok()) state.SkipWithError("recording failed");
     }
 }
 BENCHMARK(BM_RecordRoundWithHistory)->Arg(0)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -53,9 +53,10 @@ void BM_RecordRoundKept(benchmark::State& state) {
     if (!folder.EnsureFolders().ok() || !tt::store::EnsureSetList(folder).ok()) state.SkipWithError("setup failed");
     const auto round = SampleRound();
     const std::string when = "2024-05-01 20:00:00";
-    if (!tt::history::RecordRoundKept(folder, round, when).ok()) state.SkipWithError("first Round failed");
+    tt::history::Keeper keeper(folder);
+    if (!keeper.RecordRound(round, when).ok()) state.SkipWithError("first Round failed");
     for (auto _ : state) {
-        if (!tt::history::RecordRoundKept(folder, round, when).ok()) state.SkipWithError("recording failed");
+        if (!keeper.RecordRound(round, when).ok()) state.SkipWithError("recording failed");
     }
 }
 BENCHMARK(BM_RecordRoundKept)->UseRealTime();

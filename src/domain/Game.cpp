@@ -72,6 +72,15 @@ std::string PlayerSetKey(std::string_view player1, std::string_view player2, std
     return key;
 }
 
+std::optional<PlayerSetParts> SplitPlayerSetKey(std::string_view key) {
+    const auto amp = key.find('&');
+    const auto open = key.rfind('(');
+    if (amp == std::string_view::npos || open == std::string_view::npos || open < amp || !key.ends_with(')'))
+        return std::nullopt;
+    return PlayerSetParts{std::string(key.substr(0, amp)), std::string(key.substr(amp + 1, open - amp - 1)),
+                          std::string(key.substr(open + 1, key.size() - open - 2))};
+}
+
 int BoxOf(Player player, int race) {
     const int base = 8 * (CupOfRace(race) - 1) + RaceInCup(race);
     return player == Player::One ? base : base + 4;
@@ -111,8 +120,13 @@ bool IsDecidedEarly(int wins1, int wins2, int played) {
 }
 
 Outcome TourneyWinnerAtTen(int wins1, int wins2, std::int64_t points1, std::int64_t points2) {
-    if (wins1 != wins2) return wins1 > wins2 ? Outcome::Player1 : Outcome::Player2;
+    if (const Outcome byWins = TourneyWinnerEarly(wins1, wins2); byWins != Outcome::Drawn) return byWins;
     if (points1 != points2) return points1 > points2 ? Outcome::Player1 : Outcome::Player2;
+    return Outcome::Drawn;
+}
+
+Outcome TourneyWinnerEarly(std::int64_t wins1, std::int64_t wins2) {
+    if (wins1 != wins2) return wins1 > wins2 ? Outcome::Player1 : Outcome::Player2;
     return Outcome::Drawn;
 }
 

@@ -49,6 +49,16 @@ bool IsDifficulty(std::string_view text);  // exact letter case
 // Player1 + "&" + Player2 + "(" + Difficulty + ")".
 std::string PlayerSetKey(std::string_view player1, std::string_view player2, std::string_view difficulty);
 
+// A key taken apart again: the names before and after the first "&", the
+// difficulty inside the last "(...)" at its end. Nothing when it is not of
+// that form. (Names never hold "&", "(" or ")".)
+struct PlayerSetParts {
+    std::string player1;
+    std::string player2;
+    std::string difficulty;
+};
+std::optional<PlayerSetParts> SplitPlayerSetKey(std::string_view key);
+
 // The entry screen's 32 boxes, numbered 1..32 in four groups of eight, one
 // group a cup: Player1's race r of cup c is box 8(c-1)+r, Player2's is four
 // numbers higher. BoxOf, RaceOfBox and PlayerOfBox are that one mapping.
@@ -91,5 +101,9 @@ bool IsDecidedEarly(int wins1, int wins2, int played);
 // Winner of a Tourney closed after its tenth Round: more Rounds won, then more
 // points; equal in both, nobody.
 Outcome TourneyWinnerAtTen(int wins1, int wins2, std::int64_t points1, std::int64_t points2);
+
+// Winner of a Tourney closed early: the player ahead in Rounds won; level,
+// nobody.
+Outcome TourneyWinnerEarly(std::int64_t wins1, std::int64_t wins2);
 
 }  // namespace tt

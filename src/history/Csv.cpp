@@ -27,9 +27,8 @@ constexpr std::size_t kCells = kBaseline + 1;
 std::size_t Box(Player p, int race) { return static_cast<std::size_t>(BoxOf(p, race) - 1); }
 
 std::string DifficultyOfKey(std::string_view key) {
-    const auto open = key.rfind('(');
-    if (open == std::string_view::npos || key.size() < open + 2) return "";
-    return std::string(key.substr(open + 1, key.size() - open - 2));
+    auto parts = SplitPlayerSetKey(key);
+    return parts ? std::move(parts->difficulty) : std::string();
 }
 
 std::string WinnerCell(const recording::RoundEntry& e) {
@@ -114,7 +113,8 @@ std::optional<std::string> PlayerSetFault(const recording::RoundEntry& e) {
                                                   std::tuple{"Player2", &e.player2, kPlayer2Placeholder}}) {
         if (name->empty()) return std::string(role) + " is empty";
         if (*name == placeholder) return std::string(role) + " is \"" + std::string(placeholder) + "\", which stands for an empty box";
-        if (!recording::IsSafeName(*name))
+        // A name too long is told as such below, by the Player Set's name it would make.
+        if (name->size() <= kLongestKey && !store::IsPlayerName(*name))
             return std::string(role) + " may not be 0, . or .., or hold / \\ & ( ) or a control character";
     }
     if (e.player1 == e.player2) return "Player1 and Player2 are the same name";

@@ -98,7 +98,7 @@ std::optional<std::string> ParseRoundFields(const std::vector<std::string_view>&
     if (!Unescape(f[at], entry.player1) || !Unescape(f[at + 1], entry.player2) ||
         !Unescape(f[at + 2], entry.difficulty))
         return "a name is badly written";
-    if (!recording::IsSafeName(entry.player1) || !recording::IsSafeName(entry.player2) ||
+    if (!store::IsPlayerName(entry.player1) || !store::IsPlayerName(entry.player2) ||
         entry.player1 == entry.player2)
         return "the names cannot be a Player Set's";
     if (!IsDifficulty(entry.difficulty)) return "the difficulty is not Easy, Medium or Hard";

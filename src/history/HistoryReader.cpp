@@ -1,14 +1,9 @@
 #include "history/HistoryReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "history/Standing.h"
+#include "store/TextFiles.h"
 
 namespace tt::history {
 
@@ -53,10 +48,6 @@ private:
     std::optional<Event> last_;
 };
 
-Error SystemError(const std::string& what, const fs::path& path, int err) {
-    return Error{what + " " + path.string() + ": " + std::strerror(err)};
-}
-
 }  // namespace
 
 Result<ParsedHistory> ParseHistoryForReplay(std::string_view bytes) {
@@ -71,42 +62,12 @@ Result<ParsedHistory> ParseHistoryForReplay(std::string_view bytes) {
 }
 
 Result<std::optional<ParsedHistory>> ReadHistoryFile(const fs::path& path) {
-    // Never blocks on a pipe, never follows a link: judged by what was opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<ParsedHistory>{};
-        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
-        return SystemError("Could not open", path, errno);
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return SystemError("Could not look at", path, errno);
-    if (!S_ISREG(st.st_mode)) return Error{path.string() + " is not a plain file"};
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxHistoryBytes)
-        return Error{path.string() + " is larger than " + std::to_string(kMaxHistoryBytes >> 20) +
-                     " MiB, the most a history may hold"};
-
     std::optional<Compacting> compacting;
     HistoryParser parser([&](Event&& e, std::size_t) { return compacting->Add(std::move(e)); });
     compacting.emplace(parser);
-    std::vector<char> buffer(std::size_t{1} << 20);
-    std::size_t total = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return SystemError("Could not read", path, errno);
-        }
-        if (n == 0) break;
-        total += static_cast<std::size_t>(n);
-        if (total > kMaxHistoryBytes)
-            return Error{path.string() + " is larger than " + std::to_string(kMaxHistoryBytes >> 20) +
-                         " MiB, the most a history may hold"};
-        if (Status s = parser.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n))); !s) return Error{s.message()};
-    }
+    auto present = store::ReadPiecesIfPresent(path, kMaxHistoryBytes, [&](std::string_view piece) { return parser.Feed(piece); });
+    if (!present) return present.error();
+    if (!*present) return std::optional<ParsedHistory>{};
     auto parsed = parser.Finish();
     if (!parsed) return parsed.error();
     parsed->history.events = compacting->Take();

@@ -20,9 +20,9 @@ inline constexpr std::size_t kMaxHistoryBytes = std::size_t{512} << 20;
 
 // Nothing when there is no file at `path`. An error names what is wrong: a
 // damaged line (its number and why), an event naming a Round that is not there,
-// a file larger than kMaxHistoryBytes, or something that is not a plain file
-// (a symbolic link, a folder, a pipe or a device, none of which is opened for
-// reading).
+// a file larger than kMaxHistoryBytes (512 MiB), or something that is not a
+// regular file (a symbolic link, a folder, a FIFO or a device, none of which
+// is read).
 Result<std::optional<ParsedHistory>> ReadHistoryFile(const std::filesystem::path& path);
 
 // The same from bytes already in memory.

@@ -1,12 +1,7 @@
 #include "history/Import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "history/Keeper.h"
+#include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
 #include "store/TextFiles.h"
 
@@ -84,25 +79,14 @@ Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& pa
     return j;
 }
 
-Status SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Error{"Could not open the folder " + folder.string() + ": " + std::strerror(errno)};
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0) return Error{"Could not flush the folder " + folder.string() + ": " + std::strerror(err)};
-    return Status::Ok();
-}
-
 // Removes a file this program wrote; one already gone is fine.
-Status Remove(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return Error{"Could not remove " + path.string() + ": " + std::strerror(errno)};
-    return SyncFolder(path.parent_path());
+Status Remove(const fs::path& path, std::string* syncWarning = nullptr) {
+    return store::KeepWarning(store::RemoveFile(path), syncWarning);
 }
 
 Status WriteJournal(const store::DataFolder& folder, const Journal& j, std::string* syncWarning) {
-    return store::WriteLinesAtomically(ImportJournalPath(folder), HistoryTemp(folder), Encode(j), syncWarning);
+    return store::KeepWarning(store::WriteLinesAtomically(ImportJournalPath(folder), HistoryTemp(folder), Encode(j)),
+                              syncWarning);
 }
 
 // Takes back an import that had not yet happened: its new histories and its journal.
@@ -128,7 +112,7 @@ Status Apply(const store::DataFolder& folder, const Journal& j,
         if (Status s = store::AddEntries(folder, kLists[l], j.listed[l], syncWarning); !s) return s;
     if (j.last)
         if (Status s = store::SaveLastSet(folder, *j.last, syncWarning); !s) return s;
-    return Remove(ImportJournalPath(folder));
+    return Remove(ImportJournalPath(folder), syncWarning);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 // history uses, so its bytes are the ones those functions write.
 //
 // A crash between the two leaves a history one event ahead of the file. The
-// program's start (ReconcileAll) and every operation reconcile: when the file equals the replay of the
+// program's start (Keeper::ReconcileAll) and every operation reconcile: when the file equals the replay of the
 // history, all is well; when it equals the replay without the last event, that
 // event's writing was cut short and is completed (a Round through the usual
 // recording, so the lists get their part too); anything else means the file
@@ -26,7 +26,9 @@
 // its next change, starting from a snapshot of that file (its baseline);
 // corrections reach back to that point and no further.
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "history/Replay.h"
 
@@ -61,43 +63,70 @@ struct HistoryState {
 // history itself cannot be read or is damaged (which line and why).
 Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::string_view key);
 
-// Completes an operation cut short and cuts off a torn last line. Fails, with
-// nothing written, when the file disagrees with its history.
-Status Reconcile(const store::DataFolder& folder, std::string_view key);
-
-// At start-up: completes every change that was cut short after its history
-// line, so the pages show it. Only Player Sets whose history was written after
-// their file are looked at closely. Problems are left for the next change and
-// the History screen to report.
-void ReconcileAll(const store::DataFolder& folder);
-
-// RecordRoundReport with its history line. Gives the result line (and a
-// warning of what went wrong after the Round was recorded), or the error line.
-Result<recording::RecordedRound> RecordRoundKept(const store::DataFolder& folder, const recording::RoundEntry& entry,
-                                    const std::string& when);
-
-// CloseTourneyEarly with its history line.
-Status CloseTourneyEarlyKept(const store::DataFolder& folder, const recording::EarlyCloseFigures& figures,
-                             const std::string& when);
-
-// The last Round of the history, which UndoLastRound would take away.
+// The last Round of the history, which Keeper::UndoLastRound would take away.
 Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key);
 
-// Takes the last Round away (and an early close made after it). Gives the
-// result line of the Round undone.
-Result<std::string> UndoLastRound(const store::DataFolder& folder, std::string_view key, const std::string& when);
+// The changes to a Data folder, each with its history line. A keeper
+// remembers the state it left the Player Set it changed last in, so that the
+// next change to it need not read and replay its whole history; that memory is
+// used only while both files are exactly as it wrote them (their stamps). The
+// program has one keeper for the run; changes made to the folder around it
+// (by the import, or by hand) are seen by the stamps.
+class Keeper {
+public:
+    explicit Keeper(const store::DataFolder& folder);
+    ~Keeper();
+    Keeper(const Keeper&) = delete;
+    Keeper& operator=(const Keeper&) = delete;
 
-// Replaces Round `number` (from 1) by `entry`, which must be of the same
-// Player Set, and folds every later Round again.
-Status CorrectRound(const store::DataFolder& folder, std::string_view key, int number,
-                    const recording::RoundEntry& entry, const std::string& when);
+    const store::DataFolder& Folder() const { return folder_; }
 
-// Removes Round `number` (from 1) and folds every later Round again.
-Status DeleteRound(const store::DataFolder& folder, std::string_view key, int number, const std::string& when);
+    // Completes an operation cut short and cuts off a torn last line. Fails,
+    // with nothing written, when the file disagrees with its history.
+    Status Reconcile(std::string_view key);
 
-// Writes the player-set file as the history replays it (removing it when the
-// history holds no Round and no baseline).
-Status RebuildFromHistory(const store::DataFolder& folder, std::string_view key);
+    // At start-up: completes every change that was cut short after its
+    // history line, so the pages show it. Only Player Sets whose history was
+    // written no earlier than their file are looked at closely. Problems are
+    // left for the next change and the History screen to report.
+    void ReconcileAll();
+
+    // RecordRoundReport with its history line. Gives the result line (and a
+    // warning of what went wrong after the Round was recorded), or the error line.
+    Result<recording::RecordedRound> RecordRound(const recording::RoundEntry& entry, const std::string& when);
+
+    // CloseTourneyEarly with its history line.
+    Status CloseTourneyEarly(const recording::EarlyCloseFigures& figures, const std::string& when);
+
+    // Takes the last Round away (and an early close made after it). Gives the
+    // result line of the Round undone.
+    Result<std::string> UndoLastRound(std::string_view key, const std::string& when);
+
+    // Replaces Round `number` (from 1) by `entry`, which must be of the same
+    // Player Set, and folds every later Round again.
+    Status CorrectRound(std::string_view key, int number, const recording::RoundEntry& entry, const std::string& when);
+
+    // Removes Round `number` (from 1) and folds every later Round again.
+    Status DeleteRound(std::string_view key, int number, const std::string& when);
+
+    // Writes the player-set file as the history replays it (removing it when
+    // the history holds no Round and no baseline).
+    Status RebuildFromHistory(std::string_view key);
+
+    struct Remembered;
+    struct Prepared;
+
+private:
+    Result<Prepared> Prepare(std::string_view key, const std::string& when);
+    std::optional<std::pair<HistoryState, std::size_t>> Recall(std::string_view key);
+    void Remember(HistoryState&& st);
+    void Done(Prepared& p, Event e);
+    void TakeBack(const Prepared& p);
+    Status AppendAndWrite(Prepared& p, const Event& e);
+
+    const store::DataFolder& folder_;
+    std::unique_ptr<Remembered> memory_;
+};
 
 // Writes a whole history for a Player Set that has none (used by import).
 Status WriteNewHistory(const store::DataFolder& folder, const History& history);

@@ -51,6 +51,12 @@ void FoldHighLow(store::TourneyFigures& t, Count points) {
     }
 }
 
+// A closed Tourney's win, to its winner.
+void CountTourneyWin(PlayerSetFile& f, Outcome winner) {
+    if (winner == Outcome::Player1) ++f.p1TourneyWins;
+    if (winner == Outcome::Player2) ++f.p2TourneyWins;
+}
+
 // The tenth-Round close: the nine stored Rounds of the Tourney and this one.
 void CloseAtTenthRound(PlayerSetFile& f, const PlayerSetFile& old, const RoundTotals& t) {
     TourneyTally tally = TallyTourney(StoredRounds(old), old.player1Name);
@@ -64,11 +70,7 @@ void CloseAtTenthRound(PlayerSetFile& f, const PlayerSetFile& old, const RoundTo
     const Count points1 = tally.points1;
     const Count points2 = tally.points2;
     f.tourneysPlayed = old.tourneysPlayed + 1;
-    switch (TourneyWinnerAtTen(static_cast<int>(tally.wins1), static_cast<int>(tally.wins2), points1, points2)) {
-        case Outcome::Player1: ++f.p1TourneyWins; break;
-        case Outcome::Player2: ++f.p2TourneyWins; break;
-        case Outcome::Drawn: break;
-    }
+    CountTourneyWin(f, TourneyWinnerAtTen(static_cast<int>(tally.wins1), static_cast<int>(tally.wins2), points1, points2));
     const std::array<Count, 2> tourneyWins = {f.p1TourneyWins, f.p2TourneyWins};
     const std::array<Count, 2> points = {points1, points2};
     for (std::size_t p = 0; p < 2; ++p) {
@@ -249,14 +251,20 @@ Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const R
     };
     add(store::SetupList::Player1Names, e.player1);
     add(store::SetupList::Player2Names, e.player2);
-    add(store::SetupList::Keys, key);
+    // A name left out keeps the key out too, so that the next start lists
+    // the Player Set with its names.
+    if (listProblem.empty()) add(store::SetupList::Keys, key);
     note(store::SaveLastSet(folder, {e.player1, e.player2, e.difficulty}, &syncWarning));
     if (!listProblem.empty())
         done.warning = "Recorded, but a list could not be updated (" + listProblem +
                        "); it is brought up to date at the next start.";
     else if (!syncWarning.empty())
-        done.warning = "Recorded, but the system could not confirm it is safely on disk (" + syncWarning + ").";
+        done.warning = UnconfirmedWarning(syncWarning);
     return done;
+}
+
+std::string UnconfirmedWarning(const std::string& why) {
+    return "Recorded, but the system could not confirm it is safely on disk (" + why + ").";
 }
 
 Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& e) {
@@ -270,6 +278,13 @@ EarlyCloseFigures CurrentFiguresOf(const PlayerSetFile& f, std::string key) {
     return {std::move(key), std::to_string(f.currentRounds), tally.wins1, tally.wins2, tally.points1, tally.points2};
 }
 
+bool IsTheTourneyShown(const PlayerSetFile& file, const EarlyCloseFigures& fig) {
+    const EarlyCloseFigures now = CurrentFiguresOf(file, fig.key);
+    return now.currentRounds == fig.currentRounds && file.currentRounds >= 1 && file.currentRounds < kRoundsPerTourney &&
+           now.p1Wins == fig.p1Wins && now.p2Wins == fig.p2Wins && now.p1Points == fig.p1Points &&
+           now.p2Points == fig.p2Points && TourneyWinnerEarly(fig.p1Wins, fig.p2Wins) != Outcome::Drawn;
+}
+
 PlayerSetFile CloseEarly(const PlayerSetFile& old, const EarlyCloseFigures& fig) {
     const Count n = old.currentRounds;
     if (n < 1 || n >= kRoundsPerTourney) return old;  // nothing to close early
@@ -277,8 +292,7 @@ PlayerSetFile CloseEarly(const PlayerSetFile& old, const EarlyCloseFigures& fig)
                                      TourneyPoints(fig.p2Points, static_cast<int>(n))};
     PlayerSetFile f = old;
     f.tourneysPlayed = old.tourneysPlayed + 1;
-    if (fig.p1Wins > fig.p2Wins) ++f.p1TourneyWins;
-    if (fig.p2Wins > fig.p1Wins) ++f.p2TourneyWins;
+    CountTourneyWin(f, TourneyWinnerEarly(fig.p1Wins, fig.p2Wins));
     const std::array<Count, 2> tourneyWins = {f.p1TourneyWins, f.p2TourneyWins};
     for (std::size_t p = 0; p < 2; ++p) {
         auto& t = f.tourney[p];
@@ -298,11 +312,7 @@ Status CloseTourneyEarly(const store::DataFolder& folder, const EarlyCloseFigure
     if (!existing) return Error{notClosed + existing.error().message + "."};
     if (!existing->has_value()) return Error{notClosed + "the Player Set's file is missing."};
     const PlayerSetFile& old = **existing;
-    const EarlyCloseFigures now = CurrentFiguresOf(old, fig.key);
-    const bool sameTourney = now.currentRounds == fig.currentRounds && old.currentRounds >= 1 &&
-                             old.currentRounds <= 9 && now.p1Wins == fig.p1Wins && now.p2Wins == fig.p2Wins &&
-                             now.p1Points == fig.p1Points && now.p2Points == fig.p2Points && fig.p1Wins != fig.p2Wins;
-    if (!sameTourney) return Error{notClosed + "it has changed since the page was drawn."};
+    if (!IsTheTourneyShown(old, fig)) return Error{notClosed + "it has changed since the page was drawn."};
     const PlayerSetFile next = CloseEarly(old, fig);
     if (auto check = store::ParsePlayerSet(store::ToLines(next)); !check) {
         if (next.tourneysPlayed > store::kMaxCount)

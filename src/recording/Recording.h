@@ -71,6 +71,9 @@ struct RecordedRound {
 Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& entry,
                                         const std::optional<store::PlayerSetFile>* current = nullptr);
 
+// The warning for a Round in place whose folder could not be flushed (`why`).
+std::string UnconfirmedWarning(const std::string& why);
+
 // RecordRoundReport's result line alone.
 Result<std::string> RecordRound(const store::DataFolder& folder, const RoundEntry& entry);
 
@@ -88,14 +91,18 @@ struct EarlyCloseFigures {
 // Round's points go to the player its records name, a drawn Round to neither.
 EarlyCloseFigures CurrentFiguresOf(const store::PlayerSetFile& file, std::string key);
 
+// Whether `file` still holds the Tourney the page showed, which can be closed
+// early: the same CurrentRounds, between 1 and 9, the same Rounds won and
+// points, and one player ahead.
+bool IsTheTourneyShown(const store::PlayerSetFile& file, const EarlyCloseFigures& figures);
+
 // The file after closing its Tourney early with the page's figures; the file
 // unchanged when its Tourney has no Round or already ten.
 store::PlayerSetFile CloseEarly(const store::PlayerSetFile& old, const EarlyCloseFigures& figures);
 
 // Closes the Tourney early and rewrites the file. Changes nothing (and says
-// why) unless the file still holds the Tourney the page showed: the same
-// CurrentRounds, between 1 and 9, the same Rounds won and points, and one
-// player ahead.
+// why) unless the file still holds the Tourney the page showed
+// (IsTheTourneyShown).
 Status CloseTourneyEarly(const store::DataFolder& folder, const EarlyCloseFigures& figures);
 
 }  // namespace tt::recording

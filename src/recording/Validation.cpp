@@ -1,5 +1,6 @@
 #include "recording/Validation.h"
 
+#include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 
@@ -12,15 +13,6 @@ bool IsEmptyOrPlaceholder(const std::string& text, std::string_view placeholder)
 }
 
 }  // namespace
-
-bool IsSafeName(std::string_view name) {
-    if (name == "0" || name == "." || name == "..") return false;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\' || ch == '&' || ch == '(' || ch == ')') return false;
-    }
-    return true;
-}
 
 Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form) {
     Validation v;
@@ -43,11 +35,11 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
     }
     // Names that could not stand in a file name or a list.
     bool unsafe = false;
-    if (!form.player1.empty() && !IsSafeName(form.player1)) {
+    if (!form.player1.empty() && !store::IsPlayerName(form.player1)) {
         unsafe = true;
         v.player1Red = true;
     }
-    if (!form.player2.empty() && !IsSafeName(form.player2)) {
+    if (!form.player2.empty() && !store::IsPlayerName(form.player2)) {
         unsafe = true;
         v.player2Red = true;
     }

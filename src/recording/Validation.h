@@ -42,11 +42,6 @@ inline constexpr const char* kSameNamesLine = "Player1 value is the same as Play
 inline constexpr const char* kUnsafeNameLine =
     "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.";
 
-// A name we can keep: it becomes part of a file name and of the lists, so it
-// may not be "0", "." or "..", hold "/", "\", "&", "(", ")" or a control
-// character. (The length of the whole key is checked separately.)
-bool IsSafeName(std::string_view name);
-
 // Runs every check in order. Reading the name lists can fail; that failure is
 // returned as an error rather than guessed around.
 Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form);

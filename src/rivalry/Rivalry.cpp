@@ -49,10 +49,8 @@ void CountStreak(std::array<Streak, 2>& current, std::array<Streak, 2>& longest,
 void FinishTourney(TourneyResult& t, bool early) {
     t.finished = true;
     t.early = early;
-    if (early)
-        t.winner = t.wins1 > t.wins2 ? Outcome::Player1 : t.wins2 > t.wins1 ? Outcome::Player2 : Outcome::Drawn;
-    else
-        t.winner = TourneyWinnerAtTen(static_cast<int>(t.wins1), static_cast<int>(t.wins2), t.points1, t.points2);
+    t.winner = early ? TourneyWinnerEarly(t.wins1, t.wins2)
+                     : TourneyWinnerAtTen(static_cast<int>(t.wins1), static_cast<int>(t.wins2), t.points1, t.points2);
 }
 
 }  // namespace
@@ -70,13 +68,10 @@ SetRounds FromHistory(const history::History& history, const history::Replayed& 
         s.player2 = e.player2;
         s.difficulty = e.difficulty;
     } else {
-        // "<Player1>&<Player2>(<Difficulty>)"; names never hold "&" or "(".
-        const auto amp = s.key.find('&');
-        const auto open = s.key.rfind('(');
-        if (amp != std::string::npos && open != std::string::npos && open > amp && s.key.back() == ')') {
-            s.player1 = s.key.substr(0, amp);
-            s.player2 = s.key.substr(amp + 1, open - amp - 1);
-            s.difficulty = s.key.substr(open + 1, s.key.size() - open - 2);
+        if (auto parts = SplitPlayerSetKey(s.key)) {
+            s.player1 = std::move(parts->player1);
+            s.player2 = std::move(parts->player2);
+            s.difficulty = std::move(parts->difficulty);
         }
         if (s.baseline) {
             s.player1 = s.baseline->player1Name;
@@ -131,8 +126,7 @@ SetRivalry Analyse(const SetRounds& set) {
         for (int race = 1; race <= kRaces; ++race) {
             const int a = EntryOf(e, Player::One, race), b = EntryOf(e, Player::Two, race);
             auto& tr = out.tracks[static_cast<std::size_t>(race - 1)];
-            if (a > b) ++tr.wins1;
-            if (b > a) ++tr.wins2;
+            ++(RaceWinner(a, b) == Player::One ? tr.wins1 : tr.wins2);
             racePoints[0][static_cast<std::size_t>(race - 1)] += a;
             racePoints[1][static_cast<std::size_t>(race - 1)] += b;
         }
@@ -289,7 +283,8 @@ std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
         PersonRating& a = person(row.entry.player1);
         PersonRating& b = person(row.entry.player2);
         const auto totals = recording::TotalsOf(row.entry);
-        const double score = totals.total1 > totals.total2 ? 1.0 : totals.total1 < totals.total2 ? 0.0 : 0.5;
+        const Outcome winner = RoundWinner(totals.total1, totals.total2);
+        const double score = winner == Outcome::Player1 ? 1.0 : winner == Outcome::Player2 ? 0.0 : 0.5;
         const double expected = EloExpected(a.rating, b.rating);
         const double change = kEloK * (score - expected);
         a.rating += change;

@@ -134,7 +134,7 @@ private:
 void CheckName(Checker& in, int line, std::string_view what) {
     const std::string& name = in.Text(line);
     in.Rule(!name.empty() && name != kEmptyMark, line, [&] { return std::string(what) + " is missing"; });
-    in.Rule(IsPlainFileName(name) && name.find_first_of("&()") == std::string::npos, line,
+    in.Rule(IsPlayerName(name), line,
             [&] { return std::string(what) + " \"" + name + "\" cannot be a player's name"; });
 }
 
@@ -162,6 +162,10 @@ RoundRecord ReadRecord(Checker& in, int first, const PlayerSetFile& f, bool fill
 }
 
 }  // namespace
+
+bool IsPlayerName(std::string_view name) {
+    return name != kEmptyMark && IsPlainFileName(name) && name.find_first_of("&()") == std::string_view::npos;
+}
 
 Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
     if (lines.size() < static_cast<std::size_t>(kPlayerSetLines))
@@ -327,7 +331,7 @@ Status ReplacePlayerSetLines(const DataFolder& folder, std::string_view key, con
                              std::string* syncWarning) {
     if (!IsPlainFileName(key) || key == "Temp")
         return Error{"\"" + std::string(key) + "\" cannot be a file name"};
-    return WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), lines, syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.PlayerSetPath(key), folder.PlayerSetTemp(), lines), syncWarning);
 }
 
 }  // namespace tt::store

@@ -91,6 +91,13 @@ struct PlayerSetFile {
     friend bool operator==(const PlayerSetFile&, const PlayerSetFile&) = default;
 };
 
+// A name a player can have. It stands in the player-set file, the lists and
+// the key, so it is a plain file name (IsPlainFileName: not empty, not "." or
+// "..", no "/", "\" or control character, valid UTF-8, at most 255 bytes),
+// not "0" (which ends a list and marks an empty record), and holds no "&",
+// "(" or ")" (which part the key).
+bool IsPlayerName(std::string_view name);
+
 // The lines of a file, checked for form and for meaning; fails naming the
 // first line that breaks a rule and the rule. The rules: 136 lines (empty
 // lines after them are let pass); two different names that can be players'

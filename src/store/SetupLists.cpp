@@ -43,9 +43,9 @@ std::string_view TempNameOf(SetupList list) {
 Result<bool> EnsureSetList(const DataFolder& folder) {
     const auto path = folder.SetupFile(FileNameOf(SetupList::Keys));
     if (FileExists(path)) return true;
-    Status s = WriteLinesAtomically(path, folder.SetupFile(TempNameOf(SetupList::Keys)),
-                                    {std::string(kEndMarker), std::string(kEndMarker)});
-    if (!s) return Error{s.message()};
+    auto made = WriteLinesAtomically(path, folder.SetupFile(TempNameOf(SetupList::Keys)),
+                                     {std::string(kEndMarker), std::string(kEndMarker)});
+    if (!made) return made.error();
     return false;
 }
 
@@ -72,8 +72,8 @@ Status Append(const DataFolder& folder, SetupList list, std::string_view text, s
     lines.emplace_back(text);
     lines.emplace_back(kEndMarker);
     lines.emplace_back(kEndMarker);
-    return WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines,
-                                syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines),
+                       syncWarning);
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ Status AddEntries(const DataFolder& folder, SetupList list, const std::vector<st
     if (lines.size() == before) return Status::Ok();
     lines.emplace_back(kEndMarker);
     lines.emplace_back(kEndMarker);
-    return WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines,
-                                syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines),
+                       syncWarning);
 }
 
 Result<std::vector<std::string>> ReadCheckedEntries(const DataFolder& folder, SetupList list) {
@@ -195,8 +195,9 @@ Result<std::optional<LastSet>> ReadLastSet(const DataFolder& folder) {
 Status SaveLastSet(const DataFolder& folder, const LastSet& set, std::string* syncWarning) {
     auto old = ReadLastSet(folder);
     if (old && old->has_value() && **old == set) return Status::Ok();
-    return WriteLinesAtomically(folder.SetupFile(kLastSetFile), folder.SetupFile(kLastSetTemp),
-                                {set.player1, set.player2, set.difficulty}, syncWarning);
+    return KeepWarning(WriteLinesAtomically(folder.SetupFile(kLastSetFile), folder.SetupFile(kLastSetTemp),
+                                            {set.player1, set.player2, set.difficulty}),
+                       syncWarning);
 }
 
 }  // namespace tt::store

@@ -76,26 +76,6 @@ constexpr std::array<unsigned short, 32> kCp1252High = {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-FolderSyncFunction g_folderSync = nullptr;
-
-// What parent_path gives for a file's path, found in its text.
-std::string FolderOf(const std::string& file) {
-    auto slash = file.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    while (slash > 0 && file[slash - 1] == '/') --slash;
-    return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-Status SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return SystemError("Could not open the folder", folder, errno);
-    const int rc = g_folderSync ? g_folderSync(fd) : ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0) return SystemError("Could not flush the folder", folder, err);
-    return Status::Ok();
-}
-
 }  // namespace
 
 bool FileExists(const fs::path& path) {
@@ -109,6 +89,14 @@ Status CreateFolder(const fs::path& path) {
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return SystemError("Could not create the folder", path, errno);
     if (!fs::is_directory(path, ec)) return Error{"Could not create the folder " + path.string() + ": a file of that name is in the way"};
     return Status::Ok();
+}
+
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kKiB = 1024;
+    constexpr std::size_t kMiB = kKiB * kKiB;
+    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+    if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 std::string DecodeLine(std::string_view raw) {
@@ -129,9 +117,20 @@ std::string DecodeLine(std::string_view raw) {
 
 namespace {
 
+// What lies under a name that is not a regular file, for the message.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something";
+}
+
 // The rest of ReadBytes once `fd` is open: the file is checked on what was
-// opened, read whole and closed. Nothing when it is not a plain file.
-Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std::size_t maxBytes) {
+// opened, read whole and closed. What is not a regular file is refused
+// (`others` says so) or read as nothing.
+enum class Others { Refuse, AsNothing };
+Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std::size_t maxBytes, Others others) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -140,11 +139,10 @@ Result<std::optional<std::string>> ReadOpened(int fd, const fs::path& path, std:
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::optional<std::string>{};
+        if (others == Others::AsNothing) return std::optional<std::string>{};
+        return Error{path.string() + " is " + KindOf(st.st_mode) + ", not a regular file"};
     }
-    const auto tooLarge = [&] {
-        return Error{path.string() + " is larger than " + std::to_string(maxBytes) + " bytes, far beyond any real one"};
-    };
+    const auto tooLarge = [&] { return Error{path.string() + " is larger than " + SizeText(maxBytes)}; };
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return tooLarge();
@@ -201,15 +199,52 @@ std::vector<std::string> SplitLines(std::string& data) {
 
 }  // namespace
 
-Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
+Result<std::optional<std::string>> ReadBytesIfPresent(const fs::path& path, std::size_t maxBytes) {
     const int fd = OpenToRead(path);
+    if (fd < 0 && errno == ENOENT) return std::optional<std::string>{};
     if (fd < 0) {
         if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
         return SystemError("Could not open", path, errno);
     }
-    auto bytes = ReadOpened(fd, path, maxBytes);
+    return ReadOpened(fd, path, maxBytes, Others::Refuse);
+}
+
+Result<bool> ReadPiecesIfPresent(const fs::path& path, std::size_t maxBytes,
+                                 const std::function<Status(std::string_view piece)>& each) {
+    const int fd = OpenToRead(path);
+    if (fd < 0 && errno == ENOENT) return false;
+    if (fd < 0) {
+        if (errno == ELOOP) return Error{path.string() + " is a symbolic link, which the program does not follow"};
+        return SystemError("Could not open", path, errno);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return SystemError("Could not read", path, errno);
+    if (!S_ISREG(st.st_mode)) return Error{path.string() + " is " + KindOf(st.st_mode) + ", not a regular file"};
+    const auto tooLarge = [&] { return Error{path.string() + " is larger than " + SizeText(maxBytes)}; };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
+    std::vector<char> buffer(std::size_t{1} << 20);
+    std::size_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return SystemError("Could not read", path, errno);
+        }
+        if (n == 0) return true;
+        total += static_cast<std::size_t>(n);
+        if (total > maxBytes) return tooLarge();  // it grew while it was read
+        if (Status s = each(std::string_view(buffer.data(), static_cast<std::size_t>(n))); !s) return Error{s.message()};
+    }
+}
+
+Result<std::string> ReadBytes(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = ReadBytesIfPresent(path, maxBytes);
     if (!bytes) return bytes.error();
-    if (!bytes->has_value()) return Error{path.string() + " is not a plain file"};
+    if (!bytes->has_value()) return SystemError("Could not open", path, ENOENT);
     return std::move(**bytes);
 }
 
@@ -231,7 +266,7 @@ Result<std::optional<std::vector<std::string>>> ReadLinesIfFile(const fs::path& 
         if (!lines) return lines.error();
         return Lines{std::move(lines).value()};
     }
-    auto bytes = ReadOpened(fd, path, maxBytes);
+    auto bytes = ReadOpened(fd, path, maxBytes, Others::AsNothing);
     if (!bytes) return bytes.error();
     if (!bytes->has_value()) return Lines{};
     return Lines{SplitLines(**bytes)};
@@ -249,62 +284,18 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
     return data;
 }
 
-Status WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines,
-                            std::string* syncWarning) {
+Change WriteLinesAtomically(const fs::path& target, const fs::path& temp, const std::vector<std::string>& lines) {
     const std::string data = EncodeLines(lines);
     // A reader drops a byte-order mark, so a file must never begin with one.
     if (data.starts_with(kByteOrderMark))
         return Error{"Could not write " + target.string() + ": its first line begins with a byte-order mark"};
-    // The new temporary must be a file made here and now. When it cannot be
-    // made, a temporary left by an interrupted write (or a link planted under
-    // its name) goes first and it is made again; any other reason for the
-    // failure is then reported by those two steps.
-    const auto create = [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); };
-    int fd = create();
-    if (fd < 0) {
-        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemError("Could not remove", temp, errno);
-        fd = create();
-        if (fd < 0) return SystemError("Could not create", temp, errno);
-    }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return SystemError("Could not write", temp, err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return SystemError("Could not flush", temp, err);
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return SystemError("Could not close", temp, err);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return SystemError("Could not replace", target, err);
-    }
-    // The new file is in place from here on.
-    if (Status synced = SyncFolder(FolderOf(target.native())); !synced && syncWarning) *syncWarning = synced.message();
-    return Status::Ok();
+    return ReplaceFile(target, temp, data);
 }
 
 bool IsSymbolicLink(const fs::path& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
-
-void SetFolderSyncForTesting(FolderSyncFunction sync) { g_folderSync = sync; }
 
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;

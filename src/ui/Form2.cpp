@@ -430,11 +430,11 @@ void Form2::UpDate() {
     switch (action) {
         case entry::UpDateAction::Show: break;
         case entry::UpDateAction::Record:
-            model_.Recorded(history::RecordRoundKept(folder, model_.Round(), history::NowLocal()));
+            model_.Recorded(screens_.Keeper().RecordRound(model_.Round(), history::NowLocal()));
             break;
         case entry::UpDateAction::Correct:
-            model_.Corrected(history::CorrectRound(folder, model_.CorrectionKey(), model_.Correcting()->number,
-                                                   model_.Round(), history::NowLocal()));
+            model_.Corrected(screens_.Keeper().CorrectRound(model_.CorrectionKey(), model_.Correcting()->number,
+                                                            model_.Round(), history::NowLocal()));
             break;
     }
     QStringList message;

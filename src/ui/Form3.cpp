@@ -93,7 +93,7 @@ void Form3::BuildMenu() {
     connect(mnuFileUpDate, &QAction::triggered, this, [this] { ToEntryScreen(); });
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
-    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Data(), [this] { AfterHistoryChange(); },
+    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), [this] { AfterHistoryChange(); },
                     [this](entry::Correction correction) { ToEntryScreen(std::move(correction)); },
                     [this] { return state_.RecordingBlocked; });
     AddRivalryItem(this, mnuFile, mnuFile->findChild<QAction*>(QStringLiteral("mnuFileExport")), screens_.Data());
@@ -301,7 +301,7 @@ void Form3::Load() {
         storeProblem_ = list.error().message;
         return;
     }
-    history::ReconcileAll(folder);  // a change a crash cut short is completed before any page is drawn
+    screens_.Keeper().ReconcileAll();  // a change a crash cut short is completed before any page is drawn
     auto entries = store::ReadEntries(folder, store::SetupList::Keys);
     if (!entries) {
         storeProblem_ = entries.error().message;

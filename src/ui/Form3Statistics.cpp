@@ -198,7 +198,7 @@ void Form3::Picture10Click() {
     Picture10->SetPicture(QStringLiteral("SUCCESS"));
     // A copy of the program that may not write (a second copy on this Data
     // folder, or a folder it cannot write) closes nothing either.
-    if (Status closed = statistics_.CloseEarly(screens_.Data(), state_.RecordingBlocked); !closed) {
+    if (Status closed = statistics_.CloseEarly(screens_.Keeper(), state_.RecordingBlocked); !closed) {
         // Nothing was written: the page gives way to the frame and the reason.
         Cls();
         for (PictureBox* p : {Picture1, Picture2, Picture3, Picture4, Picture5, Picture10}) p->hide();

@@ -1,7 +1,6 @@
 #include "ui/HistoryActions.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -16,7 +15,9 @@
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
+#include "store/DurableFile.h"
 #include "store/SetupLists.h"
+#include "store/TextFiles.h"
 #include "ui/HistoryScreen.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Plural.h"
@@ -31,9 +32,10 @@ bool Refused(QWidget* window, const WriteBlocked& blocked) {
     return ui::Refused(blocked, [window](const QString& m) { Tell(window, m); });
 }
 
-void UndoLast(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
+void UndoLast(QWidget* window, history::Keeper& keeper, const std::function<void()>& changed,
               const WriteBlocked& blocked) {
     if (Refused(window, blocked)) return;
+    const store::DataFolder& data = keeper.Folder();
     auto last = store::ReadLastSet(data);
     if (!last || !last->has_value()) {
         Tell(window, QStringLiteral("No Round has been recorded yet."));
@@ -49,7 +51,7 @@ void UndoLast(QWidget* window, const store::DataFolder& data, const std::functio
     const QString question = QStringLiteral("Undo the last Round of %1, recorded %2?\n\n%3")
                                  .arg(Q(key), Q(round->when), Q(recording::ResultLine(round->entry)));
     if (!AskYesNo(window, question, QStringLiteral("&Undo Round"))) return;
-    auto undone = history::UndoLastRound(data, key, history::NowLocal());
+    auto undone = keeper.UndoLastRound(key, history::NowLocal());
     if (!undone) {
         Tell(window, Q(undone.error().message));
         return;
@@ -98,13 +100,15 @@ void Export(QWidget* window, const store::DataFolder& data) {
         Tell(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
         return;
     }
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(csv->data(), static_cast<qint64>(csv->size())) != static_cast<qint64>(csv->size()) || !out.flush()) {
-        Tell(window, QStringLiteral("Could not write ") + path + QStringLiteral(": ") + out.errorString());
+    // Through a temporary beside it: a crash leaves the old file or the new one.
+    auto written = store::ReplaceChosenFile(path.toStdString(), *csv);
+    if (!written) {
+        Tell(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
         return;
     }
-    Tell(window, QStringLiteral("Exported to ") + path + QStringLiteral("."));
+    QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
+    if (!written->warning.empty()) told += QStringLiteral("\n\n") + Q(written->warning);
+    Tell(window, told);
 }
 
 // Runs the import on a thread of its own while the window shows how far it
@@ -156,13 +160,13 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
     const QString path = ChooseFile(window, QFileDialog::AcceptOpen, QStringLiteral("Import CSV File"),
                                     QStringLiteral("&Import"), QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty()) return;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        Tell(window, QStringLiteral("Could not read ") + path + QStringLiteral(": ") + in.errorString());
+    // Only a regular file, read without waiting on a pipe, up to the limit.
+    auto bytes = store::ReadBytes(path.toStdString(), store::kMaxImportBytes);
+    if (!bytes) {
+        Tell(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
         return;
     }
-    const QByteArray bytes = in.readAll();
-    auto imported = ImportWithProgress(window, data, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    auto imported = ImportWithProgress(window, data, std::move(bytes).value());
     if (!imported) {
         Tell(window, Q(imported.error().message));
         return;
@@ -200,7 +204,7 @@ bool Refused(const WriteBlocked& blocked, const std::function<void(const QString
     return true;
 }
 
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
     auto* undo = new QAction(QStringLiteral("&Undo Last Round..."), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -219,22 +223,22 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store:
     historyItem->setObjectName(QStringLiteral("mnuFileHistory"));
     exportItem->setObjectName(QStringLiteral("mnuFileExport"));
     importItem->setObjectName(QStringLiteral("mnuFileImport"));
-    QObject::connect(undo, &QAction::triggered, window, [window, &data, changed, blocked] {
-        UndoLast(window, data, changed, blocked);
+    QObject::connect(undo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        UndoLast(window, keeper, changed, blocked);
     });
-    QObject::connect(historyItem, &QAction::triggered, window, [window, &data, changed, correct, blocked] {
+    QObject::connect(historyItem, &QAction::triggered, window, [window, &keeper, changed, correct, blocked] {
         std::optional<entry::Correction> toCorrect;
         {
-            HistoryScreen screen(window, data, changed);
+            HistoryScreen screen(window, keeper, changed);
             screen.blocked = blocked;
             screen.exec();
             toCorrect = screen.toCorrect;
         }
         if (toCorrect && correct) correct(std::move(*toCorrect));
     });
-    QObject::connect(exportItem, &QAction::triggered, window, [window, &data] { Export(window, data); });
-    QObject::connect(importItem, &QAction::triggered, window, [window, &data, changed, blocked] {
-        Import(window, data, changed, blocked);
+    QObject::connect(exportItem, &QAction::triggered, window, [window, &keeper] { Export(window, keeper.Folder()); });
+    QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        Import(window, keeper.Folder(), changed, blocked);
     });
 }
 

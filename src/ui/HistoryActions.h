@@ -10,6 +10,7 @@
 #include <string>
 
 #include "entry/EntryModel.h"
+#include "history/Keeper.h"
 #include "store/DataFolder.h"
 
 class QAction;
@@ -25,7 +26,7 @@ namespace tt::ui {
 // uses the same Data folder, or it cannot be written); empty when it may.
 using CorrectOnEntryScreen = std::function<void(entry::Correction correction)>;
 using WriteBlocked = std::function<std::string()>;
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data,
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
 
 // The Player Set keys as the list holds them; none when it cannot be read.

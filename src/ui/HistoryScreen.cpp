@@ -19,8 +19,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-HistoryScreen::HistoryScreen(QWidget* parent, const store::DataFolder& folder, std::function<void()> changed)
-    : QDialog(parent), data_(folder), changed_(std::move(changed)) {
+HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed)
+    : QDialog(parent), keeper_(keeper), data_(keeper.Folder()), changed_(std::move(changed)) {
     setWindowTitle(QStringLiteral("History"));
     confirm = [this](const QString& q, const QString& verb) { return AskYesNo(this, q, verb); };
     tell = [this](const QString& m) { Tell(this, m); };
@@ -142,7 +142,7 @@ void HistoryScreen::DeleteSelected() {
                                  .arg(number)
                                  .arg(sets->currentText(), Q(recording::ResultLine(round->entry)));
     if (!confirm(question, QStringLiteral("&Delete Round"))) return;
-    if (Status s = history::DeleteRound(data_, sets->currentText().toStdString(), number, history::NowLocal()); !s) {
+    if (Status s = keeper_.DeleteRound(sets->currentText().toStdString(), number, history::NowLocal()); !s) {
         tell(Q(s.message()));
         return;
     }
@@ -155,7 +155,7 @@ void HistoryScreen::Rebuild() {
     if (Refused(blocked, tell)) return;
     if (!confirm(QStringLiteral("Rebuild the file of %1 from its history?").arg(key), QStringLiteral("&Rebuild File")))
         return;
-    if (Status s = history::RebuildFromHistory(data_, key.toStdString()); !s) {
+    if (Status s = keeper_.RebuildFromHistory(key.toStdString()); !s) {
         tell(Q(s.message()));
         return;
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "entry/HistoryRows.h"
+#include "history/Keeper.h"
 #include "store/DataFolder.h"
 #include "ui/HistoryActions.h"
 
@@ -24,7 +25,7 @@ namespace tt::ui {
 class HistoryScreen : public QDialog {
     Q_OBJECT
 public:
-    HistoryScreen(QWidget* parent, const store::DataFolder& folder, std::function<void()> changed);
+    HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed);
 
     void ShowPlayerSet(const QString& key);
     // "Correct...": closes the screen and leaves the chosen Round in
@@ -51,6 +52,7 @@ public:
 private:
     void Fill();
 
+    history::Keeper& keeper_;
     const store::DataFolder& data_;
     std::function<void()> changed_;
     entry::HistoryRows rows_;

@@ -2,8 +2,9 @@
 // ScreenManager: the program's screens and what they share for the whole run.
 //
 // It holds the program folder (every data and music path is built from it),
-// the shared AppState, the music, the message boxes, the clock the windows'
-// timers run on, and the three windows,
+// the history keeper every change goes through, the shared AppState, the
+// music, the message boxes, the clock the windows' timers run on, and the
+// three windows,
 // of which one is loaded at a time apart from the moment of a hand-over:
 //
 //   ShowX()    loads the window when it is not loaded (constructs it, then runs
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "entry/EntryModel.h"
+#include "history/Keeper.h"
 #include "store/DataFolder.h"
 #include "ui/AppState.h"
 #include "ui/Clock.h"
@@ -50,6 +52,8 @@ public:
 
     const std::filesystem::path& ProgramFolder() const { return folder_.ProgramFolder(); }
     const store::DataFolder& Data() const { return folder_; }
+    // The one keeper of the run, which every change to the data goes through.
+    history::Keeper& Keeper() { return keeper_; }
     // The program folder followed by "/Mid/1.Mid" or "/Mid/2.Mid".
     std::string MusicFile(int piece) const;
     // A window's music switch: the piece playing stops and `piece` plays from
@@ -100,6 +104,7 @@ private:
     void PrepareData();
 
     store::DataFolder folder_;
+    history::Keeper keeper_{folder_};
     std::optional<store::WriterLock> writerLock_;
     MusicSwitch musicSwitch_;
     MessageBoxes& messages_;

@@ -70,12 +70,12 @@ std::vector<std::string> StatisticsViewer::NamesToShorten(const records::PageDra
     return names;
 }
 
-Status StatisticsViewer::CloseEarly(const store::DataFolder& folder, const std::string& blocked) {
+Status StatisticsViewer::CloseEarly(history::Keeper& keeper, const std::string& blocked) {
     if (!blocked.empty()) return Error{"The Tourney was not closed: " + blocked};
     const recording::EarlyCloseFigures figures{drawnSetKey_,           current_.currentRounds,
                                                current_.p1CurrentWins,  current_.p2CurrentWins,
                                                current_.p1CurrentPoints, current_.p2CurrentPoints};
-    Status closed = history::CloseTourneyEarlyKept(folder, figures, history::NowLocal());
+    Status closed = keeper.CloseTourneyEarly(figures, history::NowLocal());
     if (closed) afterEarlyClose_ = true;
     return closed;
 }

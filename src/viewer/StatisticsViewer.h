@@ -18,6 +18,10 @@
 #include "recording/Recording.h"
 #include "store/DataFolder.h"
 
+namespace tt::history {
+class Keeper;
+}
+
 namespace tt::viewer {
 
 // What "Go" asks of the screen.
@@ -62,7 +66,7 @@ public:
     // The Restart click: closes the Tourney the Current page showed. A copy
     // that may not write (`blocked` says why) closes nothing. On success the
     // next draw is the one after an early close.
-    Status CloseEarly(const store::DataFolder& folder, const std::string& blocked);
+    Status CloseEarly(history::Keeper& keeper, const std::string& blocked);
 
     int RecordSetIndex() const { return recordSetIndex_; }  // 1..8, 0 none since the last activation
     const std::string& DrawnSetKey() const { return drawnSetKey_; }

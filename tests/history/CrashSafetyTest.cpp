@@ -32,6 +32,7 @@ using testing_support::TempFolder;
     std::mt19937 rng(seed);
     const char* player1s[] = {"Bob", "Zoë"};
     const std::string when = "2026-08-01 09:30:00";
+    Keeper keeper(folder);
     for (;;) {
         const char* p1 = player1s[rng() % 2];
         const std::string key = PlayerSetKey(p1, "Ann", "Easy");
@@ -47,21 +48,21 @@ using testing_support::TempFolder;
                     race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
                 } while (race.first == race.second);
             }
-            auto r = RecordRoundKept(folder, testing_support::MakeRound(p1, "Ann", "Easy", races), when);
+            auto r = keeper.RecordRound(testing_support::MakeRound(p1, "Ann", "Easy", races), when);
             if (!r) s = r.error();
         } else if (pick == 5) {
             const auto& f = *state->replayed.file;
             const auto fig = recording::CurrentFiguresOf(f, key);
             if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds)))
-                s = CloseTourneyEarlyKept(folder, fig, when);
+                s = keeper.CloseTourneyEarly(fig, when);
         } else if (pick == 6) {
-            auto r = UndoLastRound(folder, key, when);
+            auto r = keeper.UndoLastRound(key, when);
             if (!r) s = r.error();
         } else if (pick <= 8) {
             const int n = static_cast<int>(rng() % rounds) + 1;
-            s = CorrectRound(folder, key, n, testing_support::MakeRound(p1, "Ann", "Easy", 70 + n % 20, 60), when);
+            s = keeper.CorrectRound(key, n, testing_support::MakeRound(p1, "Ann", "Easy", 70 + n % 20, 60), when);
         } else {
-            s = DeleteRound(folder, key, static_cast<int>(rng() % rounds) + 1, when);
+            s = keeper.DeleteRound(key, static_cast<int>(rng() % rounds) + 1, when);
         }
         if (!s) ::_exit(3);
     }
@@ -74,6 +75,7 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
     ASSERT_TRUE(store::EnsureSetList(folder).ok());
     std::mt19937 rng(1515);
     std::map<std::string, std::string> lastHistory;
+    Keeper keeper(folder);
     int kills = 0, cutShort = 0;
     std::size_t events = 0;
     constexpr int kRuns = 200;
@@ -99,7 +101,7 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
             const std::string bytes = ReadBytes(HistoryPath(folder, key));
             EXPECT_EQ(bytes.rfind(lastHistory[key], 0), 0u) << "a kill lost history lines";
             if (st->agreement == Agreement::Pending) ++cutShort;
-            ASSERT_TRUE(Reconcile(folder, key).ok());
+            ASSERT_TRUE(keeper.Reconcile(key).ok());
             auto after = ReadHistoryState(folder, key);
             ASSERT_TRUE(after.ok());
             ASSERT_EQ(after->agreement, Agreement::Agree);

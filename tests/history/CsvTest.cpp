@@ -70,9 +70,10 @@ TEST(Csv, ATextCellThatASpreadsheetWouldRunIsMarkedWithOneQuote) {
 TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
     TempFolder tmp;
     auto folder = Prepared(tmp);
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Bob", "Ann, Jr", "Easy", 90, 54), "2026-10-01 20:00:0" + std::to_string(i)).ok());
+    Keeper keeper(folder);
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(keeper.RecordRound(MakeRound("Bob", "Ann, Jr", "Easy", 90, 54), "2026-10-01 20:00:0" + std::to_string(i)).ok());
     auto file = store::LoadPlayerSet(folder, "Bob&Ann, Jr(Easy)");
-    ASSERT_TRUE(CloseTourneyEarlyKept(folder, recording::CurrentFiguresOf(**file, "Bob&Ann, Jr(Easy)"), "2026-10-01 20:05:00").ok());
+    ASSERT_TRUE(keeper.CloseTourneyEarly(recording::CurrentFiguresOf(**file, "Bob&Ann, Jr(Easy)"), "2026-10-01 20:05:00").ok());
     auto csv = ExportCsv(folder, {"Bob&Ann, Jr(Easy)"});
     ASSERT_TRUE(csv.ok()) << csv.error().message;
     auto records = ParseCsv(*csv);
@@ -106,6 +107,7 @@ TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TempFolder fromTmp, toTmp;
         auto from = Prepared(fromTmp);
+        Keeper fromKeeper(from);
         std::mt19937 rng(seed);
         const std::vector<std::array<const char*, 3>> players = {{"Bob", "Ann", "Hard"}, {"Zoë", "Ann", "Easy"}, {"Cy, Jr", "Dee \"D\"", "Easy"}};
         auto randomRound = [&](std::size_t p) {
@@ -138,19 +140,19 @@ TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
             const auto pick = rng() % 10;
             if (pick < 6 || rounds < 2) {
                 lastTyped = when();
-                ASSERT_TRUE(RecordRoundKept(from, randomRound(p), lastTyped).ok());
+                ASSERT_TRUE(fromKeeper.RecordRound(randomRound(p), lastTyped).ok());
             } else if (pick == 6) {
                 const auto& f = *st->replayed.file;
                 const auto fig = recording::CurrentFiguresOf(f, key);
                 if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(f.currentRounds))) {
-                    ASSERT_TRUE(CloseTourneyEarlyKept(from, fig, when()).ok());
+                    ASSERT_TRUE(fromKeeper.CloseTourneyEarly(fig, when()).ok());
                 }
             } else if (pick == 7) {
-                ASSERT_TRUE(UndoLastRound(from, key, when()).ok());
+                ASSERT_TRUE(fromKeeper.UndoLastRound(key, when()).ok());
             } else if (pick == 8) {
-                ASSERT_TRUE(CorrectRound(from, key, 1 + static_cast<int>(rng() % rounds), randomRound(p), when()).ok());
+                ASSERT_TRUE(fromKeeper.CorrectRound(key, 1 + static_cast<int>(rng() % rounds), randomRound(p), when()).ok());
             } else {
-                ASSERT_TRUE(DeleteRound(from, key, 2 + static_cast<int>(rng() % (rounds - 1)), when()).ok());
+                ASSERT_TRUE(fromKeeper.DeleteRound(key, 2 + static_cast<int>(rng() % (rounds - 1)), when()).ok());
             }
         }
         auto csv = ExportAllCsv(from);
@@ -188,10 +190,10 @@ TEST(Csv, NamesThatLookLikeFormulasRoundTripMarked) {
     // Before the history: a Round of the first Player Set, so it exports a
     // baseline, dated when its history began.
     ASSERT_TRUE(recording::RecordRound(from, MakeRound("=1+2", "@now", "Easy", 80, 64)).ok());
-    ASSERT_TRUE(RecordRoundKept(from, MakeRound("=1+2", "@now", "Easy", 64, 80), "2026-10-01 10:00:00").ok());
-    ASSERT_TRUE(RecordRoundKept(from, MakeRound("-3", "'Tis", "Hard", 90, 54), "2026-10-01 10:01:00").ok());
-    ASSERT_TRUE(RecordRoundKept(from, MakeRound("''", "@now", "Medium", 54, 90), "2026-10-01 10:02:00").ok());
-    ASSERT_TRUE(RecordRoundKept(from, MakeRound("-3", "'Tis", "Hard", 54, 90), "2026-10-01 10:03:00").ok());
+    ASSERT_TRUE(Keeper(from).RecordRound(MakeRound("=1+2", "@now", "Easy", 64, 80), "2026-10-01 10:00:00").ok());
+    ASSERT_TRUE(Keeper(from).RecordRound(MakeRound("-3", "'Tis", "Hard", 90, 54), "2026-10-01 10:01:00").ok());
+    ASSERT_TRUE(Keeper(from).RecordRound(MakeRound("''", "@now", "Medium", 54, 90), "2026-10-01 10:02:00").ok());
+    ASSERT_TRUE(Keeper(from).RecordRound(MakeRound("-3", "'Tis", "Hard", 54, 90), "2026-10-01 10:03:00").ok());
     auto csv = ExportAllCsv(from);
     ASSERT_TRUE(csv.ok()) << csv.error().message;
     auto records = ParseCsv(*csv);
@@ -237,9 +239,9 @@ TEST(Csv, AfterAnImportListcNamesThePlayerSetOfTheLastRound) {
     const auto cyAnn = MakeRound("Cy", "Ann", "Hard", 64, 80);
     // Bob&Ann, Cy&Ann and then `third`, a minute apart.
     auto threeRounds = [&](const store::DataFolder& f, const recording::RoundEntry& third) {
-        ASSERT_TRUE(RecordRoundKept(f, bobAnn, "2026-10-01 10:00:00").ok());
-        ASSERT_TRUE(RecordRoundKept(f, cyAnn, "2026-10-01 10:01:00").ok());
-        ASSERT_TRUE(RecordRoundKept(f, third, "2026-10-01 10:02:00").ok());
+        ASSERT_TRUE(Keeper(f).RecordRound(bobAnn, "2026-10-01 10:00:00").ok());
+        ASSERT_TRUE(Keeper(f).RecordRound(cyAnn, "2026-10-01 10:01:00").ok());
+        ASSERT_TRUE(Keeper(f).RecordRound(third, "2026-10-01 10:02:00").ok());
     };
     const std::string later = "2026-10-01 10:03:00";
     struct Case {
@@ -254,19 +256,19 @@ TEST(Csv, AfterAnImportListcNamesThePlayerSetOfTheLastRound) {
         {"the last Round typed is undone",
          [&](const store::DataFolder& f) {
              threeRounds(f, bobAnn);
-             ASSERT_TRUE(UndoLastRound(f, "Bob&Ann(Easy)", later).ok());
+             ASSERT_TRUE(Keeper(f).UndoLastRound("Bob&Ann(Easy)", later).ok());
          },
          store::LastSet{"Cy", "Ann", "Hard"}, false},
         {"the last Round typed is deleted",
          [&](const store::DataFolder& f) {
              threeRounds(f, bobAnn);
-             ASSERT_TRUE(DeleteRound(f, "Bob&Ann(Easy)", 2, later).ok());
+             ASSERT_TRUE(Keeper(f).DeleteRound("Bob&Ann(Easy)", 2, later).ok());
          },
          store::LastSet{"Cy", "Ann", "Hard"}, false},
         {"an earlier Round is deleted",
          [&](const store::DataFolder& f) {
              threeRounds(f, cyAnn);
-             ASSERT_TRUE(DeleteRound(f, "Cy&Ann(Hard)", 1, later).ok());
+             ASSERT_TRUE(Keeper(f).DeleteRound("Cy&Ann(Hard)", 1, later).ok());
          },
          store::LastSet{"Cy", "Ann", "Hard"}, true},
         {"only Rounds from before the history",
@@ -297,19 +299,23 @@ TEST(Csv, AfterAnImportListcNamesThePlayerSetOfTheLastRound) {
     }
 }
 
-class CsvImport : public testing_support::ProgramFolderTest {};
+class CsvImport : public testing_support::ProgramFolderTest {
+protected:
+    Keeper keeper{folder};
+};
 
 TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
     // The file to spoil: two Rounds of a new Player Set, the second closing early is impossible.
     TempFolder srcTmp;
     auto src = Prepared(srcTmp);
-    ASSERT_TRUE(RecordRoundKept(src, MakeRound("Cy", "Dee", "Medium", 80, 64), "2026-10-02 10:00:00").ok());
-    ASSERT_TRUE(RecordRoundKept(src, MakeRound("Cy", "Dee", "Medium", 64, 80), "2026-10-02 10:01:00").ok());
+    Keeper srcKeeper(src);
+    ASSERT_TRUE(srcKeeper.RecordRound(MakeRound("Cy", "Dee", "Medium", 80, 64), "2026-10-02 10:00:00").ok());
+    ASSERT_TRUE(srcKeeper.RecordRound(MakeRound("Cy", "Dee", "Medium", 64, 80), "2026-10-02 10:01:00").ok());
     const std::string good = *ExportAllCsv(src);
     const auto rows = *ParseCsv(good);
 
     // This folder has results of its own.
-    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Bob", "Ann", "Easy", 80, 64), "2026-10-01 10:00:00").ok());
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 80, 64), "2026-10-01 10:00:00").ok());
     const auto before = Snapshot(folder);
 
     auto with = [&](std::size_t row, const std::vector<std::pair<std::size_t, std::string>>& changes) {
@@ -389,7 +395,7 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
 
 TEST_F(CsvImport, AnEarlyCloseStandsOnlyWhereATourneyIsOpen) {
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Medium", 80, 64 + i % 2 * 20), "2026-10-02 10:00:0" + std::to_string(i)).ok());
+        ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Medium", 80, 64 + i % 2 * 20), "2026-10-02 10:00:0" + std::to_string(i)).ok());
     const auto rows = *ParseCsv(*ExportAllCsv(folder));
     auto closedAfter = [&](std::size_t row) {
         auto copy = rows;

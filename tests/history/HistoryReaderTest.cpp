@@ -165,11 +165,11 @@ TEST(HistoryReader, OnlyAPlainFileWithinTheLimitIsRead) {
     } cases[] = {
         {dir / "missing", nullptr},
         {dir / "good", nullptr},
-        {dir / "pipe", "is not a plain file"},
-        {dir / "folder", "is not a plain file"},
-        {"/dev/zero", "is not a plain file"},
+        {dir / "pipe", "is a FIFO (named pipe), not a regular file"},
+        {dir / "folder", "is a folder, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
         {dir / "link", "is a symbolic link"},
-        {dir / "huge", "is larger than 512 MiB, the most a history may hold"},
+        {dir / "huge", "is larger than 512 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());

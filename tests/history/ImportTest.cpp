@@ -56,12 +56,12 @@ std::string SampleExport() {
     for (int i = 0; i < 24; ++i) {
         const char* p1 = p1s[rng() % 3];
         const std::string when = "2026-09-0" + std::to_string(1 + i / 10) + " 20:00:" + std::to_string(10 + i % 10 * 4);
-        EXPECT_TRUE(RecordRoundKept(folder, MakeRound(p1, "Ann", "Easy", 60 + static_cast<int>(rng() % 40), 40 + static_cast<int>(rng() % 30)), when).ok());
+        EXPECT_TRUE(Keeper(folder).RecordRound(MakeRound(p1, "Ann", "Easy", 60 + static_cast<int>(rng() % 40), 40 + static_cast<int>(rng() % 30)), when).ok());
     }
     auto file = store::LoadPlayerSet(folder, "Bob&Ann(Easy)");
     const auto fig = recording::CurrentFiguresOf(**file, "Bob&Ann(Easy)");
     if (fig.p1Wins != fig.p2Wins) {
-        EXPECT_TRUE(CloseTourneyEarlyKept(folder, fig, "2026-09-03 21:00:00").ok());
+        EXPECT_TRUE(Keeper(folder).CloseTourneyEarly(fig, "2026-09-03 21:00:00").ok());
     }
     auto csv = ExportAllCsv(folder);
     EXPECT_TRUE(csv.ok());

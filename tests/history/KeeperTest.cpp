@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "history/Keeper.h"
 #include "history/Typed.h"
+#include "store/DurableFile.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
 
@@ -24,13 +25,20 @@ using testing_support::WriteBytes;
 const std::string kKey = "Bob&Ann(Easy)";
 const std::string kWhen = "2026-06-01 12:00:00";
 
+// Sets a file's modification time (nanoseconds since the epoch).
+void SetModified(const std::filesystem::path& path, std::int64_t ns) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
 
-class Keeper : public testing_support::ProgramFolderTest {
+class KeeperTest : public testing_support::ProgramFolderTest {
 protected:
+    Keeper keeper{folder};
     std::string FileBytes() { return store::FileExists(folder.PlayerSetPath(kKey)) ? ReadBytes(folder.PlayerSetPath(kKey)) : ""; }
     std::string HistoryBytes() { return ReadBytes(HistoryPath(folder, kKey)); }
-    void Record(int t1, int t2) { ASSERT_TRUE(RecordRoundKept(folder, R(t1, t2), kWhen).ok()); }
+    void Record(int t1, int t2) { ASSERT_TRUE(keeper.RecordRound(R(t1, t2), kWhen).ok()); }
     Agreement AgreementNow() {
         auto st = ReadHistoryState(folder, kKey);
         EXPECT_TRUE(st.ok());
@@ -38,12 +46,12 @@ protected:
     }
 };
 
-TEST_F(Keeper, RecordingWritesTheOrdinaryFileListsAndOneHistoryLineEach) {
+TEST_F(KeeperTest, RecordingWritesTheOrdinaryFileListsAndOneHistoryLineEach) {
     testing_support::TempFolder plainTmp;
     store::DataFolder plain(plainTmp.path());
     ASSERT_TRUE(plain.EnsureFolders().ok() && store::EnsureSetList(plain).ok());
     for (auto [a, b] : {std::pair{80, 64}, {64, 80}, {70, 70}}) {
-        auto kept = RecordRoundKept(folder, R(a, b), kWhen);
+        auto kept = keeper.RecordRound(R(a, b), kWhen);
         auto bare = recording::RecordRound(plain, R(a, b));
         ASSERT_TRUE(kept.ok() && bare.ok());
         EXPECT_EQ(kept->line, *bare);
@@ -59,7 +67,7 @@ TEST_F(Keeper, RecordingWritesTheOrdinaryFileListsAndOneHistoryLineEach) {
     EXPECT_EQ(AgreementNow(), Agreement::Agree);
 }
 
-TEST_F(Keeper, AFileFromBeforeTheHistoryBecomesItsBaselineAndCorrectionsStopThere) {
+TEST_F(KeeperTest, AFileFromBeforeTheHistoryBecomesItsBaselineAndCorrectionsStopThere) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(recording::RecordRound(folder, R(90, 60)).ok());
     const std::string before = FileBytes();
     EXPECT_EQ(AgreementNow(), Agreement::NoHistory);
@@ -70,27 +78,27 @@ TEST_F(Keeper, AFileFromBeforeTheHistoryBecomesItsBaselineAndCorrectionsStopTher
     EXPECT_EQ(store::EncodeLines(store::ToLines(*st->history.baseline)), before);
     EXPECT_EQ(st->history.baselineWhen, kWhen);
     ASSERT_EQ(st->replayed.rounds.size(), 1u);
-    EXPECT_FALSE(CorrectRound(folder, kKey, 2, R(10, 20), kWhen).ok());
-    ASSERT_TRUE(UndoLastRound(folder, kKey, kWhen).ok());
+    EXPECT_FALSE(keeper.CorrectRound(kKey, 2, R(10, 20), kWhen).ok());
+    ASSERT_TRUE(keeper.UndoLastRound(kKey, kWhen).ok());
     EXPECT_EQ(FileBytes(), before);
-    auto undoAgain = UndoLastRound(folder, kKey, kWhen);
+    auto undoAgain = keeper.UndoLastRound(kKey, kWhen);
     ASSERT_FALSE(undoAgain.ok());
     EXPECT_NE(undoAgain.error().message.find("no Round of Bob&Ann(Easy) in its history"), std::string::npos);
 }
 
-TEST_F(Keeper, UndoCorrectionAndDeletionLeaveWhatTypingTheRemainingRoundsLeaves) {
+TEST_F(KeeperTest, UndoCorrectionAndDeletionLeaveWhatTypingTheRemainingRoundsLeaves) {
     std::vector<std::pair<int, int>> rounds = {{90, 60}, {90, 60}, {60, 90}, {90, 60}, {90, 60}, {90, 60}, {90, 60}};
     for (auto [a, b] : rounds) Record(a, b);
     auto file = store::LoadPlayerSet(folder, kKey);
-    ASSERT_TRUE(CloseTourneyEarlyKept(folder, recording::CurrentFiguresOf(**file, kKey), kWhen).ok());
+    ASSERT_TRUE(keeper.CloseTourneyEarly(recording::CurrentFiguresOf(**file, kKey), kWhen).ok());
     Record(50, 40);
     Record(30, 40);
 
-    auto undone = UndoLastRound(folder, kKey, kWhen);
+    auto undone = keeper.UndoLastRound(kKey, kWhen);
     ASSERT_TRUE(undone.ok());
     EXPECT_EQ(*undone, recording::ResultLine(R(30, 40)));
-    ASSERT_TRUE(CorrectRound(folder, kKey, 3, R(91, 60), kWhen).ok());
-    ASSERT_TRUE(DeleteRound(folder, kKey, 1, kWhen).ok());
+    ASSERT_TRUE(keeper.CorrectRound(kKey, 3, R(91, 60), kWhen).ok());
+    ASSERT_TRUE(keeper.DeleteRound(kKey, 1, kWhen).ok());
 
     std::vector<Typed> typed;
     for (std::size_t i = 1; i < rounds.size(); ++i) typed.push_back({false, i == 2 ? R(91, 60) : R(rounds[i].first, rounds[i].second)});
@@ -99,22 +107,22 @@ TEST_F(Keeper, UndoCorrectionAndDeletionLeaveWhatTypingTheRemainingRoundsLeaves)
     EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, typed));
     EXPECT_EQ(AgreementNow(), Agreement::Agree);
 
-    EXPECT_FALSE(CorrectRound(folder, kKey, 1, MakeRound("Bob", "Ann", "Hard", 80, 64), kWhen).ok());
-    EXPECT_FALSE(DeleteRound(folder, kKey, 9, kWhen).ok());
+    EXPECT_FALSE(keeper.CorrectRound(kKey, 1, MakeRound("Bob", "Ann", "Hard", 80, 64), kWhen).ok());
+    EXPECT_FALSE(keeper.DeleteRound(kKey, 9, kWhen).ok());
 }
 
-TEST_F(Keeper, AStaleEarlyCloseIsRefusedBeforeTheHistoryHearsOfIt) {
+TEST_F(KeeperTest, AStaleEarlyCloseIsRefusedBeforeTheHistoryHearsOfIt) {
     for (int i = 0; i < 7; ++i) Record(90, 60);
     auto file = store::LoadPlayerSet(folder, kKey);
     auto fig = recording::CurrentFiguresOf(**file, kKey);
     Record(90, 60);
     const std::string history = HistoryBytes();
-    EXPECT_FALSE(CloseTourneyEarlyKept(folder, fig, kWhen).ok());
+    EXPECT_FALSE(keeper.CloseTourneyEarly(fig, kWhen).ok());
     EXPECT_EQ(HistoryBytes(), history);
 }
 
 // The history line went in but the program died before the file was written.
-TEST_F(Keeper, AnOperationCutShortAfterItsHistoryLineIsCompletedNextTime) {
+TEST_F(KeeperTest, AnOperationCutShortAfterItsHistoryLineIsCompletedNextTime) {
     Record(80, 64);
     struct Case {
         const char* name;
@@ -133,33 +141,32 @@ TEST_F(Keeper, AnOperationCutShortAfterItsHistoryLineIsCompletedNextTime) {
         WriteBytes(HistoryPath(folder, kKey), HistoryBytes() + EventLine(c.event));
         EXPECT_EQ(AgreementNow(), Agreement::Pending);
         EXPECT_EQ(FileBytes(), fileBefore);
-        ASSERT_TRUE(Reconcile(folder, kKey).ok());
+        ASSERT_TRUE(keeper.Reconcile(kKey).ok());
         EXPECT_EQ(AgreementNow(), Agreement::Agree);
         EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, c.expected));
     }
     // The first Round of a Player Set: its history exists, its file not yet.
     WriteBytes(HistoryPath(folder, "Cy&Dee(Hard)"),
                HeaderLine("Cy&Dee(Hard)") + EventLine({EventKind::Round, kWhen, MakeRound("Cy", "Dee", "Hard", 80, 64), 0, {}}));
-    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
     EXPECT_EQ(ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)")),
               testing_support::TypedFileBytes("Cy&Dee(Hard)", {{false, MakeRound("Cy", "Dee", "Hard", 80, 64)},
                                                                {false, MakeRound("Cy", "Dee", "Hard", 70, 60)}}));
     EXPECT_NE(ReadBytes(folder.SetupFile("List")).find("Cy&Dee(Hard)"), std::string::npos);
 }
 
-TEST_F(Keeper, StartUpCompletesWhatACrashCutShortAndLeavesTheRestAlone) {
+TEST_F(KeeperTest, StartUpCompletesWhatACrashCutShortAndLeavesTheRestAlone) {
     Record(80, 64);
-    ASSERT_TRUE(RecordRoundKept(folder, MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok());
     const std::string other = ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     WriteBytes(HistoryPath(folder, kKey), HistoryBytes() + EventLine({EventKind::Round, kWhen, R(64, 80), 0, {}}));
-    ReconcileAll(folder);
+    keeper.ReconcileAll();
     EXPECT_EQ(FileBytes(), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}, {false, R(64, 80)}}));
     EXPECT_EQ(ReadBytes(folder.PlayerSetPath("Cy&Dee(Hard)")), other);
     EXPECT_EQ(AgreementNow(), Agreement::Agree);
 }
 
-TEST_F(Keeper, ATornLastLineIsReportedThenCutOffBeforeTheNextLine) {
+TEST_F(KeeperTest, ATornLastLineIsReportedThenCutOffBeforeTheNextLine) {
     Record(80, 64);
     const std::string whole = HistoryBytes();
     WriteBytes(HistoryPath(folder, kKey), whole + "round\t2026-06-01 12:0");
@@ -171,7 +178,7 @@ TEST_F(Keeper, ATornLastLineIsReportedThenCutOffBeforeTheNextLine) {
     EXPECT_EQ(HistoryBytes(), whole + EventLine({EventKind::Round, kWhen, R(64, 80), 0, {}}));
 }
 
-TEST_F(Keeper, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt) {
+TEST_F(KeeperTest, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt) {
     Record(80, 64);
     Record(64, 80);
     const std::string good = FileBytes();
@@ -196,15 +203,15 @@ TEST_F(Keeper, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt)
             WriteBytes(folder.PlayerSetPath(kKey), *c.bytes);
         const std::string fileNow = FileBytes();
         EXPECT_EQ(AgreementNow(), Agreement::Disagree);
-        auto r = RecordRoundKept(folder, R(90, 10), kWhen);
+        auto r = keeper.RecordRound(R(90, 10), kWhen);
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().message.find(c.expected), std::string::npos) << r.error().message;
         EXPECT_NE(r.error().message.find("rebuilt from its history (File > History...)."), std::string::npos);
         EXPECT_NE(r.error().message.substr(r.error().message.size() - 2), "..");
-        EXPECT_FALSE(UndoLastRound(folder, kKey, kWhen).ok());
+        EXPECT_FALSE(keeper.UndoLastRound(kKey, kWhen).ok());
         EXPECT_EQ(HistoryBytes(), history);
         EXPECT_EQ(FileBytes(), fileNow);
-        ASSERT_TRUE(RebuildFromHistory(folder, kKey).ok());
+        ASSERT_TRUE(keeper.RebuildFromHistory(kKey).ok());
         EXPECT_EQ(FileBytes(), good);
         EXPECT_EQ(AgreementNow(), Agreement::Agree);
     }
@@ -212,7 +219,7 @@ TEST_F(Keeper, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebuilt)
 
 // The program remembers the state it left a Player Set in; a file changed in
 // place since, even to the same length, must not be taken for it.
-TEST_F(Keeper, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWritten) {
+TEST_F(KeeperTest, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWritten) {
     Record(80, 64);
     Record(64, 80);
     std::string bytes = FileBytes();
@@ -222,24 +229,27 @@ TEST_F(Keeper, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWritten)
     for (int line = 1; line < 66; ++line) at = bytes.find("\r\n", at) + 2;
     ASSERT_EQ(bytes.substr(at + 1, 2), "\r\n");
     bytes[at] = bytes[at] == '9' ? '8' : '9';
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Written in place a second after the keeper's write, as a person's edit
+    // would be (the clock need not have moved in this test).
+    const auto written = store::StampOf(folder.PlayerSetPath(kKey));
     WriteBytes(folder.PlayerSetPath(kKey), bytes);
-    auto r = RecordRoundKept(folder, R(90, 10), kWhen);
+    SetModified(folder.PlayerSetPath(kKey), written.mtime + 1'000'000'000);
+    auto r = keeper.RecordRound(R(90, 10), kWhen);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("disagrees with its history"), std::string::npos) << r.error().message;
 }
 
-TEST_F(Keeper, AFailedFileWriteTakesTheHistoryLineBackOut) {
+TEST_F(KeeperTest, AFailedFileWriteTakesTheHistoryLineBackOut) {
     Record(80, 64);
     Record(64, 80);
     const std::string history = HistoryBytes();
     const std::string file = FileBytes();
     // A folder where the temporary goes makes every rewrite of the file fail.
     std::filesystem::create_directory(folder.PlayerSetTemp());
-    EXPECT_FALSE(RecordRoundKept(folder, R(90, 10), kWhen).ok());
-    EXPECT_FALSE(UndoLastRound(folder, kKey, kWhen).ok());
-    EXPECT_FALSE(CorrectRound(folder, kKey, 1, R(90, 10), kWhen).ok());
-    EXPECT_FALSE(DeleteRound(folder, kKey, 1, kWhen).ok());
+    EXPECT_FALSE(keeper.RecordRound(R(90, 10), kWhen).ok());
+    EXPECT_FALSE(keeper.UndoLastRound(kKey, kWhen).ok());
+    EXPECT_FALSE(keeper.CorrectRound(kKey, 1, R(90, 10), kWhen).ok());
+    EXPECT_FALSE(keeper.DeleteRound(kKey, 1, kWhen).ok());
     EXPECT_EQ(HistoryBytes(), history);
     EXPECT_EQ(FileBytes(), file);
     std::filesystem::remove(folder.PlayerSetTemp());

@@ -48,6 +48,7 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
         testing_support::TempFolder tmpSession;
         store::DataFolder f(tmpSession.path());
         ASSERT_TRUE(f.EnsureFolders().ok() && store::EnsureSetList(f).ok());
+        Keeper keeper(f);
         std::mt19937 rng(seed);
         std::vector<Model> models = {{"Bob", "Ann", "", {}, {}}, {"Zoë", "Dee", "", {}, {}}};
         for (auto& m : models) m.key = PlayerSetKey(m.p1, m.p2, "Medium");
@@ -63,7 +64,7 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
             const auto pick = rng() % 20;
             if (pick < 11 || rounds.empty()) {
                 const auto round = RandomRound(rng, m);
-                ASSERT_TRUE(RecordRoundKept(f, round, when).ok());
+                ASSERT_TRUE(keeper.RecordRound(round, when).ok());
                 m.kept.push_back({false, round});
             } else if (pick < 13) {
                 auto file = store::LoadPlayerSet(f, m.key);
@@ -72,23 +73,23 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
                 const bool decided = IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins),
                                                     static_cast<int>((*file)->currentRounds));
                 if (!decided) continue;  // the Current page offers the close only then
-                const Status s = CloseTourneyEarlyKept(f, fig, when);
+                const Status s = keeper.CloseTourneyEarly(fig, when);
                 ASSERT_TRUE(s.ok()) << s.message();
                 m.kept.push_back({true, {}});
                 ++closes;
             } else if (pick < 15) {
-                ASSERT_TRUE(UndoLastRound(f, m.key, when).ok());
+                ASSERT_TRUE(keeper.UndoLastRound(m.key, when).ok());
                 m.kept.erase(m.kept.begin() + static_cast<std::ptrdiff_t>(rounds.back()), m.kept.end());
                 ++undos;
             } else if (pick < 18) {
                 const std::size_t n = rng() % rounds.size();
                 const auto round = RandomRound(rng, m);
-                ASSERT_TRUE(CorrectRound(f, m.key, static_cast<int>(n + 1), round, when).ok());
+                ASSERT_TRUE(keeper.CorrectRound(m.key, static_cast<int>(n + 1), round, when).ok());
                 m.kept[rounds[n]].round = round;
                 ++corrections;
             } else {
                 const std::size_t n = rng() % rounds.size();
-                ASSERT_TRUE(DeleteRound(f, m.key, static_cast<int>(n + 1), when).ok());
+                ASSERT_TRUE(keeper.DeleteRound(m.key, static_cast<int>(n + 1), when).ok());
                 m.kept.erase(m.kept.begin() + static_cast<std::ptrdiff_t>(rounds[n]));
                 ++deletions;
             }

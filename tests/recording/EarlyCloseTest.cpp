@@ -93,12 +93,29 @@ TEST_F(EarlyCloseTest, ATourneyIsNeverClosedTwiceOrFromAStalePage) {
     EXPECT_EQ(seven.p1Points, 630);
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 7, 0, 600, 350}).ok());
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 6, 1, 630, 350}).ok());
+    // Any one figure of the page that differs from the file's is enough.
+    for (const EarlyCloseFigures& page : {EarlyCloseFigures{kKey, "6", 7, 0, 630, 350}, {kKey, "7", 6, 0, 630, 350},
+                                          {kKey, "7", 7, 1, 630, 350}, {kKey, "7", 7, 0, 629, 350},
+                                          {kKey, "7", 7, 0, 630, 351}})
+        EXPECT_FALSE(CloseTourneyEarly(folder, page).ok()) << page.currentRounds << " " << page.p1Wins << " "
+                                                            << page.p2Wins << " " << page.p1Points << " " << page.p2Points;
     EXPECT_EQ(Load().tourneysPlayed, 1);
 
     // Neither a missing file nor undecided figures close anything.
     EXPECT_FALSE(CloseTourneyEarly(folder, {"Nobody&Here(Easy)", "7", 7, 0, 630, 350}).ok());
     EXPECT_FALSE(CloseTourneyEarly(folder, {kKey, "7", 3, 3, 630, 350}).ok());
     EXPECT_EQ(Load().tourneysPlayed, 1);
+}
+
+// The page's figures match the file, but nobody is ahead: nothing to close.
+TEST_F(EarlyCloseTest, ALevelTourneyIsNotClosedEvenFromAPageThatMatches) {
+    Record(90, 50);
+    Record(50, 90);
+    const EarlyCloseFigures level = CurrentFiguresOf(Load(), kKey);
+    ASSERT_EQ(level.p1Wins, level.p2Wins);
+    const std::string before = ReadBytes(folder.PlayerSetPath(kKey));
+    EXPECT_FALSE(CloseTourneyEarly(folder, level).ok());
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath(kKey)), before);
 }
 
 TEST_F(EarlyCloseTest, ADamagedFileIsLeftAlone) {

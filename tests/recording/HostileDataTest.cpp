@@ -161,16 +161,16 @@ TEST_F(HostileDataTest, AnUnlistedPlayerSetIsListedAtTheNextStartButADamagedOneI
     EXPECT_TRUE(store::ListUnlistedPlayerSets(folder)->empty());  // idempotent
 }
 
-int FailingSync(int) {
-    errno = EIO;
-    return -1;
+// Every folder flush fails, as on a disk that reports an error for them.
+int FailingFolderFlush(store::FileStep step, const std::filesystem::path&) {
+    return step == store::FileStep::FlushFolder ? EIO : 0;
 }
 
 TEST_F(HostileDataTest, AFailedFlushAfterTheRenameIsAWarningNotAFailure) {
     Record("Bob", "Ann", 80, 64);
-    store::SetFolderSyncForTesting(FailingSync);
+    store::SetFaultForTesting(FailingFolderFlush);
     auto r = RecordRoundReport(folder, MakeRound("Bob", "Ann", "Easy", 90, 60));
-    store::SetFolderSyncForTesting(nullptr);
+    store::SetFaultForTesting(nullptr);
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->line, "Bob, 90 points, defeated Ann, 60 points, by 30 points.");
     EXPECT_NE(r->warning.find("could not confirm it is safely on disk"), std::string::npos) << r->warning;
@@ -207,7 +207,7 @@ TEST_F(HostileDataTest, AFileFarBeyondAnyRealSizeIsRefusedUnread) {
     WriteBytes(path, good + std::string(store::kMaxPlayerSetBytes, '\n'));
     auto f = store::LoadPlayerSet(folder, "Bob&Ann(Easy)");
     ASSERT_FALSE(f.ok());
-    EXPECT_NE(f.error().message.find("is larger than 65536 bytes"), std::string::npos) << f.error().message;
+    EXPECT_NE(f.error().message.find("is larger than 64 KiB"), std::string::npos) << f.error().message;
     EXPECT_FALSE(RecordRound(folder, MakeRound("Bob", "Ann", "Easy", 90, 64)).ok());
     EXPECT_EQ(fs::file_size(path), good.size() + store::kMaxPlayerSetBytes);
 }

@@ -75,7 +75,7 @@ TEST_F(ValidationTest, TopRowFields) {
              Case{"Bo\\b", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeName},
              Case{"Bo\tb", "Ann", "Hard", true, false, false, NameState::Pass, kUnsafeName},
              Case{"Zoë Lee", "Ann-Marie O'Neil", "Medium", false, false, false, NameState::Pass, ""},
-             Case{"Zo\xEB", "Ann", "Easy", true, true, false, NameState::Pass, kUnsafeName},  // not UTF-8
+             Case{"Zo\xEB", "Ann", "Easy", true, false, false, NameState::Pass, kUnsafeName},  // not UTF-8
              Case{"...", "Ann", "Easy", false, false, false, NameState::Pass, ""},
              // Only a real difficulty forms a key: another text is red on its
              // own and the names stay as they are.

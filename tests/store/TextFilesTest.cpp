@@ -83,6 +83,44 @@ TEST(ReadLinesIfFile, TellsAFileFromNothingAndRefusesLinksAndOversizedFiles) {
     }
 }
 
+// Only a regular file is read, and only up to its limit; what lies under the
+// name instead is named. A FIFO nobody writes to must not keep the reader
+// waiting, and a device must not be read on for ever.
+TEST(ReadBytes, OnlyARegularFileWithinItsLimitIsRead) {
+    TempFolder tmp;
+    const auto p = tmp.path();
+    WriteBytes(p / "good", "a\r\n");
+    WriteBytes(p / "big", std::string(64 * 1024 + 1, 'x'));
+    std::filesystem::create_directory(p / "folder");
+    std::filesystem::create_symlink(p / "good", p / "link");
+    ASSERT_EQ(::mkfifo((p / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        const char* error;  // part of the message; nullptr: read
+    };
+    const Case cases[] = {
+        {p / "good", nullptr},
+        {p / "fifo", "is a FIFO (named pipe), not a regular file"},
+        {"/dev/zero", "/dev/zero is a device, not a regular file"},
+        {"/dev/null", "/dev/null is a device, not a regular file"},
+        {p / "folder", "is a folder, not a regular file"},
+        {p / "link", "is a symbolic link, which the program does not follow"},
+        {p / "big", "is larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+        auto read = store::ReadBytes(c.path, kMaxPlayerSetBytes);
+        if (!c.error) {
+            ASSERT_TRUE(read.ok()) << c.path << ": " << read.error().message;
+            EXPECT_EQ(*read, "a\r\n");
+            continue;
+        }
+        ASSERT_FALSE(read.ok()) << c.path;
+        EXPECT_NE(read.error().message.find(c.error), std::string::npos) << c.path << ": " << read.error().message;
+    }
+    EXPECT_EQ(SizeText(kMaxListBytes), "16 MiB");
+    EXPECT_EQ(SizeText(1000), "1000 bytes");
+}
+
 // A file can hold more than its size said when it was opened (it grew, or it
 // is one the system fills as it is read, as here): it is read to its end, and
 // refused once it passes the bound.
@@ -111,9 +149,9 @@ TEST(WriteLinesAtomically, AFailedRewriteLeavesTheOldFileIntact) {
     // A folder where the temporary should go makes the write fail before the
     // target is touched (permissions would not stop a root user).
     std::filesystem::create_directory(tmp.path() / "List1");
-    Status s = WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"new", "0", "0"});
-    EXPECT_FALSE(s.ok());
-    EXPECT_NE(s.message().find("List1"), std::string::npos) << s.message();
+    auto s = WriteLinesAtomically(tmp.path() / "List", tmp.path() / "List1", {"new", "0", "0"});
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().message.find("List1"), std::string::npos) << s.error().message;
     EXPECT_EQ(ReadBytes(tmp.path() / "List"), "old\r\n0\r\n0\r\n");
 
     // A target that cannot be replaced (a folder) fails too, and the temporary is gone.
@@ -145,9 +183,9 @@ TEST(WriteLinesAtomically, ATemporaryLeftUnderItsNameIsReplacedNotWrittenThrough
 
 TEST(WriteLinesAtomically, AMissingFolderIsReportedWithTheSystemsReason) {
     TempFolder tmp;
-    Status s = WriteLinesAtomically(tmp.path() / "no" / "List", tmp.path() / "no" / "List1", {"x"});
+    auto s = WriteLinesAtomically(tmp.path() / "no" / "List", tmp.path() / "no" / "List1", {"x"});
     ASSERT_FALSE(s.ok());
-    EXPECT_NE(s.message().find("No such file or directory"), std::string::npos) << s.message();
+    EXPECT_NE(s.error().message.find("No such file or directory"), std::string::npos) << s.error().message;
 }
 
 TEST(FileExists, OnlyRegularFilesCount) {

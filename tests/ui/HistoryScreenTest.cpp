@@ -85,8 +85,9 @@ protected:
         ASSERT_TRUE(data.EnsureFolders().ok());
         ASSERT_TRUE(store::EnsureSetList(data).ok());
         int minute = 10;
+        history::Keeper keeper(data);
         for (auto [a, b] : rounds)
-            ASSERT_TRUE(history::RecordRoundKept(data, R(a, b), "2026-11-01 20:" + std::to_string(minute++) + ":00").ok());
+            ASSERT_TRUE(keeper.RecordRound(R(a, b), "2026-11-01 20:" + std::to_string(minute++) + ":00").ok());
     }
 };
 
@@ -122,7 +123,8 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     store::DataFolder data(dir.path().toStdString());
     Record(data, {{80, 64}, {64, 90}, {70, 70}});
     int changes = 0;
-    HistoryScreen screen(nullptr, data, [&] { ++changes; });
+    history::Keeper keeper(data);
+    HistoryScreen screen(nullptr, keeper, [&] { ++changes; });
     QStringList asked;
     bool answer = true;
     screen.confirm = [&](const QString& q, const QString&) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/Keeper.h"
 #include "store/PlayerSetFile.h"
 #include "store/TextFiles.h"
 #include "support/ProgramFolder.h"
@@ -18,6 +19,7 @@ const std::string kSet = "Ashley&Brooke(Easy)";
 
 class StatisticsViewerTest : public testing_support::ProgramFolderTest {
 protected:
+    history::Keeper keeper{folder};
     void Record(int total1, int total2) {
         auto line = recording::RecordRound(folder, MakeRound("Ashley", "Brooke", "Easy", total1, total2));
         ASSERT_TRUE(line.ok()) << line.error().message;
@@ -145,7 +147,7 @@ TEST_F(EarlyCloseViewerTest, TheCurrentPageLeavesItsFiguresAndTheCloseUsesThem) 
     EXPECT_FALSE(viewer.AfterEarlyClose());
     EXPECT_EQ(viewer.DrawInterval(), 1);
 
-    ASSERT_TRUE(viewer.CloseEarly(folder, "").ok());
+    ASSERT_TRUE(viewer.CloseEarly(keeper, "").ok());
     EXPECT_TRUE(viewer.AfterEarlyClose());
     EXPECT_EQ(viewer.DrawInterval(), 2);
     auto file = store::LoadPlayerSet(folder, kSet);
@@ -164,7 +166,7 @@ TEST_F(EarlyCloseViewerTest, TheCurrentPageLeavesItsFiguresAndTheCloseUsesThem) 
 }
 
 TEST_F(EarlyCloseViewerTest, AnotherPageAfterTheCloseKeepsTheNoticeAndTheNoteForTheCurrentPage) {
-    ASSERT_TRUE(viewer.CloseEarly(folder, "").ok());
+    ASSERT_TRUE(viewer.CloseEarly(keeper, "").ok());
     const records::PageDrawing round = viewer.Draw(folder, "Round", kSet);
     EXPECT_EQ(round.picture10, records::RestartPicture::ShowSuccess);
     EXPECT_TRUE(viewer.AfterEarlyClose()) << "only the Current page hands the state back";
@@ -186,7 +188,7 @@ TEST_F(EarlyCloseViewerTest, ACloseThatFailsOrMayNotWriteChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.blocked.empty()) viewer.Open();  // the page's figures are forgotten
-        const Status closed = viewer.CloseEarly(folder, c.blocked);
+        const Status closed = viewer.CloseEarly(keeper, c.blocked);
         ASSERT_FALSE(closed.ok());
         EXPECT_EQ(closed.message(), c.message);
         EXPECT_FALSE(viewer.AfterEarlyClose());

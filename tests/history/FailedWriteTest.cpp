@@ -1,0 +1,173 @@
+// Whatever write of a change fails, what the person is told is what the next
+// start of the program shows: a change told done is there, a change told
+// failed is not, and no Round is lost or doubled.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "history/Keeper.h"
+#include "store/DurableFile.h"
+#include "support/FaultHook.h"
+#include "support/ProgramFolder.h"
+#include "support/Rounds.h"
+
+namespace tt::history {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+
+const std::string kKey = "Bob&Ann(Easy)";
+const std::string kNewKey = "Cy&Dee(Hard)";
+const std::string kImported = "Eve&Fay(Medium)";
+const std::string kWhen = "2026-06-02 12:00:00";
+
+recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
+
+using Hook = testing_support::FaultHook;
+
+// Every file of the Data folder but Listc (the last Player Set typed, which a
+// failed list write may leave behind; the warning says so), by name.
+std::map<std::string, std::string> Files(const fs::path& data) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        if (e.is_regular_file() && e.path().filename() != "Listc")
+            files[fs::relative(e.path(), data).string()] = ReadBytes(e.path());
+    return files;
+}
+
+// The names of the files that differ between two folders' files.
+std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.contains(name) || b.at(name) != bytes) names += " " + name;
+    for (const auto& [name, bytes] : b)
+        if (!a.contains(name)) names += " " + name;
+    return names;
+}
+
+class FailedWrite : public testing_support::ProgramFolderTest {
+protected:
+    // What the next start leaves: every change cut short completed, every
+    // Player Set left out of the list listed; then the files, and how each
+    // history stands to its file.
+    std::map<std::string, std::string> NextStart() {
+        Keeper fresh(folder);
+        fresh.ReconcileAll();
+        EXPECT_TRUE(store::ListUnlistedPlayerSets(folder).ok());
+        auto files = Files(folder.Data());
+        for (const auto& key : {kKey, kNewKey, kImported}) {
+            auto st = ReadHistoryState(folder, key);
+            files["agreement of " + key] = st.ok() ? std::to_string(static_cast<int>(st->agreement)) : st.error().message;
+        }
+        return files;
+    }
+
+    void Restore(const fs::path& from) {
+        fs::remove_all(folder.Data());
+        fs::copy(from, folder.Data(), fs::copy_options::recursive);
+    }
+};
+
+TEST_F(FailedWrite, WhatIsToldOfEveryChangeWhateverWriteFailsIsWhatTheNextStartShows) {
+    // Seven Rounds decide the Tourney, so the close can be made; Eve and Fay
+    // have a file whose history an import would write.
+    Keeper setUp(folder);
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(setUp.RecordRound(R(90, 60), kWhen).ok());
+    const auto eve = MakeRound("Eve", "Fay", "Medium", 80, 64);
+    ASSERT_TRUE(recording::RecordRound(folder, eve).ok());
+    const fs::path base = tmp.path() / "base";
+    fs::copy(folder.Data(), base, fs::copy_options::recursive);
+
+    struct Case {
+        const char* name;
+        std::function<bool(Keeper&)> change;  // true: told done
+        std::function<void()> prepare = [] {};
+    };
+    const auto figures = [&] { return recording::CurrentFiguresOf(**store::LoadPlayerSet(folder, kKey), kKey); };
+    const std::vector<Case> cases = {
+        {"record", [&](Keeper& k) { return k.RecordRound(R(60, 90), kWhen).ok(); }},
+        {"a new Player Set's first Round",
+         [&](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok(); }},
+        {"early close", [&](Keeper& k) { return k.CloseTourneyEarly(figures(), kWhen).ok(); }},
+        {"undo", [&](Keeper& k) { return k.UndoLastRound(kKey, kWhen).ok(); }},
+        {"correction", [&](Keeper& k) { return k.CorrectRound(kKey, 2, R(50, 40), kWhen).ok(); }},
+        {"deletion", [&](Keeper& k) { return k.DeleteRound(kKey, 1, kWhen).ok(); }},
+        {"rebuild", [&](Keeper& k) { return k.RebuildFromHistory(kKey).ok(); },
+         [&] { fs::remove(folder.PlayerSetPath(kKey)); }},
+        {"writing a new history",
+         [&](Keeper&) {
+             History h{kImported, std::nullopt, "", {{EventKind::Round, kWhen, eve, 0, {}}}};
+             return WriteNewHistory(folder, h).ok();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restore(base);
+        c.prepare();
+        const fs::path prepared = tmp.path() / (std::string("prepared ") + c.name);
+        fs::copy(folder.Data(), prepared, fs::copy_options::recursive);
+        const auto before = NextStart();
+
+        // The steps the change takes when nothing fails, and where it leads.
+        Restore(prepared);
+        std::size_t steps = 0;
+        {
+            Hook count([&](store::FileStep, const fs::path&) {
+                ++steps;
+                return 0;
+            });
+            Keeper keeper(folder);
+            ASSERT_TRUE(c.change(keeper));
+        }
+        const auto after = NextStart();
+        ASSERT_NE(after, before);
+        ASSERT_GT(steps, 0u);
+
+        for (std::size_t failing = 0; failing < steps; ++failing) {
+            SCOPED_TRACE("failing step " + std::to_string(failing) + " of " + std::to_string(steps));
+            Restore(prepared);
+            bool told = false;
+            {
+                std::size_t step = 0;
+                Hook fail([&](store::FileStep, const fs::path&) { return step++ == failing ? EIO : 0; });
+                Keeper keeper(folder);
+                told = c.change(keeper);
+            }
+            const auto expected = told ? after : before;
+            const auto now = NextStart();
+            EXPECT_TRUE(now == expected) << (told ? "told done" : "told not done") << "; differ:" << Differences(now, expected);
+        }
+    }
+}
+
+// A disk where flushing a folder always fails: the first Round of a new Player
+// Set is in place once its history and file are renamed into place, so it is
+// told recorded, with the warning, and the next start agrees.
+TEST_F(FailedWrite, ANewPlayerSetsFirstRoundIsToldRecordedWhenOnlyTheFolderFlushFails) {
+    Keeper keeper(folder);
+    Result<recording::RecordedRound> recorded = Error{""};
+    {
+        Hook fail([](store::FileStep step, const fs::path&) { return step == store::FileStep::FlushFolder ? EIO : 0; });
+        recorded = keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen);
+    }
+    ASSERT_TRUE(recorded.ok()) << recorded.error().message;
+    EXPECT_EQ(recorded->line, recording::ResultLine(MakeRound("Cy", "Dee", "Hard", 70, 60)));
+    EXPECT_NE(recorded->warning.find("could not confirm it is safely on disk"), std::string::npos) << recorded->warning;
+    EXPECT_NE(recorded->warning.find("Input/output error"), std::string::npos) << recorded->warning;
+
+    Keeper next(folder);
+    next.ReconcileAll();
+    auto st = ReadHistoryState(folder, kNewKey);
+    ASSERT_TRUE(st.ok()) << st.error().message;
+    EXPECT_EQ(st->agreement, Agreement::Agree);
+    ASSERT_EQ(st->replayed.rounds.size(), 1u);
+    EXPECT_EQ(st->replayed.file->roundsPlayed, 1);
+}
+
+}  // namespace
+}  // namespace tt::history
