@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "history/Keeper.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -57,7 +58,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, const store::DataFolder& folder, s
     layout->addWidget(table, 1);
     layout->addWidget(status);
     layout->addLayout(buttons);
-    resize(820, 480);
+    FitToScreen(*this, {820, 480});
 
     connect(sets, &QComboBox::currentTextChanged, this, [this] { Fill(); });
     connect(correct, &QPushButton::clicked, this, [this] { CorrectSelected(); });

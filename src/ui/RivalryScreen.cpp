@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "ui/RivalryTabs.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -111,9 +112,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status);
-    layout->addWidget(tabs, 1);
+    layout->addWidget(Scrolling(tabs, this), 1);  // on a small screen the tabs scroll; the buttons stay
     layout->addLayout(buttons);
-    resize(900, 620);
+    FitToScreen(*this, {900, 620});
 
     for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
     // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs wherever the focus is.
