@@ -203,9 +203,9 @@ void Form2::BuildTopRow() {
     for (std::string_view difficulty : kDifficulties)
         AddItem(Comboc, QString::fromLatin1(difficulty.data(), static_cast<qsizetype>(difficulty.size())));
     for (QComboBox* combo : {comboa, Combob, Comboc}) combo->installEventFilter(this);
-    comboa->setAccessibleName(QStringLiteral("Player 1 name"));
-    Combob->setAccessibleName(QStringLiteral("Player 2 name"));
-    Comboc->setAccessibleName(QStringLiteral("Difficulty"));
+    SetAccessibleName(comboa, QStringLiteral("Player 1 name"));
+    SetAccessibleName(Combob, QStringLiteral("Player 2 name"));
+    SetAccessibleName(Comboc, QStringLiteral("Difficulty"));
 
     Command1 = MakeButton(s, QStringLiteral("Command1"), QStringLiteral("UpDate"), 3960);
     Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), kContinueLeft);

@@ -33,6 +33,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, const store::DataFolder& folder, s
     table = new QTableWidget(0, 5, this);
     table->setHorizontalHeaderLabels({QStringLiteral("Round"), QStringLiteral("Date and time"), QStringLiteral("Result"),
                                       QStringLiteral("Tourney"), QStringLiteral("Early close")});
+    table->setAccessibleName(QStringLiteral("Rounds"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

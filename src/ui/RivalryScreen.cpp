@@ -30,6 +30,7 @@ QChartView* NewChartView(QWidget* parent, const QString& name) {
     auto* view = new QChartView(new QChart, parent);
     view->setObjectName(name);
     view->setAccessibleName(name);
+    view->viewport()->setAccessibleName(name);  // read as a control of its own
     view->setMinimumSize(420, 260);
     view->setFocusPolicy(Qt::StrongFocus);
     return view;
