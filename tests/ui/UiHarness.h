@@ -40,12 +40,19 @@ public:
     std::vector<Shown> shown;
 };
 
+// Runs the destruction of unloaded windows.
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 struct Harness {
     explicit Harness(Screens screens = {}) {
         if (!screens.clock) screens.clock = &clock;
         manager = std::make_unique<ScreenManager>(Folder(), music, messages, std::move(screens), [this] { ++ends; });
     }
-    ~Harness() { manager.reset(); }
+    // The windows unloaded on the way go now, while the clock their timers run on is still here.
+    ~Harness() {
+        manager.reset();
+        FlushDeletes();
+    }
 
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }
     const store::DataFolder& Data() const { return manager->Data(); }
@@ -64,9 +71,6 @@ struct Harness {
     int ends = 0;
     std::unique_ptr<ScreenManager> manager;
 };
-
-// Runs the destruction of unloaded windows.
-inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Texts printed on a form, in print order.
 inline std::vector<std::string> PrintedTexts(const Form& form) {
