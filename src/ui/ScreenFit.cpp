@@ -12,6 +12,18 @@ namespace {
 // it is shown.
 constexpr QSize kFrameAllowance(24, 48);
 
+// Shrinks below what it holds only when it must: it asks for room enough to
+// show its content whole, and makes do with less.
+class ScrollingArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + QSize(frame, frame);
+    }
+};
+
 }  // namespace
 
 void FitToScreen(QWidget& window, QSize preferred) {
@@ -21,11 +33,11 @@ void FitToScreen(QWidget& window, QSize preferred) {
         return;
     }
     const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
-    window.resize(preferred.boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
+    window.resize(preferred.expandedTo(window.sizeHint()).boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
 }
 
 QScrollArea* Scrolling(QWidget* content, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new ScrollingArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(content);

@@ -13,12 +13,14 @@ class QWidget;
 namespace tt::ui {
 
 // Gives `window` (a top-level window not yet shown) the size `preferred`, in
-// logical pixels, bounded by the available area of the screen it opens on
-// less room for the window frame. Call it once the window's layout is set.
+// logical pixels, or more where its layout asks for more, bounded by the
+// available area of the screen it opens on less room for the window frame.
+// Call it once the window's layout is set.
 void FitToScreen(QWidget& window, QSize preferred);
 
 // `content` in a frameless scroll area that stretches it over its whole
 // width and height while there is room, and scrolls it when there is not.
+// It asks the window for room to show the content whole.
 QScrollArea* Scrolling(QWidget* content, QWidget* parent);
 
 }  // namespace tt::ui

@@ -1,12 +1,14 @@
 // The windows added beside the program's three fixed screens open within the
 // screen's available area: the window with its frame, and every button on it.
-// Run again on a 1280x800 screen at a scale factor of 2 (tests/ui/CMakeLists.txt),
-// where the room is 640x400.
+// Run again on a 1280x800 screen at scale factors 1 and 2 (tests/ui/CMakeLists.txt);
+// at 2 the room is 640x400.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +47,16 @@ void ExpectWithinScreen(QWidget& window) {
                                        << button->text().toStdString() << ": " << Shown(at) << " on " << Shown(room);
     }
     EXPECT_GE(buttons, 3) << "the buttons were looked for";
+    // A part scrolls only when the screen has no room to show it whole: the
+    // window is then as large as the screen lets it be that way.
+    for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        if (area->horizontalScrollBar()->isVisible()) {
+            EXPECT_GE(window.frameGeometry().width(), room.width() - 24 - 2) << "scrolls sideways with room to spare";
+        }
+        if (area->verticalScrollBar()->isVisible()) {
+            EXPECT_GE(window.frameGeometry().height(), room.height() - 48 - 2) << "scrolls down with room to spare";
+        }
+    }
 }
 
 class WindowFitTest : public ::testing::Test {
