@@ -115,7 +115,6 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     layout->addWidget(status);
     layout->addWidget(Scrolling(tabs, this), 1);  // on a small screen the tabs scroll; the buttons stay
     layout->addLayout(buttons);
-    FitToScreen(*this, {900, 620});
 
     for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
     // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs wherever the focus is.
@@ -131,6 +130,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 
     DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_));
     Fill();
+    FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
     sets->setFocus();
 }
 
