@@ -1,5 +1,7 @@
 #include "recording/Validation.h"
 
+#include <algorithm>
+
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
@@ -8,48 +10,72 @@ namespace tt::recording {
 
 namespace {
 
-bool IsEmptyOrPlaceholder(const std::string& text, std::string_view placeholder) {
-    return text.empty() || text == placeholder;
+constexpr std::size_t kLongestFileName = 255;  // bytes, as IsPlainFileName takes them
+
+// Why a name or the difficulty is no entry: it is empty or still reads its placeholder.
+std::string Unfilled(const std::string& text, std::string_view placeholder) {
+    if (text.empty()) return "empty";
+    if (text == placeholder) return "still reads " + std::string(placeholder);
+    return {};
 }
 
+std::string PlayerLabel(Player player) { return player == Player::One ? "Player 1" : "Player 2"; }
+
 }  // namespace
+
+void RedMark::Add(std::string reason) {
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(std::move(reason));
+}
+
+std::string RedMark::Why() const {
+    std::string line;
+    for (const std::string& reason : reasons) line += (line.empty() ? "" : "; ") + reason;
+    return line;
+}
 
 Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form) {
     Validation v;
     // Names and difficulty.
-    if (IsEmptyOrPlaceholder(form.player1, kPlayer1Placeholder)) {
+    if (auto why = Unfilled(form.player1, kPlayer1Placeholder); !why.empty()) {
         v.entryValid = false;
-        v.player1Red = true;
+        v.player1Red.Add(why);
     }
-    if (IsEmptyOrPlaceholder(form.player2, kPlayer2Placeholder)) {
+    if (auto why = Unfilled(form.player2, kPlayer2Placeholder); !why.empty()) {
         v.entryValid = false;
-        v.player2Red = true;
+        v.player2Red.Add(why);
     }
     if (!IsDifficulty(form.difficulty)) {
         v.entryValid = false;
-        v.difficultyRed = true;
+        const std::string unfilled = Unfilled(form.difficulty, kDifficultyPlaceholder);
+        v.difficultyRed.Add(unfilled.empty() ? "not Easy, Medium or Hard" : unfilled);
     }
     if (form.player1 == form.player2) {
         v.entryValid = false;
-        v.player1Red = v.player2Red = true;
+        v.player1Red.Add("the same name as Player 2");
+        v.player2Red.Add("the same name as Player 1");
     }
     // Names that could not stand in a file name or a list.
     bool unsafe = false;
-    if (!form.player1.empty() && !store::IsPlayerName(form.player1)) {
-        unsafe = true;
-        v.player1Red = true;
-    }
-    if (!form.player2.empty() && !store::IsPlayerName(form.player2)) {
-        unsafe = true;
-        v.player2Red = true;
+    for (auto [name, mark] : {std::pair{&form.player1, &v.player1Red}, std::pair{&form.player2, &v.player2Red}}) {
+        if (name->empty()) continue;
+        if (auto why = store::PlayerNameFault(*name)) {
+            unsafe = true;
+            mark->Add(*why);
+        }
     }
     // The key names the Player Set's file: it must be a plain file name (not
     // too long, valid UTF-8). Only a real difficulty forms a key; any other
     // text is already red on its own.
-    if (!unsafe && IsDifficulty(form.difficulty) &&
-        !store::IsPlainFileName(PlayerSetKey(form.player1, form.player2, form.difficulty))) {
-        unsafe = true;
-        v.player1Red = v.player2Red = true;
+    if (!unsafe && IsDifficulty(form.difficulty)) {
+        const std::string key = PlayerSetKey(form.player1, form.player2, form.difficulty);
+        if (!store::IsPlainFileName(key)) {
+            unsafe = true;
+            const std::string why = key.size() > kLongestFileName
+                                        ? "the names are too long together for a file name"
+                                        : "the names are not valid UTF-8 text";
+            v.player1Red.Add(why);
+            v.player2Red.Add(why);
+        }
     }
     if (unsafe) v.entryValid = false;
 
@@ -58,7 +84,8 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         const std::string& text = form.boxes[static_cast<std::size_t>(box - 1)];
         if (text.empty() || text == "?") {
             v.entryValid = false;
-            v.trackRed[static_cast<std::size_t>(RaceOfBox(box) - 1)] = true;
+            v.trackRed[static_cast<std::size_t>(RaceOfBox(box) - 1)].Add(
+                PlayerLabel(PlayerOfBox(box)) + (text.empty() ? ": empty (counts 0)" : ": ? (only 0, 1, 3, 6 or 9)"));
         }
     }
     for (int race = 1; race <= kRaces; ++race) {
@@ -66,7 +93,7 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         const int e2 = form.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)];
         if (e1 == e2) {
             v.entryValid = false;
-            v.trackRed[static_cast<std::size_t>(race - 1)] = true;
+            v.trackRed[static_cast<std::size_t>(race - 1)].Add(std::to_string(e1) + " twice in one race");
         }
     }
 
@@ -79,14 +106,14 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         if (*p1IsPlayer2) {
             v.entryValid = false;
             v.nameState = NameState::Player1IsAPlayer2;
-            v.player1Red = true;
+            v.player1Red.Add("already recorded as a Player 2 name");
         } else {
             auto p2IsPlayer1 = store::ContainsEntry(folder, store::SetupList::Player1Names, form.player2);
             if (!p2IsPlayer1) return p2IsPlayer1.error();
             if (*p2IsPlayer1) {
                 v.entryValid = false;
                 v.nameState = NameState::Player2IsAPlayer1;
-                v.player2Red = true;
+                v.player2Red.Add("already recorded as a Player 1 name");
             }
         }
     }

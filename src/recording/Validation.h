@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "domain/Game.h"
 #include "domain/Result.h"
@@ -25,13 +27,25 @@ struct EntryForm {
 
 enum class NameState { Pass = 0, Player1IsAPlayer2 = 1, Player2IsAPlayer1 = 2, SameNames = 3 };
 
+// A field's red mark: why the checks turned it red, each check that found
+// fault with it adding its reason once, in the order the checks run. A field
+// with no reason is not red.
+struct RedMark {
+    std::vector<std::string> reasons;
+
+    explicit operator bool() const { return !reasons.empty(); }
+    void Add(std::string reason);
+    // The reasons as one line, for the field's tooltip; empty when not red.
+    std::string Why() const;
+};
+
 struct Validation {
     bool entryValid = true;
     NameState nameState = NameState::Pass;
-    bool player1Red = false;
-    bool player2Red = false;
-    bool difficultyRed = false;
-    std::array<bool, kRaces> trackRed{};  // Label1..Label16
+    RedMark player1Red;
+    RedMark player2Red;
+    RedMark difficultyRed;
+    std::array<RedMark, kRaces> trackRed{};  // Label1..Label16
     std::string message;                  // the line to print; empty when valid
 };
 

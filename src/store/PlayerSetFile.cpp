@@ -167,6 +167,19 @@ bool IsPlayerName(std::string_view name) {
     return name != kEmptyMark && IsPlainFileName(name) && name.find_first_of("&()") == std::string_view::npos;
 }
 
+std::optional<std::string> PlayerNameFault(std::string_view name) {
+    if (IsPlayerName(name)) return std::nullopt;
+    if (name.empty()) return "a name may not be empty";
+    if (name == kEmptyMark || name == "." || name == "..") return "a name may not be " + std::string(name);
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) return "a name may not hold a control character";
+        if (ch == '/' || ch == '\\' || ch == '&' || ch == '(' || ch == ')') return std::string("a name may not hold ") + ch;
+    }
+    if (name.size() > 255) return "a name may not be longer than 255 bytes";
+    return "a name must be UTF-8 text";
+}
+
 Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
     if (lines.size() < static_cast<std::size_t>(kPlayerSetLines))
         return Error{"the file has " + std::to_string(lines.size()) + " lines instead of " +

@@ -97,6 +97,10 @@ struct PlayerSetFile {
 // not "0" (which ends a list and marks an empty record), and holds no "&",
 // "(" or ")" (which part the key).
 bool IsPlayerName(std::string_view name);
+// Why `name` is not a player's name, worded to follow a name's box ("a name may
+// not hold &"); nothing when it is one. IsPlayerName is true exactly when this
+// gives nothing.
+std::optional<std::string> PlayerNameFault(std::string_view name);
 
 // The lines of a file, checked for form and for meaning; fails naming the
 // first line that breaks a rule and the rule. The rules: 136 lines (empty

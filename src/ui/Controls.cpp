@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,7 +46,49 @@ QString PictureText(const QString& name) {
     return texts.value(lower);
 }
 
+namespace {
+
+// How a screen reader sees a picture box: a push button that can be pressed
+// once it is made a button, else a picture. Asked anew each time, so a box
+// made a button after it was first seen is read as one.
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box) {}
+
+    QAccessible::Role role() const override { return Box()->IsButton() ? QAccessible::Button : QAccessible::Graphic; }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Box()->IsButton()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        PictureBox* box = Box();
+        if (action == pressAction() && box->IsButton()) {
+            if (box->isVisible() && box->isEnabled()) Q_EMIT box->Clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && Box()->IsButton()) return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    PictureBox* Box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* PictureBoxInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object && object->isWidgetType())
+        return new PictureBoxAccessible(static_cast<PictureBox*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 PictureBox::PictureBox(QWidget* surface, int left, int top) : QWidget(surface) {
+    static const bool readable = (QAccessible::installFactory(&PictureBoxInterface), true);
+    (void)readable;
     setAttribute(Qt::WA_TranslucentBackground);
     Move(left, top);
 }
@@ -250,6 +294,11 @@ void AddItem(QComboBox* combo, const QString& item) {
     combo->addItem(item);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+}
+
+void SetAccessibleName(QComboBox* combo, const QString& name) {
+    combo->setAccessibleName(name);
+    if (QLineEdit* edit = combo->lineEdit()) edit->setAccessibleName(name);
 }
 
 void ShowEnabled(QWidget* widget, bool on) {

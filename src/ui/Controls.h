@@ -7,7 +7,9 @@
 //               MakeButton() makes it a button of the same look for the
 //               keyboard too: Tab reaches it, Enter or Space presses it, and a
 //               dotted frame shows the focus. Its accessible name is the text
-//               its picture shows ("Instructions", "Next record set", ...).
+//               its picture shows ("Instructions", "Next record set", ...);
+//               a screen reader sees a button as a push button it can press,
+//               any other picture box as a picture.
 //   Line        a one-pixel line between two points.
 //   Timer       Interval (ms) and Enabled, ticking as the forms expect on the
 //               clock it is given (Clock.h): enabling a running timer changes
@@ -180,6 +182,10 @@ QComboBox* MakeCombo(QWidget* surface, int left, int top, int width, int height,
 // and the box raises no signal on the way (a name box's headings and the
 // screen's model see no passing change).
 void AddItem(QComboBox* combo, const QString& item);
+
+// Names a combo box for screen readers, and its edit line with it, which a
+// screen reader reads as a control of its own.
+void SetAccessibleName(QComboBox* combo, const QString& name);
 
 // Visible and enabled together, or neither.
 void ShowEnabled(QWidget* widget, bool on);

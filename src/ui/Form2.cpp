@@ -1,5 +1,6 @@
 #include "ui/Form2.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -202,9 +203,9 @@ void Form2::BuildTopRow() {
     for (std::string_view difficulty : kDifficulties)
         AddItem(Comboc, QString::fromLatin1(difficulty.data(), static_cast<qsizetype>(difficulty.size())));
     for (QComboBox* combo : {comboa, Combob, Comboc}) combo->installEventFilter(this);
-    comboa->setAccessibleName(QStringLiteral("Player 1 name"));
-    Combob->setAccessibleName(QStringLiteral("Player 2 name"));
-    Comboc->setAccessibleName(QStringLiteral("Difficulty"));
+    SetAccessibleName(comboa, QStringLiteral("Player 1 name"));
+    SetAccessibleName(Combob, QStringLiteral("Player 2 name"));
+    SetAccessibleName(Comboc, QStringLiteral("Difficulty"));
 
     Command1 = MakeButton(s, QStringLiteral("Command1"), QStringLiteral("UpDate"), 3960);
     Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), kContinueLeft);
@@ -222,6 +223,16 @@ void Form2::BuildTopRow() {
     connect(Comboc, &QComboBox::editTextChanged, this,
             [this](const QString& difficulty) { model_.SetDifficulty(difficulty.toStdString()); });
     connect(Command1, &QPushButton::clicked, this, &Form2::UpDate);
+    // Ctrl+Return (Ctrl+Enter on the keypad) presses UpDate from wherever the
+    // focus is, while UpDate is offered.
+    auto* upDateKey = new QAction(QStringLiteral("UpDate"), this);
+    upDateKey->setObjectName(QStringLiteral("UpDateKey"));
+    upDateKey->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    upDateKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(upDateKey);
+    connect(upDateKey, &QAction::triggered, this, [this] {
+        if (Command1->isVisible() && Command1->isEnabled()) Command1->click();
+    });
     connect(Command2, &QPushButton::clicked, this, &Form2::Return);
     connect(Command3, &QPushButton::clicked, this, &Form2::Continue);
 }
@@ -406,14 +417,26 @@ void Form2::CheckEntry(int box) {
     }
 }
 
+// A red field says why it is red in its tooltip and its accessible
+// description; a field that is not red says nothing.
 void Form2::PaintMarks(const recording::Validation& marks) {
     const QColor normal = BgrColor(kBoxText);
     const QColor red = BgrColor(kRed);
-    SetNameColor(comboa, marks.player1Red ? red : normal);
-    SetNameColor(Combob, marks.player2Red ? red : normal);
-    SetNameColor(Comboc, marks.difficultyRed ? red : normal);
-    for (int race = 1; race <= kRaces; ++race)
-        SetTextColor(tracks_[Index(race)], marks.trackRed[Index(race)] ? red : BgrColor(kLabelText));
+    auto explain = [](QWidget* field, const recording::RedMark& mark) {
+        const QString why = QString::fromStdString(mark.Why());
+        field->setToolTip(why);
+        field->setAccessibleDescription(why);
+    };
+    for (auto [combo, mark] : {std::pair{comboa, &marks.player1Red}, std::pair{Combob, &marks.player2Red},
+                               std::pair{Comboc, &marks.difficultyRed}}) {
+        SetNameColor(combo, *mark ? red : normal);
+        explain(combo, *mark);
+    }
+    for (int race = 1; race <= kRaces; ++race) {
+        const recording::RedMark& mark = marks.trackRed[Index(race)];
+        SetTextColor(tracks_[Index(race)], mark ? red : BgrColor(kLabelText));
+        explain(tracks_[Index(race)], mark);
+    }
 }
 
 void Form2::ShowTopRow(bool on) {

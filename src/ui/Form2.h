@@ -17,7 +17,9 @@
 //
 // Keys: Tab runs through the top row, then the entry boxes as a score sheet is
 // read (each cup's Player 1 column, then its Player 2 column, cup by cup), then
-// the buttons; Enter in a box moves on like Tab, Enter on a button presses it.
+// the buttons; Enter in a box moves on like Tab, Enter on a button presses it,
+// and Ctrl+Return presses UpDate from anywhere. A field UpDate turned red says
+// why in its tooltip and accessible description.
 
 #include <QComboBox>
 #include <QLabel>

@@ -191,8 +191,8 @@ void Form3::BuildControls() {
 
     // Every button answers the keyboard; Tab visits them as the eye reads the window.
     Command2->setAutoDefault(true);  // Enter on "Go" presses it
-    Combo1->setAccessibleName(QStringLiteral("Record Set"));
-    Combo2->setAccessibleName(QStringLiteral("Player Set"));
+    SetAccessibleName(Combo1, QStringLiteral("Record Set"));
+    SetAccessibleName(Combo2, QStringLiteral("Player Set"));
     Label101->setAccessibleName(QStringLiteral("Car 1 wins"));
     Label102->setAccessibleName(QStringLiteral("Car 2 wins"));
     Picture6->setObjectName(QStringLiteral("Picture6"));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "history/Keeper.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -32,6 +33,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     table = new QTableWidget(0, 5, this);
     table->setHorizontalHeaderLabels({QStringLiteral("Round"), QStringLiteral("Date and time"), QStringLiteral("Result"),
                                       QStringLiteral("Tourney"), QStringLiteral("Early close")});
+    table->setAccessibleName(QStringLiteral("Rounds"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,7 +59,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     layout->addWidget(table, 1);
     layout->addWidget(status);
     layout->addLayout(buttons);
-    resize(820, 480);
+    FitToScreen(*this, {820, 480});
 
     connect(sets, &QComboBox::currentTextChanged, this, [this] { Fill(); });
     connect(correct, &QPushButton::clicked, this, [this] { CorrectSelected(); });

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "ui/RivalryTabs.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -29,6 +30,7 @@ QChartView* NewChartView(QWidget* parent, const QString& name) {
     auto* view = new QChartView(new QChart, parent);
     view->setObjectName(name);
     view->setAccessibleName(name);
+    view->viewport()->setAccessibleName(name);  // read as a control of its own
     view->setMinimumSize(420, 260);
     view->setFocusPolicy(Qt::StrongFocus);
     return view;
@@ -111,9 +113,8 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status);
-    layout->addWidget(tabs, 1);
+    layout->addWidget(Scrolling(tabs, this), 1);  // on a small screen the tabs scroll; the buttons stay
     layout->addLayout(buttons);
-    resize(900, 620);
 
     for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
     // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs wherever the focus is.
@@ -129,6 +130,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 
     DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_));
     Fill();
+    FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
     sets->setFocus();
 }
 

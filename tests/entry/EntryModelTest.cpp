@@ -82,7 +82,8 @@ TEST_F(EntryModelUpDateTest, AnInvalidRoundIsShownAndNeitherRecordedNorCorrected
         (void)model.SetBox(BoxOf(Player::Two, 3), std::to_string(round.racePoints[BoxOf(Player::One, 3) - 1]));
         EXPECT_EQ(model.UpDate(folder, ""), UpDateAction::Show);
         EXPECT_FALSE(model.EntryValid());
-        EXPECT_TRUE(model.Marks().trackRed[2]);
+        EXPECT_EQ(model.Marks().trackRed[2].Why(),
+                  std::to_string(round.racePoints[BoxOf(Player::One, 3) - 1]) + " twice in one race");
         EXPECT_EQ(model.Message(), std::vector<std::string>{recording::kRedFieldsLine});
         EXPECT_EQ(model.Correcting().has_value(), correcting);
     }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "recording/Validation.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
@@ -90,9 +95,9 @@ TEST_F(ValidationTest, TopRowFields) {
         form.difficulty = c.difficulty;
         const Validation v = Check(form);
         SCOPED_TRACE(std::string(c.p1) + " / " + c.p2 + " / " + c.difficulty);
-        EXPECT_EQ(v.player1Red, c.p1Red);
-        EXPECT_EQ(v.player2Red, c.p2Red);
-        EXPECT_EQ(v.difficultyRed, c.diffRed);
+        EXPECT_EQ(bool(v.player1Red), c.p1Red);
+        EXPECT_EQ(bool(v.player2Red), c.p2Red);
+        EXPECT_EQ(bool(v.difficultyRed), c.diffRed);
         EXPECT_EQ(v.nameState, c.state);
         EXPECT_EQ(v.entryValid, std::string(c.line).empty());
         EXPECT_EQ(v.message, c.line);
@@ -163,9 +168,96 @@ TEST_F(ValidationTest, TheRoleRuleAgainstTheNameLists) {
         const Validation v = Check(form);
         SCOPED_TRACE(std::string(c.p1) + " / " + c.p2);
         EXPECT_EQ(v.nameState, c.state);
-        EXPECT_EQ(v.player1Red, c.p1Red);
-        EXPECT_EQ(v.player2Red, c.p2Red);
+        EXPECT_EQ(bool(v.player1Red), c.p1Red);
+        EXPECT_EQ(bool(v.player2Red), c.p2Red);
         EXPECT_EQ(v.message, c.line);
+    }
+}
+
+// Each red field says why it is red, from the check that marked it: a table of
+// invalid Rounds, each a valid one with a few fields changed, and every red
+// field's reasons (a field not listed must not be red).
+TEST_F(ValidationTest, EveryRedFieldCarriesTheReasonsOfTheChecksThatMarkedIt) {
+    ASSERT_TRUE(store::AddEntry(folder, store::SetupList::Player1Names, "Bob").ok());
+    ASSERT_TRUE(store::AddEntry(folder, store::SetupList::Player2Names, "Ann").ok());
+    using Edit = std::function<void(EntryForm&)>;
+    auto race = [](int number, const char* one, const char* two) -> Edit {
+        return [=](EntryForm& f) {
+            for (auto [player, text] : {std::pair{Player::One, one}, std::pair{Player::Two, two}}) {
+                const auto i = static_cast<std::size_t>(BoxOf(player, number) - 1);
+                f.boxes[i] = text;
+                f.racePoints[i] = EntryValue(text).value_or(0);
+            }
+        };
+    };
+    auto names = [](std::string p1, std::string p2, std::string difficulty = "Easy") -> Edit {
+        return [=](EntryForm& f) {
+            f.player1 = p1;
+            f.player2 = p2;
+            f.difficulty = difficulty;
+        };
+    };
+    struct Case {
+        const char* what;
+        Edit edit;
+        std::map<std::string, std::string> why;  // field ("Player 1", "Player 2", "Difficulty", "Track N") -> reasons
+    };
+    const std::string tooLong(200, 'a');
+    const std::vector<Case> cases = {
+        {"equal entries", race(3, "9", "9"), {{"Track 3", "9 twice in one race"}}},
+        {"an empty box", race(1, "", "3"), {{"Track 1", "Player 1: empty (counts 0)"}}},
+        {"a rejected box", race(16, "6", "?"), {{"Track 16", "Player 2: ? (only 0, 1, 3, 6 or 9)"}}},
+        {"two empty boxes are equal too",
+         race(7, "", ""),
+         {{"Track 7", "Player 1: empty (counts 0); Player 2: empty (counts 0); 0 twice in one race"}}},
+        {"a rejected box beside a 0", race(10, "?", "0"),
+         {{"Track 10", "Player 1: ? (only 0, 1, 3, 6 or 9); 0 twice in one race"}}},
+        {"placeholders", names("Player1", "Player2", "Difficulty"),
+         {{"Player 1", "still reads Player1"}, {"Player 2", "still reads Player2"}, {"Difficulty", "still reads Difficulty"}}},
+        {"no difficulty", names("Bob", "Ann", ""), {{"Difficulty", "empty"}}},
+        {"a difficulty in lower case", names("Bob", "Ann", "easy"), {{"Difficulty", "not Easy, Medium or Hard"}}},
+        {"one name twice", names("Cid", "Cid"),
+         {{"Player 1", "the same name as Player 2"}, {"Player 2", "the same name as Player 1"}}},
+        {"two empty names",
+         names("", ""),
+         {{"Player 1", "empty; the same name as Player 2"}, {"Player 2", "empty; the same name as Player 1"}}},
+        {"an ampersand", names("Bob", "A&B"), {{"Player 2", "a name may not hold &"}}},
+        {"a parenthesis", names("Bo(b", "Ann"), {{"Player 1", "a name may not hold ("}}},
+        {"a slash", names("a/b", "Ann"), {{"Player 1", "a name may not hold /"}}},
+        {"a tab", names("Bo\tb", "Ann"), {{"Player 1", "a name may not hold a control character"}}},
+        {"a name that is 0", names("0", "Ann"), {{"Player 1", "a name may not be 0"}}},
+        {"a name that is ..", names("Bob", ".."), {{"Player 2", "a name may not be .."}}},
+        {"a key too long", names(tooLong, tooLong + "b"),
+         {{"Player 1", "the names are too long together for a file name"},
+          {"Player 2", "the names are too long together for a file name"}}},
+        {"not UTF-8", names("Zo\xEB", "Ann"),
+         {{"Player 1", "a name must be UTF-8 text"}}},
+        {"a Player 2 as Player 1", names("Ann", "Cid"), {{"Player 1", "already recorded as a Player 2 name"}}},
+        {"a Player 1 as Player 2", names("Cid", "Bob"), {{"Player 2", "already recorded as a Player 1 name"}}},
+        {"names and entries at once",
+         [&](EntryForm& f) {
+             names("Cid", "Cid", "Hardest")(f);
+             race(12, "1", "1")(f);
+         },
+         {{"Player 1", "the same name as Player 2"},
+          {"Player 2", "the same name as Player 1"},
+          {"Difficulty", "not Easy, Medium or Hard"},
+          {"Track 12", "1 twice in one race"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryForm form = ValidForm();
+        c.edit(form);
+        const Validation v = Check(form);
+        EXPECT_FALSE(v.entryValid);
+        std::map<std::string, std::string> why;
+        for (auto [field, mark] : {std::pair{"Player 1", &v.player1Red}, std::pair{"Player 2", &v.player2Red},
+                                   std::pair{"Difficulty", &v.difficultyRed}})
+            if (*mark) why[field] = mark->Why();
+        for (int track = 1; track <= kRaces; ++track)
+            if (const RedMark& mark = v.trackRed[static_cast<std::size_t>(track - 1)])
+                why["Track " + std::to_string(track)] = mark.Why();
+        EXPECT_EQ(why, c.why);
     }
 }
 

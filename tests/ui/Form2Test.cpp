@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ const QColor kRed = BgrColor(0x0000FF);
 const QColor kTeal = BgrColor(0x404000);
 const QColor kBlack = BgrColor(0x000000);
 
+// The lines as the user reads them, spelled out here so that a change of a
+// word in the program shows as a failure.
+const char* const kRedFieldsText = "Red Fields indicate invalid data entry. Please re-enter these fields.";
+
 QStringList Items(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -45,6 +51,11 @@ std::string PrintedMessage(const Form& form) {
     QStringList lines;
     for (const auto& run : form.Printed()) lines << run.text;
     return lines.join(QLatin1Char(' ')).toStdString();
+}
+
+QString AccessibleDescription(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Description) : QString();
 }
 
 QColor NameColor(const QComboBox* combo) { return combo->lineEdit()->palette().color(QPalette::Text); }
@@ -354,6 +365,53 @@ TEST_F(Form2Test, ABoxReachedByTabOrEnterHasItsTextSelectedSoRetypingReplacesIt)
     EXPECT_EQ(form->Combo(5)->text(), QStringLiteral("?"));
 }
 
+// Ctrl+Return (or Ctrl+Enter on the keypad) presses UpDate from wherever the
+// focus stands; plain Enter still moves on, and once UpDate has been pressed
+// the keys leave the Result as it is.
+TEST_F(Form2Test, CtrlReturnPressesUpDateFromAnyBox) {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<QWidget*(Form2&)> focus;
+    };
+    for (const Case& c : {
+             Case{"a name box", Qt::Key_Return, Qt::ControlModifier, [](Form2& f) -> QWidget* { return f.comboa; }},
+             Case{"the difficulty", Qt::Key_Return, Qt::ControlModifier, [](Form2& f) -> QWidget* { return f.Comboc; }},
+             Case{"an entry box", Qt::Key_Return, Qt::ControlModifier, [](Form2& f) -> QWidget* { return f.Combo(17); }},
+             Case{"the keypad's Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier,
+                  [](Form2& f) -> QWidget* { return f.Combo(32); }},
+             Case{"Return", Qt::Key_Return, Qt::ControlModifier, [](Form2& f) -> QWidget* { return f.Command2; }},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Open(), nullptr);
+        form->comboa->setEditText(QStringLiteral("Ann"));
+        form->Combob->setEditText(QStringLiteral("Bob"));
+        form->Comboc->setEditText(QStringLiteral("Easy"));
+        for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
+        form->Combo(3)->clear();  // race 3 rejected ("?"): UpDate marks it, records nothing
+        c.focus(*form)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.focus(*form)->hasFocus(); }, 1000));
+
+        if (!qobject_cast<QPushButton*>(c.focus(*form))) {
+            QTest::keyClick(form->windowHandle(), c.key, Qt::NoModifier);
+            EXPECT_FALSE(form->Command3->isVisible()) << "plain Enter does not press UpDate";
+            c.focus(*form)->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(form->windowHandle(), c.key, c.modifiers);
+        EXPECT_TRUE(form->Command3->isVisible() && !form->Command1->isVisible()) << "UpDate was pressed";
+        EXPECT_EQ(PrintedMessage(*form), kRedFieldsText);
+        EXPECT_EQ(form->Label(3)->toolTip(), QStringLiteral("Player 1: ? (only 0, 1, 3, 6 or 9)"));
+        EXPECT_EQ(FocusName(), "Command3");
+
+        // UpDate hidden: Ctrl+Return does nothing, and Continue stays.
+        QTest::keyClick(form->windowHandle(), c.key, c.modifiers);
+        EXPECT_TRUE(form->Command3->isVisible());
+        form->Return();
+        FlushDeletes();
+    }
+}
+
 TEST_F(Form2Test, AWholeRoundTypedWithTheKeyboardAloneIsRecordedAndListedInTheMainWindow) {
     ASSERT_NE(Open(), nullptr);
     TypeTopRow("Ann", "Bob", "Easy");
@@ -442,11 +500,20 @@ TEST_F(Form2Test, AnInvalidRoundIsMarkedRedAndContinueGivesEveryEntryBack) {
     EXPECT_EQ(form->EntryValid(), 0);
     EXPECT_EQ(testing::PrintedTexts(*form),
               std::vector<std::string>{"Red Fields indicate invalid data entry. Please re-enter these fields."});
+    // Each red label says why, to the eye (its tooltip) and to a screen reader.
+    const std::map<int, QString> why = {{2, QStringLiteral("6 twice in one race")},
+                                        {8, QStringLiteral("Player 1: ? (only 0, 1, 3, 6 or 9)")},
+                                        {14, QStringLiteral("Player 2: empty (counts 0)")}};
     for (int race = 1; race <= kRaces; ++race) {
-        const bool red = race == 2 || race == 8 || race == 14;
+        const bool red = why.contains(race);
         EXPECT_EQ(LabelColor(form->Label(race)), red ? kRed : kBlack) << race;
+        EXPECT_EQ(form->Label(race)->toolTip(), red ? why.at(race) : QString()) << race;
+        EXPECT_EQ(AccessibleDescription(form->Label(race)), red ? why.at(race) : QString()) << race;
     }
-    for (const QComboBox* box : {form->comboa, form->Combob, form->Comboc}) EXPECT_EQ(NameColor(box), kTeal);
+    for (const QComboBox* box : {form->comboa, form->Combob, form->Comboc}) {
+        EXPECT_EQ(NameColor(box), kTeal);
+        EXPECT_EQ(box->toolTip(), QString());
+    }
     EXPECT_TRUE(form->Command3->isVisible() && form->Command3->isEnabled());
     EXPECT_FALSE(fs::exists(h.Folder() / "Data/Players/Ann&Bob(Easy)"));
     EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup/Listc"));
@@ -478,7 +545,11 @@ TEST_F(Form2Test, AnInvalidRoundIsMarkedRedAndContinueGivesEveryEntryBack) {
     EXPECT_EQ(form->EntryValid(), 1);
     EXPECT_EQ(testing::PrintedTexts(*form),
               std::vector<std::string>{"Ann, 89 points, defeated Bob, 72 points, by 17 points."});
-    for (int race = 1; race <= kRaces; ++race) EXPECT_EQ(LabelColor(form->Label(race)), kBlack) << race;
+    for (int race = 1; race <= kRaces; ++race) {
+        EXPECT_EQ(LabelColor(form->Label(race)), kBlack) << race;
+        EXPECT_EQ(form->Label(race)->toolTip(), QString()) << race;
+        EXPECT_EQ(AccessibleDescription(form->Label(race)), QString()) << race;
+    }
 }
 
 struct NameCase {
@@ -487,6 +558,7 @@ struct NameCase {
     std::string player1, player2, difficulty;
     std::string line;
     bool player1Red, player2Red, difficultyRed;
+    const char* why;  // the tooltip of the first red box
     friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -511,6 +583,12 @@ TEST_P(Form2NameTest, ANameOrDifficultyInErrorIsRedWithItsOneLine) {
     EXPECT_EQ(NameColor(form->Combob), c.player2Red ? kRed : kTeal);
     EXPECT_EQ(NameColor(form->Comboc), c.difficultyRed ? kRed : kTeal);
     for (int race = 1; race <= kRaces; ++race) EXPECT_EQ(LabelColor(form->Label(race)), kBlack);
+    for (auto [box, red] : {std::pair{form->comboa, c.player1Red}, std::pair{form->Combob, c.player2Red},
+                            std::pair{form->Comboc, c.difficultyRed}})
+        EXPECT_EQ(box->toolTip().isEmpty(), !red) << box->objectName().toStdString();
+    QComboBox* first = c.player1Red ? form->comboa : (c.player2Red ? form->Combob : form->Comboc);
+    EXPECT_EQ(first->toolTip(), QString::fromUtf8(c.why));
+    EXPECT_EQ(AccessibleDescription(first), QString::fromUtf8(c.why));
     EXPECT_FALSE(fs::exists(h.Folder() / "Data/Setup/Listc"));
 
     QTest::mouseClick(form->Command3, Qt::LeftButton);
@@ -518,22 +596,22 @@ TEST_P(Form2NameTest, ANameOrDifficultyInErrorIsRedWithItsOneLine) {
     EXPECT_EQ(FocusName(), firstRed ? "comboa" : (c.player2Red ? "Combob" : "Comboc"));
 }
 
-// The lines as the user reads them, spelled out here so that a change of a
-// word in the program shows as a failure.
-const char* const kRedFieldsText = "Red Fields indicate invalid data entry. Please re-enter these fields.";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, Form2NameTest,
     ::testing::Values(
         NameCase{"SameNames", "", "Ann", "Ann", "Easy",
-                 "Player1 value is the same as Player2 value. Please alter names.", true, true, false},
+                 "Player1 value is the same as Player2 value. Please alter names.", true, true, false,
+                 "the same name as Player 2"},
         NameCase{"Player1KnownAsPlayer2", "Ann", "Ann", "Bob", "Easy",
-                 "Player1 already exists as a Player2 value. Please change names.", true, false, false},
-        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", kRedFieldsText, true, true, true},
-        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", kRedFieldsText, false, false, true},
+                 "Player1 already exists as a Player2 value. Please change names.", true, false, false,
+                 "already recorded as a Player 2 name"},
+        NameCase{"Placeholders", "", "Player1", "Player2", "Difficulty", kRedFieldsText, true, true, true,
+                 "still reads Player1"},
+        NameCase{"LowerCaseDifficulty", "", "Ann", "Bob", "easy", kRedFieldsText, false, false, true,
+                 "not Easy, Medium or Hard"},
         NameCase{"UnsafeName", "", "Ann", "B/b", "Easy",
                  "A Player name may not be 0, . or .., hold / \\ & ( ) or control characters, or be too long.",
-                 false, true, false}),
+                 false, true, false, "a name may not hold /"}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Form2Test, ARecordingThatFailsPrintsItsLineAndContinueGivesTheEntriesBack) {

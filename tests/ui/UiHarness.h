@@ -40,16 +40,18 @@ public:
     std::vector<Shown> shown;
 };
 
+// Runs the destruction of unloaded windows.
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 struct Harness {
     explicit Harness(Screens screens = {}) {
         if (!screens.clock) screens.clock = &clock;
         manager = std::make_unique<ScreenManager>(Folder(), music, messages, std::move(screens), [this] { ++ends; });
     }
-    // Windows unloaded during the test are deleted here, while the clock
-    // their timers run on is still alive.
+    // The windows unloaded on the way go now, while the clock their timers run on is still here.
     ~Harness() {
         manager.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FlushDeletes();
     }
 
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }
@@ -69,9 +71,6 @@ struct Harness {
     int ends = 0;
     std::unique_ptr<ScreenManager> manager;
 };
-
-// Runs the destruction of unloaded windows.
-inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Texts printed on a form, in print order.
 inline std::vector<std::string> PrintedTexts(const Form& form) {

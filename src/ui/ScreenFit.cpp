@@ -1,0 +1,49 @@
+#include "ui/ScreenFit.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace tt::ui {
+
+namespace {
+
+// Left for the title bar and the frame, which a window does not know before
+// it is shown.
+constexpr QSize kFrameAllowance(24, 48);
+
+// Shrinks below what it holds only when it must: it asks for room enough to
+// show its content whole, and makes do with less.
+class ScrollingArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + QSize(frame, frame);
+    }
+};
+
+}  // namespace
+
+void FitToScreen(QWidget& window, QSize preferred) {
+    const QScreen* screen = window.screen();
+    if (!screen) {
+        window.resize(preferred);
+        return;
+    }
+    const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
+    window.resize(preferred.expandedTo(window.sizeHint()).boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
+}
+
+QScrollArea* Scrolling(QWidget* content, QWidget* parent) {
+    auto* area = new ScrollingArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    // The area takes the focus only through what it holds.
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
+}
+
+}  // namespace tt::ui

@@ -1,0 +1,195 @@
+// Every window as a screen reader reads it: a walk through each window's
+// accessibility tree, on each of its screens, that fails on a showing object
+// the focus can reach without a name, and on an object that can be pressed
+// but is not read as something to press (a "filler" on the desktop's bus) or
+// offers no press action.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "history/Keeper.h"
+#include "recording/Recording.h"
+#include "rivalry/ReadSets.h"
+#include "store/SetupLists.h"
+#include "support/Rounds.h"
+#include "ui/Form1.h"
+#include "ui/Form2.h"
+#include "ui/HistoryScreen.h"
+#include "ui/RivalryScreen.h"
+#include "UiHarness.h"
+
+namespace tt::ui {
+namespace {
+
+using testing::FlushDeletes;
+using testing::Harness;
+using testing_support::MakeRound;
+
+// Something a click presses: it says so with a clicked() signal of its own.
+// (Only what the focus reaches is a control; a picture whose click the window
+// takes, say, is not.)
+bool Pressable(const QObject* object) {
+    const QMetaObject* meta = object->metaObject();
+    for (const char* signal : {"clicked()", "clicked(bool)", "Clicked()"})
+        if (meta->indexOfSignal(signal) >= 0) return true;
+    return false;
+}
+
+std::string Describe(QAccessibleInterface* face) {
+    const QObject* object = face->object();
+    std::string what = object ? object->metaObject()->className() : "(no object)";
+    if (object && !object->objectName().isEmpty()) what += " " + object->objectName().toStdString();
+    if (object && object->parent()) what += std::string(" in ") + object->parent()->metaObject()->className();
+    return what + " [role " + std::to_string(face->role()) + "]";
+}
+
+// What a screen reader would stumble on in `window`; `seen` counts the objects read.
+std::vector<std::string> Faults(QWidget* window, int& seen) {
+    std::vector<std::string> faults;
+    std::set<QAccessibleInterface*> visited;
+    std::vector<QAccessibleInterface*> todo = {QAccessible::queryAccessibleInterface(window)};
+    while (!todo.empty()) {
+        QAccessibleInterface* face = todo.back();
+        todo.pop_back();
+        if (!face || !face->isValid() || !visited.insert(face).second) continue;
+        const QAccessible::State state = face->state();
+        if (state.invisible) continue;
+        ++seen;
+        for (int i = 0; i < face->childCount(); ++i) todo.push_back(face->child(i));
+        // A table's cell is named by what it holds; a blank one is read as blank.
+        if (state.focusable && face->role() != QAccessible::Cell && face->text(QAccessible::Name).trimmed().isEmpty())
+            faults.push_back(Describe(face) + " has no name");
+        if (state.focusable && !state.disabled && face->object() && Pressable(face->object())) {
+            const QAccessible::Role role = face->role();
+            if (role == QAccessible::Client || role == QAccessible::Whitespace || role == QAccessible::NoRole)
+                faults.push_back(Describe(face) + " can be pressed but is read as a filler");
+            QAccessibleActionInterface* actions = face->actionInterface();
+            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                faults.push_back(Describe(face) + " offers no press action");
+        }
+    }
+    return faults;
+}
+
+void ExpectReadable(QWidget* window, const char* screen, int atLeast) {
+    ASSERT_NE(window, nullptr) << screen;
+    int seen = 0;
+    const std::vector<std::string> faults = Faults(window, seen);
+    EXPECT_TRUE(faults.empty()) << screen << ":\n" << ::testing::PrintToString(faults);
+    EXPECT_GE(seen, atLeast) << screen << ": the walk did not reach the window's controls";
+}
+
+QAccessibleInterface* Face(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+
+class AccessibilityTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QAccessible::setActive(true); }
+
+    void Record(const store::DataFolder& data, int rounds, int total1, int total2) {
+        ASSERT_TRUE(data.EnsureFolders().ok());
+        ASSERT_TRUE(store::EnsureSetList(data).ok());
+        for (int i = 0; i < rounds; ++i)
+            ASSERT_TRUE(history::Keeper(data)
+                            .RecordRound(MakeRound("Bob", "Ann", "Easy", total1, total2), "2026-11-01 20:1" + std::to_string(i) + ":00")
+                            .ok());
+    }
+};
+
+TEST_F(AccessibilityTest, TheSplash) {
+    Screens screens;
+    screens.splash = [](ScreenManager& m) -> std::unique_ptr<Form> { return std::make_unique<Form1>(m); };
+    Harness h(std::move(screens));
+    h.manager->Start();
+    ExpectReadable(h.manager->Splash(), "splash", 1);
+}
+
+// The home page, the two welcome pages and the statistics screen on a decided
+// Current page, where "RESTART" is on show: every picture button among them is
+// read as a push button that can be pressed, and pressing it through the
+// screen reader does what a click does.
+TEST_F(AccessibilityTest, TheMainWindowOnEveryScreen) {
+    Harness h;
+    Record(h.Data(), 6, 90, 50);
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    ExpectReadable(form, "home page", 10);
+    QAccessibleInterface* instructions = Face(form->Picture9);
+    EXPECT_EQ(instructions->role(), QAccessible::Button);
+    EXPECT_EQ(instructions->text(QAccessible::Name), QStringLiteral("Instructions"));
+
+    instructions->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    h.clock.Advance(1);
+    ASSERT_EQ(form->Page(), 1) << "pressed through the screen reader as by a click";
+    ExpectReadable(form, "welcome page 1", 3);
+    EXPECT_EQ(Face(form->Picture6)->role(), QAccessible::Button);
+    Face(form->Picture6)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    h.clock.Advance(1);
+    ASSERT_EQ(form->Page(), 2);
+    ExpectReadable(form, "welcome page 2", 3);
+    EXPECT_EQ(Face(form->Picture7)->role(), QAccessible::Graphic) << "the sample sheet is a picture, not a button";
+
+    form->OpenStatistics();
+    h.clock.Advance(2);
+    form->Combo1->setEditText(QStringLiteral("Current"));
+    form->Combo2->setEditText(QStringLiteral("Bob&Ann(Easy)"));
+    form->Command2->click();
+    h.clock.Advance(2);
+    ASSERT_TRUE(form->Picture10->isVisible()) << "RESTART is on show";
+    ExpectReadable(form, "statistics, Current page", 10);
+    for (PictureBox* button : {form->Picture9, form->Picture10, form->Picture11, form->Picture12}) {
+        EXPECT_EQ(Face(button)->role(), QAccessible::Button) << button->objectName().toStdString();
+        EXPECT_TRUE(Face(button)->state().focusable) << button->objectName().toStdString();
+    }
+    // The two lists' edit lines carry the lists' names.
+    EXPECT_EQ(Face(form->Combo1->lineEdit())->text(QAccessible::Name), QStringLiteral("Record Set"));
+    EXPECT_EQ(Face(form->Combo2->lineEdit())->text(QAccessible::Name), QStringLiteral("Player Set"));
+}
+
+TEST_F(AccessibilityTest, TheEntryScreenBeforeAndAfterUpDate) {
+    Harness h;
+    Form3* main = h.Start();
+    ASSERT_NE(main, nullptr);
+    h.manager->ShowEntry();
+    FlushDeletes();
+    auto* form = qobject_cast<Form2*>(h.manager->Entry());
+    ASSERT_NE(form, nullptr);
+    ExpectReadable(form, "entry screen", 40);
+    for (auto [combo, name] : {std::pair{form->comboa, "Player 1 name"}, std::pair{form->Combob, "Player 2 name"},
+                               std::pair{form->Comboc, "Difficulty"}})
+        EXPECT_EQ(Face(combo->lineEdit())->text(QAccessible::Name), QString::fromLatin1(name));
+    form->UpDate();
+    ExpectReadable(form, "entry screen after UpDate", 40);
+}
+
+TEST_F(AccessibilityTest, TheHistoryAndRivalryScreens) {
+    QTemporaryDir dir;
+    store::DataFolder data(dir.path().toStdString());
+    Record(data, 3, 80, 64);
+    history::Keeper keeper(data);
+    HistoryScreen history(nullptr, keeper, [] {});
+    history.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    ExpectReadable(&history, "History", 8);
+
+    RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
+    rivalry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rivalry));
+    for (int tab = 0; tab < rivalry.tabs->count(); ++tab) {
+        rivalry.tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        ExpectReadable(&rivalry, rivalry.tabs->tabText(tab).toStdString().c_str(), 8);
+    }
+}
+
+}  // namespace
+}  // namespace tt::ui

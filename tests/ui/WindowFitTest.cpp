@@ -1,0 +1,95 @@
+// The windows added beside the program's three fixed screens open within the
+// screen's available area: the window with its frame, and every button on it.
+// Run again on a 1280x800 screen at scale factors 1 and 2 (tests/ui/CMakeLists.txt);
+// at 2 the room is 640x400.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "history/Keeper.h"
+#include "rivalry/ReadSets.h"
+#include "store/SetupLists.h"
+#include "support/Rounds.h"
+#include "ui/HistoryScreen.h"
+#include "ui/RivalryScreen.h"
+
+namespace tt::ui {
+namespace {
+
+std::string Shown(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+// Shows `window` and checks that it and every button it shows lie within the
+// available area of its screen.
+void ExpectWithinScreen(QWidget& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window.frameGeometry()))
+        << window.windowTitle().toStdString() << ": " << Shown(window.frameGeometry()) << " on " << Shown(room);
+    int buttons = 0;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->isVisible()) continue;
+        ++buttons;
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(room.contains(at)) << window.windowTitle().toStdString() << ", "
+                                       << button->text().toStdString() << ": " << Shown(at) << " on " << Shown(room);
+    }
+    EXPECT_GE(buttons, 3) << "the buttons were looked for";
+    // A part scrolls only when the screen has no room to show it whole: the
+    // window is then as large as the screen lets it be that way.
+    for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        if (area->horizontalScrollBar()->isVisible()) {
+            EXPECT_GE(window.frameGeometry().width(), room.width() - 24 - 2) << "scrolls sideways with room to spare";
+        }
+        if (area->verticalScrollBar()->isVisible()) {
+            EXPECT_GE(window.frameGeometry().height(), room.height() - 48 - 2) << "scrolls down with room to spare";
+        }
+    }
+}
+
+class WindowFitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.EnsureFolders().ok());
+        ASSERT_TRUE(store::EnsureSetList(data).ok());
+        int minute = 10;
+        for (auto [a, b] : {std::pair{80, 64}, {64, 90}, {70, 71}, {90, 40}})
+            ASSERT_TRUE(history::Keeper(data).RecordRound(testing_support::MakeRound("Bob", "Ann", "Easy", a, b),
+                                                 "2026-11-01 20:" + std::to_string(minute++) + ":00")
+                            .ok());
+    }
+
+    QTemporaryDir dir;
+    store::DataFolder data{dir.path().toStdString()};
+};
+
+TEST_F(WindowFitTest, TheHistoryScreen) {
+    history::Keeper keeper(data);
+    HistoryScreen screen(nullptr, keeper, [] {});
+    ExpectWithinScreen(screen);
+}
+
+TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
+    RivalryScreen screen(nullptr, rivalry::ReadSets(data));
+    ASSERT_EQ(screen.sets->count(), 1);
+    for (int tab = 0; tab < screen.tabs->count(); ++tab) {
+        SCOPED_TRACE(screen.tabs->tabText(tab).toStdString());
+        screen.tabs->setCurrentIndex(tab);
+        ExpectWithinScreen(screen);
+    }
+}
+
+}  // namespace
+}  // namespace tt::ui
