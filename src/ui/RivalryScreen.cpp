@@ -1,5 +1,6 @@
 #include "ui/RivalryScreen.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include <QtCharts/QChartView>
 #include <algorithm>
 
+#include "rivalry/ChartFigures.h"
 #include "ui/RivalryTabs.h"
 
 namespace tt::ui {
@@ -50,7 +53,7 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
 }  // namespace
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
-    : QDialog(parent), sets_(std::move(playerSets)) {
+    : QDialog(parent), sets_(std::move(playerSets)), colours_(rivalry::People(sets_)) {
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
 
@@ -65,7 +68,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 
     tabs = new QTabWidget(this);
     tabs->setAccessibleName(QStringLiteral("Rivalry views"));
-    roundsChart = NewChartView(this, QStringLiteral("Round totals and share of Rounds won"));
+    roundsChart = NewChartView(this, QStringLiteral("Round totals"));
+    sharesChart = NewChartView(this, QStringLiteral("Share of Rounds won"));
+    for (QChartView* v : {roundsChart, sharesChart}) v->setMinimumSize(420, 200);
     tourneysChart = NewChartView(this, QStringLiteral("Tourney results"));
     tracksChart = NewChartView(this, QStringLiteral("Races won per track"));
     cupsChart = NewChartView(this, QStringLiteral("Mean points per cup"));
@@ -75,7 +80,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
                             {QStringLiteral("Record"), QStringLiteral("Who"), QStringLiteral("Figure"), QStringLiteral("Date")});
     headToHeadTable = NewTable(this, QStringLiteral("Head to head"), {});
     ratingsTable = NewTable(this, QStringLiteral("Ratings"),
-                            {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Rounds"),
+                            {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Trend"), QStringLiteral("Rounds"),
                              QStringLiteral("Won"), QStringLiteral("Drawn"), QStringLiteral("Lost")});
 
     auto split = [this](QWidget* top, QWidget* bottom, int topShare, Qt::Orientation way = Qt::Vertical) {
@@ -86,7 +91,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
         s->setStretchFactor(1, 10 - topShare);
         return s;
     };
-    tabs->addTab(roundsChart, QStringLiteral("&Rounds"));
+    tabs->addTab(split(roundsChart, sharesChart, 5), QStringLiteral("&Rounds"));
     tabs->addTab(tourneysChart, QStringLiteral("&Tourneys"));
     tabs->addTab(split(tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
     tabs->addTab(cupsChart, QStringLiteral("&Cups"));
@@ -97,6 +102,18 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     savePng = new QPushButton(QStringLiteral("Save as P&NG..."), this);
     savePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
+    rawLines = new QCheckBox(QStringLiteral("Every Round's &lines"), this);
+    rawLines->setToolTip(QStringLiteral("Draw the totals Round by Round rather than as their mean over %1 Rounds")
+                             .arg(rivalry::kAverageWindow));
+    empty = new QLabel(QStringLiteral("Record a Round to see the rivalry."), this);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setAccessibleName(QStringLiteral("Nothing to draw"));
+    QFont big = empty->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    empty->setFont(big);
+    pages = new QStackedWidget(this);
+    pages->addWidget(tabs);
+    pages->addWidget(empty);
     savePng->setAccessibleName(QStringLiteral("Save the view on show as a PNG picture"));
     savePdf->setAccessibleName(QStringLiteral("Save the view on show as a PDF page"));
 
@@ -106,12 +123,13 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
+    buttons->addWidget(rawLines);
     buttons->addStretch(1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status);
-    layout->addWidget(tabs, 1);
+    layout->addWidget(pages, 1);
     layout->addLayout(buttons);
     resize(900, 620);
 
@@ -126,8 +144,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(savePng, &QPushButton::clicked, this, [this] { Save(QStringLiteral("png")); });
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
 
-    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_));
+    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_), colours_);
     Fill();
     sets->setFocus();
 }
@@ -140,25 +159,32 @@ void RivalryScreen::showEvent(QShowEvent* event) {
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
 
 QList<QChartView*> RivalryScreen::Charts() const {
-    return {roundsChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
+    return {roundsChart, sharesChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
 }
 
 void RivalryScreen::Fill() {
     const int index = sets->currentIndex();
+    const bool any = index >= 0 && static_cast<std::size_t>(index) < sets_.size() &&
+                     !sets_[static_cast<std::size_t>(index)].rounds.empty();
+    // Nothing to draw: the sentence in place of the tabs, and nothing to save.
+    pages->setCurrentWidget(any ? static_cast<QWidget*>(tabs) : empty);
+    for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any);
     if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) {
         status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
+        rawLines->setEnabled(false);
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
     const rivalry::SetRivalry r = rivalry::Analyse(set);
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
-    DrawRoundsTab(roundsChart, r, p1, p2);
-    DrawTourneysTab(tourneysChart, r, p1, p2);
-    DrawTracksTab(tracksChart, tracksTable, r, p1, p2);
-    DrawCupsTab(cupsChart, r, p1, p2);
-    FillRecordsTab(recordsTable, r, set);
-    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2);
+    rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
+    DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
+    DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
+    DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
+    DrawCupsTab(cupsChart, r, p1, p2, colours_);
+    FillRecordsTab(recordsTable, r, set, colours_);
+    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2, colours_);
 }
 
 bool RivalryScreen::SaveCurrent(const QString& path) {

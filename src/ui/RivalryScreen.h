@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "rivalry/Rivalry.h"
+#include "ui/RivalryTabs.h"
 
+class QCheckBox;
+class QStackedWidget;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -38,7 +41,10 @@ public:
     QComboBox* sets = nullptr;
     QTabWidget* tabs = nullptr;
     QLabel* status = nullptr;
+    QStackedWidget* pages = nullptr;  // the tabs, or the sentence that there is nothing to draw
+    QLabel* empty = nullptr;
     QChartView* roundsChart = nullptr;
+    QChartView* sharesChart = nullptr;
     QChartView* tourneysChart = nullptr;
     QChartView* tracksChart = nullptr;
     QChartView* cupsChart = nullptr;
@@ -49,6 +55,8 @@ public:
     QTableWidget* ratingsTable = nullptr;
     QPushButton* savePng = nullptr;
     QPushButton* savePdf = nullptr;
+    QCheckBox* rawLines = nullptr;  // a long series' lines Round by Round, not their moving average
+    const PersonColours& Colours() const { return colours_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +67,7 @@ private:
     void Save(const QString& suffix);
 
     std::vector<rivalry::SetRounds> sets_;
+    PersonColours colours_;
 };
 
 }  // namespace tt::ui

@@ -3,7 +3,10 @@
 // and the tab on show is saved as PNG and PDF.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QImage>
 #include <QLabel>
 #include <QFile>
@@ -12,17 +15,25 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
 #include <gtest/gtest.h>
 
 #include <random>
+#include <map>
 #include <set>
 
 #include "history/Keeper.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
+#include "RivalryHistories.h"
 #include "support/Rounds.h"
 #include "ui/RivalryScreen.h"
 
@@ -30,49 +41,8 @@ namespace tt::ui {
 namespace {
 
 using testing_support::MakeRound;
-
-class Folder {
-public:
-    Folder() : data(std::filesystem::path(dir.path().toStdString())) {
-        EXPECT_TRUE(data.EnsureFolders().ok());
-        EXPECT_TRUE(store::EnsureSetList(data).ok());
-    }
-    // A Player Set's history written whole, with the file it replays to.
-    void Write(const history::History& h) {
-        auto replayed = history::Replay(h);
-        ASSERT_TRUE(replayed.ok());
-        ASSERT_TRUE(store::ReplacePlayerSet(data, h.key, *replayed->file).ok());
-        ASSERT_TRUE(store::AddEntry(data, store::SetupList::Keys, h.key).ok());
-        ASSERT_TRUE(history::WriteNewHistory(data, h).ok());
-    }
-    QTemporaryDir dir;
-    store::DataFolder data;
-};
-
-history::History Rounds(int count) {
-    std::mt19937 rng(16);
-    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
-    std::optional<store::PlayerSetFile> file;
-    for (int i = 0; i < count; ++i) {
-        std::array<std::pair<int, int>, kRaces> races{};
-        for (auto& race : races) {
-            do race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
-            while (race.first == race.second);
-        }
-        char when[32];
-        std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + i / 1000 % 12, 1 + i / 40 % 25, 10 + i / 60 % 12, i % 60);
-        const auto round = MakeRound("Bob", "Ann", "Easy", races);
-        h.events.push_back({history::EventKind::Round, when, round, 0, {}});
-        // An early close wherever a Tourney is decided.
-        file = file ? recording::FoldRound(*file, round) : recording::FirstRoundFile(round);
-        const auto fig = recording::CurrentFiguresOf(*file, h.key);
-        if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(file->currentRounds))) {
-            h.events.push_back({history::EventKind::Close, when, {}, 0, fig});
-            file = recording::CloseEarly(*file, fig);
-        }
-    }
-    return h;
-}
+using testing_support::RivalryFolder;
+using testing_support::RivalryRounds;
 
 // How many different colours a picture has, up to a few.
 int Colours(const QImage& image) {
@@ -106,7 +76,7 @@ std::size_t PointsOf(QChartView* view, int series) {
 }
 
 TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
-    Folder f;
+    RivalryFolder f;
     history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
     h.events.push_back({history::EventKind::Round, "2026-05-01 20:00:00", MakeRound("Bob", "Ann", "Easy", 130, 100), 0, {}});
     f.Write(h);
@@ -114,6 +84,17 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
     ASSERT_EQ(screen.sets->count(), 1);
     ExpectEveryTabDrawn(screen);
     EXPECT_EQ(PointsOf(screen.roundsChart, 0), 1u);
+    // One Round sits inside the frame, with its markers shown, and the axis
+    // runs to no Round 2.
+    auto* x = static_cast<QValueAxis*>(screen.roundsChart->chart()->axes(Qt::Horizontal).at(0));
+    EXPECT_EQ(x->min(), 0.5);
+    EXPECT_EQ(x->max(), 1.5);
+    EXPECT_TRUE(static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0))->pointsVisible());
+    auto* y = static_cast<QValueAxis*>(screen.sharesChart->chart()->axes(Qt::Vertical).at(0));
+    EXPECT_LT(y->min(), 0);
+    EXPECT_GT(y->max(), 100);
+    EXPECT_TRUE(screen.savePng->isEnabled());
+    EXPECT_FALSE(screen.rawLines->isEnabled()) << "one Round has no mean to replace";
     // One Round: Bob's 130 is the highest total.
     bool found = false;
     for (int r = 0; r < screen.recordsTable->rowCount(); ++r)
@@ -130,8 +111,8 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
 }
 
 TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
-    Folder f;
-    f.Write(Rounds(10000));
+    RivalryFolder f;
+    f.Write(RivalryRounds(10000));
     auto st = history::ReadHistoryState(f.data, "Bob&Ann(Easy)");
     ASSERT_TRUE(st.ok()) << st.error().message;
     ASSERT_EQ(st->agreement, history::Agreement::Agree);
@@ -158,14 +139,103 @@ TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
     }
     EXPECT_EQ(high, high1);
     EXPECT_EQ(low, low1);
-    auto* share = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(2));
+    auto* share = static_cast<QXYSeries*>(screen.sharesChart->chart()->series().at(0));
     EXPECT_NEAR(share->at(share->count() - 1).y(), r.rounds.back().share1, 1e-9);
+    // Over the faint points, the mean of each player's last ten Rounds.
+    auto* mean = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(2));
+    EXPECT_EQ(mean->name(), QStringLiteral("Bob (mean of 10 Rounds)"));
+    double last10 = 0;
+    for (std::size_t i = r.rounds.size() - 10; i < r.rounds.size(); ++i) last10 += r.rounds[i].total1 / 10.0;
+    EXPECT_NEAR(mean->at(mean->count() - 1).y(), last10, 1e-9);
+    // On request, the lines Round by Round in place of the means.
+    screen.rawLines->setChecked(true);
+    ASSERT_EQ(screen.roundsChart->chart()->series().size(), 2);
+    EXPECT_EQ(screen.roundsChart->chart()->series().at(0)->name(), QStringLiteral("Bob"));
+    EXPECT_EQ(screen.roundsChart->chart()->series().at(0)->type(), QAbstractSeries::SeriesTypeLine);
     auto* rating = static_cast<QXYSeries*>(screen.ratingsChart->chart()->series().at(0));
     EXPECT_EQ(rating->at(rating->count() - 1).x(), 10000);  // after the last Round
 }
 
+TEST(RivalryScreenTest, DrawsEveryChartForFiveRounds) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(5));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    ExpectEveryTabDrawn(screen);
+    EXPECT_EQ(PointsOf(screen.roundsChart, 0), 5u);
+    EXPECT_EQ(PointsOf(screen.sharesChart, 1), 5u);
+    ASSERT_EQ(screen.ratingsTable->rowCount(), 2);
+}
+
+// With nothing to draw, every tab gives way to one sentence and nothing can be saved.
+TEST(RivalryScreenTest, NoRoundsSaysSoOnEveryTabAndSavesNothing) {
+    RivalryFolder none;
+    RivalryFolder baselineOnly;  // a history of no Round yet
+    baselineOnly.Write({"Bob&Ann(Easy)", recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 100, 90)),
+                        "2026-04-01 19:00:00", {}});
+    for (RivalryFolder* f : {&none, &baselineOnly}) {
+        RivalryScreen screen(nullptr, rivalry::ReadSets(f->data));
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        for (int i = 0; i < screen.tabs->count(); ++i) {
+            screen.tabs->setCurrentIndex(i);
+            EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.empty));
+            EXPECT_TRUE(screen.empty->isVisible());
+            EXPECT_EQ(screen.empty->text(), QStringLiteral("Record a Round to see the rivalry."));
+            EXPECT_FALSE(screen.savePng->isEnabled());
+            EXPECT_FALSE(screen.savePdf->isEnabled());
+        }
+    }
+}
+
+// Every chart draws a person in the one colour: the Player Set's charts and
+// the ratings of everyone, whichever Player Set is on show.
+TEST(RivalryScreenTest, EachPersonHasOneColourOnEveryChart) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(60, false));
+    history::History cy{"Cy&Bob(Hard)", std::nullopt, "", {}};
+    for (int i = 0; i < 3; ++i)
+        cy.events.push_back({history::EventKind::Round, "2026-06-01 20:0" + std::to_string(i) + ":00",
+                             MakeRound("Cy", "Bob", "Hard", 100 + 10 * i, 110), 0, {}});
+    f.Write(cy);
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    ASSERT_EQ(screen.sets->count(), 2);
+    const std::map<QString, QColor> expected = {{QStringLiteral("Ann"), screen.Colours().Of(QStringLiteral("Ann"))},
+                                                {QStringLiteral("Bob"), screen.Colours().Of(QStringLiteral("Bob"))},
+                                                {QStringLiteral("Cy"), screen.Colours().Of(QStringLiteral("Cy"))}};
+    std::set<QRgb> distinct;
+    for (const auto& [name, colour] : expected) distinct.insert(colour.rgb());
+    EXPECT_EQ(distinct.size(), 3u) << "three people, three colours";
+    // The person a series belongs to: its name starts with theirs.
+    auto personOf = [&](const QString& series) -> QString {
+        for (const auto& [name, colour] : expected)
+            if (series == name || series.startsWith(name + QLatin1Char(' '))) return name;
+        return {};
+    };
+    for (int set = 0; set < 2; ++set) {
+        screen.sets->setCurrentIndex(set);
+        int checked = 0;
+        for (QChartView* view : screen.Charts())
+            for (QAbstractSeries* series : view->chart()->series()) {
+                std::vector<std::pair<QString, QColor>> drawn;
+                if (auto* area = qobject_cast<QAreaSeries*>(series)) drawn.emplace_back(area->name(), area->color());
+                else if (auto* dots = qobject_cast<QScatterSeries*>(series)) drawn.emplace_back(dots->name(), dots->color());
+                else if (auto* line = qobject_cast<QLineSeries*>(series)) drawn.emplace_back(line->name(), line->pen().color());
+                else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+                    for (QBarSet* b : bars->barSets()) drawn.emplace_back(b->label(), b->color());
+                for (const auto& [name, colour] : drawn) {
+                    const QString who = personOf(name);
+                    if (who.isEmpty()) continue;
+                    EXPECT_EQ(QColor(colour.rgb()), expected.at(who)) << name.toStdString() << " on " << view->objectName().toStdString();
+                    ++checked;
+                }
+            }
+        // Rounds (2 + 2 means), shares 2, Tourneys 2, Tracks 2, Cups 2, Ratings 3 at least.
+        EXPECT_GE(checked, 13) << set;
+    }
+}
+
 TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
-    Folder f;
+    RivalryFolder f;
     history::History h{"Bob&Ann(Easy)", recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 100, 90)),
                        "2026-04-01 19:00:00", {}};
     h.events.push_back({history::EventKind::Round, "2026-05-01 20:00:00", MakeRound("Bob", "Ann", "Easy", 90, 100), 0, {}});
@@ -176,8 +246,8 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
 }
 
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
-    Folder f;
-    f.Write(Rounds(30));
+    RivalryFolder f;
+    f.Write(RivalryRounds(30));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     screen.show();
@@ -201,8 +271,8 @@ TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
 }
 
 TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
-    Folder f;
-    f.Write(Rounds(5));
+    RivalryFolder f;
+    f.Write(RivalryRounds(5));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     screen.show();
     QApplication::setActiveWindow(&screen);
