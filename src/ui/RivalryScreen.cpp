@@ -3,17 +3,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,8 @@
 #include <algorithm>
 
 #include "rivalry/ChartFigures.h"
+#include "rivalry/SavedPicture.h"
+#include "ui/RivalryPicture.h"
 #include "ui/RivalryTabs.h"
 
 namespace tt::ui {
@@ -102,6 +105,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     savePng = new QPushButton(QStringLiteral("Save as P&NG..."), this);
     savePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
+    notice = new QLabel(this);
+    notice->setAccessibleName(QStringLiteral("Saved"));
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rawLines = new QCheckBox(QStringLiteral("Every Round's &lines"), this);
     rawLines->setToolTip(QStringLiteral("Draw the totals Round by Round rather than as their mean over %1 Rounds")
                              .arg(rivalry::kAverageWindow));
@@ -124,7 +130,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
     buttons->addWidget(rawLines);
-    buttons->addStretch(1);
+    buttons->addWidget(notice, 1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -187,34 +193,50 @@ void RivalryScreen::Fill() {
     FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2, colours_);
 }
 
+QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }
+
 bool RivalryScreen::SaveCurrent(const QString& path) {
+    const int index = sets->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return false;
+    const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
+    const QString tab = TabTitle();
+    const QStringList header = {
+        QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
+                                              QString::fromStdString(set.difficulty), tab),
+        QString::fromStdString(rivalry::PeriodOf(set)) +
+            (tabs->currentWidget() == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
+    // The tab's own charts and tables, in the order it shows them.
+    QList<PicturePart> parts;
     QWidget* page = tabs->currentWidget();
-    if (!page) return false;
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        QPdfWriter writer(path);
-        writer.setTitle(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')));
-        writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageOrientation(QPageLayout::Landscape);
-        QPainter painter;
-        if (!painter.begin(&writer)) return false;
-        const QRect area = painter.viewport();
-        const double scale = std::min(area.width() / static_cast<double>(page->width()),
-                                      area.height() / static_cast<double>(page->height()));
-        painter.scale(scale, scale);
-        page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        return painter.end();
+    QList<QWidget*> shown = {page};
+    if (auto* split = qobject_cast<QSplitter*>(page)) {
+        shown.clear();
+        for (int i = 0; i < split->count(); ++i) shown << split->widget(i);
     }
-    return page->grab().save(path, "PNG");
+    for (QWidget* w : shown) {
+        if (auto* chart = qobject_cast<QChartView*>(w)) parts.push_back({chart, nullptr});
+        if (auto* table = qobject_cast<QTableWidget*>(w)) parts.push_back({nullptr, table});
+    }
+    if (!SavePicture(path, header, parts, std::max(page->width(), 640))) return false;
+    notice->setText(QStringLiteral("Saved as %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+QString RivalryScreen::DefaultSavePath(const QString& suffix) const {
+    const int index = sets->currentIndex();
+    const std::string key = index >= 0 && static_cast<std::size_t>(index) < sets_.size() ? sets_[static_cast<std::size_t>(index)].key : "Rivalry";
+    const QString folder = QStandardPaths::writableLocation(suffix == QStringLiteral("pdf") ? QStandardPaths::DocumentsLocation
+                                                                                           : QStandardPaths::PicturesLocation);
+    const QString name = QString::fromStdString(rivalry::SavedFileName(key, TabTitle().toStdString(), suffix.toStdString()));
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 void RivalryScreen::Save(const QString& suffix) {
-    const QString name = tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('-'));
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save"), QStringLiteral("Rivalry-%1.%2").arg(name, suffix),
+        this, QStringLiteral("Save"), DefaultSavePath(suffix),
         suffix == QStringLiteral("pdf") ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
     if (path.isEmpty()) return;
     if (!SaveCurrent(path)) QMessageBox::information(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
 }
 
 }  // namespace tt::ui
-

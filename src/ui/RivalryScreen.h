@@ -33,9 +33,13 @@ public:
     RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets);
 
     void ShowPlayerSet(const QString& key);
-    // Saves the tab on show: a picture for ".png", a page for ".pdf". False when
-    // it could not be written.
+    // Saves the tab on show: a picture for ".png", a page for ".pdf", under a
+    // header of the names, the difficulty and the period. False when it could
+    // not be written; else the notice says where it went.
     bool SaveCurrent(const QString& path);
+    // Where Save offers to write the tab on show: the pictures folder for
+    // "png", the documents folder for "pdf", as "<Player Set> - <tab>.<suffix>".
+    QString DefaultSavePath(const QString& suffix) const;
     QList<QChartView*> Charts() const;
 
     QComboBox* sets = nullptr;
@@ -55,7 +59,8 @@ public:
     QTableWidget* ratingsTable = nullptr;
     QPushButton* savePng = nullptr;
     QPushButton* savePdf = nullptr;
-    QCheckBox* rawLines = nullptr;  // a long series' lines Round by Round, not their moving average
+    QCheckBox* rawLines = nullptr;
+    QLabel* notice = nullptr;  // where the last picture was saved  // a long series' lines Round by Round, not their moving average
     const PersonColours& Colours() const { return colours_; }
 
 protected:
@@ -65,6 +70,7 @@ private:
     // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
     void Fill();
     void Save(const QString& suffix);
+    QString TabTitle() const;
 
     std::vector<rivalry::SetRounds> sets_;
     PersonColours colours_;

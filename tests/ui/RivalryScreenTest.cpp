@@ -9,7 +9,10 @@
 #include <QStackedWidget>
 #include <QImage>
 #include <QLabel>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -245,26 +248,60 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Rounds")));
 }
 
+// The text of a PDF as pdftotext (poppler-utils) reads it; empty when it cannot.
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
     RivalryFolder f;
-    f.Write(RivalryRounds(30));
+    f.Write(RivalryRounds(60));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     screen.tabs->setCurrentIndex(2);
+    // The default: the Player Set and the tab, in the pictures or documents folder.
+    EXPECT_EQ(screen.DefaultSavePath(QStringLiteral("png")),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).filePath(QStringLiteral("Bob&Ann(Easy) - Tracks.png")));
+    EXPECT_EQ(screen.DefaultSavePath(QStringLiteral("pdf")),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Bob&Ann(Easy) - Tracks.pdf")));
     const QString png = f.dir.filePath(QStringLiteral("tracks.png"));
-    const QString pdf = f.dir.filePath(QStringLiteral("tracks.pdf"));
     ASSERT_TRUE(screen.SaveCurrent(png));
-    ASSERT_TRUE(screen.SaveCurrent(pdf));
+    EXPECT_EQ(screen.notice->text(), QStringLiteral("Saved as ") + png);
     const QImage saved(png);
-    EXPECT_EQ(saved.size(), screen.tabs->currentWidget()->size() * screen.devicePixelRatio());
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_GT(bytes.size(), 2000);
+    EXPECT_EQ(saved.width(), 2 * screen.tabs->currentWidget()->width());  // at twice the pixels
+    EXPECT_GT(Colours(saved), 8);
     EXPECT_FALSE(screen.SaveCurrent(f.dir.filePath(QStringLiteral("no/such/folder/x.png"))));
+    EXPECT_EQ(screen.notice->text(), QStringLiteral("Saved as ") + png) << "a failed save leaves the notice";
+
+    // A PDF's header, legends and tables are text: every series of every chart
+    // on the tab, the table's rows, the names, the difficulty and the period.
+    const QString dates = QStringLiteral("All 60 Rounds, 2026-01-01 to 2026-01-02");
+    struct Tab {
+        int index;
+        QStringList words;
+    };
+    for (const Tab& t : {Tab{0, {QStringLiteral("Bob each Round"), QStringLiteral("Ann each Round"), QStringLiteral("Bob (mean of 10 Rounds)"),
+                                 QStringLiteral("Ann (mean of 10 Rounds)"), QStringLiteral("Share of Rounds won so far")}},
+                         Tab{2, {QStringLiteral("Races won on each track"), QStringLiteral("Bob mean"), QStringLiteral("Ann mean")}},
+                         Tab{6, {QStringLiteral("Rating"), QStringLiteral("Trend"), QStringLiteral("across every Player Set")}}}) {
+        screen.tabs->setCurrentIndex(t.index);
+        QApplication::processEvents();
+        const QString pdf = f.dir.filePath(QStringLiteral("tab%1.pdf").arg(t.index));
+        ASSERT_TRUE(screen.SaveCurrent(pdf));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+        const QString text = PdfText(pdf);
+        if (text.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        const QString title = QStringLiteral("Bob v Ann (Easy): ") + screen.tabs->tabText(t.index).remove(QLatin1Char('&'));
+        for (const QString& word : QStringList{title, dates} + t.words)
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not in the PDF of tab " << t.index << ":\n" << text.toStdString();
+    }
 
     QTest::keyClick(&screen, Qt::Key_Escape);
     EXPECT_FALSE(screen.isVisible());

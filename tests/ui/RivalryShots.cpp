@@ -1,6 +1,7 @@
 // Pictures of the Rivalry screen for the README: every tab at 1 and 300
 // Rounds and the screen with no history, grabbed offscreen into the folder
-// given (docs/screenshots). Not a test: run it by hand after changing a tab.
+// given (docs/screenshots); with RIVALRY_SAVED set to a folder, each tab is
+// also saved there as PNG and PDF. Not a test: run it by hand after changing a tab.
 //
 //     QT_QPA_PLATFORM=offscreen build/test/bin/rivalry_shots docs/screenshots
 
@@ -30,6 +31,11 @@ int Grab(const std::vector<tt::rivalry::SetRounds>& sets, const QString& folder,
         const QString name = everyTab ? QStringLiteral("rivalry-%1-%2.png").arg(Slug(screen.tabs->tabText(i)), suffix)
                                       : QStringLiteral("rivalry-%1.png").arg(suffix);
         if (screen.grab().save(QDir(folder).filePath(name))) ++written;
+        if (!qEnvironmentVariableIsEmpty("RIVALRY_SAVED") && everyTab) {
+            const QString saved = QDir(qEnvironmentVariable("RIVALRY_SAVED")).filePath(QStringLiteral("saved-%1-%2").arg(Slug(screen.tabs->tabText(i)), suffix));
+            screen.SaveCurrent(saved + QStringLiteral(".png"));
+            screen.SaveCurrent(saved + QStringLiteral(".pdf"));
+        }
         std::printf("%s\n", qPrintable(name));
     }
     return written;
