@@ -384,6 +384,7 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     for (const auto& t : r.tracks)
         AddRow(table, {Q(TrackName(t.race)), QString::number(t.wins1), QString::number(t.wins2), Fixed(t.mean1, 2),
                        Fixed(t.mean2, 2)});
+    MarkHeaders(table, {{1, p1}, {2, p2}, {3, p1}, {4, p2}}, colours);
     // The table is as wide as its columns; the chart has the rest.
     table->resizeColumnsToContents();
     table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth() +
@@ -400,7 +401,6 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     WholeTicks(x, most);
     set1->setColor(colours.Of(p1));
     set2->setColor(colours.Of(p2));
-    MarkHeaders(table, {{1, p1}, {2, p2}, {3, p1}, {4, p2}}, colours);
     chart->addAxis(y, Qt::AlignLeft);
     chart->addAxis(x, Qt::AlignBottom);
     Attach(chart, series, x, y);
