@@ -1,4 +1,4 @@
-// The Rivalry screen for a Player Set of 10,000 Rounds, offscreen: reading the
+// The Rivalry screen for a Player Set of 10,000 (and of 100,000) Rounds, offscreen: reading the
 // program folder's histories, computing every figure, building every chart and
 // drawing the first tab (what File > "Rivalry..." does), and drawing every tab.
 
@@ -19,8 +19,8 @@ namespace {
 using namespace tt;
 
 struct Folder {
-    Folder() : data(std::filesystem::path(dir.path().toStdString())) {
-        const auto h = bench_support::LongRivalryHistory();
+    explicit Folder(int rounds = 10000) : data(std::filesystem::path(dir.path().toStdString())) {
+        const auto h = bench_support::LongRivalryHistory(rounds);
         auto replayed = history::Replay(h);
         ok = data.EnsureFolders().ok() && store::EnsureSetList(data).ok() && replayed.ok() &&
              store::ReplacePlayerSet(data, h.key, *replayed->file).ok() &&
@@ -41,6 +41,17 @@ void BM_OpenRivalryScreenAndDraw10000Rounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenRivalryScreenAndDraw10000Rounds)->Unit(benchmark::kMillisecond);
+
+void BM_OpenRivalryScreenAndDraw100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) {
+        ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+        QPixmap shown = screen.grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_OpenRivalryScreenAndDraw100000Rounds)->Unit(benchmark::kMillisecond);
 
 void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
     Folder f;
