@@ -68,12 +68,16 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setAccessibleName(QStringLiteral("Notes"));
+    form = new QLabel(this);
+    form->setTextFormat(Qt::RichText);
+    form->setAccessibleName(QStringLiteral("Form"));
 
     tabs = new QTabWidget(this);
     tabs->setAccessibleName(QStringLiteral("Rivalry views"));
     roundsChart = NewChartView(this, QStringLiteral("Round totals"));
     sharesChart = NewChartView(this, QStringLiteral("Share of Rounds won"));
-    for (QChartView* v : {roundsChart, sharesChart}) v->setMinimumSize(420, 200);
+    roundsChart->setMinimumSize(420, 220);
+    sharesChart->setMinimumSize(420, 170);
     tourneysChart = NewChartView(this, QStringLiteral("Tourney results"));
     tracksChart = NewChartView(this, QStringLiteral("Races won per track"));
     cupsChart = NewChartView(this, QStringLiteral("Mean points per cup"));
@@ -94,7 +98,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
         s->setStretchFactor(1, 10 - topShare);
         return s;
     };
-    tabs->addTab(split(roundsChart, sharesChart, 5), QStringLiteral("&Rounds"));
+    tabs->addTab(split(roundsChart, sharesChart, 6), QStringLiteral("&Rounds"));
     tabs->addTab(tourneysChart, QStringLiteral("&Tourneys"));
     tabs->addTab(split(tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
     tabs->addTab(cupsChart, QStringLiteral("&Cups"));
@@ -135,6 +139,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status);
+    layout->addWidget(form);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
     resize(900, 620);
@@ -178,12 +183,14 @@ void RivalryScreen::Fill() {
     if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) {
         status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
         rawLines->setEnabled(false);
+        form->clear();
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
     const rivalry::SetRivalry r = rivalry::Analyse(set);
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
+    form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
     DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
     DrawTourneysTab(tourneysChart, r, p1, p2, colours_);

@@ -45,6 +45,7 @@ public:
     QComboBox* sets = nullptr;
     QTabWidget* tabs = nullptr;
     QLabel* status = nullptr;
+    QLabel* form = nullptr;  // each player's last ten results and current run
     QStackedWidget* pages = nullptr;  // the tabs, or the sentence that there is nothing to draw
     QLabel* empty = nullptr;
     QChartView* roundsChart = nullptr;

@@ -22,6 +22,7 @@
 #include <tuple>
 
 #include "rivalry/ChartFigures.h"
+#include "rivalry/Form.h"
 
 namespace tt::ui {
 
@@ -225,6 +226,31 @@ QValueAxis* ItemAxisOf(const QString& title, std::int64_t first, std::int64_t la
 
 }  // namespace
 
+QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours) {
+    QStringList lines;
+    for (int p = 0; p < 2; ++p) {
+        const QString name = p == 0 ? p1 : p2;
+        const rivalry::Form f = rivalry::FormOf(r, p);
+        if (f.last.empty()) continue;
+        const QColor c = colours.Of(name);
+        QString strip;
+        for (const rivalry::Result res : f.last) {
+            const bool won = res == rivalry::Result::Won, drawn = res == rivalry::Result::Drawn;
+            strip += QStringLiteral("<span style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</span> ")
+                         .arg(won ? c.name() : drawn ? QStringLiteral("#b4b4b4") : QStringLiteral("#ececec"),
+                              won ? QStringLiteral("white") : QStringLiteral("black"),
+                              won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
+        }
+        const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
+        const QString run = f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+        lines << QStringLiteral("<span style=\"color:%1\"><b>%2</b></span> last %3: %4 &mdash; %5")
+                     .arg(c.name(), name.toHtmlEscaped())
+                     .arg(f.last.size())
+                     .arg(strip, run);
+    }
+    return lines.join(QStringLiteral("<br>"));
+}
+
 void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRivalry& r, const QString& p1,
                    const QString& p2, const PersonColours& colours, bool rawLines) {
     const qsizetype n = static_cast<qsizetype>(r.rounds.size());
@@ -262,7 +288,7 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
             for (qsizetype i = 0; i < n; ++i) line.append(QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]));
             return line;
         };
-        const QString window = QStringLiteral(" (mean of %1 Rounds)").arg(rivalry::kAverageWindow);
+        const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
         Attach(chart, MarkedLine(p1 + window, average(v1), c1, 3), x, y);
         Attach(chart, MarkedLine(p2 + window, average(v2), c2, 3), x, y);
     } else {
@@ -272,6 +298,7 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
     SetChart(totals, chart, longSeries && !rawLines ? QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow)
                                                     : QStringLiteral("Each Round's totals"));
     totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+    chart->legend()->setAlignment(Qt::AlignRight);
 
     auto* shareChart = new QChart;
     auto* sx = ItemAxisOf(QStringLiteral("Round"), first, last);
@@ -283,7 +310,7 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
     Attach(shareChart, MarkedLine(p1, s1, c1, 3), sx, sy);
     Attach(shareChart, MarkedLine(p2, s2, c2, 3), sx, sy);
     SetChart(shares, shareChart, QStringLiteral("Share of Rounds won so far"));
-    // The names beside the lines, so that the short chart keeps its height for them.
+    // The names beside the lines, so that the charts keep their height for them.
     shareChart->legend()->setAlignment(Qt::AlignRight);
     sx->setTitleVisible(false);
     shares->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);

@@ -32,6 +32,10 @@ private:
 // The notes above the tabs: Rounds won and drawn, and a history's baseline.
 QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r);
 
+// Form: each player's last ten results as a strip of W, D, L (a win in their
+// colour) and the run they are on, as rich text for the header.
+QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours);
+
 // Rounds: each Round's two totals on one chart (a long series as its moving
 // average over faint points, unless `rawLines`), the running share of Rounds
 // won on the other.

@@ -98,6 +98,13 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
     EXPECT_GT(y->max(), 100);
     EXPECT_TRUE(screen.savePng->isEnabled());
     EXPECT_FALSE(screen.rawLines->isEnabled()) << "one Round has no mean to replace";
+    // The form strip: Bob's one win in his colour, Ann's one loss.
+    const QString form = screen.form->text();
+    EXPECT_TRUE(form.contains(QStringLiteral("background-color:%1; color:white\">&nbsp;W&nbsp;").arg(screen.Colours().Of(QStringLiteral("Bob")).name())))
+        << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("won the last Round")));
+    EXPECT_TRUE(form.contains(QStringLiteral("&nbsp;L&nbsp;")));
+    EXPECT_TRUE(form.contains(QStringLiteral("lost the last Round")));
     // One Round: Bob's 130 is the highest total.
     bool found = false;
     for (int r = 0; r < screen.recordsTable->rowCount(); ++r)
@@ -146,7 +153,7 @@ TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
     EXPECT_NEAR(share->at(share->count() - 1).y(), r.rounds.back().share1, 1e-9);
     // Over the faint points, the mean of each player's last ten Rounds.
     auto* mean = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(2));
-    EXPECT_EQ(mean->name(), QStringLiteral("Bob (mean of 10 Rounds)"));
+    EXPECT_EQ(mean->name(), QStringLiteral("Bob (mean of 10)"));
     double last10 = 0;
     for (std::size_t i = r.rounds.size() - 10; i < r.rounds.size(); ++i) last10 += r.rounds[i].total1 / 10.0;
     EXPECT_NEAR(mean->at(mean->count() - 1).y(), last10, 1e-9);
@@ -285,8 +292,8 @@ TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
         int index;
         QStringList words;
     };
-    for (const Tab& t : {Tab{0, {QStringLiteral("Bob each Round"), QStringLiteral("Ann each Round"), QStringLiteral("Bob (mean of 10 Rounds)"),
-                                 QStringLiteral("Ann (mean of 10 Rounds)"), QStringLiteral("Share of Rounds won so far")}},
+    for (const Tab& t : {Tab{0, {QStringLiteral("Bob each Round"), QStringLiteral("Ann each Round"), QStringLiteral("Bob (mean of 10)"),
+                                 QStringLiteral("Ann (mean of 10)"), QStringLiteral("Share of Rounds won so far")}},
                          Tab{2, {QStringLiteral("Races won on each track"), QStringLiteral("Bob mean"), QStringLiteral("Ann mean")}},
                          Tab{6, {QStringLiteral("Rating"), QStringLiteral("Trend"), QStringLiteral("across every Player Set")}}}) {
         screen.tabs->setCurrentIndex(t.index);
