@@ -1,6 +1,9 @@
 #include "ui/RivalryScreen.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +23,9 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QXYSeries>
 #include <algorithm>
+#include <cmath>
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
@@ -112,6 +117,12 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     notice = new QLabel(this);
     notice->setAccessibleName(QStringLiteral("Saved"));
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    roundValue = new QLabel(this);
+    roundValue->setAccessibleName(QStringLiteral("Round on show"));
+    for (QChartView* v : {roundsChart, sharesChart}) {
+        v->installEventFilter(this);
+        v->setToolTip(QStringLiteral("Point at a Round, or move along them with the arrow keys, for its totals"));
+    }
     rawLines = new QCheckBox(QStringLiteral("Every Round's &lines"), this);
     rawLines->setToolTip(QStringLiteral("Draw the totals Round by Round rather than as their mean over %1 Rounds")
                              .arg(rivalry::kAverageWindow));
@@ -141,6 +152,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     layout->addWidget(status);
     layout->addWidget(form);
     layout->addWidget(pages, 1);
+    layout->addWidget(roundValue);
     layout->addLayout(buttons);
     resize(900, 620);
 
@@ -165,6 +177,27 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 void RivalryScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     sets->setFocus();
+}
+
+void RivalryScreen::ShowRound(int index) {
+    if (shown_.rounds.empty()) return;
+    focusRound_ = std::clamp(index, 0, static_cast<int>(shown_.rounds.size()) - 1);
+    roundValue->setText(RoundValue(shown_.rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
+}
+
+bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == roundsChart || watched == sharesChart)) {
+        const int last = static_cast<int>(shown_.rounds.size()) - 1;
+        const int step = focusRound_ < 0 ? 0 : 1;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left: ShowRound(focusRound_ < 0 ? last : focusRound_ - step); return true;
+            case Qt::Key_Right: ShowRound(focusRound_ < 0 ? 0 : focusRound_ + step); return true;
+            case Qt::Key_Home: ShowRound(0); return true;
+            case Qt::Key_End: ShowRound(last); return true;
+            default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
@@ -193,6 +226,20 @@ void RivalryScreen::Fill() {
     form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
     DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
+    shown_ = r;
+    p1_ = p1;
+    p2_ = p2;
+    focusRound_ = -1;
+    roundValue->clear();
+    for (QChartView* v : {roundsChart, sharesChart})
+        for (QAbstractSeries* s : v->chart()->series())
+            if (auto* xy = qobject_cast<QXYSeries*>(s))
+                connect(xy, &QXYSeries::hovered, this, [this](const QPointF& point, bool over) {
+                    if (!over || shown_.rounds.empty()) return;
+                    const int first = shown_.rounds.front().number;
+                    ShowRound(static_cast<int>(std::lround(point.x())) - first);
+                    QToolTip::showText(QCursor::pos(), roundValue->text());
+                });
     DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
     DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
     DrawCupsTab(cupsChart, r, p1, p2, colours_);

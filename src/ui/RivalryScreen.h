@@ -61,11 +61,15 @@ public:
     QPushButton* savePng = nullptr;
     QPushButton* savePdf = nullptr;
     QCheckBox* rawLines = nullptr;
-    QLabel* notice = nullptr;  // where the last picture was saved  // a long series' lines Round by Round, not their moving average
+    QLabel* notice = nullptr;  // where the last picture was saved
+    // The Round under the mouse on the Rounds charts, or the one the arrow keys
+    // moved to there (Left, Right, Home, End): its number, date and totals.
+    QLabel* roundValue = nullptr;  // a long series' lines Round by Round, not their moving average
     const PersonColours& Colours() const { return colours_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
@@ -75,6 +79,10 @@ private:
 
     std::vector<rivalry::SetRounds> sets_;
     PersonColours colours_;
+    rivalry::SetRivalry shown_;  // the figures of the Player Set on show
+    QString p1_, p2_;
+    int focusRound_ = -1;        // the Round the keyboard is on, from 0
+    void ShowRound(int index);
 };
 
 }  // namespace tt::ui

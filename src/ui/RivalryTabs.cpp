@@ -226,6 +226,10 @@ QValueAxis* ItemAxisOf(const QString& title, std::int64_t first, std::int64_t la
 
 }  // namespace
 
+QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QString& p2) {
+    return QStringLiteral("Round %1, %2: %3 %4, %5 %6").arg(p.number).arg(Q(p.when), p1).arg(p.total1).arg(p2).arg(p.total2);
+}
+
 QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours) {
     QStringList lines;
     for (int p = 0; p < 2; ++p) {
@@ -568,9 +572,7 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
             high = std::max(high, p.trend[k].rating);
         }
         points += p.trend.size();
-        auto* series = Line(Q(p.name), line);
-        SetPen(series, colours.Of(Q(p.name)), 2);
-        Attach(chart, series, x, y);
+        Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2), x, y);
     }
     y->setRange(low - 10, high + 10);
     WholeTicks(y, high - low + 20, 6);

@@ -32,6 +32,10 @@ private:
 // The notes above the tabs: Rounds won and drawn, and a history's baseline.
 QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r);
 
+// A Round's values as hovering or the keyboard shows them: "Round 12,
+// 2026-05-01 20:00:00: Bob 130, Ann 100".
+QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QString& p2);
+
 // Form: each player's last ten results as a strip of W, D, L (a win in their
 // colour) and the run they are on, as rich text for the header.
 QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours);

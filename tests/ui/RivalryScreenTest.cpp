@@ -173,6 +173,27 @@ TEST(RivalryScreenTest, DrawsEveryChartForFiveRounds) {
     ExpectEveryTabDrawn(screen);
     EXPECT_EQ(PointsOf(screen.roundsChart, 0), 5u);
     EXPECT_EQ(PointsOf(screen.sharesChart, 1), 5u);
+    // The keyboard moves along the Rounds: Right starts at the first, End goes to the last.
+    const auto sets = rivalry::ReadSets(f.data);
+    const rivalry::SetRivalry r = rivalry::Analyse(sets.front());
+    auto expected = [&](std::size_t i) {
+        return QStringLiteral("Round %1, %2: Bob %3, Ann %4")
+            .arg(i + 1)
+            .arg(QString::fromStdString(r.rounds[i].when))
+            .arg(r.rounds[i].total1)
+            .arg(r.rounds[i].total2);
+    };
+    screen.tabs->setCurrentIndex(0);
+    screen.roundsChart->setFocus();
+    QTest::keyClick(screen.roundsChart, Qt::Key_Right);
+    EXPECT_EQ(screen.roundValue->text(), expected(0));
+    QTest::keyClick(screen.roundsChart, Qt::Key_Right);
+    EXPECT_EQ(screen.roundValue->text(), expected(1));
+    QTest::keyClick(screen.roundsChart, Qt::Key_End);
+    QTest::keyClick(screen.roundsChart, Qt::Key_Right);  // stays on the last
+    EXPECT_EQ(screen.roundValue->text(), expected(4));
+    QTest::keyClick(screen.sharesChart, Qt::Key_Left);
+    EXPECT_EQ(screen.roundValue->text(), expected(3));
     ASSERT_EQ(screen.ratingsTable->rowCount(), 2);
 }
 
