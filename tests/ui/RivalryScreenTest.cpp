@@ -265,6 +265,25 @@ TEST(RivalryScreenTest, EachPersonHasOneColourOnEveryChart) {
     }
 }
 
+// The early-close mark is on the Tourneys closed early and no other: none
+// when every Tourney went to ten, one a close when each was closed once decided.
+TEST(RivalryScreenTest, OnlyTourneysClosedEarlyAreMarkedSo) {
+    for (bool closeEarly : {false, true}) {
+        RivalryFolder f;
+        const history::History h = RivalryRounds(300, closeEarly);
+        f.Write(h);
+        const auto closes = std::count_if(h.events.begin(), h.events.end(),
+                                          [](const history::Event& e) { return e.kind == history::EventKind::Close; });
+        EXPECT_EQ(closes > 0, closeEarly);
+        RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+        QXYSeries* early = nullptr;
+        for (QAbstractSeries* s : screen.tourneysChart->chart()->series())
+            if (s->name() == QStringLiteral("Closed early")) early = static_cast<QXYSeries*>(s);
+        ASSERT_NE(early, nullptr);
+        EXPECT_EQ(early->count(), closes) << closeEarly;
+    }
+}
+
 TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
     RivalryFolder f;
     history::History h{"Bob&Ann(Easy)", recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 100, 90)),
