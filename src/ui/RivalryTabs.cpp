@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QPainter>
 #include <QStyle>
@@ -14,6 +15,8 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -205,13 +208,27 @@ QLineSeries* MarkedLine(const QString& name, const QList<QPointF>& points, const
     return s;
 }
 
-// Faint dots, one a Round (of a long series, as thinned as its line would be).
-QScatterSeries* Dots(const QString& name, const QList<QPointF>& points, const QColor& colour) {
-    auto* s = new QScatterSeries;
+// Faint dots, one a Round (of a long series, as thinned as its line would
+// be): a line series without its line, each point drawn from one small
+// picture, which costs far less than a scatter series' item for every point.
+QLineSeries* Dots(const QString& name, const QList<QPointF>& points, const QColor& colour) {
+    constexpr int kDot = 5;
+    QImage dot(kDot, kDot, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Faded(colour, 90));
+        p.drawEllipse(QRectF(0, 0, kDot, kDot));
+    }
+    auto* s = new QLineSeries;
     s->setName(name);
-    s->setMarkerSize(4);
-    s->setColor(Faded(colour, 90));
-    s->setBorderColor(Qt::transparent);
+    QPen pen(Faded(colour, 90));  // the legend's key, as faint as the dots
+    pen.setStyle(Qt::NoPen);
+    s->setPen(pen);
+    s->setLightMarker(dot);
+    s->setMarkerSize(kDot);
     s->replace(Thinned(points));
     return s;
 }
@@ -350,13 +367,13 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
     auto* chart = new QChart;
     const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
     auto* x = ItemAxisOf(QStringLiteral("Tourney"), first, last);
-    auto* y = NewAxis(QStringLiteral("Lead in Rounds won (%1 above 0, %2 below)").arg(p1, p2), std::floor(low) - 0.5,
+    auto* y = NewAxis(QStringLiteral("Lead in Rounds won"), std::floor(low) - 0.5,
                       std::ceil(high) + 0.5);
     WholeTicks(y, high - low + 1, 6);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     const QColor nobody = PersonColours::Nobody();
-    const std::array<QString, 4> names = {p1 + QStringLiteral(" won"), p2 + QStringLiteral(" won"), QStringLiteral("Nobody (level)"),
+    const std::array<QString, 4> names = {p1 + QStringLiteral(" won (above 0)"), p2 + QStringLiteral(" won (below 0)"), QStringLiteral("Nobody (level)"),
                                           QStringLiteral("In progress")};
     const std::array<QColor, 4> fills = {colours.Of(p1), colours.Of(p2), nobody, Faded(nobody, 70)};
     for (std::size_t i = 0; i < tops.size(); ++i) {
@@ -373,18 +390,33 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
         area->setBorderColor(fills[i].darker(120));
         Attach(chart, area, x, y);
     }
-    auto marks = [&](const QString& name, const QList<QPointF>& points, QScatterSeries::MarkerShape shape) {
-        auto* s = new QScatterSeries;
+    // Each mark is one small picture drawn at every point of a line series
+    // without its line (a scatter series would make an item of every point).
+    auto marks = [&](const QString& name, const QList<QPointF>& points, const QPolygonF& shape) {
+        constexpr int kSize = 13;
+        QImage mark(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        mark.fill(Qt::transparent);
+        {
+            QPainter p(&mark);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 1.2));
+            p.setBrush(Qt::white);
+            p.drawPolygon(shape);
+        }
+        auto* s = new QLineSeries;
         s->setName(name);
-        s->setMarkerShape(shape);
-        s->setMarkerSize(12);
-        s->setColor(Qt::white);
-        s->setBorderColor(Qt::black);
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::NoPen);
+        s->setPen(pen);
+        s->setLightMarker(mark);
+        s->setMarkerSize(kSize);
         s->replace(points);
         Attach(chart, s, x, y);
+        for (QLegendMarker* m : chart->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
     };
-    marks(QStringLiteral("Level on Rounds, won on points"), onPoints, QScatterSeries::MarkerShapeRotatedRectangle);
-    marks(QStringLiteral("Closed early"), early, QScatterSeries::MarkerShapeTriangle);
+    marks(QStringLiteral("Level on Rounds, won on points"), onPoints,
+          QPolygonF({QPointF(6.5, 1), QPointF(12, 6.5), QPointF(6.5, 12), QPointF(1, 6.5)}));
+    marks(QStringLiteral("Closed early"), early, QPolygonF({QPointF(6.5, 1.5), QPointF(12, 11.5), QPointF(1, 11.5)}));
     auto won = [](const QString& who, int count, int byPoints) {
         return QStringLiteral("%1 won %2").arg(who).arg(count) +
                (byPoints > 0 ? QStringLiteral(" (%1 on points)").arg(byPoints) : QString());
