@@ -67,6 +67,20 @@ void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenRivalryScreenAndDrawEveryTab10000Rounds)->Unit(benchmark::kMillisecond);
 
+// Drawing one tab of a screen already open (the argument: the tab's index).
+void BM_DrawTab10000Rounds(benchmark::State& state) {
+    Folder f;
+    if (!f.ok) state.SkipWithError("no history");
+    ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    screen.tabs->setCurrentIndex(static_cast<int>(state.range(0)));
+    state.SetLabel(screen.tabs->tabText(static_cast<int>(state.range(0))).remove(QLatin1Char('&')).toStdString());
+    for (auto _ : state) {
+        QPixmap shown = screen.tabs->currentWidget()->grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_DrawTab10000Rounds)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
 // The parts: reading and replaying the histories alone.
 void BM_ReadSets10000Rounds(benchmark::State& state) {
     Folder f;

@@ -349,11 +349,30 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
     QList<QPointF> early, onPoints;
     double low = -1, high = 1;
     int won1 = 0, won2 = 0, points1 = 0, points2 = 0, earlyCount = 0;
+    // More than 200 bars are drawn in 200 runs of neighbours, each outcome's
+    // tallest bar of a run as wide as the run: a bar is then a few pixels
+    // across either way, and the fill's cost grows faster than the bars do
+    // (1,500 thin bars took a tenth of a second).
+    constexpr std::size_t kBarRuns = 200;
+    const std::size_t n = bars.size();
+    const std::size_t runs = std::min(n, kBarRuns);
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::size_t from = n * run / runs, to = n * (run + 1) / runs;
+        std::array<double, 4> tallest{};
+        for (std::size_t i = from; i < to; ++i) {
+            const rivalry::TourneyBar& b = bars[i];
+            const std::size_t who = !b.finished ? 3 : b.winner == Outcome::Player1 ? 0 : b.winner == Outcome::Player2 ? 1 : 2;
+            const double h = b.height == 0 ? kStub : b.height;
+            if (std::abs(h) > std::abs(tallest[who])) tallest[who] = h;
+        }
+        const double left = static_cast<double>(bars[from].number) - kHalf, right = static_cast<double>(bars[to - 1].number) + kHalf;
+        for (std::size_t who = 0; who < tops.size(); ++who)
+            if (const double h = tallest[who]; h != 0)
+                tops[who].append({QPointF(left, 0), QPointF(left, h), QPointF(right, h), QPointF(right, 0)});
+    }
     for (const rivalry::TourneyBar& b : bars) {
-        const std::size_t who = !b.finished ? 3 : b.winner == Outcome::Player1 ? 0 : b.winner == Outcome::Player2 ? 1 : 2;
         const double x = static_cast<double>(b.number);
         const double h = b.height == 0 ? kStub : b.height;
-        tops[who].append({QPointF(x - kHalf, 0), QPointF(x - kHalf, h), QPointF(x + kHalf, h), QPointF(x + kHalf, 0)});
         low = std::min(low, h);
         high = std::max(high, h);
         if (b.early) early.append(QPointF(x, h));
