@@ -21,6 +21,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox hyperfine
+  # reading the text of the Rivalry screen's saved PDFs
+  poppler-utils
   # the Debian package: its icons, its build, and the checks of what it installs
   librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -1,4 +1,4 @@
-// The Rivalry screen for a Player Set of 10,000 Rounds, offscreen: reading the
+// The Rivalry screen for a Player Set of 10,000 (and of 100,000) Rounds, offscreen: reading the
 // program folder's histories, computing every figure, building every chart and
 // drawing the first tab (what File > "Rivalry..." does), and drawing every tab.
 
@@ -19,8 +19,8 @@ namespace {
 using namespace tt;
 
 struct Folder {
-    Folder() : data(std::filesystem::path(dir.path().toStdString())) {
-        const auto h = bench_support::LongRivalryHistory();
+    explicit Folder(int rounds = 10000) : data(std::filesystem::path(dir.path().toStdString())) {
+        const auto h = bench_support::LongRivalryHistory(rounds);
         auto replayed = history::Replay(h);
         ok = data.EnsureFolders().ok() && store::EnsureSetList(data).ok() && replayed.ok() &&
              store::ReplacePlayerSet(data, h.key, *replayed->file).ok() &&
@@ -42,6 +42,17 @@ void BM_OpenRivalryScreenAndDraw10000Rounds(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenRivalryScreenAndDraw10000Rounds)->Unit(benchmark::kMillisecond);
 
+void BM_OpenRivalryScreenAndDraw100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) {
+        ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+        QPixmap shown = screen.grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_OpenRivalryScreenAndDraw100000Rounds)->Unit(benchmark::kMillisecond);
+
 void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
     Folder f;
     if (!f.ok) state.SkipWithError("no history");
@@ -55,6 +66,20 @@ void BM_OpenRivalryScreenAndDrawEveryTab10000Rounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenRivalryScreenAndDrawEveryTab10000Rounds)->Unit(benchmark::kMillisecond);
+
+// Drawing one tab of a screen already open (the argument: the tab's index).
+void BM_DrawTab10000Rounds(benchmark::State& state) {
+    Folder f;
+    if (!f.ok) state.SkipWithError("no history");
+    ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    screen.tabs->setCurrentIndex(static_cast<int>(state.range(0)));
+    state.SetLabel(screen.tabs->tabText(static_cast<int>(state.range(0))).remove(QLatin1Char('&')).toStdString());
+    for (auto _ : state) {
+        QPixmap shown = screen.tabs->currentWidget()->grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_DrawTab10000Rounds)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // The parts: reading and replaying the histories alone.
 void BM_ReadSets10000Rounds(benchmark::State& state) {

@@ -53,6 +53,16 @@ void FinishTourney(TourneyResult& t, bool early) {
                      : TourneyWinnerAtTen(static_cast<int>(t.wins1), static_cast<int>(t.wins2), t.points1, t.points2);
 }
 
+// The Tourney in progress at the baseline, as the file held it.
+void TakeBaseline(TourneyResult& t, const SetRounds& set) {
+    const auto fig = recording::CurrentFiguresOf(*set.baseline, set.key);
+    t.roundsBefore = static_cast<int>(set.baseline->currentRounds);
+    t.wins1 = fig.p1Wins;
+    t.wins2 = fig.p2Wins;
+    t.points1 = fig.p1Points;
+    t.points2 = fig.p2Points;
+}
+
 }  // namespace
 
 SetRounds FromHistory(const history::History& history, const history::Replayed& replayed) {
@@ -100,15 +110,20 @@ SetRivalry Analyse(const SetRounds& set) {
         TourneyResult& t = out.tourneys.emplace_back();
         t.number = number;
         if (carried && out.tourneys.size() == 1 && number == set.baseline->tourneysPlayed + 1) {
-            const auto fig = recording::CurrentFiguresOf(*set.baseline, set.key);
-            t.roundsBefore = static_cast<int>(set.baseline->currentRounds);
-            t.wins1 = fig.p1Wins;
-            t.wins2 = fig.p2Wins;
-            t.points1 = fig.p1Points;
-            t.points2 = fig.p2Points;
+            TakeBaseline(t, set);
         }
         open = &t;
     };
+
+    // A Tourney in progress at the baseline and closed early before the
+    // history's first Round is finished with the figures the file held for it.
+    if (set.baseline && !set.closedAfterBaseline.empty()) {
+        startTourney(set.baseline->tourneysPlayed + 1);
+        TakeBaseline(*open, set);
+        open->when = set.closedAfterBaseline;
+        FinishTourney(*open, true);
+        open = nullptr;
+    }
 
     Records& rec = out.records;
     for (const history::RoundRow& row : set.rounds) {

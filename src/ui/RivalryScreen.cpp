@@ -1,24 +1,35 @@
 #include "ui/RivalryScreen.h"
 
+#include <QCheckBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QXYSeries>
 #include <algorithm>
+#include <cmath>
 
+#include "rivalry/ChartFigures.h"
+#include "rivalry/SavedPicture.h"
+#include "ui/RivalryPicture.h"
 #include "ui/RivalryTabs.h"
 #include "ui/ScreenFit.h"
 
@@ -52,7 +63,7 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
 }  // namespace
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
-    : QDialog(parent), sets_(std::move(playerSets)) {
+    : QDialog(parent), sets_(std::move(playerSets)), colours_(rivalry::People(sets_)) {
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
 
@@ -64,10 +75,16 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setAccessibleName(QStringLiteral("Notes"));
+    form = new QLabel(this);
+    form->setTextFormat(Qt::RichText);
+    form->setAccessibleName(QStringLiteral("Form"));
 
     tabs = new QTabWidget(this);
     tabs->setAccessibleName(QStringLiteral("Rivalry views"));
-    roundsChart = NewChartView(this, QStringLiteral("Round totals and share of Rounds won"));
+    roundsChart = NewChartView(this, QStringLiteral("Round totals"));
+    sharesChart = NewChartView(this, QStringLiteral("Share of Rounds won"));
+    roundsChart->setMinimumSize(420, 220);
+    sharesChart->setMinimumSize(420, 170);
     tourneysChart = NewChartView(this, QStringLiteral("Tourney results"));
     tracksChart = NewChartView(this, QStringLiteral("Races won per track"));
     cupsChart = NewChartView(this, QStringLiteral("Mean points per cup"));
@@ -77,7 +94,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
                             {QStringLiteral("Record"), QStringLiteral("Who"), QStringLiteral("Figure"), QStringLiteral("Date")});
     headToHeadTable = NewTable(this, QStringLiteral("Head to head"), {});
     ratingsTable = NewTable(this, QStringLiteral("Ratings"),
-                            {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Rounds"),
+                            {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Trend"), QStringLiteral("Rounds"),
                              QStringLiteral("Won"), QStringLiteral("Drawn"), QStringLiteral("Lost")});
 
     auto split = [this](QWidget* top, QWidget* bottom, int topShare, Qt::Orientation way = Qt::Vertical) {
@@ -88,7 +105,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
         s->setStretchFactor(1, 10 - topShare);
         return s;
     };
-    tabs->addTab(roundsChart, QStringLiteral("&Rounds"));
+    tabs->addTab(split(roundsChart, sharesChart, 6), QStringLiteral("&Rounds"));
     tabs->addTab(tourneysChart, QStringLiteral("&Tourneys"));
     tabs->addTab(split(tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
     tabs->addTab(cupsChart, QStringLiteral("&Cups"));
@@ -99,6 +116,27 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     savePng = new QPushButton(QStringLiteral("Save as P&NG..."), this);
     savePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
+    notice = new QLabel(this);
+    notice->setAccessibleName(QStringLiteral("Saved"));
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    roundValue = new QLabel(this);
+    roundValue->setAccessibleName(QStringLiteral("Round on show"));
+    for (QChartView* v : {roundsChart, sharesChart}) {
+        v->installEventFilter(this);
+        v->setToolTip(QStringLiteral("Point at a Round, or move along them with the arrow keys, for its totals"));
+    }
+    rawLines = new QCheckBox(QStringLiteral("Every Round's &lines"), this);
+    rawLines->setToolTip(QStringLiteral("Draw the totals Round by Round rather than as their mean over %1 Rounds")
+                             .arg(rivalry::kAverageWindow));
+    empty = new QLabel(QStringLiteral("Record a Round to see the rivalry."), this);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setAccessibleName(QStringLiteral("Nothing to draw"));
+    QFont big = empty->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    empty->setFont(big);
+    pages = new QStackedWidget(this);
+    pages->addWidget(tabs);
+    pages->addWidget(empty);
     savePng->setAccessibleName(QStringLiteral("Save the view on show as a PNG picture"));
     savePdf->setAccessibleName(QStringLiteral("Save the view on show as a PDF page"));
 
@@ -108,12 +146,15 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
-    buttons->addStretch(1);
+    buttons->addWidget(rawLines);
+    buttons->addWidget(notice, 1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(status);
-    layout->addWidget(Scrolling(tabs, this), 1);  // on a small screen the tabs scroll; the buttons stay
+    layout->addWidget(form);
+    layout->addWidget(Scrolling(pages, this), 1);  // on a small screen the tabs scroll; the buttons stay
+    layout->addWidget(roundValue);
     layout->addLayout(buttons);
 
     for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
@@ -127,8 +168,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(savePng, &QPushButton::clicked, this, [this] { Save(QStringLiteral("png")); });
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
 
-    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_));
+    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_), colours_);
     Fill();
     FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
     sets->setFocus();
@@ -139,58 +181,118 @@ void RivalryScreen::showEvent(QShowEvent* event) {
     sets->setFocus();
 }
 
+void RivalryScreen::ShowRound(int index) {
+    if (shown_.rounds.empty()) return;
+    focusRound_ = std::clamp(index, 0, static_cast<int>(shown_.rounds.size()) - 1);
+    roundValue->setText(RoundValue(shown_.rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
+}
+
+bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == roundsChart || watched == sharesChart)) {
+        const int last = static_cast<int>(shown_.rounds.size()) - 1;
+        const int step = focusRound_ < 0 ? 0 : 1;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left: ShowRound(focusRound_ < 0 ? last : focusRound_ - step); return true;
+            case Qt::Key_Right: ShowRound(focusRound_ < 0 ? 0 : focusRound_ + step); return true;
+            case Qt::Key_Home: ShowRound(0); return true;
+            case Qt::Key_End: ShowRound(last); return true;
+            default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
 
 QList<QChartView*> RivalryScreen::Charts() const {
-    return {roundsChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
+    return {roundsChart, sharesChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
 }
 
 void RivalryScreen::Fill() {
     const int index = sets->currentIndex();
+    const bool any = index >= 0 && static_cast<std::size_t>(index) < sets_.size() &&
+                     !sets_[static_cast<std::size_t>(index)].rounds.empty();
+    // Nothing to draw: the sentence in place of the tabs, and nothing to save.
+    pages->setCurrentWidget(any ? static_cast<QWidget*>(tabs) : empty);
+    for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any);
     if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) {
         status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
+        rawLines->setEnabled(false);
+        form->clear();
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
     const rivalry::SetRivalry r = rivalry::Analyse(set);
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
-    DrawRoundsTab(roundsChart, r, p1, p2);
-    DrawTourneysTab(tourneysChart, r, p1, p2);
-    DrawTracksTab(tracksChart, tracksTable, r, p1, p2);
-    DrawCupsTab(cupsChart, r, p1, p2);
-    FillRecordsTab(recordsTable, r, set);
-    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2);
+    form->setText(FormStrip(r, p1, p2, colours_));
+    rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
+    DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
+    shown_ = r;
+    p1_ = p1;
+    p2_ = p2;
+    focusRound_ = -1;
+    roundValue->clear();
+    for (QChartView* v : {roundsChart, sharesChart})
+        for (QAbstractSeries* s : v->chart()->series())
+            if (auto* xy = qobject_cast<QXYSeries*>(s))
+                connect(xy, &QXYSeries::hovered, this, [this](const QPointF& point, bool over) {
+                    if (!over || shown_.rounds.empty()) return;
+                    const int first = shown_.rounds.front().number;
+                    ShowRound(static_cast<int>(std::lround(point.x())) - first);
+                    QToolTip::showText(QCursor::pos(), roundValue->text());
+                });
+    DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
+    DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
+    DrawCupsTab(cupsChart, r, p1, p2, colours_);
+    FillRecordsTab(recordsTable, r, set, colours_);
+    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2, colours_);
 }
 
+QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }
+
 bool RivalryScreen::SaveCurrent(const QString& path) {
+    const int index = sets->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return false;
+    const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
+    const QString tab = TabTitle();
+    const QStringList header = {
+        QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
+                                              QString::fromStdString(set.difficulty), tab),
+        QString::fromStdString(rivalry::PeriodOf(set)) +
+            (tabs->currentWidget() == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
+    // The tab's own charts and tables, in the order it shows them.
+    QList<PicturePart> parts;
     QWidget* page = tabs->currentWidget();
-    if (!page) return false;
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        QPdfWriter writer(path);
-        writer.setTitle(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')));
-        writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageOrientation(QPageLayout::Landscape);
-        QPainter painter;
-        if (!painter.begin(&writer)) return false;
-        const QRect area = painter.viewport();
-        const double scale = std::min(area.width() / static_cast<double>(page->width()),
-                                      area.height() / static_cast<double>(page->height()));
-        painter.scale(scale, scale);
-        page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        return painter.end();
+    QList<QWidget*> shown = {page};
+    if (auto* split = qobject_cast<QSplitter*>(page)) {
+        shown.clear();
+        for (int i = 0; i < split->count(); ++i) shown << split->widget(i);
     }
-    return page->grab().save(path, "PNG");
+    for (QWidget* w : shown) {
+        if (auto* chart = qobject_cast<QChartView*>(w)) parts.push_back({chart, nullptr});
+        if (auto* table = qobject_cast<QTableWidget*>(w)) parts.push_back({nullptr, table});
+    }
+    if (!SavePicture(path, header, parts, std::max(page->width(), 640))) return false;
+    notice->setText(QStringLiteral("Saved as %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+QString RivalryScreen::DefaultSavePath(const QString& suffix) const {
+    const int index = sets->currentIndex();
+    const std::string key = index >= 0 && static_cast<std::size_t>(index) < sets_.size() ? sets_[static_cast<std::size_t>(index)].key : "Rivalry";
+    const QString folder = QStandardPaths::writableLocation(suffix == QStringLiteral("pdf") ? QStandardPaths::DocumentsLocation
+                                                                                           : QStandardPaths::PicturesLocation);
+    const QString name = QString::fromStdString(rivalry::SavedFileName(key, TabTitle().toStdString(), suffix.toStdString()));
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 void RivalryScreen::Save(const QString& suffix) {
-    const QString name = tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('-'));
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save"), QStringLiteral("Rivalry-%1.%2").arg(name, suffix),
+        this, QStringLiteral("Save"), DefaultSavePath(suffix),
         suffix == QStringLiteral("pdf") ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
     if (path.isEmpty()) return;
     if (!SaveCurrent(path)) QMessageBox::information(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
 }
 
 }  // namespace tt::ui
-

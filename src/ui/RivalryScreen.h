@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "rivalry/Rivalry.h"
+#include "ui/RivalryTabs.h"
 
+class QCheckBox;
+class QStackedWidget;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -30,15 +33,23 @@ public:
     RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets);
 
     void ShowPlayerSet(const QString& key);
-    // Saves the tab on show: a picture for ".png", a page for ".pdf". False when
-    // it could not be written.
+    // Saves the tab on show: a picture for ".png", a page for ".pdf", under a
+    // header of the names, the difficulty and the period. False when it could
+    // not be written; else the notice says where it went.
     bool SaveCurrent(const QString& path);
+    // Where Save offers to write the tab on show: the pictures folder for
+    // "png", the documents folder for "pdf", as "<Player Set> - <tab>.<suffix>".
+    QString DefaultSavePath(const QString& suffix) const;
     QList<QChartView*> Charts() const;
 
     QComboBox* sets = nullptr;
     QTabWidget* tabs = nullptr;
     QLabel* status = nullptr;
+    QLabel* form = nullptr;  // each player's last ten results and current run
+    QStackedWidget* pages = nullptr;  // the tabs, or the sentence that there is nothing to draw
+    QLabel* empty = nullptr;
     QChartView* roundsChart = nullptr;
+    QChartView* sharesChart = nullptr;
     QChartView* tourneysChart = nullptr;
     QChartView* tracksChart = nullptr;
     QChartView* cupsChart = nullptr;
@@ -49,16 +60,29 @@ public:
     QTableWidget* ratingsTable = nullptr;
     QPushButton* savePng = nullptr;
     QPushButton* savePdf = nullptr;
+    QCheckBox* rawLines = nullptr;
+    QLabel* notice = nullptr;  // where the last picture was saved
+    // The Round under the mouse on the Rounds charts, or the one the arrow keys
+    // moved to there (Left, Right, Home, End): its number, date and totals.
+    QLabel* roundValue = nullptr;  // a long series' lines Round by Round, not their moving average
+    const PersonColours& Colours() const { return colours_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
     void Fill();
     void Save(const QString& suffix);
+    QString TabTitle() const;
 
     std::vector<rivalry::SetRounds> sets_;
+    PersonColours colours_;
+    rivalry::SetRivalry shown_;  // the figures of the Player Set on show
+    QString p1_, p2_;
+    int focusRound_ = -1;        // the Round the keyboard is on, from 0
+    void ShowRound(int index);
 };
 
 }  // namespace tt::ui

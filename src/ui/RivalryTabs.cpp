@@ -1,9 +1,13 @@
 #include "ui/RivalryTabs.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -11,9 +15,17 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "rivalry/ChartFigures.h"
+#include "rivalry/Form.h"
 
 #include "ui/Plural.h"
 
@@ -25,13 +37,21 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString Fixed(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
 
-// Each player keeps a colour on every chart.
-const QColor kColour1(31, 119, 180);
-const QColor kColour2(214, 96, 32);
+// The palette people's colours are taken from, one slot each.
+const std::array<QColor, rivalry::kPaletteSize> kPalette = {
+    QColor(31, 119, 180), QColor(230, 115, 0),  QColor(44, 160, 44),  QColor(214, 39, 40),  QColor(148, 103, 189),
+    QColor(140, 86, 75),  QColor(227, 119, 194), QColor(150, 150, 20), QColor(23, 170, 190), QColor(57, 59, 121)};
 
-QColor Faded(QColor c) {
-    c.setAlpha(110);
+QColor Faded(QColor c, int alpha = 110) {
+    c.setAlpha(alpha);
     return c;
+}
+
+// A small square of the colour, beside a name in a table.
+QIcon Swatch(const QColor& c) {
+    QPixmap p(10, 10);
+    p.fill(c);
+    return QIcon(p);
 }
 
 void SetPen(QLineSeries* s, const QColor& colour, int width) {
@@ -124,6 +144,19 @@ QLineSeries* Line(const QString& name, QList<QPointF> points) {
     return s;
 }
 
+// The headers of the columns that belong to a person carry their colour.
+void MarkHeaders(QTableWidget* t, std::initializer_list<std::pair<int, QString>> columns, const PersonColours& colours) {
+    for (const auto& [column, name] : columns)
+        if (QTableWidgetItem* h = t->horizontalHeaderItem(column)) h->setIcon(Swatch(colours.Of(name)));
+}
+
+// A column of names carries each person's colour beside the name.
+void MarkNames(QTableWidget* t, int column, const PersonColours& colours) {
+    for (int row = 0; row < t->rowCount(); ++row)
+        if (QTableWidgetItem* item = t->item(row, column); item && !item->text().isEmpty())
+            if (const QColor c = colours.Of(item->text()); c != PersonColours::Nobody()) item->setIcon(Swatch(c));
+}
+
 QString Who(int player, const rivalry::SetRounds& set) {
     return player == 0 ? Q(set.player1) : player == 1 ? Q(set.player2) : QStringLiteral("Nobody (drawn)");
 }
@@ -155,89 +188,267 @@ QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r
     return notes.join(QLatin1Char(' '));
 }
 
-void DrawRoundsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2) {
+PersonColours::PersonColours(const std::vector<std::string>& people) : slots_(rivalry::PersonSlots(people)) {}
+
+QColor PersonColours::Of(const QString& name) const {
+    const auto it = slots_.find(name.toStdString());
+    return it == slots_.end() ? Nobody() : kPalette[static_cast<std::size_t>(it->second)];
+}
+
+QColor PersonColours::Nobody() { return QColor(150, 150, 150); }
+
+namespace {
+
+// A line through every point, with its points marked where they are few.
+QLineSeries* MarkedLine(const QString& name, const QList<QPointF>& points, const QColor& colour, int width) {
+    auto* s = Line(name, points);
+    SetPen(s, colour, width);
+    if (points.size() < static_cast<qsizetype>(rivalry::kLongSeries)) {
+        s->setPointsVisible(true);
+        s->setMarkerSize(width + 6);
+    }
+    return s;
+}
+
+// Faint dots, one a Round (of a long series, as thinned as its line would
+// be): a line series without its line, each point drawn from one small
+// picture, which costs far less than a scatter series' item for every point.
+QLineSeries* Dots(const QString& name, const QList<QPointF>& points, const QColor& colour) {
+    constexpr int kDot = 5;
+    QImage dot(kDot, kDot, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Faded(colour, 90));
+        p.drawEllipse(QRectF(0, 0, kDot, kDot));
+    }
+    auto* s = new QLineSeries;
+    s->setName(name);
+    QPen pen(Faded(colour, 90));  // the legend's key, as faint as the dots
+    pen.setStyle(Qt::NoPen);
+    s->setPen(pen);
+    s->setLightMarker(dot);
+    s->setMarkerSize(kDot);
+    s->replace(Thinned(points));
+    return s;
+}
+
+// The x axis of Rounds or Tourneys first..last, half of one beyond each end.
+QValueAxis* ItemAxisOf(const QString& title, std::int64_t first, std::int64_t last) {
+    const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
+    auto* x = NewAxis(title, range.low, range.high);
+    WholeTicks(x, range.high - range.low);
+    return x;
+}
+
+}  // namespace
+
+QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QString& p2) {
+    return QStringLiteral("Round %1, %2: %3 %4, %5 %6").arg(p.number).arg(Q(p.when), p1).arg(p.total1).arg(p2).arg(p.total2);
+}
+
+QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours) {
+    QStringList lines;
+    for (int p = 0; p < 2; ++p) {
+        const QString name = p == 0 ? p1 : p2;
+        const rivalry::Form f = rivalry::FormOf(r, p);
+        if (f.last.empty()) continue;
+        const QColor c = colours.Of(name);
+        QString strip;
+        for (const rivalry::Result res : f.last) {
+            const bool won = res == rivalry::Result::Won, drawn = res == rivalry::Result::Drawn;
+            strip += QStringLiteral("<span style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</span> ")
+                         .arg(won ? c.name() : drawn ? QStringLiteral("#b4b4b4") : QStringLiteral("#ececec"),
+                              won ? QStringLiteral("white") : QStringLiteral("black"),
+                              won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
+        }
+        const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
+        const QString run = f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+        lines << QStringLiteral("<span style=\"color:%1\"><b>%2</b></span> last %3: %4 &mdash; %5")
+                     .arg(c.name(), name.toHtmlEscaped())
+                     .arg(f.last.size())
+                     .arg(strip, run);
+    }
+    return lines.join(QStringLiteral("<br>"));
+}
+
+void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRivalry& r, const QString& p1,
+                   const QString& p2, const PersonColours& colours, bool rawLines) {
     const qsizetype n = static_cast<qsizetype>(r.rounds.size());
+    const bool longSeries = static_cast<std::size_t>(n) >= rivalry::kLongSeries;
     QList<QPointF> t1, t2, s1, s2;
+    std::vector<double> v1, v2;
     for (QList<QPointF>* l : {&t1, &t2, &s1, &s2}) l->reserve(n);
     for (const auto& p : r.rounds) {
         t1.append(QPointF(p.number, p.total1));
         t2.append(QPointF(p.number, p.total2));
         s1.append(QPointF(p.number, p.share1));
         s2.append(QPointF(p.number, p.share2));
+        v1.push_back(p.total1);
+        v2.push_back(p.total2);
     }
+    const QColor c1 = colours.Of(p1), c2 = colours.Of(p2);
+    const std::int64_t last = r.rounds.empty() ? 0 : r.rounds.back().number;
+    const std::int64_t first = r.rounds.empty() ? 1 : r.rounds.front().number;
+
     auto* chart = new QChart;
-    auto* x = NewAxis(QStringLiteral("Round"), 1, std::max<double>(2, static_cast<double>(n)));
-    auto* y = NewAxis(QStringLiteral("Points"), 0, kMaxRoundTotal);
-    auto* share = NewAxis(QStringLiteral("Share of Rounds won (%)"), 0, 100);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    chart->addAxis(share, Qt::AlignRight);
-    auto* points1 = Line(p1 + QStringLiteral(" points"), t1);
-    auto* points2 = Line(p2 + QStringLiteral(" points"), t2);
-    auto* l1 = Line(p1 + QStringLiteral(" share won"), s1);
-    auto* l2 = Line(p2 + QStringLiteral(" share won"), s2);
-    for (QLineSeries* l : {points1, points2}) Attach(chart, l, x, y);
-    for (QLineSeries* l : {l1, l2}) Attach(chart, l, x, share);
-    SetPen(points1, Faded(kColour1), 1);
-    SetPen(points2, Faded(kColour2), 1);
-    SetPen(l1, kColour1, 3);
-    SetPen(l2, kColour2, 3);
-    WholeTicks(x, static_cast<double>(n));
+    auto* x = ItemAxisOf(QStringLiteral("Round"), first, last);
+    // Room above and below for the markers of a full or an empty Round.
+    auto* y = NewAxis(QStringLiteral("Points"), -6, kMaxRoundTotal + 6);
     WholeTicks(y, kMaxRoundTotal);
     y->setTickInterval(24);
-    WholeTicks(share, 100);
-    share->setTickInterval(25);
-    if (n == 1)
-        for (QAbstractSeries* s : chart->series()) static_cast<QLineSeries*>(s)->setPointsVisible(true);
-    SetChart(view, chart, QStringLiteral("Each Round's totals, and the share of Rounds won so far"));
-    view->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
-}
-
-void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2) {
-    auto* chart = new QChart;
-    auto* ten = new QScatterSeries;
-    ten->setName(QStringLiteral("Played to ten"));
-    ten->setMarkerSize(9);
-    auto* early = new QScatterSeries;
-    early->setName(QStringLiteral("Closed early"));
-    early->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    early->setMarkerSize(11);
-    auto* open = new QScatterSeries;
-    open->setName(QStringLiteral("In progress"));
-    open->setMarkerSize(7);
-    QList<QPointF> a, b, c;
-    double low = -1, high = 1;
-    for (const auto& t : r.tourneys) {
-        const double lead = static_cast<double>(t.wins1 - t.wins2);
-        low = std::min(low, lead);
-        high = std::max(high, lead);
-        (!t.finished ? c : t.early ? b : a).append(QPointF(static_cast<double>(t.number), lead));
-    }
-    ten->replace(a);
-    early->replace(b);
-    open->replace(c);
-    const double first = r.tourneys.empty() ? 0 : static_cast<double>(r.tourneys.front().number);
-    const double last = r.tourneys.empty() ? 1 : static_cast<double>(r.tourneys.back().number);
-    auto* x = NewAxis(QStringLiteral("Tourney"), first - 0.5, last + 0.5);
-    auto* y = NewAxis(QStringLiteral("Lead in Rounds won: %1 above 0, %2 below").arg(p1, p2), low - 1, high + 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    WholeTicks(x, last - first);
-    WholeTicks(y, high - low + 2);
-    for (QScatterSeries* s : {ten, early, open}) Attach(chart, s, x, y);
-    int won1 = 0, won2 = 0, earlyCount = 0;
-    for (const auto& t : r.tourneys) {
-        if (!t.finished) continue;
-        won1 += t.winner == Outcome::Player1;
-        won2 += t.winner == Outcome::Player2;
-        earlyCount += t.early;
+    if (longSeries && !rawLines) {
+        for (auto [name, points, colour] : {std::tuple{p1, &t1, c1}, std::tuple{p2, &t2, c2}})
+            Attach(chart, Dots(name + QStringLiteral(" each Round"), *points, colour), x, y);
+        auto average = [&](const std::vector<double>& values) {
+            const auto mean = rivalry::MovingAverage(values);
+            QList<QPointF> line;
+            line.reserve(n);
+            for (qsizetype i = 0; i < n; ++i) line.append(QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]));
+            return line;
+        };
+        const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
+        Attach(chart, MarkedLine(p1 + window, average(v1), c1, 3), x, y);
+        Attach(chart, MarkedLine(p2 + window, average(v2), c2, 3), x, y);
+    } else {
+        Attach(chart, MarkedLine(p1, t1, c1, 2), x, y);
+        Attach(chart, MarkedLine(p2, t2, c2, 2), x, y);
     }
+    SetChart(totals, chart, longSeries && !rawLines ? QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow)
+                                                    : QStringLiteral("Each Round's totals"));
+    totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+    chart->legend()->setAlignment(Qt::AlignRight);
+
+    auto* shareChart = new QChart;
+    auto* sx = ItemAxisOf(QStringLiteral("Round"), first, last);
+    auto* sy = NewAxis(QStringLiteral("Won (%)"), -5, 105);
+    WholeTicks(sy, 100);
+    sy->setTickInterval(25);
+    shareChart->addAxis(sx, Qt::AlignBottom);
+    shareChart->addAxis(sy, Qt::AlignLeft);
+    Attach(shareChart, MarkedLine(p1, s1, c1, 3), sx, sy);
+    Attach(shareChart, MarkedLine(p2, s2, c2, 3), sx, sy);
+    SetChart(shares, shareChart, QStringLiteral("Share of Rounds won so far"));
+    // The names beside the lines, so that the charts keep their height for them.
+    shareChart->legend()->setAlignment(Qt::AlignRight);
+    sx->setTitleVisible(false);
+    shares->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+}
+
+void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                     const PersonColours& colours) {
+    const auto bars = rivalry::TourneyBars(r);
+    const std::int64_t first = bars.empty() ? 1 : bars.front().number;
+    const std::int64_t last = bars.empty() ? 0 : bars.back().number;
+    // Each outcome is one area, its bars drawn as steps up from 0 and back.
+    constexpr double kHalf = 0.4;    // half a bar's width, in Tourneys
+    constexpr double kStub = 0.15;   // the height of a level Tourney's bar
+    std::array<QList<QPointF>, 4> tops;  // Player1's, Player2's, nobody's, in progress
+    QList<QPointF> early, onPoints;
+    double low = -1, high = 1;
+    int won1 = 0, won2 = 0, points1 = 0, points2 = 0, earlyCount = 0;
+    // More than 200 bars are drawn in 200 runs of neighbours, each outcome's
+    // tallest bar of a run as wide as the run: a bar is then a few pixels
+    // across either way, and the fill's cost grows faster than the bars do
+    // (1,500 thin bars took a tenth of a second).
+    constexpr std::size_t kBarRuns = 200;
+    const std::size_t n = bars.size();
+    const std::size_t runs = std::min(n, kBarRuns);
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::size_t from = n * run / runs, to = n * (run + 1) / runs;
+        std::array<double, 4> tallest{};
+        for (std::size_t i = from; i < to; ++i) {
+            const rivalry::TourneyBar& b = bars[i];
+            const std::size_t who = !b.finished ? 3 : b.winner == Outcome::Player1 ? 0 : b.winner == Outcome::Player2 ? 1 : 2;
+            const double h = b.height == 0 ? kStub : b.height;
+            if (std::abs(h) > std::abs(tallest[who])) tallest[who] = h;
+        }
+        const double left = static_cast<double>(bars[from].number) - kHalf, right = static_cast<double>(bars[to - 1].number) + kHalf;
+        for (std::size_t who = 0; who < tops.size(); ++who)
+            if (const double h = tallest[who]; h != 0)
+                tops[who].append({QPointF(left, 0), QPointF(left, h), QPointF(right, h), QPointF(right, 0)});
+    }
+    for (const rivalry::TourneyBar& b : bars) {
+        const double x = static_cast<double>(b.number);
+        const double h = b.height == 0 ? kStub : b.height;
+        low = std::min(low, h);
+        high = std::max(high, h);
+        if (b.early) early.append(QPointF(x, h));
+        if (b.onPoints) onPoints.append(QPointF(x, h));
+        won1 += b.winner == Outcome::Player1;
+        won2 += b.winner == Outcome::Player2;
+        points1 += b.onPoints && b.winner == Outcome::Player1;
+        points2 += b.onPoints && b.winner == Outcome::Player2;
+        earlyCount += b.early;
+    }
+    auto* chart = new QChart;
+    const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
+    auto* x = ItemAxisOf(QStringLiteral("Tourney"), first, last);
+    auto* y = NewAxis(QStringLiteral("Lead in Rounds won"), std::floor(low) - 0.5,
+                      std::ceil(high) + 0.5);
+    WholeTicks(y, high - low + 1, 6);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    const QColor nobody = PersonColours::Nobody();
+    const std::array<QString, 4> names = {p1 + QStringLiteral(" won (above 0)"), p2 + QStringLiteral(" won (below 0)"), QStringLiteral("Nobody (level)"),
+                                          QStringLiteral("In progress")};
+    const std::array<QColor, 4> fills = {colours.Of(p1), colours.Of(p2), nobody, Faded(nobody, 70)};
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        if (tops[i].isEmpty() && i >= 2) continue;  // the two players are always in the legend
+        auto* upper = new QLineSeries;
+        upper->append(QPointF(range.low, 0));
+        upper->append(tops[i]);
+        upper->append(QPointF(range.high, 0));
+        auto* lower = new QLineSeries;
+        lower->append({QPointF(range.low, 0), QPointF(range.high, 0)});
+        auto* area = new QAreaSeries(upper, lower);
+        area->setName(names[i]);
+        area->setColor(fills[i]);
+        area->setBorderColor(fills[i].darker(120));
+        Attach(chart, area, x, y);
+    }
+    // Each mark is one small picture drawn at every point of a line series
+    // without its line (a scatter series would make an item of every point).
+    auto marks = [&](const QString& name, const QList<QPointF>& points, const QPolygonF& shape) {
+        constexpr int kSize = 13;
+        QImage mark(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        mark.fill(Qt::transparent);
+        {
+            QPainter p(&mark);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 1.2));
+            p.setBrush(Qt::white);
+            p.drawPolygon(shape);
+        }
+        auto* s = new QLineSeries;
+        s->setName(name);
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::NoPen);
+        s->setPen(pen);
+        s->setLightMarker(mark);
+        s->setMarkerSize(kSize);
+        s->replace(points);
+        Attach(chart, s, x, y);
+        for (QLegendMarker* m : chart->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
+    };
+    marks(QStringLiteral("Level on Rounds, won on points"), onPoints,
+          QPolygonF({QPointF(6.5, 1), QPointF(12, 6.5), QPointF(6.5, 12), QPointF(1, 6.5)}));
+    marks(QStringLiteral("Closed early"), early, QPolygonF({QPointF(6.5, 1.5), QPointF(12, 11.5), QPointF(1, 11.5)}));
+    auto won = [](const QString& who, int count, int byPoints) {
+        return QStringLiteral("%1 won %2").arg(who).arg(count) +
+               (byPoints > 0 ? QStringLiteral(" (%1 on points)").arg(byPoints) : QString());
+    };
     SetChart(view, chart,
-             QStringLiteral("Tourneys: %1 won %2, %3 won %4; %5 closed early").arg(p1).arg(won1).arg(p2).arg(won2).arg(earlyCount));
+             QStringLiteral("Tourneys: %1, %2; %3 closed early").arg(won(p1, won1, points1), won(p2, won2, points2)).arg(earlyCount));
+    view->setRenderHint(QPainter::Antialiasing, bars.size() <= static_cast<std::size_t>(kSmoothPoints) / 4);
 }
 
 void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
-                   const QString& p2) {
+                   const QString& p2, const PersonColours& colours) {
     auto* chart = new QChart;
     auto* set1 = new QBarSet(p1);
     auto* set2 = new QBarSet(p2);
@@ -257,6 +468,7 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     for (const auto& t : r.tracks)
         AddRow(table, {Q(TrackName(t.race)), QString::number(t.wins1), QString::number(t.wins2), Fixed(t.mean1, 2),
                        Fixed(t.mean2, 2)});
+    MarkHeaders(table, {{1, p1}, {2, p2}, {3, p1}, {4, p2}}, colours);
     // The table is as wide as its columns; the chart has the rest.
     table->resizeColumnsToContents();
     table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth() +
@@ -271,15 +483,16 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     y->setLabelsFont(small);
     auto* x = NewAxis(QStringLiteral("Races won"), 0, most);
     WholeTicks(x, most);
-    set1->setColor(kColour1);
-    set2->setColor(kColour2);
+    set1->setColor(colours.Of(p1));
+    set2->setColor(colours.Of(p2));
     chart->addAxis(y, Qt::AlignLeft);
     chart->addAxis(x, Qt::AlignBottom);
     Attach(chart, series, x, y);
     SetChart(view, chart, QStringLiteral("Races won on each track"));
 }
 
-void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2) {
+void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                 const PersonColours& colours) {
     auto* chart = new QChart;
     auto* set1 = new QBarSet(p1);
     auto* set2 = new QBarSet(p2);
@@ -289,8 +502,8 @@ void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& 
         *set1 << c.mean1;
         *set2 << c.mean2;
     }
-    set1->setColor(kColour1);
-    set2->setColor(kColour2);
+    set1->setColor(colours.Of(p1));
+    set2->setColor(colours.Of(p2));
     for (QBarSet* b : {set1, set2}) b->setLabelColor(Qt::white);
     auto* series = new QBarSeries;
     series->append(set1);
@@ -309,7 +522,8 @@ void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& 
     SetChart(view, chart, QStringLiteral("Mean points per Round in each cup"));
 }
 
-void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const rivalry::SetRounds& set) {
+void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const rivalry::SetRounds& set,
+                    const PersonColours& colours) {
     table->setRowCount(0);
     const auto& rec = r.records;
     for (int p = 0; p < 2; ++p) {
@@ -339,9 +553,11 @@ void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const riv
     mark(QStringLiteral("Lowest Round total"), rec.lowest, QString());
     mark(QStringLiteral("Closest Round"), rec.closest, QStringLiteral(" apart"));
     for (int p = 0; p < 2; ++p) mark(QStringLiteral("Best cup"), rec.players[static_cast<std::size_t>(p)].bestCup, QString());
+    MarkNames(table, 1, colours);
 }
 
-void FillHeadToHeadTab(QTableWidget* table, const rivalry::HeadToHead& h, const QString& p1, const QString& p2) {
+void FillHeadToHeadTab(QTableWidget* table, const rivalry::HeadToHead& h, const QString& p1, const QString& p2,
+                       const PersonColours& colours) {
     table->setRowCount(0);
     table->setColumnCount(9);
     table->setHorizontalHeaderLabels({QStringLiteral("Difficulty"), QStringLiteral("Rounds"), p1 + QStringLiteral(" won"),
@@ -355,14 +571,37 @@ void FillHeadToHeadTab(QTableWidget* table, const rivalry::HeadToHead& h, const 
     };
     for (const auto& f : h.byDifficulty) row(Q(f.difficulty), f);
     row(QStringLiteral("All together"), h.together);
+    MarkHeaders(table, {{2, p1}, {3, p2}, {5, p1}, {6, p2}, {7, p1}, {8, p2}}, colours);
 }
 
-void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings) {
+QString EloExplanation() {
+    return QStringLiteral(
+               "An Elo rating weighs each Round by whom it was won against. Everyone starts at %1; after a Round "
+               "the winner takes from the loser K = %2 times (score - expected score), where the score is 1 for a win, "
+               "0.5 for a draw and 0 for a loss, and a player rated 400 above the other is expected to win ten Rounds "
+               "to one. Beating a stronger player gains more than beating a weaker one, so a player with fewer wins "
+               "can be rated higher. Trend: the change over the player's last %3 Rounds.")
+        .arg(rivalry::kEloStart)
+        .arg(rivalry::kEloK)
+        .arg(rivalry::kTrendRounds);
+}
+
+void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings,
+                    const PersonColours& colours) {
     table->setRowCount(0);
     int rank = 0;
-    for (const auto& p : ratings)
-        AddRow(table, {QString::number(++rank), Q(p.name), Fixed(p.rating), QString::number(p.rounds),
-                       QString::number(p.wins), QString::number(p.draws), QString::number(p.losses)});
+    for (const auto& p : ratings) {
+        const double trend = rivalry::RatingTrend(p);
+        AddRow(table, {QString::number(++rank), Q(p.name), Fixed(p.rating), (trend > 0 ? QStringLiteral("+") : QString()) + Fixed(trend),
+                       QString::number(p.rounds), QString::number(p.wins), QString::number(p.draws), QString::number(p.losses)});
+    }
+    MarkNames(table, 1, colours);
+    const QString elo = EloExplanation();
+    table->setToolTip(elo);
+    table->setWhatsThis(elo);
+    for (int column : {2, 3})
+        if (QTableWidgetItem* h = table->horizontalHeaderItem(column)) h->setToolTip(elo);
+    view->setToolTip(elo);
     auto* chart = new QChart;
     std::size_t longest = 1;
     for (const auto& p : ratings) longest = std::max(longest, p.trend.size());
@@ -387,7 +626,7 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
             high = std::max(high, p.trend[k].rating);
         }
         points += p.trend.size();
-        Attach(chart, Line(Q(p.name), line), x, y);
+        Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2), x, y);
     }
     y->setRange(low - 10, high + 10);
     WholeTicks(y, high - low + 20, 6);

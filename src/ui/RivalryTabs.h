@@ -4,7 +4,9 @@
 // Player Set on show, replacing what the tab showed before. Only the Ratings
 // tab is drawn for every Player Set at once.
 
+#include <QColor>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "rivalry/Rivalry.h"
@@ -14,23 +16,55 @@ class QTableWidget;
 
 namespace tt::ui {
 
+// Each person's colour on every tab, chart, table and saved picture: their
+// slot (rivalry::PersonSlots) among everyone the screen was given.
+class PersonColours {
+public:
+    explicit PersonColours(const std::vector<std::string>& people = {});
+    QColor Of(const QString& name) const;
+    // The colour of nobody: drawn Rounds, level Tourneys.
+    static QColor Nobody();
+
+private:
+    std::map<std::string, int> slots_;
+};
+
 // The notes above the tabs: Rounds won and drawn, and a history's baseline.
 QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r);
 
-// Rounds: each Round's two totals and the running share of Rounds won.
-void DrawRoundsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2);
-// Tourneys: each Tourney's lead in Rounds won; played to ten, closed early or in progress.
-void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2);
+// A Round's values as hovering or the keyboard shows them: "Round 12,
+// 2026-05-01 20:00:00: Bob 130, Ann 100".
+QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QString& p2);
+
+// Form: each player's last ten results as a strip of W, D, L (a win in their
+// colour) and the run they are on, as rich text for the header.
+QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours);
+
+// Rounds: each Round's two totals on one chart (a long series as its moving
+// average over faint points, unless `rawLines`), the running share of Rounds
+// won on the other.
+void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRivalry& r, const QString& p1,
+                   const QString& p2, const PersonColours& colours, bool rawLines);
+// Tourneys: a bar a Tourney in its winner's colour, as high as the lead in
+// Rounds won; marks for Tourneys won on points and closed early.
+void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                     const PersonColours& colours);
 // Tracks: races won on each track in the chart; races won and mean points in the table.
 void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
-                   const QString& p2);
+                   const QString& p2, const PersonColours& colours);
 // Cups: mean points per Round in each cup.
-void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2);
+void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                 const PersonColours& colours);
 // Records: each player's streaks, then the Rounds that hold a record.
-void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const rivalry::SetRounds& set);
+void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const rivalry::SetRounds& set,
+                    const PersonColours& colours);
 // Head to head: the two names at every difficulty, and all together.
-void FillHeadToHeadTab(QTableWidget* table, const rivalry::HeadToHead& h, const QString& p1, const QString& p2);
-// Ratings: everyone's rating in the table, the best eight's trends in the chart.
-void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings);
+void FillHeadToHeadTab(QTableWidget* table, const rivalry::HeadToHead& h, const QString& p1, const QString& p2,
+                       const PersonColours& colours);
+// Ratings: everyone's rating and trend in the table, the best eight's trends in the chart.
+void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings,
+                    const PersonColours& colours);
+// What an Elo rating is, for the Ratings tab's tooltips.
+QString EloExplanation();
 
 }  // namespace tt::ui

@@ -11,43 +11,13 @@
 
 #include "history/Replay.h"
 #include "rivalry/Rivalry.h"
+#include "SplitRounds.h"
 #include "support/Rounds.h"
 
 namespace tt::rivalry {
 namespace {
 
 using testing_support::MakeRound;
-
-recording::RoundEntry Split(const std::string& p1, const std::string& p2, const std::string& difficulty, int k) {
-    std::array<std::pair<int, int>, kRaces> races{};
-    for (int r = 1; r <= kRaces; ++r) races[static_cast<std::size_t>(r - 1)] = r <= k ? std::pair{9, 6} : std::pair{6, 9};
-    return MakeRound(p1, p2, difficulty, races);
-}
-
-std::string When(int i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "2026-01-%02d %02d:%02d:00", 1 + i / 1440, (i / 60) % 24, i % 60);
-    return text;
-}
-
-constexpr int kClose = -1;  // in a list of k: an early close here
-
-// A history of Rounds "split k" (and early closes), replayed.
-SetRounds Set(const std::string& p1, const std::string& p2, const std::string& difficulty, const std::vector<int>& ks,
-              int firstMinute = 0, std::optional<store::PlayerSetFile> baseline = std::nullopt) {
-    history::History h{PlayerSetKey(p1, p2, difficulty), baseline, baseline ? When(firstMinute) : "", {}};
-    int minute = firstMinute;
-    for (int k : ks) {
-        ++minute;
-        if (k == kClose)
-            h.events.push_back({history::EventKind::Close, When(minute), {}, 0, {}});
-        else
-            h.events.push_back({history::EventKind::Round, When(minute), Split(p1, p2, difficulty, k), 0, {}});
-    }
-    auto replayed = history::Replay(h);
-    if (!replayed) throw std::runtime_error(replayed.error().message);
-    return FromHistory(h, *replayed);
-}
 
 // Round by Round facts of one Player Set.
 struct RoundCase {
@@ -250,7 +220,7 @@ TEST_P(BaselineTourney, AsWorkedOutByHand) {
     const SetRivalry r = Analyse(Set("Bob", "Ann", "Easy", c.ks, 0, file));
     EXPECT_EQ(r.rounds.size(), 7u);
     EXPECT_EQ(r.wins2, 7);
-    // The last Tourney listed holds the history's Rounds; numbered 1, it is the only one.
+    // The last Tourney listed holds the history's Rounds.
     ASSERT_FALSE(r.tourneys.empty());
     const auto* t = &r.tourneys.back();
     EXPECT_EQ(t->number, c.number);
@@ -262,6 +232,24 @@ TEST_P(BaselineTourney, AsWorkedOutByHand) {
     EXPECT_EQ(t->points2, c.points2);
     EXPECT_EQ(t->finished, c.finished);
     EXPECT_EQ(t->winner, c.winner);
+    // Closed before the first Round, Tourney 1 is listed as the file held it:
+    // Bob 3 to 0 in Rounds, 432 to 288 in points, closed early and his.
+    ASSERT_EQ(r.tourneys.size(), c.number == 1 ? 1u : 2u);
+    if (c.number == 2) {
+        const TourneyResult& closed = r.tourneys.front();
+        EXPECT_EQ(closed.number, 1);
+        EXPECT_EQ(closed.roundsBefore, 3);
+        EXPECT_EQ(closed.rounds, 0);
+        EXPECT_EQ(closed.wins1, 3);
+        EXPECT_EQ(closed.wins2, 0);
+        EXPECT_EQ(closed.points1, 3 * 144);
+        EXPECT_EQ(closed.points2, 3 * 96);
+        EXPECT_TRUE(closed.finished);
+        EXPECT_TRUE(closed.early);
+        EXPECT_EQ(closed.winner, Outcome::Player1);
+        EXPECT_EQ(closed.when, When(1));  // the close's date
+        EXPECT_EQ(r.records.players[0].longestTourneys.length, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,7 +161,7 @@ TEST_F(Form3MenuTest, RivalryOpensItsScreenFromItsModule) {
     watch.start();
     rivalry->trigger();  // returns once the screen is closed
     EXPECT_EQ(title, QStringLiteral("Rivalry"));
-    EXPECT_EQ(charts, 5);
+    EXPECT_EQ(charts, 6);  // Rounds has two: the totals and the share won
 }
 
 // File > "Music" off: the music stops, no screen tries to play (so no music

@@ -3,26 +3,40 @@
 // and the tab on show is saved as PNG and PDF.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QImage>
 #include <QLabel>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
 #include <gtest/gtest.h>
 
 #include <random>
+#include <map>
 #include <set>
 
 #include "history/Keeper.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
+#include "RivalryHistories.h"
 #include "support/Rounds.h"
 #include "ui/RivalryScreen.h"
 
@@ -30,49 +44,8 @@ namespace tt::ui {
 namespace {
 
 using testing_support::MakeRound;
-
-class Folder {
-public:
-    Folder() : data(std::filesystem::path(dir.path().toStdString())) {
-        EXPECT_TRUE(data.EnsureFolders().ok());
-        EXPECT_TRUE(store::EnsureSetList(data).ok());
-    }
-    // A Player Set's history written whole, with the file it replays to.
-    void Write(const history::History& h) {
-        auto replayed = history::Replay(h);
-        ASSERT_TRUE(replayed.ok());
-        ASSERT_TRUE(store::ReplacePlayerSet(data, h.key, *replayed->file).ok());
-        ASSERT_TRUE(store::AddEntry(data, store::SetupList::Keys, h.key).ok());
-        ASSERT_TRUE(history::WriteNewHistory(data, h).ok());
-    }
-    QTemporaryDir dir;
-    store::DataFolder data;
-};
-
-history::History Rounds(int count) {
-    std::mt19937 rng(16);
-    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
-    std::optional<store::PlayerSetFile> file;
-    for (int i = 0; i < count; ++i) {
-        std::array<std::pair<int, int>, kRaces> races{};
-        for (auto& race : races) {
-            do race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
-            while (race.first == race.second);
-        }
-        char when[32];
-        std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + i / 1000 % 12, 1 + i / 40 % 25, 10 + i / 60 % 12, i % 60);
-        const auto round = MakeRound("Bob", "Ann", "Easy", races);
-        h.events.push_back({history::EventKind::Round, when, round, 0, {}});
-        // An early close wherever a Tourney is decided.
-        file = file ? recording::FoldRound(*file, round) : recording::FirstRoundFile(round);
-        const auto fig = recording::CurrentFiguresOf(*file, h.key);
-        if (IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins), static_cast<int>(file->currentRounds))) {
-            h.events.push_back({history::EventKind::Close, when, {}, 0, fig});
-            file = recording::CloseEarly(*file, fig);
-        }
-    }
-    return h;
-}
+using testing_support::RivalryFolder;
+using testing_support::RivalryRounds;
 
 // How many different colours a picture has, up to a few.
 int Colours(const QImage& image) {
@@ -106,7 +79,7 @@ std::size_t PointsOf(QChartView* view, int series) {
 }
 
 TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
-    Folder f;
+    RivalryFolder f;
     history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
     h.events.push_back({history::EventKind::Round, "2026-05-01 20:00:00", MakeRound("Bob", "Ann", "Easy", 130, 100), 0, {}});
     f.Write(h);
@@ -114,6 +87,24 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
     ASSERT_EQ(screen.sets->count(), 1);
     ExpectEveryTabDrawn(screen);
     EXPECT_EQ(PointsOf(screen.roundsChart, 0), 1u);
+    // One Round sits inside the frame, with its markers shown, and the axis
+    // runs to no Round 2.
+    auto* x = static_cast<QValueAxis*>(screen.roundsChart->chart()->axes(Qt::Horizontal).at(0));
+    EXPECT_EQ(x->min(), 0.5);
+    EXPECT_EQ(x->max(), 1.5);
+    EXPECT_TRUE(static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0))->pointsVisible());
+    auto* y = static_cast<QValueAxis*>(screen.sharesChart->chart()->axes(Qt::Vertical).at(0));
+    EXPECT_LT(y->min(), 0);
+    EXPECT_GT(y->max(), 100);
+    EXPECT_TRUE(screen.savePng->isEnabled());
+    EXPECT_FALSE(screen.rawLines->isEnabled()) << "one Round has no mean to replace";
+    // The form strip: Bob's one win in his colour, Ann's one loss.
+    const QString form = screen.form->text();
+    EXPECT_TRUE(form.contains(QStringLiteral("background-color:%1; color:white\">&nbsp;W&nbsp;").arg(screen.Colours().Of(QStringLiteral("Bob")).name())))
+        << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("won the last Round")));
+    EXPECT_TRUE(form.contains(QStringLiteral("&nbsp;L&nbsp;")));
+    EXPECT_TRUE(form.contains(QStringLiteral("lost the last Round")));
     // One Round: Bob's 130 is the highest total.
     bool found = false;
     for (int r = 0; r < screen.recordsTable->rowCount(); ++r)
@@ -130,8 +121,8 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
 }
 
 TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
-    Folder f;
-    f.Write(Rounds(10000));
+    RivalryFolder f;
+    f.Write(RivalryRounds(10000));
     auto st = history::ReadHistoryState(f.data, "Bob&Ann(Easy)");
     ASSERT_TRUE(st.ok()) << st.error().message;
     ASSERT_EQ(st->agreement, history::Agreement::Agree);
@@ -158,14 +149,143 @@ TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
     }
     EXPECT_EQ(high, high1);
     EXPECT_EQ(low, low1);
-    auto* share = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(2));
+    auto* share = static_cast<QXYSeries*>(screen.sharesChart->chart()->series().at(0));
     EXPECT_NEAR(share->at(share->count() - 1).y(), r.rounds.back().share1, 1e-9);
+    // Over the faint points, the mean of each player's last ten Rounds.
+    auto* mean = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(2));
+    EXPECT_EQ(mean->name(), QStringLiteral("Bob (mean of 10)"));
+    double last10 = 0;
+    for (std::size_t i = r.rounds.size() - 10; i < r.rounds.size(); ++i) last10 += r.rounds[i].total1 / 10.0;
+    EXPECT_NEAR(mean->at(mean->count() - 1).y(), last10, 1e-9);
+    // On request, the lines Round by Round in place of the means.
+    screen.rawLines->setChecked(true);
+    ASSERT_EQ(screen.roundsChart->chart()->series().size(), 2);
+    EXPECT_EQ(screen.roundsChart->chart()->series().at(0)->name(), QStringLiteral("Bob"));
+    EXPECT_EQ(screen.roundsChart->chart()->series().at(0)->type(), QAbstractSeries::SeriesTypeLine);
     auto* rating = static_cast<QXYSeries*>(screen.ratingsChart->chart()->series().at(0));
     EXPECT_EQ(rating->at(rating->count() - 1).x(), 10000);  // after the last Round
 }
 
+TEST(RivalryScreenTest, DrawsEveryChartForFiveRounds) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(5));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    ExpectEveryTabDrawn(screen);
+    EXPECT_EQ(PointsOf(screen.roundsChart, 0), 5u);
+    EXPECT_EQ(PointsOf(screen.sharesChart, 1), 5u);
+    // The keyboard moves along the Rounds: Right starts at the first, End goes to the last.
+    const auto sets = rivalry::ReadSets(f.data);
+    const rivalry::SetRivalry r = rivalry::Analyse(sets.front());
+    auto expected = [&](std::size_t i) {
+        return QStringLiteral("Round %1, %2: Bob %3, Ann %4")
+            .arg(i + 1)
+            .arg(QString::fromStdString(r.rounds[i].when))
+            .arg(r.rounds[i].total1)
+            .arg(r.rounds[i].total2);
+    };
+    screen.tabs->setCurrentIndex(0);
+    screen.roundsChart->setFocus();
+    QTest::keyClick(screen.roundsChart, Qt::Key_Right);
+    EXPECT_EQ(screen.roundValue->text(), expected(0));
+    QTest::keyClick(screen.roundsChart, Qt::Key_Right);
+    EXPECT_EQ(screen.roundValue->text(), expected(1));
+    QTest::keyClick(screen.roundsChart, Qt::Key_End);
+    QTest::keyClick(screen.roundsChart, Qt::Key_Right);  // stays on the last
+    EXPECT_EQ(screen.roundValue->text(), expected(4));
+    QTest::keyClick(screen.sharesChart, Qt::Key_Left);
+    EXPECT_EQ(screen.roundValue->text(), expected(3));
+    ASSERT_EQ(screen.ratingsTable->rowCount(), 2);
+}
+
+// With nothing to draw, every tab gives way to one sentence and nothing can be saved.
+TEST(RivalryScreenTest, NoRoundsSaysSoOnEveryTabAndSavesNothing) {
+    RivalryFolder none;
+    RivalryFolder baselineOnly;  // a history of no Round yet
+    baselineOnly.Write({"Bob&Ann(Easy)", recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 100, 90)),
+                        "2026-04-01 19:00:00", {}});
+    for (RivalryFolder* f : {&none, &baselineOnly}) {
+        RivalryScreen screen(nullptr, rivalry::ReadSets(f->data));
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        for (int i = 0; i < screen.tabs->count(); ++i) {
+            screen.tabs->setCurrentIndex(i);
+            EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.empty));
+            EXPECT_TRUE(screen.empty->isVisible());
+            EXPECT_EQ(screen.empty->text(), QStringLiteral("Record a Round to see the rivalry."));
+            EXPECT_FALSE(screen.savePng->isEnabled());
+            EXPECT_FALSE(screen.savePdf->isEnabled());
+        }
+    }
+}
+
+// Every chart draws a person in the one colour: the Player Set's charts and
+// the ratings of everyone, whichever Player Set is on show.
+TEST(RivalryScreenTest, EachPersonHasOneColourOnEveryChart) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(60, false));
+    history::History cy{"Cy&Bob(Hard)", std::nullopt, "", {}};
+    for (int i = 0; i < 3; ++i)
+        cy.events.push_back({history::EventKind::Round, "2026-06-01 20:0" + std::to_string(i) + ":00",
+                             MakeRound("Cy", "Bob", "Hard", 100 + 10 * i, 110), 0, {}});
+    f.Write(cy);
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    ASSERT_EQ(screen.sets->count(), 2);
+    const std::map<QString, QColor> expected = {{QStringLiteral("Ann"), screen.Colours().Of(QStringLiteral("Ann"))},
+                                                {QStringLiteral("Bob"), screen.Colours().Of(QStringLiteral("Bob"))},
+                                                {QStringLiteral("Cy"), screen.Colours().Of(QStringLiteral("Cy"))}};
+    std::set<QRgb> distinct;
+    for (const auto& [name, colour] : expected) distinct.insert(colour.rgb());
+    EXPECT_EQ(distinct.size(), 3u) << "three people, three colours";
+    // The person a series belongs to: its name starts with theirs.
+    auto personOf = [&](const QString& series) -> QString {
+        for (const auto& [name, colour] : expected)
+            if (series == name || series.startsWith(name + QLatin1Char(' '))) return name;
+        return {};
+    };
+    for (int set = 0; set < 2; ++set) {
+        screen.sets->setCurrentIndex(set);
+        int checked = 0;
+        for (QChartView* view : screen.Charts())
+            for (QAbstractSeries* series : view->chart()->series()) {
+                std::vector<std::pair<QString, QColor>> drawn;
+                if (auto* area = qobject_cast<QAreaSeries*>(series)) drawn.emplace_back(area->name(), area->color());
+                else if (auto* dots = qobject_cast<QScatterSeries*>(series)) drawn.emplace_back(dots->name(), dots->color());
+                else if (auto* line = qobject_cast<QLineSeries*>(series)) drawn.emplace_back(line->name(), line->pen().color());
+                else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+                    for (QBarSet* b : bars->barSets()) drawn.emplace_back(b->label(), b->color());
+                for (const auto& [name, colour] : drawn) {
+                    const QString who = personOf(name);
+                    if (who.isEmpty()) continue;
+                    EXPECT_EQ(QColor(colour.rgb()), expected.at(who)) << name.toStdString() << " on " << view->objectName().toStdString();
+                    ++checked;
+                }
+            }
+        // Rounds (2 + 2 means), shares 2, Tourneys 2, Tracks 2, Cups 2, Ratings 3 at least.
+        EXPECT_GE(checked, 13) << set;
+    }
+}
+
+// The early-close mark is on the Tourneys closed early and no other: none
+// when every Tourney went to ten, one a close when each was closed once decided.
+TEST(RivalryScreenTest, OnlyTourneysClosedEarlyAreMarkedSo) {
+    for (bool closeEarly : {false, true}) {
+        RivalryFolder f;
+        const history::History h = RivalryRounds(300, closeEarly);
+        f.Write(h);
+        const auto closes = std::count_if(h.events.begin(), h.events.end(),
+                                          [](const history::Event& e) { return e.kind == history::EventKind::Close; });
+        EXPECT_EQ(closes > 0, closeEarly);
+        RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+        QXYSeries* early = nullptr;
+        for (QAbstractSeries* s : screen.tourneysChart->chart()->series())
+            if (s->name() == QStringLiteral("Closed early")) early = static_cast<QXYSeries*>(s);
+        ASSERT_NE(early, nullptr);
+        EXPECT_EQ(early->count(), closes) << closeEarly;
+    }
+}
+
 TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
-    Folder f;
+    RivalryFolder f;
     history::History h{"Bob&Ann(Easy)", recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 100, 90)),
                        "2026-04-01 19:00:00", {}};
     h.events.push_back({history::EventKind::Round, "2026-05-01 20:00:00", MakeRound("Bob", "Ann", "Easy", 90, 100), 0, {}});
@@ -175,34 +295,68 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Round:")));
 }
 
+// The text of a PDF as pdftotext (poppler-utils) reads it; empty when it cannot.
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
-    Folder f;
-    f.Write(Rounds(30));
+    RivalryFolder f;
+    f.Write(RivalryRounds(60));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     screen.tabs->setCurrentIndex(2);
+    // The default: the Player Set and the tab, in the pictures or documents folder.
+    EXPECT_EQ(screen.DefaultSavePath(QStringLiteral("png")),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).filePath(QStringLiteral("Bob&Ann(Easy) - Tracks.png")));
+    EXPECT_EQ(screen.DefaultSavePath(QStringLiteral("pdf")),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Bob&Ann(Easy) - Tracks.pdf")));
     const QString png = f.dir.filePath(QStringLiteral("tracks.png"));
-    const QString pdf = f.dir.filePath(QStringLiteral("tracks.pdf"));
     ASSERT_TRUE(screen.SaveCurrent(png));
-    ASSERT_TRUE(screen.SaveCurrent(pdf));
+    EXPECT_EQ(screen.notice->text(), QStringLiteral("Saved as ") + png);
     const QImage saved(png);
-    EXPECT_EQ(saved.size(), screen.tabs->currentWidget()->size() * screen.devicePixelRatio());
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_GT(bytes.size(), 2000);
+    EXPECT_EQ(saved.width(), 2 * screen.tabs->currentWidget()->width());  // at twice the pixels
+    EXPECT_GT(Colours(saved), 8);
     EXPECT_FALSE(screen.SaveCurrent(f.dir.filePath(QStringLiteral("no/such/folder/x.png"))));
+    EXPECT_EQ(screen.notice->text(), QStringLiteral("Saved as ") + png) << "a failed save leaves the notice";
+
+    // A PDF's header, legends and tables are text: every series of every chart
+    // on the tab, the table's rows, the names, the difficulty and the period.
+    const QString dates = QStringLiteral("All 60 Rounds, 2026-01-01 to 2026-01-02");
+    struct Tab {
+        int index;
+        QStringList words;
+    };
+    for (const Tab& t : {Tab{0, {QStringLiteral("Bob each Round"), QStringLiteral("Ann each Round"), QStringLiteral("Bob (mean of 10)"),
+                                 QStringLiteral("Ann (mean of 10)"), QStringLiteral("Share of Rounds won so far")}},
+                         Tab{2, {QStringLiteral("Races won on each track"), QStringLiteral("Bob mean"), QStringLiteral("Ann mean")}},
+                         Tab{6, {QStringLiteral("Rating"), QStringLiteral("Trend"), QStringLiteral("across every Player Set")}}}) {
+        screen.tabs->setCurrentIndex(t.index);
+        QApplication::processEvents();
+        const QString pdf = f.dir.filePath(QStringLiteral("tab%1.pdf").arg(t.index));
+        ASSERT_TRUE(screen.SaveCurrent(pdf));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+        const QString text = PdfText(pdf);
+        if (text.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        const QString title = QStringLiteral("Bob v Ann (Easy): ") + screen.tabs->tabText(t.index).remove(QLatin1Char('&'));
+        for (const QString& word : QStringList{title, dates} + t.words)
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not in the PDF of tab " << t.index << ":\n" << text.toStdString();
+    }
 
     QTest::keyClick(&screen, Qt::Key_Escape);
     EXPECT_FALSE(screen.isVisible());
 }
 
 TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
-    Folder f;
-    f.Write(Rounds(5));
+    RivalryFolder f;
+    f.Write(RivalryRounds(5));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     screen.show();
     QApplication::setActiveWindow(&screen);

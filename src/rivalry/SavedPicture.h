@@ -1,0 +1,23 @@
+#pragma once
+// What a saved picture of the Rivalry screen says about itself: its default
+// file name and the period its header names.
+
+#include <string>
+
+#include "rivalry/Rivalry.h"
+
+namespace tt::rivalry {
+
+// `name` with every character a file name may not hold, or that a file
+// manager takes for something else (/ \ : * ? " < > | and control
+// characters), turned into '_'; "_" when nothing is left.
+std::string SafeFileName(const std::string& name);
+
+// "<Player Set> - <tab>.<suffix>", made safe: "Bob&Ann(Easy) - Ratings.png".
+std::string SavedFileName(const std::string& key, const std::string& tab, const std::string& suffix);
+
+// The Rounds a Player Set's figures cover: "All 300 Rounds, 2026-01-01 to
+// 2026-03-04", "1 Round, 2026-05-01", "No Rounds yet".
+std::string PeriodOf(const SetRounds& set);
+
+}  // namespace tt::rivalry

@@ -1,0 +1,136 @@
+// What the Rivalry charts draw beyond the raw figures, worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include "SplitRounds.h"
+#include "rivalry/ChartFigures.h"
+
+namespace tt::rivalry {
+namespace {
+
+TEST(RivalryChartFigures, ItemAxisIsPaddedHalfAnItem) {
+    struct Case {
+        std::int64_t first, last;
+        double low, high;
+    };
+    for (const Case& c : {Case{1, 1, 0.5, 1.5}, Case{3, 7, 2.5, 7.5}, Case{1, 0, 0.5, 1.5}}) {
+        const AxisRange a = ItemAxis(c.first, c.last);
+        EXPECT_EQ(a.low, c.low) << c.first << ".." << c.last;
+        EXPECT_EQ(a.high, c.high) << c.first << ".." << c.last;
+    }
+}
+
+TEST(RivalryChartFigures, MovingAverageOfTheLastValues) {
+    struct Case {
+        std::vector<double> values;
+        int window;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {{}, 10, {}},
+        {{120}, 10, {120}},
+        // (1), (1+2)/2, (1+2+3)/3, then (2+3+4)/3, (3+4+5)/3, (4+5+6)/3
+        {{1, 2, 3, 4, 5, 6}, 3, {1, 1.5, 2, 3, 4, 5}},
+        {{4, 8, 6}, 1, {4, 8, 6}},
+    };
+    for (const Case& c : cases) {
+        const auto got = MovingAverage(c.values, c.window);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
+    }
+    // Twelve Round totals of 100 then 130 twice: the window of ten holds 8 x 100 + 2 x 130.
+    std::vector<double> totals(10, 100);
+    totals.insert(totals.end(), {130, 130});
+    EXPECT_NEAR(MovingAverage(totals).back(), 106, 1e-12);
+}
+
+TEST(RivalryChartFigures, TourneysAsTheyWereDecided) {
+    std::vector<int> ks;
+    for (int i = 0; i < 5; ++i) ks.insert(ks.end(), {10, 5});  // 1: 5 to 5, 1185:1215, Ann's on points
+    ks.insert(ks.end(), {16, 16, kClose});                     // 2: Bob 2 to 0, closed early, 288:192
+    ks.insert(ks.end(), {8, kClose});                          // 3: one drawn Round, closed early: nobody's
+    ks.insert(ks.end(), {5});                                  // 4: Ann 1 to 0, in progress
+    const auto bars = TourneyBars(Analyse(Set("Bob", "Ann", "Easy", ks)));
+    ASSERT_EQ(bars.size(), 4u);
+    struct Expected {
+        Outcome winner;
+        std::int64_t roundsLead, pointsLead;
+        bool onPoints, early, finished;
+        double height;
+    };
+    const Expected expected[] = {
+        {Outcome::Player2, 0, -30, true, false, true, -0.5},
+        {Outcome::Player1, 2, 96, false, true, true, 2},
+        {Outcome::Drawn, 0, 0, false, true, true, 0},
+        {Outcome::Drawn, -1, -18, false, false, false, -1},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const TourneyBar& b = bars[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(b.number, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(b.winner, e.winner) << i;
+        EXPECT_EQ(b.roundsLead, e.roundsLead) << i;
+        EXPECT_EQ(b.pointsLead, e.pointsLead) << i;
+        EXPECT_EQ(b.onPoints, e.onPoints) << i;
+        EXPECT_EQ(b.early, e.early) << i;
+        EXPECT_EQ(b.finished, e.finished) << i;
+        EXPECT_EQ(b.height, e.height) << i;
+    }
+}
+
+TEST(RivalryChartFigures, TourneysPlayedToTenAreNeverMarkedEarly) {
+    // Three Tourneys of ten, none closed: Bob 10 to 0; 5 to 5 and Ann's on points; ten drawn Rounds.
+    std::vector<int> ks;
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < 10; ++i) ks.push_back(t == 0 ? 16 : t == 1 ? (i % 2 ? 5 : 10) : 8);
+    const auto bars = TourneyBars(Analyse(Set("Bob", "Ann", "Easy", ks)));
+    ASSERT_EQ(bars.size(), 3u);
+    for (const TourneyBar& b : bars) {
+        EXPECT_TRUE(b.finished);
+        EXPECT_FALSE(b.early) << b.number;
+    }
+    EXPECT_EQ(bars[0].height, 10);
+    EXPECT_TRUE(bars[1].onPoints);
+    // Ten drawn Rounds: level on Rounds and on points, nobody's.
+    EXPECT_EQ(bars[2].winner, Outcome::Drawn);
+    EXPECT_FALSE(bars[2].onPoints);
+    EXPECT_EQ(bars[2].height, 0);
+}
+
+TEST(RivalryChartFigures, TrendOverTheLastTenRounds) {
+    PersonRating p;
+    EXPECT_EQ(RatingTrend(p), 0);  // no Rounds, no trend
+    // Fewer than ten Rounds: from the start rating.
+    p.trend = {{"a", 1512}, {"b", 1500}, {"c", 1490}};
+    EXPECT_NEAR(RatingTrend(p), -10, 1e-12);
+    // Twelve Rounds rated 1501..1512: the last ten run from after the second (1502).
+    p.trend.clear();
+    for (int i = 1; i <= 12; ++i) p.trend.push_back({"x", 1500.0 + i});
+    EXPECT_NEAR(RatingTrend(p), 10, 1e-12);
+    // One Round between newcomers: the winner gains 12, the loser loses 12.
+    const auto ratings = Ratings({Set("Bob", "Ann", "Easy", {16})});
+    ASSERT_EQ(ratings.size(), 2u);
+    EXPECT_NEAR(RatingTrend(ratings[0]), 12, 1e-12);
+    EXPECT_NEAR(RatingTrend(ratings[1]), -12, 1e-12);
+}
+
+TEST(RivalryChartFigures, EachPersonKeepsOneColourSlot) {
+    // FNV-1a of the UTF-8 name, by hand: "Bob" 0xebcba174, "Ann" 0x77b5f6b8,
+    // "Cy" 0x4fd9d5d1, "Dee" 0x2d5e83e5, "Eve" 0xc0a6e665; modulo 10: 0, 0, 3, 9, 9.
+    EXPECT_EQ(NameSlot("Bob"), 0);
+    EXPECT_EQ(NameSlot("Ann"), 0);
+    EXPECT_EQ(NameSlot("Cy"), 3);
+    EXPECT_EQ(NameSlot("Dee"), 9);
+    // Without a clash a name keeps its own slot, whoever else is shown.
+    EXPECT_EQ(PersonSlots({"Bob", "Cy"}), (std::map<std::string, int>{{"Bob", 0}, {"Cy", 3}}));
+    // Clashes: the later name in byte order takes the next free slot, round the palette.
+    EXPECT_EQ(PersonSlots({"Bob", "Ann"}), (std::map<std::string, int>{{"Ann", 0}, {"Bob", 1}}));
+    EXPECT_EQ(PersonSlots({"Eve", "Dee", "Cy", "Bob", "Ann"}),
+              (std::map<std::string, int>{{"Ann", 0}, {"Bob", 1}, {"Cy", 3}, {"Dee", 9}, {"Eve", 2}}));
+    // Everyone in the sets once, in the order first met.
+    EXPECT_EQ(People({Set("Bob", "Ann", "Easy", {16}), Set("Cy", "Bob", "Hard", {16})}),
+              (std::vector<std::string>{"Bob", "Ann", "Cy"}));
+}
+
+}  // namespace
+}  // namespace tt::rivalry
