@@ -317,6 +317,29 @@ Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key
     return st->replayed.rounds.back();
 }
 
+Result<std::optional<LastOfAll>> LastRoundOfAll(const store::DataFolder& folder) {
+    std::optional<LastOfAll> last;
+    std::int64_t lastWritten = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
+        const std::string key = entry.path().filename().string();
+        if (key == HistoryTemp(folder).filename() || key == ImportJournalPath(folder).filename() ||
+            !store::IsPlainFileName(key))
+            continue;
+        auto st = ReadHistoryState(folder, key);
+        if (!st || st->replayed.rounds.empty()) continue;
+        const RoundRow& round = st->replayed.rounds.back();
+        const std::int64_t written = store::StampOf(entry.path()).mtime;
+        if (!last || round.when > last->round.when || (round.when == last->round.when && written > lastWritten)) {
+            last = LastOfAll{key, round};
+            lastWritten = written;
+        }
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return Error{"Could not look into " + HistoryFolder(folder).string() + ": " + ec.message()};
+    return last;
+}
+
 Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::string& when) {
     const std::string notUndone = "The Round was not undone: ";
     auto p = Prepare(key, when);

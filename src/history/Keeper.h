@@ -66,6 +66,17 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
 // The last Round of the history, which Keeper::UndoLastRound would take away.
 Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key);
 
+// The Round an undo takes back, found from the histories themselves: of every
+// Player Set's last standing Round, the one recorded latest (on equal dates
+// and times, the one whose history was written last). Nothing when no
+// history holds a Round. A history that cannot be read is passed over here:
+// its own screens say what is wrong with it.
+struct LastOfAll {
+    std::string key;
+    RoundRow round;
+};
+Result<std::optional<LastOfAll>> LastRoundOfAll(const store::DataFolder& folder);
+
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the
 // next change to it need not read and replay its whole history; that memory is

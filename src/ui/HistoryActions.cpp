@@ -36,18 +36,25 @@ void UndoLast(QWidget* window, history::Keeper& keeper, const std::function<void
               const WriteBlocked& blocked) {
     if (Refused(window, blocked)) return;
     const store::DataFolder& data = keeper.Folder();
-    auto last = store::ReadLastSet(data);
-    if (!last || !last->has_value()) {
-        Tell(window, QStringLiteral("No Round has been recorded yet."));
+    // The last Round as the histories tell it (a crash may have kept Listc from naming it).
+    auto last = history::LastRoundOfAll(data);
+    if (!last) {
+        Tell(window, QStringLiteral("There is nothing to undo: ") + Q(last.error().message));
         return;
     }
-    const auto& set = **last;
-    const std::string key = PlayerSetKey(set.player1, set.player2, set.difficulty);
-    auto round = history::LastRound(data, key);
-    if (!round) {
-        Tell(window, QStringLiteral("There is nothing to undo: ") + Q(round.error().message));
+    if (!last->has_value()) {
+        auto listed = store::ReadLastSet(data);
+        if (listed && listed->has_value()) {
+            const auto& set = **listed;
+            Tell(window, QStringLiteral("There is nothing to undo: There is no Round of %1 in its history.")
+                             .arg(Q(PlayerSetKey(set.player1, set.player2, set.difficulty))));
+        } else {
+            Tell(window, QStringLiteral("No Round has been recorded yet."));
+        }
         return;
     }
+    const std::string key = (*last)->key;
+    const history::RoundRow* round = &(*last)->round;
     const QString question = QStringLiteral("Undo the last Round of %1, recorded %2?\n\n%3")
                                  .arg(Q(key), Q(round->when), Q(recording::ResultLine(round->entry)));
     if (!AskYesNo(window, question, QStringLiteral("&Undo Round"))) return;

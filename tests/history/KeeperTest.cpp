@@ -239,6 +239,38 @@ TEST_F(KeeperTest, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWrit
     EXPECT_NE(r.error().message.find("disagrees with its history"), std::string::npos) << r.error().message;
 }
 
+// Undo's Round comes from the histories: Listc, which a crash can leave
+// unwritten, is not asked.
+TEST_F(KeeperTest, TheLastRoundOfAllIsTheLatestStandingRoundOfAnyHistory) {
+    auto lastOfAll = [&]() -> std::string {
+        auto last = LastRoundOfAll(folder);
+        EXPECT_TRUE(last.ok());
+        if (!last.ok() || !last->has_value()) return "none";
+        return (*last)->key + " " + std::to_string((*last)->round.number) + " " + (*last)->round.when;
+    };
+    EXPECT_EQ(lastOfAll(), "none");
+    const auto zoe = [](int t1, int t2) { return MakeRound("Zoë", "Ann", "Easy", t1, t2); };
+    ASSERT_TRUE(keeper.RecordRound(R(90, 54), "2026-06-01 12:00:00").ok());
+    ASSERT_TRUE(keeper.RecordRound(zoe(90, 54), "2026-06-01 12:05:00").ok());
+    std::filesystem::remove(folder.SetupFile("Listc"));  // as a cut between List and Listc leaves it
+    EXPECT_EQ(lastOfAll(), "Zoë&Ann(Easy) 1 2026-06-01 12:05:00");
+    ASSERT_TRUE(keeper.RecordRound(R(54, 90), "2026-06-01 12:10:00").ok());
+    EXPECT_EQ(lastOfAll(), "Bob&Ann(Easy) 2 2026-06-01 12:10:00");
+    // Undone, the Player Set's Round before it is older than the other's.
+    ASSERT_TRUE(keeper.UndoLastRound(kKey, "2026-06-01 12:11:00").ok());
+    EXPECT_EQ(lastOfAll(), "Zoë&Ann(Easy) 1 2026-06-01 12:05:00");
+    ASSERT_TRUE(keeper.UndoLastRound("Zoë&Ann(Easy)", "2026-06-01 12:12:00").ok());
+    EXPECT_EQ(lastOfAll(), "Bob&Ann(Easy) 1 2026-06-01 12:00:00");
+    // The same date and time: the history written last.
+    ASSERT_TRUE(keeper.RecordRound(zoe(70, 71), "2026-06-01 12:00:00").ok());
+    SetModified(HistoryPath(folder, kKey), 1'000'000'000LL * 1'800'000'000);
+    SetModified(HistoryPath(folder, "Zoë&Ann(Easy)"), 1'000'000'000LL * 1'800'000'001);
+    EXPECT_EQ(lastOfAll(), "Zoë&Ann(Easy) 1 2026-06-01 12:00:00");
+    // A history that cannot be read is passed over.
+    WriteBytes(HistoryPath(folder, "Zoë&Ann(Easy)"), "damaged\r\n");
+    EXPECT_EQ(lastOfAll(), "Bob&Ann(Easy) 1 2026-06-01 12:00:00");
+}
+
 TEST_F(KeeperTest, AFailedFileWriteTakesTheHistoryLineBackOut) {
     Record(80, 64);
     Record(64, 80);
