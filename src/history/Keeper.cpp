@@ -32,6 +32,13 @@ struct Keeper::Prepared {
 
 namespace {
 
+// Whether a name in Data/History is a Player Set's history (not a temporary
+// or the record of an import).
+bool IsHistoryName(const store::DataFolder& folder, const std::string& name) {
+    return name != HistoryTemp(folder).filename() && name != ImportJournalPath(folder).filename() &&
+           store::IsPlainFileName(name);
+}
+
 // The player-set file as the replay has it.
 Status WriteReplayed(const store::DataFolder& folder, std::string_view key, const std::optional<store::PlayerSetFile>& file) {
     if (!file) return store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), nullptr);
@@ -256,9 +263,7 @@ void Keeper::ReconcileAll() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(HistoryFolder(folder_), ec)) {
         const std::string key = entry.path().filename().string();
-        if (key == HistoryTemp(folder_).filename() || key == ImportJournalPath(folder_).filename() ||
-            !store::IsPlainFileName(key))
-            continue;
+        if (!IsHistoryName(folder_, key)) continue;
         const store::FileStamp history = store::StampOf(entry.path());
         const store::FileStamp file = store::StampOf(folder_.PlayerSetPath(key));
         if (!history.exists) continue;
@@ -323,9 +328,7 @@ Result<std::optional<LastOfAll>> LastRoundOfAll(const store::DataFolder& folder)
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
         const std::string key = entry.path().filename().string();
-        if (key == HistoryTemp(folder).filename() || key == ImportJournalPath(folder).filename() ||
-            !store::IsPlainFileName(key))
-            continue;
+        if (!IsHistoryName(folder, key)) continue;
         auto st = ReadHistoryState(folder, key);
         if (!st || st->replayed.rounds.empty()) continue;
         const RoundRow& round = st->replayed.rounds.back();
