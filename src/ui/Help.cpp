@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "ui/AboutBox.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 namespace {
@@ -28,12 +29,6 @@ QString Keys(const QList<QKeySequence>& sequences) {
     QStringList keys;
     for (const QKeySequence& k : sequences) keys << k.toString(QKeySequence::NativeText);
     return keys.join(QStringLiteral(", "));
-}
-
-// A window no larger than the screen it opens on allows.
-void FitToScreen(QWidget* window, QSize wanted) {
-    if (const QScreen* screen = window->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    window->resize(wanted);
 }
 
 }  // namespace
@@ -99,7 +94,7 @@ ShortcutsBox::ShortcutsBox(const QList<ShortcutRow>& rows, QWidget* parent) : QD
     int width = 0;
     for (int c = 0; c < 3; ++c) width += table->columnWidth(c);
     const int height = table->horizontalHeader()->height() + table->verticalHeader()->length();
-    FitToScreen(this, QSize(width + 80, height + 110));
+    FitToScreen(*this, QSize(width + 80, height + 110));
 }
 
 QString ManualSource() { return QStringLiteral("qrc:/help/manual.html"); }
@@ -145,7 +140,7 @@ ManualWindow::ManualWindow(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bar);
     layout->addWidget(text, 1);
     layout->addWidget(buttons);
-    FitToScreen(this, QSize(720, 640));
+    FitToScreen(*this, QSize(720, 640));
 }
 
 bool ManualWindow::FindNext(bool backwards) {

@@ -18,6 +18,7 @@
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "ui/Help.h"
 #include "ui/HistoryScreen.h"
 #include "ui/RivalryScreen.h"
 
@@ -31,7 +32,7 @@ std::string Shown(const QRect& r) {
 
 // Shows `window` and checks that it and every button it shows lie within the
 // available area of its screen.
-void ExpectWithinScreen(QWidget& window) {
+void ExpectWithinScreen(QWidget& window, int buttonsAtLeast = 3) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
@@ -46,7 +47,7 @@ void ExpectWithinScreen(QWidget& window) {
         EXPECT_TRUE(room.contains(at)) << window.windowTitle().toStdString() << ", "
                                        << button->text().toStdString() << ": " << Shown(at) << " on " << Shown(room);
     }
-    EXPECT_GE(buttons, 3) << "the buttons were looked for";
+    EXPECT_GE(buttons, buttonsAtLeast) << "the buttons were looked for";
     // A part scrolls only when the screen has no room to show it whole: the
     // window is then as large as the screen lets it be that way.
     for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
@@ -89,6 +90,19 @@ TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
         screen.tabs->setCurrentIndex(tab);
         ExpectWithinScreen(screen);
     }
+}
+
+TEST(WindowFit, TheManual) {
+    ManualWindow manual;
+    ExpectWithinScreen(manual, 1);
+}
+
+TEST(WindowFit, TheKeyboardShortcutsWithALongList) {
+    QList<ShortcutRow> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({QStringLiteral("File"), QStringLiteral("Something to do number %1").arg(i), QStringLiteral("Ctrl+Shift+%1").arg(i)});
+    ShortcutsBox box(rows);
+    ExpectWithinScreen(box, 1);
 }
 
 }  // namespace
