@@ -17,8 +17,10 @@
 #include "history/Csv.h"
 #include "history/Import.h"
 #include "history/Keeper.h"
+#include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/FaultHook.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -119,6 +121,57 @@ TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
                 takenBack, all, completed);
     EXPECT_GT(takenBack, 0);
     EXPECT_GT(completed, 0);
+}
+
+// Whatever write of an import fails, what the person is told is what the
+// next start shows: told not imported, the folder is as it was; told imported
+// (with or without a warning), the next start has all of it.
+TEST(Import, WhatIsToldWhateverWriteFailsIsWhatTheNextStartShows) {
+    const std::string csv = SampleExport();
+    TempFolder wholeTmp;
+    auto whole = Prepared(wholeTmp.path());
+    int steps = 0;
+    {
+        testing_support::FaultHook count([&](store::FileStep, const std::filesystem::path&) {
+            ++steps;
+            return 0;
+        });
+        ASSERT_TRUE(ImportCsv(whole, csv).ok());
+    }
+    const Files after = Snapshot(whole);
+    ASSERT_GT(steps, 20);
+    int toldFailed = 0, toldWithWarning = 0;
+    for (int failing = 1; failing <= steps; ++failing) {
+        SCOPED_TRACE("step " + std::to_string(failing) + " of " + std::to_string(steps) + " fails");
+        TempFolder tmp;
+        auto folder = Prepared(tmp.path());
+        const Files before = Snapshot(folder);
+        Result<ImportSummary> told = Error{""};
+        {
+            int step = 0;
+            testing_support::FaultHook fail([&](store::FileStep, const std::filesystem::path&) {
+                return ++step == failing ? EIO : 0;
+            });
+            told = ImportCsv(folder, csv);
+        }
+        // Told not imported, nothing is left behind even before a restart.
+        if (!told) {
+            EXPECT_EQ(Snapshot(folder), before) << "left behind by: " << told.error().message;
+        }
+        // The next start.
+        store::RemoveLeftoverTemporaries(folder);
+        ASSERT_TRUE(FinishCutShortImport(folder).ok());
+        const Files now = Snapshot(folder);
+        if (!told) {
+            ++toldFailed;
+            EXPECT_EQ(now, before) << "told not imported: " << told.error().message;
+        } else {
+            toldWithWarning += !told->warning.empty();
+            EXPECT_EQ(now, after) << "told imported" << (told->warning.empty() ? "" : ": " + told->warning);
+        }
+    }
+    EXPECT_GT(toldFailed, 0);
+    EXPECT_GT(toldWithWarning, 0);
 }
 
 TEST(Import, CancelledLeavesTheFolderAsItWas) {
