@@ -92,6 +92,29 @@ TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
     }
 }
 
+// Another Player Set's charts can ask for more room (the Tourneys' key grows
+// with Tourneys won on points): where the screen has it, the window grows
+// rather than scrolling.
+TEST_F(WindowFitTest, TheRivalryScreenAfterChoosingALargerPlayerSet) {
+    history::Keeper keeper(data);
+    for (int tourney = 0; tourney < 3; ++tourney)
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(keeper
+                            .RecordRound(testing_support::MakeRound("Cy", "Dee", "Hard", i % 2 ? 90 : 60, i % 2 ? 40 : 70),
+                                         "2026-11-02 20:" + std::to_string(10 + tourney * 10 + i) + ":00")
+                            .ok());
+    RivalryScreen screen(nullptr, rivalry::ReadSets(data));
+    ASSERT_EQ(screen.sets->count(), 2);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    screen.sets->setCurrentIndex(1);
+    for (int tab = 0; tab < screen.tabs->count(); ++tab) {
+        SCOPED_TRACE(screen.tabs->tabText(tab).toStdString());
+        screen.tabs->setCurrentIndex(tab);
+        ExpectWithinScreen(screen);
+    }
+}
+
 TEST(WindowFit, TheManual) {
     ManualWindow manual;
     ExpectWithinScreen(manual, 1);
