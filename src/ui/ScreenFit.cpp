@@ -36,14 +36,6 @@ void FitToScreen(QWidget& window, QSize preferred) {
     window.resize(preferred.expandedTo(window.sizeHint()).boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
 }
 
-void GrowToFit(QWidget& window) {
-    const QScreen* screen = window.screen();
-    if (!screen) return;
-    const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
-    const QSize wanted = window.size().expandedTo(window.sizeHint().boundedTo(room));
-    if (wanted != window.size()) window.resize(wanted);
-}
-
 QScrollArea* Scrolling(QWidget* content, QWidget* parent) {
     auto* area = new ScrollingArea(parent);
     area->setFrameShape(QFrame::NoFrame);

@@ -92,9 +92,9 @@ TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
     }
 }
 
-// Another Player Set's charts can ask for more room (the Tourneys' key grows
-// with Tourneys won on points): where the screen has it, the window grows
-// rather than scrolling.
+// Another Player Set chosen after opening (one whose Tourneys were won on
+// points, so the Tourneys' key is longer): the window and its buttons stay
+// within the screen on every tab.
 TEST_F(WindowFitTest, TheRivalryScreenAfterChoosingALargerPlayerSet) {
     history::Keeper keeper(data);
     for (int tourney = 0; tourney < 3; ++tourney)
