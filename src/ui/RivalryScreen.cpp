@@ -164,7 +164,10 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(next, &QShortcut::activated, this, [this] { tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count()); });
     connect(previous, &QShortcut::activated, this,
             [this] { tabs->setCurrentIndex((tabs->currentIndex() + tabs->count() - 1) % tabs->count()); });
-    connect(sets, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
+    connect(sets, &QComboBox::currentIndexChanged, this, [this] {
+        Fill();
+        GrowToFit(*this);  // another Player Set's tables may ask for more room
+    });
     connect(savePng, &QPushButton::clicked, this, [this] { Save(QStringLiteral("png")); });
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

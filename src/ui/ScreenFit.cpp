@@ -1,5 +1,8 @@
 #include "ui/ScreenFit.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
@@ -22,6 +25,13 @@ public:
         const int frame = 2 * frameWidth();
         return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + QSize(frame, frame);
     }
+
+protected:
+    // What it holds asked for other room: so does the area, of the window.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::event(e);
+    }
 };
 
 }  // namespace
@@ -34,6 +44,16 @@ void FitToScreen(QWidget& window, QSize preferred) {
     }
     const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
     window.resize(preferred.expandedTo(window.sizeHint()).boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
+}
+
+void GrowToFit(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    // The layouts first take in what changed, so the window's wish is up to date.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
+    const QSize wanted = window.size().expandedTo(window.sizeHint().boundedTo(room));
+    if (wanted != window.size()) window.resize(wanted);
 }
 
 QScrollArea* Scrolling(QWidget* content, QWidget* parent) {

@@ -18,6 +18,10 @@ namespace tt::ui {
 // Call it once the window's layout is set.
 void FitToScreen(QWidget& window, QSize preferred);
 
+// Makes a window larger where what it now holds asks for more room and the
+// screen has it, so that nothing scrolls that need not; never smaller.
+void GrowToFit(QWidget& window);
+
 // `content` in a frameless scroll area that stretches it over its whole
 // width and height while there is room, and scrolls it when there is not.
 // It asks the window for room to show the content whole.

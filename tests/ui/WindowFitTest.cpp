@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -14,8 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "history/Csv.h"
 #include "history/Keeper.h"
 #include "rivalry/ReadSets.h"
+#include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
 #include "ui/Help.h"
@@ -60,6 +63,12 @@ void ExpectWithinScreen(QWidget& window, int buttonsAtLeast = 3) {
     }
 }
 
+struct TempFolderData {
+    QTemporaryDir dir;
+    store::DataFolder data{dir.path().toStdString()};
+    TempFolderData() { (void)data.EnsureFolders(), (void)store::EnsureSetList(data); }
+};
+
 class WindowFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,18 +101,23 @@ TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
     }
 }
 
-// Another Player Set chosen after opening (one whose Tourneys were won on
-// points, so the Tourneys' key is longer): the window and its buttons stay
-// within the screen on every tab.
-TEST_F(WindowFitTest, TheRivalryScreenAfterChoosingALargerPlayerSet) {
-    history::Keeper keeper(data);
-    for (int tourney = 0; tourney < 3; ++tourney)
-        for (int i = 0; i < 10; ++i)
-            ASSERT_TRUE(keeper
-                            .RecordRound(testing_support::MakeRound("Cy", "Dee", "Hard", i % 2 ? 90 : 60, i % 2 ? 40 : 70),
-                                         "2026-11-02 20:" + std::to_string(10 + tourney * 10 + i) + ":00")
-                            .ok());
-    RivalryScreen screen(nullptr, rivalry::ReadSets(data));
+// Another Player Set chosen after opening on one of a single Round: 300
+// Rounds (an export of them, imported) whose Tracks table needs wider columns.
+// The window grows where the screen has room, rather than scrolling
+// sideways, and stays within the screen on every tab.
+TEST(WindowFit, TheRivalryScreenAfterChoosingALargerPlayerSet) {
+    TempFolderData first, second;
+    ASSERT_TRUE(history::Keeper(first.data)
+                    .RecordRound(testing_support::MakeRound("Cy", "Dee", "Hard", 51, 62), "2025-01-01 19:00:00")
+                    .ok());
+    QFile csv(QStringLiteral(TT_UI_FIXTURES "/bob-ann-300-rounds.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    auto imported = history::ImportCsv(second.data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    ASSERT_TRUE(imported.ok()) << imported.error().message;
+    auto sets = rivalry::ReadSets(first.data);
+    for (auto& s : rivalry::ReadSets(second.data)) sets.push_back(std::move(s));
+    RivalryScreen screen(nullptr, std::move(sets));
     ASSERT_EQ(screen.sets->count(), 2);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
