@@ -164,7 +164,9 @@ RoundRecord ReadRecord(Checker& in, int first, const PlayerSetFile& f, bool fill
 }  // namespace
 
 bool IsPlayerName(std::string_view name) {
-    return name != kEmptyMark && IsPlainFileName(name) && name.find_first_of("&()") == std::string_view::npos;
+    // A byte-order mark at its start would be taken off the file's first line on reading.
+    return name != kEmptyMark && IsPlainFileName(name) && name.find_first_of("&()") == std::string_view::npos &&
+           !name.starts_with("\xEF\xBB\xBF");
 }
 
 std::optional<std::string> PlayerNameFault(std::string_view name) {
@@ -177,6 +179,7 @@ std::optional<std::string> PlayerNameFault(std::string_view name) {
         if (ch == '/' || ch == '\\' || ch == '&' || ch == '(' || ch == ')') return std::string("a name may not hold ") + ch;
     }
     if (name.size() > 255) return "a name may not be longer than 255 bytes";
+    if (name.starts_with("\xEF\xBB\xBF")) return "a name may not begin with a byte-order mark";
     return "a name must be UTF-8 text";
 }
 

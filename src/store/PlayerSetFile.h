@@ -94,8 +94,9 @@ struct PlayerSetFile {
 // A name a player can have. It stands in the player-set file, the lists and
 // the key, so it is a plain file name (IsPlainFileName: not empty, not "." or
 // "..", no "/", "\" or control character, valid UTF-8, at most 255 bytes),
-// not "0" (which ends a list and marks an empty record), and holds no "&",
-// "(" or ")" (which part the key).
+// not "0" (which ends a list and marks an empty record), holds no "&",
+// "(" or ")" (which part the key), and does not begin with a byte-order mark
+// (which reading takes off a file's first line).
 bool IsPlayerName(std::string_view name);
 // Why `name` is not a player's name, worded to follow a name's box ("a name may
 // not hold &"); nothing when it is one. IsPlayerName is true exactly when this

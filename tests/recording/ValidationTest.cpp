@@ -230,6 +230,7 @@ TEST_F(ValidationTest, EveryRedFieldCarriesTheReasonsOfTheChecksThatMarkedIt) {
         {"a key too long", names(tooLong, tooLong + "b"),
          {{"Player 1", "the names are too long together for a file name"},
           {"Player 2", "the names are too long together for a file name"}}},
+        {"a byte-order mark first", names("\xEF\xBB\xBF" "Bob", "Ann"), {{"Player 1", "a name may not begin with a byte-order mark"}}},
         {"not UTF-8", names("Zo\xEB", "Ann"),
          {{"Player 1", "a name must be UTF-8 text"}}},
         {"a Player 2 as Player 1", names("Ann", "Cid"), {{"Player 1", "already recorded as a Player 2 name"}}},
