@@ -225,7 +225,8 @@ TEST(CheckedFile, AGoodFileDrawsAsBeforeAndABadOneSaysWhichLineAndRule) {
         {2, PlayerSetFile().Tourneys("-1").Lines(), "Line 3: -1 is below 0 (Tourneys played)."},
         {1, PlayerSetFile().Line(133, "2147483648").Lines(), "Line 133: 2147483648 is above 2147483647 (Rounds won)."},
         {3, PlayerSetFile().Current(11).Lines(), "Line 14: 11 is above 10 (Rounds of the current Tourney)."},
-        {5, PlayerSetFile().Line(1, "\xEF\xBB\xBF" "Ann").Lines(), "Line 15: Round record 1 names \"Ann\", who is neither player."},
+        // A byte-order mark left at the start of the name (one more than reading takes off).
+        {5, PlayerSetFile().Line(1, "\xEF\xBB\xBF" "Ann").Lines(), "Line 1: Player1's name \"\xEF\xBB\xBF" "Ann\" cannot be a player's name."},
     };
     for (const auto& c : cases) {
         const PageDrawing d = DrawCheckedRecordSet(c.index, c.lines, c.index == 3);
