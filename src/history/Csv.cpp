@@ -103,8 +103,8 @@ bool IsNumber(std::string_view s, int& value) {
     return s.size() == 1 || s[0] != '0';
 }
 
-// A Player Set's name is a file name, and a file name has at most 255 bytes.
-constexpr std::size_t kLongestKey = 255;
+// A Player Set's name is a file name.
+constexpr std::size_t kLongestKey = store::kLongestFileName;
 
 // Why a row's names and difficulty cannot make a Player Set (the entry screen
 // refuses the same); nothing when they can.

@@ -48,29 +48,34 @@ private:
     std::optional<Event> last_;
 };
 
+// A parser whose events are kept as the replay needs them.
+struct ReplayReader {
+    std::optional<Compacting> compacting;
+    HistoryParser parser{[this](Event&& e, std::size_t) { return compacting->Add(std::move(e)); }};
+    ReplayReader() { compacting.emplace(parser); }
+    Result<ParsedHistory> Finish() {
+        auto parsed = parser.Finish();
+        if (parsed) parsed->history.events = compacting->Take();
+        return parsed;
+    }
+};
+
 }  // namespace
 
 Result<ParsedHistory> ParseHistoryForReplay(std::string_view bytes) {
-    std::optional<Compacting> compacting;
-    HistoryParser parser([&](Event&& e, std::size_t) { return compacting->Add(std::move(e)); });
-    compacting.emplace(parser);
-    if (Status s = parser.Feed(bytes); !s) return Error{s.message()};
-    auto parsed = parser.Finish();
-    if (!parsed) return parsed;
-    parsed->history.events = compacting->Take();
-    return parsed;
+    ReplayReader reader;
+    if (Status s = reader.parser.Feed(bytes); !s) return Error{s.message()};
+    return reader.Finish();
 }
 
 Result<std::optional<ParsedHistory>> ReadHistoryFile(const fs::path& path) {
-    std::optional<Compacting> compacting;
-    HistoryParser parser([&](Event&& e, std::size_t) { return compacting->Add(std::move(e)); });
-    compacting.emplace(parser);
-    auto present = store::ReadPiecesIfPresent(path, kMaxHistoryBytes, [&](std::string_view piece) { return parser.Feed(piece); });
+    ReplayReader reader;
+    auto present = store::ReadPiecesIfPresent(path, kMaxHistoryBytes,
+                                              [&reader](std::string_view piece) { return reader.parser.Feed(piece); });
     if (!present) return present.error();
     if (!*present) return std::optional<ParsedHistory>{};
-    auto parsed = parser.Finish();
+    auto parsed = reader.Finish();
     if (!parsed) return parsed.error();
-    parsed->history.events = compacting->Take();
     return std::optional<ParsedHistory>{std::move(parsed).value()};
 }
 

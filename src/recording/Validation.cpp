@@ -10,7 +10,6 @@ namespace tt::recording {
 
 namespace {
 
-constexpr std::size_t kLongestFileName = 255;  // bytes, as IsPlainFileName takes them
 
 // Why a name or the difficulty is no entry: it is empty or still reads its placeholder.
 std::string Unfilled(const std::string& text, std::string_view placeholder) {
@@ -70,7 +69,7 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         const std::string key = PlayerSetKey(form.player1, form.player2, form.difficulty);
         if (!store::IsPlainFileName(key)) {
             unsafe = true;
-            const std::string why = key.size() > kLongestFileName
+            const std::string why = key.size() > store::kLongestFileName
                                         ? "the names are too long together for a file name"
                                         : "the names are not valid UTF-8 text";
             v.player1Red.Add(why);

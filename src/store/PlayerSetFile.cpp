@@ -178,7 +178,8 @@ std::optional<std::string> PlayerNameFault(std::string_view name) {
         if (c < 0x20 || c == 0x7F) return "a name may not hold a control character";
         if (ch == '/' || ch == '\\' || ch == '&' || ch == '(' || ch == ')') return std::string("a name may not hold ") + ch;
     }
-    if (name.size() > 255) return "a name may not be longer than 255 bytes";
+    if (name.size() > kLongestFileName)
+        return "a name may not be longer than " + std::to_string(kLongestFileName) + " bytes";
     if (name.starts_with("\xEF\xBB\xBF")) return "a name may not begin with a byte-order mark";
     return "a name must be UTF-8 text";
 }

@@ -298,7 +298,7 @@ bool IsSymbolicLink(const fs::path& path) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+    if (name.empty() || name == "." || name == ".." || name.size() > kLongestFileName) return false;
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;

@@ -87,8 +87,12 @@ std::string EncodeLines(const std::vector<std::string>& lines);
 // as Windows-1252 and converted to UTF-8.
 std::string DecodeLine(std::string_view raw);
 
+// The longest name a file may have, in bytes.
+inline constexpr std::size_t kLongestFileName = 255;
+
 // A name that can stand as one file inside a folder: not empty, not "." or
-// "..", no "/" or "\", no control character, valid UTF-8, at most 255 bytes.
+// "..", no "/" or "\", no control character, valid UTF-8, at most
+// kLongestFileName bytes.
 bool IsPlainFileName(std::string_view name);
 
 }  // namespace tt::store

@@ -43,6 +43,12 @@ Files Snapshot(const store::DataFolder& f) {
     return all;
 }
 
+// What the program's next start does with a folder an import was cut short in.
+void NextStart(const store::DataFolder& folder) {
+    store::RemoveLeftoverTemporaries(folder);
+    ASSERT_TRUE(FinishCutShortImport(folder).ok());
+}
+
 store::DataFolder Prepared(const std::filesystem::path& where) {
     store::DataFolder f(where);
     EXPECT_TRUE(f.EnsureFolders().ok() && store::EnsureSetList(f).ok());
@@ -105,7 +111,7 @@ TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
         // What the next start does.
         const bool cutShort = store::FileExists(ImportJournalPath(folder));
         const bool wasCommitted = cutShort && ReadBytes(ImportJournalPath(folder)).find("\r\ncommitted\r\n") != std::string::npos;
-        ASSERT_TRUE(FinishCutShortImport(folder).ok());
+        NextStart(folder);
         const Files now = Snapshot(folder);
         if (now == before) {
             ++none;
@@ -158,9 +164,7 @@ TEST(Import, WhatIsToldWhateverWriteFailsIsWhatTheNextStartShows) {
         if (!told) {
             EXPECT_EQ(Snapshot(folder), before) << "left behind by: " << told.error().message;
         }
-        // The next start.
-        store::RemoveLeftoverTemporaries(folder);
-        ASSERT_TRUE(FinishCutShortImport(folder).ok());
+        NextStart(folder);
         const Files now = Snapshot(folder);
         if (!told) {
             ++toldFailed;
