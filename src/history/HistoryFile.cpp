@@ -78,6 +78,8 @@ std::string_view KindName(EventKind kind) {
         case EventKind::Undo: return "undo";
         case EventKind::Correct: return "correct";
         case EventKind::Delete: return "delete";
+        case EventKind::Revert: return "revert";
+        case EventKind::Redo: return "redo";
     }
     return "";
 }
@@ -155,6 +157,10 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
     } else if (kind == "undo") {
         if (f.size() != 2) return "an undo line holds 2 fields";
         e.kind = EventKind::Undo;
+    } else if (kind == "revert" || kind == "redo") {
+        if (h.version < 2) return "a " + std::string(kind) + " line needs version 2 of the history";
+        if (f.size() != 2) return "a " + std::string(kind) + " line holds 2 fields";
+        e.kind = kind == "revert" ? EventKind::Revert : EventKind::Redo;
     } else if (kind == "delete") {
         if (f.size() != 3) return "a delete line holds 3 fields";
         e.kind = EventKind::Delete;
@@ -222,8 +228,14 @@ bool ParseEntriesText(std::string_view text, recording::RoundEntry& e) {
     return text.empty();
 }
 
-std::string HeaderLine(std::string_view key) {
-    return Join({std::string(kHeaderTitle), std::string(kFormatVersion), Escape(key)});
+std::string HeaderLine(std::string_view key, int version) {
+    return Join({std::string(kHeaderTitle), std::to_string(version), Escape(key)});
+}
+
+int VersionNeeded(const History& h) {
+    for (const auto& e : h.events)
+        if (IsUndoRedo(e.kind)) return 2;
+    return h.version;
 }
 
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when) {
@@ -252,13 +264,15 @@ std::string EventLine(const Event& e) {
                              std::to_string(e.figures.p2Wins) + " " + std::to_string(e.figures.p1Points) + " " +
                              std::to_string(e.figures.p2Points));
             break;
-        case EventKind::Undo: break;
+        case EventKind::Undo:
+        case EventKind::Revert:
+        case EventKind::Redo: break;
     }
     return Join(fields);
 }
 
 std::string EncodeHistory(const History& h) {
-    std::string out = HeaderLine(h.key);
+    std::string out = HeaderLine(h.key, VersionNeeded(h));
     if (h.baseline) out += BaselineLine(*h.baseline, h.baselineWhen);
     for (const auto& e : h.events) out += EventLine(e);
     return out;
@@ -273,7 +287,11 @@ Status HistoryParser::Line(std::string_view line) {
     if (!header_) {
         const auto f = SplitTabs(line);
         if (f.size() != 3 || f[0] != kHeaderTitle) return Error{where() + "it is not a history file"};
-        if (f[1] != kFormatVersion) return Error{where() + "its version " + std::string(f[1].substr(0, 20)) + " is not known"};
+        int version = 0;
+        if (!ParseSmall(f[1], version) || version < kFirstVersion || version > kFormatVersion)
+            return Error{where() + "its version " + std::string(f[1].substr(0, 20)) + " is not known"};
+        parsed_.history.version = version;
+        scratch_.version = version;
         if (!Unescape(f[2], parsed_.history.key) || parsed_.history.key.empty()) return Error{where() + "no Player Set is named"};
         header_ = true;
         return Status::Ok();

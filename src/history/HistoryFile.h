@@ -14,15 +14,25 @@
 //   undo<TAB><date-time>
 //   correct<TAB><date-time><TAB><n><TAB><Player1><TAB><Player2><TAB><Difficulty><TAB><entries>
 //   delete<TAB><date-time><TAB><n>
+//   revert<TAB><date-time>                                   (version 2)
+//   redo<TAB><date-time>                                     (version 2)
 //
-// The first line names the file's version and its Player Set. A baseline line
+// The first line names the file's version and its Player Set. Version 1 knows
+// the first six kinds of line; version 2 adds revert and redo, and a file is
+// written as version 1 until it holds one of them (a version 1 file is
+// rewritten as version 2 before its first revert is appended). A baseline line
 // follows only for a Player Set whose file existed before its history began:
 // it is a snapshot of that file. <entries> are the 16 races in order, each as
 // "<Player1 entry>:<Player2 entry>", separated by blanks. <n> counts the Rounds
 // of the history from 1 (a baseline's Rounds are not among them). Date-times
 // are local, "YYYY-MM-DD HH:MM:SS". A close line keeps the figures the page
 // showed when the close was made; where it stands among the Rounds is the point
-// at which it was made. In a field, "\" is written "\\", a tab "\t", CR "\r" and
+// at which it was made. An undo takes away the last Round and an early close
+// made after it. Round, close, correct, delete and undo lines are changes: a
+// revert takes back the latest change that still stands, and a redo makes the
+// latest change reverted again, as long as no new change came after it; the
+// last kUndoLimit changes can be taken back. In a field, "\" is written "\\",
+// a tab "\t", CR "\r" and
 // LF "\n".
 //
 // Lines are only ever appended. A last line without its line end was cut short
@@ -41,9 +51,16 @@
 namespace tt::history {
 
 inline constexpr std::string_view kHeaderTitle = "Tolvek Tourney history";
-inline constexpr std::string_view kFormatVersion = "1";
+inline constexpr int kFirstVersion = 1;
+inline constexpr int kFormatVersion = 2;  // the newest this program reads and writes
 
-enum class EventKind { Round, Close, Undo, Correct, Delete };
+// How many of a Player Set's latest changes can be reverted.
+inline constexpr std::size_t kUndoLimit = 100;
+
+enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo };
+
+// A revert or a redo (not a change of its own).
+inline bool IsUndoRedo(EventKind kind) { return kind == EventKind::Revert || kind == EventKind::Redo; }
 
 struct Event {
     EventKind kind = EventKind::Round;
@@ -58,6 +75,7 @@ struct History {
     std::optional<store::PlayerSetFile> baseline;
     std::string baselineWhen;
     std::vector<Event> events;
+    int version = kFirstVersion;  // as the header says
 };
 
 struct ParsedHistory {
@@ -99,8 +117,11 @@ private:
     bool header_ = false;
 };
 
+// The version a history needs: 2 when it holds a revert or a redo.
+int VersionNeeded(const History& history);
+
 // One line with its CR LF.
-std::string HeaderLine(std::string_view key);
+std::string HeaderLine(std::string_view key, int version = kFirstVersion);
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when);
 std::string EventLine(const Event& event);
 // The whole file.

@@ -24,11 +24,13 @@ public:
             last_.reset();
             const EventKind kind = before.kind;
             const int round = before.round;
+            const std::string when = before.when;
             if (kind == EventKind::Correct) {
                 // A correction keeps the Round's place and date: only its entries change.
-                standing_->Apply(kind, round, Event{}, [&before](Event& kept) { kept.entry = std::move(before.entry); });
+                standing_->Apply(kind, round, when, Event{},
+                                 [&before](Event& kept) { kept.entry = std::move(before.entry); });
             } else {
-                standing_->Apply(kind, round, std::move(before), [](Event&) {});
+                standing_->Apply(kind, round, when, std::move(before), [](Event&) {});
             }
         }
         if (auto why = standing_->Check(e)) return why;
@@ -37,7 +39,8 @@ public:
     }
 
     std::vector<Event> Take() {
-        std::vector<Event> events = standing_ ? std::move(standing_->Items()) : std::vector<Event>{};
+        std::vector<Event> events =
+            standing_ ? standing_->TakeAsEvents([](Event&& e) { return std::move(e); }) : std::vector<Event>{};
         if (last_) events.push_back(std::move(*last_));
         return events;
     }

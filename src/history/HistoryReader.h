@@ -1,11 +1,14 @@
 #pragma once
 // A history file read from disk the way the program uses it: piece by piece,
-// never held whole, and kept as its replay needs it. Every undo, correction
-// and deletion is applied as it is read, so what is kept is the Rounds and
-// early closes that still stand, followed by the last event as it was written.
+// never held whole, and kept as its replay needs it. Every change, revert and
+// redo is applied as it is read, so what is kept is the Rounds and early
+// closes that stood before the changes that can still be reverted, those
+// changes, the changes that can be redone, and the last event as it was
+// written.
 // The replay of that history, and its replay without its last event, are the
-// same as those of every line of the file; its memory follows the Rounds that
-// stand, not the events the file holds.
+// same as those of every line of the file, and so are what can be reverted and
+// redone; its memory follows the Rounds that stand, not the events the file
+// holds.
 
 #include <filesystem>
 #include <optional>

@@ -211,11 +211,18 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
     return p;
 }
 
-// After a change that went through: the state now, kept for the next change.
+// After a Round or an early close that went through: the state now, kept for
+// the next change. The new change is the one an undo takes back, and nothing
+// is left to redo.
 void Keeper::Done(Prepared& p, Event e) {
     p.state.history.events.push_back(std::move(e));
     const Event& last = p.state.history.events.back();
     FoldItem(p.state.replayed, {last.kind == EventKind::Close, &last.when, &last.entry});
+    UndoState& undo = p.state.replayed.undo;
+    undo.toRevert = ChangeNote{last.kind, 0, last.when, {}, {}};
+    if (last.kind == EventKind::Round) undo.toRevert->entry = last.entry;
+    undo.toRedo.reset();
+    undo.lastChangeWhen = last.when;
     Remember(std::move(p.state));
 }
 
@@ -351,6 +358,92 @@ Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::strin
     const std::string line = recording::ResultLine(p->state.replayed.rounds.back().entry);
     if (Status s = AppendAndWrite(*p, {EventKind::Undo, when, {}, 0, {}}); !s) return Not(notUndone, s.message());
     return line;
+}
+
+std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_view key, bool redo) {
+    const auto rounds = static_cast<std::int64_t>(now.rounds.size());
+    const std::string of = " of " + std::string(key);
+    switch (c.kind) {
+        case EventKind::Round: return "Round " + std::to_string(redo ? rounds + 1 : rounds) + of;
+        case EventKind::Close: {
+            const std::int64_t played = now.file ? now.file->tourneysPlayed : 0;
+            return "Early Close of Tourney " + std::to_string(redo ? played + 1 : played) + of;
+        }
+        case EventKind::Correct: return "Correction of Round " + std::to_string(c.round) + of;
+        case EventKind::Delete: return "Deletion of Round " + std::to_string(c.round) + of;
+        case EventKind::Undo: return "Removal of Round " + std::to_string(redo ? rounds : rounds + 1) + of;
+        case EventKind::Revert:
+        case EventKind::Redo: break;
+    }
+    return {};
+}
+
+UndoOffers FindUndoOffers(const store::DataFolder& folder) {
+    struct Seen {
+        std::string when;
+        std::int64_t written = 0;
+        bool operator>(const Seen& o) const { return when > o.when || (when == o.when && written > o.written); }
+    };
+    UndoOffers offers;
+    Seen undo, redo, change;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
+        const std::string key = entry.path().filename().string();
+        if (!IsHistoryName(folder, key)) continue;
+        auto st = ReadHistoryState(folder, key);
+        if (!st || st->agreement == Agreement::Disagree) continue;
+        const std::int64_t written = store::StampOf(entry.path()).mtime;
+        const UndoState& u = st->replayed.undo;
+        if (u.toRevert && (!offers.undo || Seen{u.toRevert->when, written} > undo)) {
+            offers.undo = UndoOffer{key, *u.toRevert, ChangeTitle(*u.toRevert, st->replayed, key, false)};
+            undo = {u.toRevert->when, written};
+        }
+        if (u.toRedo && (!offers.redo || Seen{u.toRedo->revertedWhen, written} > redo)) {
+            offers.redo = UndoOffer{key, *u.toRedo, ChangeTitle(*u.toRedo, st->replayed, key, true)};
+            redo = {u.toRedo->revertedWhen, written};
+        }
+        if (Seen{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
+    }
+    // A change made after the latest revert ends what can be redone.
+    if (offers.redo && change > redo) offers.redo.reset();
+    return offers;
+}
+
+Result<UndoneChange> Keeper::Revert(std::string_view key, const std::string& when) {
+    return UndoOrRedo(key, when, false);
+}
+
+Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when) {
+    return UndoOrRedo(key, when, true);
+}
+
+Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string& when, bool redo) {
+    const std::string notDone = redo ? "Nothing was redone: " : "Nothing was undone: ";
+    auto p = Prepare(key, when);
+    if (!p) return Not(notDone, p.error().message);
+    const UndoState& u = p->state.replayed.undo;
+    const std::optional<ChangeNote>& change = redo ? u.toRedo : u.toRevert;
+    if (!change || p->fresh)
+        return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
+    UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
+                      change->entry ? recording::ResultLine(*change->entry) : std::string()};
+    if (p->state.history.version < 2) {
+        // An older history learns the new kinds of line before it is given one.
+        const auto path = HistoryPath(folder_, key);
+        auto bytes = store::ReadBytes(path, kMaxHistoryBytes);
+        if (!bytes) return Not(notDone, bytes.error().message);
+        const std::string oldHeader = HeaderLine(key, p->state.history.version);
+        if (bytes->rfind(oldHeader, 0) != 0) return Not(notDone, "the history of " + std::string(key) + " has changed");
+        bytes->replace(0, oldHeader.size(), HeaderLine(key, 2));
+        memory_.reset();
+        if (auto upgraded = store::ReplaceFile(path, HistoryTemp(folder_), *bytes); !upgraded)
+            return Not(notDone, upgraded.error().message);
+        p->state.history.version = 2;
+        p->size = bytes->size();
+    }
+    if (Status s = AppendAndWrite(*p, {redo ? EventKind::Redo : EventKind::Revert, when, {}, 0, {}}); !s)
+        return Not(notDone, s.message());
+    return done;
 }
 
 Status Keeper::CorrectRound(std::string_view key, int number, const recording::RoundEntry& entry, const std::string& when) {

@@ -77,6 +77,35 @@ struct LastOfAll {
 };
 Result<std::optional<LastOfAll>> LastRoundOfAll(const store::DataFolder& folder);
 
+// A change taken back or made again.
+struct UndoneChange {
+    std::string title;       // "Round 12 of Bob&Ann(Easy)", as ChangeTitle gives it
+    std::string resultLine;  // the Round concerned (empty for an early close)
+};
+
+// What a change is called in File > Undo and File > Redo, after "Undo " or
+// "Redo ": "Round 12 of Bob&Ann(Easy)", "Early Close of Tourney 3 of ...",
+// "Correction of Round 5 of ...", "Deletion of Round 5 of ...", "Removal of
+// Round 12 of ..." (an undo of the old kind). `now` is the Player Set as it
+// stands; `redo` says whether the change is to be redone or reverted.
+std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::string_view key, bool redo);
+
+// What File > Undo and File > Redo would do now, over every Player Set: undo
+// takes back the change made latest among the changes that stand; redo makes
+// again the change reverted latest, as long as no change was made after that
+// revert. Equal times are told apart by which history was written last. A
+// history that cannot be read is passed over here: its own screens say what
+// is wrong with it.
+struct UndoOffer {
+    std::string key;
+    ChangeNote change;
+    std::string title;  // ChangeTitle
+};
+struct UndoOffers {
+    std::optional<UndoOffer> undo, redo;
+};
+UndoOffers FindUndoOffers(const store::DataFolder& folder);
+
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the
 // next change to it need not read and replay its whole history; that memory is
@@ -113,6 +142,13 @@ public:
     // result line of the Round undone.
     Result<std::string> UndoLastRound(std::string_view key, const std::string& when);
 
+    // Takes back the Player Set's latest change that stands (File > Undo), or
+    // makes its latest reverted change again (File > Redo), with a revert or
+    // redo line. Gives what was undone or redone and the result line of the
+    // Round concerned.
+    Result<UndoneChange> Revert(std::string_view key, const std::string& when);
+    Result<UndoneChange> Redo(std::string_view key, const std::string& when);
+
     // Replaces Round `number` (from 1) by `entry`, which must be of the same
     // Player Set, and folds every later Round again.
     Status CorrectRound(std::string_view key, int number, const recording::RoundEntry& entry, const std::string& when);
@@ -134,6 +170,7 @@ private:
     void Done(Prepared& p, Event e);
     void TakeBack(const Prepared& p);
     Status AppendAndWrite(Prepared& p, const Event& e);
+    Result<UndoneChange> UndoOrRedo(std::string_view key, const std::string& when, bool redo);
 
     const store::DataFolder& folder_;
     std::unique_ptr<Remembered> memory_;

@@ -3,8 +3,9 @@
 // player-set file they fold into, from the baseline (or from nothing) with the
 // very functions a recording uses.
 //
-// Undo removes the last Round and any early close made after it (that close
-// was made on that Round's figures). A correction replaces a Round's entries
+// Undo (the old kind) removes the last Round and any early close made after
+// it (that close was made on that Round's figures). A revert takes back the
+// latest change and a redo makes it again (see Standing.h). A correction replaces a Round's entries
 // and keeps its place and date; every later Round is folded again. A deletion
 // removes one Round. An early close stays where it was made, after the same
 // Rounds, and is made again on the figures the Tourney has there: it keeps the
@@ -29,9 +30,28 @@ struct Item {
     const recording::RoundEntry* entry = nullptr;  // a Round's
 };
 
+// A change that a revert would take back or a redo make again.
+struct ChangeNote {
+    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete or Undo
+    int round = 0;                      // Correct, Delete: the Round's number
+    std::string when;                   // when the change was made
+    std::string revertedWhen;           // for a redo: when it was reverted
+    // The Round concerned (not for a close): a Round taken away or put back,
+    // or a corrected Round as the revert or redo leaves it.
+    std::optional<recording::RoundEntry> entry;
+};
+
+// What File > Undo and File > Redo can do to a Player Set.
+struct UndoState {
+    std::optional<ChangeNote> toRevert, toRedo;
+    std::string lastChangeWhen;  // when the latest change (not a revert or a redo) was made
+};
+
 // The Rounds and closes left by the first `eventCount` events (all of them
-// when absent). An event naming a Round that is not there is an error.
-Result<std::vector<Item>> ItemsOf(const History& history, std::optional<std::size_t> eventCount = std::nullopt);
+// when absent), and what can be reverted and redone then. An event naming a
+// Round that is not there is an error.
+Result<std::vector<Item>> ItemsOf(const History& history, std::optional<std::size_t> eventCount = std::nullopt,
+                                  UndoState* undo = nullptr);
 
 struct RoundRow {
     int number = 0;        // from 1
@@ -45,6 +65,7 @@ struct Replayed {
     std::optional<store::PlayerSetFile> file;  // nothing: no Round and no baseline
     std::vector<RoundRow> rounds;
     std::string closedAfterBaseline;           // an early close made before the first Round
+    UndoState undo;
 };
 
 inline bool IsClose(const Item& item) { return item.isClose; }

@@ -1,11 +1,21 @@
 #pragma once
-// What a history's events leave standing: the one rule for undo, correction
-// and deletion, applied event by event. An undo removes the last Round and any
-// early close made after it; a correction replaces a Round's entries and keeps
-// its place and date; a deletion removes one Round; Rounds and closes are
-// added where they come. `Slot` is what is kept for a Round or a close: a
-// pointer into the events (Item) or the event itself.
+// What a history's events leave standing: the one rule for undo, revert, redo,
+// correction and deletion, applied event by event.
+//
+// Rounds and closes are added where they come; a correction replaces a
+// Round's entries and keeps its place and date; a deletion removes one Round;
+// an undo (the old kind) removes the last Round and any early close made after
+// it. Each of these is a change, and the last kUndoLimit changes are kept with
+// what it takes to revert them: a revert takes back the latest change that
+// stands and puts it on the redo stack, a redo makes the latest reverted change
+// again, and any new change empties the redo stack. Reverting a change puts the
+// items back exactly as they were before it, because every change made after
+// it has been reverted first.
+//
+// `Slot` is what is kept for a Round or a close: a pointer into the events
+// (Item) or the event itself.
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +25,20 @@
 namespace tt::history {
 
 inline bool IsClose(const Event& e) { return e.kind == EventKind::Close; }
+
+// A change as the undo and redo stacks keep it.
+template <class Slot>
+struct Kept {
+    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete or Undo
+    int round = 0;                      // Correct, Delete: the Round's number
+    std::string when;                   // when the change was made
+    std::string revertedWhen;           // on the redo stack: when it was reverted
+    std::size_t at = 0;                 // Correct, Delete: the item's place; Undo: where the cut began
+    // The items the change needs that do not stand now. Standing: a
+    // correction's old Round, a deleted Round, the items an undo cut off.
+    // Reverted: a Round or close taken back, a correction's new Round.
+    std::vector<Slot> held;
+};
 
 template <class Slot>
 class Standing {
@@ -30,12 +54,36 @@ public:
         if ((e.kind == EventKind::Correct || e.kind == EventKind::Delete) &&
             (e.round < 1 || static_cast<std::size_t>(e.round) > Rounds()))
             return "there is no Round " + std::to_string(e.round);
+        if (e.kind == EventKind::Revert && applied_.empty()) return std::string("there is no change to revert");
+        if (e.kind == EventKind::Redo && reverted_.empty()) return std::string("there is no change to redo");
         return std::nullopt;
     }
 
-    // Applies an event that passed Check; `slot` stands for it where it is kept.
+    // Applies an event that passed Check; `slot` stands for a Round or close
+    // where it is kept, and `replaceEntry` puts a correction's entries into
+    // the Round it corrects.
     template <class Replace>
-    void Apply(EventKind kind, int round, Slot slot, Replace replaceEntry) {
+    void Apply(EventKind kind, int round, const std::string& when, Slot slot, Replace replaceEntry) {
+        if (kind == EventKind::Revert) {
+            Kept<Slot> k = std::move(applied_.back());
+            applied_.pop_back();
+            Revert(k);
+            k.revertedWhen = when;
+            reverted_.push_back(std::move(k));
+            return;
+        }
+        if (kind == EventKind::Redo) {
+            Kept<Slot> k = std::move(reverted_.back());
+            reverted_.pop_back();
+            Redo(k);
+            k.revertedWhen.clear();
+            applied_.push_back(std::move(k));
+            return;
+        }
+        Kept<Slot> k;
+        k.kind = kind;
+        k.round = round;
+        k.when = when;
         switch (kind) {
             case EventKind::Round:
                 Reindex();
@@ -45,24 +93,123 @@ public:
             case EventKind::Close: items_.push_back(std::move(slot)); break;
             case EventKind::Undo:
                 Reindex();
-                items_.resize(rounds_.back());
-                rounds_.pop_back();
+                k.at = rounds_.back();
+                Redo(k);
                 break;
             case EventKind::Correct:
                 Reindex();
-                replaceEntry(items_[rounds_[static_cast<std::size_t>(round - 1)]]);
+                k.at = rounds_[static_cast<std::size_t>(round - 1)];
+                k.held.push_back(items_[k.at]);
+                replaceEntry(items_[k.at]);
                 break;
             case EventKind::Delete:
                 Reindex();
-                items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(rounds_[static_cast<std::size_t>(round - 1)]));
-                dirty_ = true;
+                k.at = rounds_[static_cast<std::size_t>(round - 1)];
+                Redo(k);
                 break;
+            case EventKind::Revert:
+            case EventKind::Redo: break;
         }
+        applied_.push_back(std::move(k));
+        if (applied_.size() > kUndoLimit) applied_.pop_front();  // that change can no longer be reverted
+        reverted_.clear();
+        lastChange_ = when;
     }
 
     std::vector<Slot>& Items() { return items_; }
 
+    // The change a revert would take back, and the one a redo would make again.
+    const Kept<Slot>* ToRevert() const { return applied_.empty() ? nullptr : &applied_.back(); }
+    const Kept<Slot>* ToRedo() const { return reverted_.empty() ? nullptr : &reverted_.back(); }
+    // When the latest change (not a revert or redo) was made.
+    const std::string& LastChangeWhen() const { return lastChange_; }
+
+    // The events that leave what stands now, with the same changes to revert
+    // and to redo, written as the fewest events: the items standing before the
+    // kept changes, the kept changes, the changes to redo and their reverts.
+    // Takes the items away.
+    std::vector<Event> TakeAsEvents(Event (*eventOf)(Slot&&)) {
+        for (auto it = applied_.rbegin(); it != applied_.rend(); ++it) Revert(*it);
+        std::vector<Event> events;
+        events.reserve(items_.size() + applied_.size() + 2 * reverted_.size());
+        for (Slot& s : items_) events.push_back(eventOf(std::move(s)));
+        const auto change = [&](Kept<Slot>& k) {
+            Event e;
+            e.kind = k.kind;
+            e.when = k.when;
+            e.round = k.round;
+            if (k.kind == EventKind::Round || k.kind == EventKind::Close) {
+                e = eventOf(std::move(k.held.front()));
+            } else if (k.kind == EventKind::Correct) {
+                e.entry = eventOf(std::move(k.held.front())).entry;
+            }
+            events.push_back(std::move(e));
+        };
+        for (Kept<Slot>& k : applied_) change(k);
+        for (auto it = reverted_.rbegin(); it != reverted_.rend(); ++it) change(*it);
+        for (const Kept<Slot>& k : reverted_) events.push_back(Event{EventKind::Revert, k.revertedWhen, {}, 0, {}});
+        items_.clear();
+        applied_.clear();
+        reverted_.clear();
+        dirty_ = true;
+        return events;
+    }
+
 private:
+    // Puts the items back as they were before `k`, which is the latest change standing.
+    void Revert(Kept<Slot>& k) {
+        switch (k.kind) {
+            case EventKind::Round:
+            case EventKind::Close:
+                Reindex();
+                if (k.kind == EventKind::Round) rounds_.pop_back();
+                k.held.push_back(std::move(items_.back()));
+                items_.pop_back();
+                break;
+            case EventKind::Undo:
+                Reindex();
+                rounds_.push_back(items_.size());
+                for (Slot& s : k.held) items_.push_back(std::move(s));
+                k.held.clear();
+                break;
+            case EventKind::Correct: std::swap(items_[k.at], k.held.front()); break;
+            case EventKind::Delete:
+                items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k.at), std::move(k.held.front()));
+                k.held.clear();
+                dirty_ = true;
+                break;
+            case EventKind::Revert:
+            case EventKind::Redo: break;
+        }
+    }
+
+    // Makes `k` (again), on the items as they were before it.
+    void Redo(Kept<Slot>& k) {
+        switch (k.kind) {
+            case EventKind::Round:
+            case EventKind::Close:
+                Reindex();
+                if (k.kind == EventKind::Round) rounds_.push_back(items_.size());
+                items_.push_back(std::move(k.held.front()));
+                k.held.clear();
+                break;
+            case EventKind::Undo:
+                Reindex();
+                for (std::size_t i = k.at; i < items_.size(); ++i) k.held.push_back(std::move(items_[i]));
+                items_.resize(k.at);
+                rounds_.pop_back();
+                break;
+            case EventKind::Correct: std::swap(items_[k.at], k.held.front()); break;
+            case EventKind::Delete:
+                k.held.push_back(std::move(items_[k.at]));
+                items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k.at));
+                dirty_ = true;
+                break;
+            case EventKind::Revert:
+            case EventKind::Redo: break;
+        }
+    }
+
     std::size_t Rounds() {
         Reindex();
         return rounds_.size();
@@ -79,6 +226,9 @@ private:
     std::vector<Slot> items_;
     std::vector<std::size_t> rounds_;  // where each Round stands among the items
     bool dirty_ = false;               // `rounds_` must be worked out again
+    std::deque<Kept<Slot>> applied_;   // the changes a revert can take back, the latest last
+    std::vector<Kept<Slot>> reverted_; // the changes a redo can make again, the next last
+    std::string lastChange_;
 };
 
 }  // namespace tt::history

@@ -28,6 +28,8 @@ History Sample() {
     h.events.push_back({EventKind::Correct, "2026-01-02 03:08:00", MakeRound("Zoë", "Ann, Jr.", "Hard", 90, 90), 3, {}});
     h.events.push_back({EventKind::Delete, "2026-12-31 23:59:59", {}, 0, {}});
     h.events.back().round = 12;
+    h.events.push_back({EventKind::Revert, "2027-01-01 00:00:01", {}, 0, {}});
+    h.events.push_back({EventKind::Redo, "2027-01-01 00:00:02", {}, 0, {}});
     return h;
 }
 
@@ -55,6 +57,12 @@ TEST(HistoryFile, EveryKindOfLineReadsBackAsWritten) {
         EXPECT_EQ(back.events[i].figures.p2Points, h.events[i].figures.p2Points);
     }
     EXPECT_EQ(EncodeHistory(back), bytes);
+    // Reverts and redos need version 2; without them the file stays as version 1 wrote it.
+    EXPECT_EQ(back.version, 2);
+    EXPECT_EQ(bytes.rfind("Tolvek Tourney history\t2\t", 0), 0u);
+    History older = h;
+    older.events.resize(older.events.size() - 2);
+    EXPECT_EQ(EncodeHistory(older).rfind("Tolvek Tourney history\t1\t", 0), 0u);
 }
 
 TEST(HistoryFile, LinesAreTabSeparatedTextWithRacesAsPairs) {
@@ -90,6 +98,7 @@ TEST(HistoryFile, ALastLineCutShortIsReportedAndIgnored) {
 
 TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
     const std::string head = HeaderLine("Bob&Ann(Easy)");
+    const std::string head2 = HeaderLine("Bob&Ann(Easy)", 2);
     const std::string good = EventLine({EventKind::Round, "2026-03-04 20:15:00", MakeRound("Bob", "Ann", "Easy", 80, 64), 0, {}});
     struct Case {
         std::string bytes;
@@ -99,7 +108,8 @@ TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
         {"", "line 1 of the history: the file is empty"},
         {"Tolvek Tourney hist", "cut short"},
         {"something else\r\n", "line 1 of the history: it is not a history file"},
-        {"Tolvek Tourney history\t2\tBob&Ann(Easy)\r\n", "version 2 is not known"},
+        {"Tolvek Tourney history\t3\tBob&Ann(Easy)\r\n", "version 3 is not known"},
+        {"Tolvek Tourney history\t0\tBob&Ann(Easy)\r\n", "version 0 is not known"},
         {head + good + "round\t2026-13-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n",
          "line 3 of the history: the date and time names no day of the calendar (2026-13-04)"},
         {head + "undo\t2026-02-31 20:15:00\r\n", "line 2 of the history: the date and time names no day of the calendar"},
@@ -112,7 +122,11 @@ TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
         {head + "close\t2026-03-04 20:15:00\t6 6 0 540\r\n", "a close holds 5 figures"},
         {head + "close\t2026-03-04 20:15:00\t6 6 x 540 300\r\n", "not numbers"},
         {head + "delete\t2026-03-04 20:15:00\t0\r\n", "Round number"},
-        {head + "redo\t2026-03-04 20:15:00\r\n", "unknown event \"redo\""},
+        {head + "redo\t2026-03-04 20:15:00\r\n", "line 2 of the history: a redo line needs version 2 of the history"},
+        {head + "revert\t2026-03-04 20:15:00\r\n", "a revert line needs version 2 of the history"},
+        {head2 + "revert\t2026-03-04 20:15:00\t1\r\n", "a revert line holds 2 fields"},
+        {head2 + "redo\t2026-03-04 20:15\r\n", "the date and time is not written"},
+        {head2 + "rewind\t2026-03-04 20:15:00\r\n", "unknown event \"rewind\""},
         {head + "undo\t2026-03-04 20:15:00\textra\r\n", "an undo line holds 2 fields"},
         {head + good + "baseline\t2026-03-04 20:15:00\t1\r\n", "line 3 of the history: a baseline stands only before"},
         {head + "baseline\t2026-03-04 20:15:00\t1\r\n", "a baseline holds 136 values"},

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
 #include <random>
 
 #include "history/HistoryReader.h"
@@ -29,20 +30,41 @@ History RandomHistory(unsigned seed, int events) {
         h.baseline = recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 90, 80));
         h.baselineWhen = "2026-01-01 10:00:00";
     }
+    // How many Rounds each change adds, for the changes that can be reverted
+    // (the latest kUndoLimit) and those that can be redone.
     int standing = 0;
+    std::deque<int> revertible;
+    std::vector<int> redoable;
     for (int i = 0; i < events; ++i) {
         const std::string when = "2026-02-" + std::to_string(10 + i % 18) + " 20:00:00";
-        const auto pick = rng() % 12;
+        const auto pick = rng() % 16;
         Event e{EventKind::Round, when, {}, 0, {}};
-        if (pick < 5 || standing == 0) {
+        int adds = 0;
+        if (pick == 12 && !revertible.empty()) {
+            e.kind = EventKind::Revert;
+            standing -= revertible.back();
+            redoable.push_back(revertible.back());
+            revertible.pop_back();
+            h.events.push_back(std::move(e));
+            continue;
+        }
+        if (pick == 13 && !redoable.empty()) {
+            e.kind = EventKind::Redo;
+            standing += redoable.back();
+            revertible.push_back(redoable.back());
+            redoable.pop_back();
+            h.events.push_back(std::move(e));
+            continue;
+        }
+        if (pick < 5 || pick >= 12 || standing == 0) {
             e.entry = MakeRound("Bob", "Ann", "Easy", 60 + static_cast<int>(rng() % 50), 40 + static_cast<int>(rng() % 50));
-            ++standing;
+            adds = 1;
         } else if (pick == 5) {
             e.kind = EventKind::Close;
             e.figures = {"", "3", 2, 1, 200, 150};
         } else if (pick <= 7) {
             e.kind = EventKind::Undo;
-            --standing;
+            adds = -1;
         } else if (pick <= 9) {
             e.kind = EventKind::Correct;
             e.round = 1 + static_cast<int>(rng() % static_cast<unsigned>(standing));
@@ -50,15 +72,35 @@ History RandomHistory(unsigned seed, int events) {
         } else {
             e.kind = EventKind::Delete;
             e.round = 1 + static_cast<int>(rng() % static_cast<unsigned>(standing));
-            --standing;
+            adds = -1;
         }
+        standing += adds;
+        revertible.push_back(adds);
+        if (revertible.size() > kUndoLimit) revertible.pop_front();
+        redoable.clear();
         h.events.push_back(std::move(e));
     }
     return h;
 }
 
+void ExpectSameNote(const std::optional<ChangeNote>& a, const std::optional<ChangeNote>& b) {
+    ASSERT_EQ(a.has_value(), b.has_value());
+    if (!a) return;
+    EXPECT_EQ(a->kind, b->kind);
+    EXPECT_EQ(a->round, b->round);
+    EXPECT_EQ(a->when, b->when);
+    EXPECT_EQ(a->revertedWhen, b->revertedWhen);
+    ASSERT_EQ(a->entry.has_value(), b->entry.has_value());
+    if (a->entry) {
+        EXPECT_EQ(a->entry->racePoints, b->entry->racePoints);
+    }
+}
+
 void ExpectSameReplay(const Replayed& a, const Replayed& b) {
     EXPECT_EQ(a.file, b.file);
+    ExpectSameNote(a.undo.toRevert, b.undo.toRevert);
+    ExpectSameNote(a.undo.toRedo, b.undo.toRedo);
+    EXPECT_EQ(a.undo.lastChangeWhen, b.undo.lastChangeWhen);
     EXPECT_EQ(a.closedAfterBaseline, b.closedAfterBaseline);
     ASSERT_EQ(a.rounds.size(), b.rounds.size());
     for (std::size_t i = 0; i < a.rounds.size(); ++i) {
@@ -72,9 +114,10 @@ void ExpectSameReplay(const Replayed& a, const Replayed& b) {
 }
 
 TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 48; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const History h = RandomHistory(seed, 1 + static_cast<int>(seed * 7 % 90));
+        // Some histories hold more changes than can be reverted.
+        const History h = RandomHistory(seed, seed > 40 ? 400 : 1 + static_cast<int>(seed * 7 % 90));
         const std::string bytes = EncodeHistory(h);
         auto whole = ParseHistory(bytes);
         ASSERT_TRUE(whole.ok()) << whole.error().message;
@@ -93,10 +136,12 @@ TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
         ASSERT_TRUE(before.ok() && beforeKept.ok());
         ExpectSameReplay(*before, *beforeKept);
 
-        // What is kept: the Rounds and closes that stand before the last event, and that event.
+        // What is kept: the Rounds and closes that stood before the changes
+        // that can be reverted or redone, those changes (a redo's with its
+        // revert), and the last event.
         auto standing = ItemsOf(whole->history, whole->history.events.size() - 1);
         ASSERT_TRUE(standing.ok());
-        EXPECT_EQ(kept->history.events.size(), standing->size() + 1);
+        EXPECT_LE(kept->history.events.size(), standing->size() + 3 * kUndoLimit + 1);
 
         // And from a file, read in pieces.
         TempFolder tmp;
@@ -111,8 +156,29 @@ TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
     }
 }
 
+std::string RepeatLines(const std::string& line, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += line;
+    return out;
+}
+
+TEST(HistoryReader, WhatIsKeptFollowsTheRoundsThatStandNotTheEvents) {
+    // Two thousand Rounds each taken away again: nothing stands, and only the
+    // changes that can still be reverted are kept beside the last event.
+    const std::string round = "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n";
+    const std::string bytes = "Tolvek Tourney history\t1\tBob&Ann(Easy)\r\n" +
+                              RepeatLines(round + "undo\t2026-03-04 20:16:00\r\n", 1000) + round;
+    auto kept = ParseHistoryForReplay(bytes);
+    ASSERT_TRUE(kept.ok()) << kept.error().message;
+    EXPECT_LE(kept->history.events.size(), kUndoLimit + 1);
+    auto replayed = Replay(kept->history);
+    ASSERT_TRUE(replayed.ok());
+    EXPECT_EQ(replayed->rounds.size(), 1u);
+}
+
 TEST(HistoryReader, AnEventThatCannotStandNamesItsLine) {
     const std::string head = "Tolvek Tourney history\t1\tBob&Ann(Easy)\r\n";
+    const std::string head2 = "Tolvek Tourney history\t2\tBob&Ann(Easy)\r\n";
     const std::string round = "round\t2026-03-04 20:15:00\tBob\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n";
     const std::string other = "round\t2026-03-04 20:15:00\tCy\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n";
     const struct {
@@ -125,6 +191,14 @@ TEST(HistoryReader, AnEventThatCannotStandNamesItsLine) {
         {head + round + "delete\t2026-03-04 20:16:00\t1\r\ncorrect\t2026-03-04 20:17:00\t1\tBob\tAnn\tEasy\t9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1 9:6 9:6 9:6 0:1\r\n",
          "line 4 of the history: there is no Round 1"},
         {head + round + other, "line 3 of the history: its Round is not of the Player Set Bob&Ann(Easy)"},
+        {head2 + "revert\t2026-03-04 20:16:00\r\n", "line 2 of the history: there is no change to revert"},
+        {head2 + round + "redo\t2026-03-04 20:16:00\r\n", "line 3 of the history: there is no change to redo"},
+        // A new change ends what can be redone.
+        {head2 + round + "revert\t2026-03-04 20:16:00\r\n" + round + "redo\t2026-03-04 20:17:00\r\n",
+         "line 5 of the history: there is no change to redo"},
+        // Only the latest kUndoLimit changes can be reverted.
+        {head2 + RepeatLines(round, kUndoLimit + 1) + RepeatLines("revert\t2026-03-04 20:16:00\r\n", kUndoLimit + 1),
+         "line " + std::to_string(2 * kUndoLimit + 3) + " of the history: there is no change to revert"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
