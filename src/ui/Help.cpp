@@ -51,7 +51,7 @@ QList<ShortcutRow> WindowShortcuts(const QList<QWidget*>& windows) {
                 if (title->menu() == nullptr) continue;
                 for (const QAction* item : title->menu()->actions())
                     if (!item->isSeparator() && !item->shortcuts().isEmpty())
-                        rows.append({ShownText(title->text()), ShownText(item->text()), Keys(item->shortcuts())});
+                        rows.append({ShownText(title->text()), item->iconText(), Keys(item->shortcuts())});
             }
         }
         // A window's own keys: those doing the same thing share one row.

@@ -30,7 +30,7 @@ struct ShortcutRow {
 // (QShortcut::whatsThis).
 QList<ShortcutRow> WindowShortcuts(const QList<QWidget*>& windows);
 
-// A menu item's text as shown: "&Undo Last Round..." is "Undo Last Round".
+// A menu title as shown: "&File" is "File", "&History..." is "History".
 QString ShownText(const QString& text);
 
 class ShortcutsBox : public QDialog {

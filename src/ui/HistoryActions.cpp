@@ -20,6 +20,7 @@
 #include "store/TextFiles.h"
 #include "ui/HistoryScreen.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notice.h"
 #include "ui/Plural.h"
 
 namespace tt::ui {
@@ -32,39 +33,49 @@ bool Refused(QWidget* window, const WriteBlocked& blocked) {
     return ui::Refused(blocked, [window](const QString& m) { Tell(window, m); });
 }
 
-void UndoLast(QWidget* window, history::Keeper& keeper, const std::function<void()>& changed,
-              const WriteBlocked& blocked) {
+// Runs `then` each time `window` becomes the active window.
+class ActivationWatcher : public QObject {
+public:
+    ActivationWatcher(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) then_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// File > Undo or File > Redo: the change the histories offer, taken back or
+// made again at once (it can be undone or redone in turn), told in a notice.
+void UndoOrRedo(QWidget* window, history::Keeper& keeper, const std::function<void()>& changed,
+                const WriteBlocked& blocked, bool redo) {
     if (Refused(window, blocked)) return;
-    const store::DataFolder& data = keeper.Folder();
-    // The last Round as the histories tell it (a crash may have kept Listc from naming it).
-    auto last = history::LastRoundOfAll(data);
-    if (!last) {
-        Tell(window, QStringLiteral("There is nothing to undo: ") + Q(last.error().message));
+    const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
+    const std::optional<history::UndoOffer>& offer = redo ? offers.redo : offers.undo;
+    if (!offer) {
+        ShowNotice(window, redo ? QStringLiteral("There is nothing to redo.") : QStringLiteral("There is nothing to undo."));
         return;
     }
-    if (!last->has_value()) {
-        auto listed = store::ReadLastSet(data);
-        if (listed && listed->has_value()) {
-            const auto& set = **listed;
-            Tell(window, QStringLiteral("There is nothing to undo: There is no Round of %1 in its history.")
-                             .arg(Q(PlayerSetKey(set.player1, set.player2, set.difficulty))));
-        } else {
-            Tell(window, QStringLiteral("No Round has been recorded yet."));
-        }
-        return;
-    }
-    const std::string key = (*last)->key;
-    const history::RoundRow* round = &(*last)->round;
-    const QString question = QStringLiteral("Undo the last Round of %1, recorded %2?\n\n%3")
-                                 .arg(Q(key), Q(round->when), Q(recording::ResultLine(round->entry)));
-    if (!AskYesNo(window, question, QStringLiteral("&Undo Round"))) return;
-    auto undone = keeper.UndoLastRound(key, history::NowLocal());
-    if (!undone) {
-        Tell(window, Q(undone.error().message));
+    const std::string when = history::NowLocal();
+    auto done = redo ? keeper.Redo(offer->key, when) : keeper.Revert(offer->key, when);
+    if (!done) {
+        TellError(window, Q(done.error().message));
         return;
     }
     changed();
-    Tell(window, QStringLiteral("Undone: ") + Q(*undone));
+    QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
+    if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
+    ShowNotice(window, text);
+}
+
+// An action's text that shows `text` as it is: an ampersand in a name is not an access key.
+QString MenuText(const QString& accessKeyed, const std::string& text) {
+    return accessKeyed + QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // The desktop's own file dialog where it has one, its button named by what it does.
@@ -204,6 +215,8 @@ bool AskYesNo(QWidget* parent, const QString& question, const QString& verb) {
 
 void Tell(QWidget* parent, const QString& message) { QMessageBox::information(parent, ProgramTitle(), message); }
 
+void TellError(QWidget* parent, const QString& message) { QMessageBox::critical(parent, ProgramTitle(), message); }
+
 bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
     const std::string why = blocked ? blocked() : std::string();
     if (why.empty()) return false;
@@ -213,25 +226,54 @@ bool Refused(const WriteBlocked& blocked, const std::function<void(const QString
 
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
-    auto* undo = new QAction(QStringLiteral("&Undo Last Round..."), file);
+    auto* undo = new QAction(QStringLiteral("&Undo"), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* redo = new QAction(QStringLiteral("Red&o"), file);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     auto* historyItem = new QAction(QStringLiteral("&History..."), file);
     historyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     auto* exportItem = new QAction(QStringLiteral("&Export..."), file);
     exportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     auto* importItem = new QAction(QStringLiteral("&Import..."), file);
     importItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    for (QAction* a : {undo, historyItem, exportItem, importItem}) {
+    for (QAction* a : {undo, redo, historyItem, exportItem, importItem}) {
         a->setShortcutContext(Qt::WindowShortcut);
         file->insertAction(before, a);
     }
     file->insertSeparator(before);
+    // The keyboard shortcuts list names them so, whatever they would do now.
+    undo->setIconText(QStringLiteral("Undo"));
+    redo->setIconText(QStringLiteral("Redo"));
     undo->setObjectName(QStringLiteral("mnuFileUndo"));
+    redo->setObjectName(QStringLiteral("mnuFileRedo"));
     historyItem->setObjectName(QStringLiteral("mnuFileHistory"));
     exportItem->setObjectName(QStringLiteral("mnuFileExport"));
     importItem->setObjectName(QStringLiteral("mnuFileImport"));
+
+    // Undo and Redo name what they would do, and are disabled when there is
+    // nothing: looked at again whenever the window comes to the front, the
+    // menu opens, or anything was written.
+    const auto& data = keeper.Folder();
+    const auto refresh = [undo, redo, &data] {
+        const history::UndoOffers offers = history::FindUndoOffers(data);
+        undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
+        redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
+        undo->setEnabled(offers.undo.has_value());
+        redo->setEnabled(offers.redo.has_value());
+    };
+    refresh();
+    changed = [changed, refresh] {
+        changed();
+        refresh();
+    };
+    QObject::connect(file, &QMenu::aboutToShow, undo, refresh);
+    auto* watcher = new ActivationWatcher(window, refresh);
+    (void)watcher;
     QObject::connect(undo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
-        UndoLast(window, keeper, changed, blocked);
+        UndoOrRedo(window, keeper, changed, blocked, false);
+    });
+    QObject::connect(redo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        UndoOrRedo(window, keeper, changed, blocked, true);
     });
     QObject::connect(historyItem, &QAction::triggered, window, [window, &keeper, changed, correct, blocked] {
         std::optional<entry::Correction> toCorrect;

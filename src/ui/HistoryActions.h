@@ -1,6 +1,7 @@
 #pragma once
-// The main window's history items in the File menu: "Undo Last Round..."
-// (Ctrl+Z), "History..." (the HistoryScreen), "Export..." and "Import...".
+// The main window's history items in the File menu: "Undo" (Ctrl+Z) and
+// "Redo" (Ctrl+Shift+Z, Ctrl+Y), each naming the change it would take back or
+// make again, "History..." (the HistoryScreen), "Export..." and "Import...".
 // Each asks what it needs, carries the change out through the history and
 // says what came of it. Also what the History screen shares with them.
 
@@ -35,6 +36,8 @@ QStringList PlayerSetKeys(const store::DataFolder& data);
 // Cancel, the default; and a plain message.
 bool AskYesNo(QWidget* parent, const QString& question, const QString& verb);
 void Tell(QWidget* parent, const QString& message);
+// A message that something failed, with the critical icon.
+void TellError(QWidget* parent, const QString& message);
 // Says why nothing may be written, and gives true, when this copy may not write.
 bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say);
 

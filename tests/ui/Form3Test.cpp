@@ -132,7 +132,7 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
     QStringList entries;
     for (QAction* a : form->mnuFile->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    EXPECT_EQ(entries, (QStringList{"Up&Date|F1", "&Statistics|Ctrl+S", "&Music|", "-", "&Undo Last Round...|Ctrl+Z",
+    EXPECT_EQ(entries, (QStringList{"Up&Date|F1", "&Statistics|Ctrl+S", "&Music|", "-", "&Undo|Ctrl+Z", "Red&o|Ctrl+Shift+Z",
                                     "&History...|Ctrl+H", "&Rivalry...|Ctrl+R", "&Export...|Ctrl+E", "&Import...|Ctrl+I",
                                     "-", "E&xit|Ctrl+X"}));
     EXPECT_TRUE(form->mnuFileMusic->isCheckable());

@@ -19,6 +19,9 @@
 #include <map>
 
 #include "UiHarness.h"
+#include "history/Keeper.h"
+#include "store/SetupLists.h"
+#include "support/Rounds.h"
 #include "ui/AboutBox.h"
 #include "ui/Help.h"
 #include "ui/Plural.h"
@@ -90,6 +93,15 @@ TEST(AccessKeyTest, NoMenuOfAnyWindowHasTwoItemsOnOneKey) {
 // happens here.
 TEST(AccessKeyTest, EveryItemIsReachedByItsKeysAndHasItsShortcut) {
     Harness h;
+    {
+        // Two Rounds, one of them undone: Undo and Redo both have something to do.
+        ASSERT_TRUE(h.Data().EnsureFolders().ok());
+        ASSERT_TRUE(store::EnsureSetList(h.Data()).ok());
+        history::Keeper keeper(h.Data());
+        ASSERT_TRUE(keeper.RecordRound(testing_support::MakeRound("Bob", "Ann", "Easy", 80, 64), "2026-11-01 20:10:00").ok());
+        ASSERT_TRUE(keeper.RecordRound(testing_support::MakeRound("Bob", "Ann", "Easy", 64, 90), "2026-11-01 20:11:00").ok());
+        ASSERT_TRUE(keeper.Revert("Bob&Ann(Easy)", "2026-11-01 20:12:00").ok());
+    }
     Form3* form = h.Start();
     ASSERT_NE(form, nullptr);
     form->activateWindow();
@@ -103,6 +115,7 @@ TEST(AccessKeyTest, EveryItemIsReachedByItsKeysAndHasItsShortcut) {
     const Item items[] = {
         {Qt::Key_F, Qt::Key_D, "mnuFileUpDate", "F1"},       {Qt::Key_F, Qt::Key_S, "mnuFileStatistics", "Ctrl+S"},
         {Qt::Key_F, Qt::Key_M, "mnuFileMusic", ""},          {Qt::Key_F, Qt::Key_U, "mnuFileUndo", "Ctrl+Z"},
+        {Qt::Key_F, Qt::Key_O, "mnuFileRedo", "Ctrl+Shift+Z"},
         {Qt::Key_F, Qt::Key_H, "mnuFileHistory", "Ctrl+H"},  {Qt::Key_F, Qt::Key_R, "mnuFileRivalry", "Ctrl+R"},
         {Qt::Key_F, Qt::Key_E, "mnuFileExport", "Ctrl+E"},   {Qt::Key_F, Qt::Key_I, "mnuFileImport", "Ctrl+I"},
         {Qt::Key_F, Qt::Key_X, "mnuFileExit", "Ctrl+X"},     {Qt::Key_H, Qt::Key_U, "mnuHelpManual", ""},
@@ -149,13 +162,13 @@ TEST(ShortcutsTest, TheListHoldsEveryShortcutOfTheWindow) {
             ++actions;
             const QString keys = key.toString(QKeySequence::NativeText);
             const bool listed = std::any_of(shown.begin(), shown.end(), [&](const QString& row) {
-                return row.contains(ShownText(a->text())) && row.section(QLatin1Char('|'), 2).split(QStringLiteral(", ")).contains(keys);
+                return row.contains(a->iconText()) && row.section(QLatin1Char('|'), 2).split(QStringLiteral(", ")).contains(keys);
             });
             EXPECT_TRUE(listed) << a->text().toStdString() << " " << keys.toStdString();
         }
     }
     EXPECT_GE(actions, 8);
-    for (const char* row : {"File|History|Ctrl+H", "File|Undo Last Round|Ctrl+Z", "File|UpDate|F1",
+    for (const char* row : {"File|History|Ctrl+H", "File|Undo|Ctrl+Z", "File|Redo|Ctrl+Shift+Z, Ctrl+Y", "File|UpDate|F1",
                             "Window|Next page|PgDown, Right", "Window|Back to the start page|Esc"})
         EXPECT_TRUE(shown.contains(QLatin1String(row))) << row << "\n" << shown.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,9 +1,10 @@
-// The history on the screens: Ctrl+Z on the main window names the last Round
-// and undoes it only when told to; the History screen lists the Rounds, hands
+// The history on the screens: Undo and Redo on the main window name the change
+// and act at once, telling it in a notice; the History screen lists the Rounds, hands
 // one to the entry screen to correct, and deletes and rebuilds from the
 // keyboard.
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -91,31 +92,54 @@ protected:
     }
 };
 
-TEST_F(HistoryOnScreen, ControlZNamesTheLastRoundAndUndoesItOnlyWhenTold) {
+TEST_F(HistoryOnScreen, UndoAndRedoNameTheChangeActAtOnceAndTellItInANotice) {
     testing::Harness h;
     Record(h.Data(), {{80, 64}, {64, 90}});
     Form3* form = h.Start();
     ASSERT_NE(form, nullptr);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QAction* undo = form->findChild<QAction*>(QStringLiteral("mnuFileUndo"));
+    QAction* redo = form->findChild<QAction*>(QStringLiteral("mnuFileRedo"));
+    ASSERT_TRUE(undo && redo);
     const std::string both = FileOf(h.Data());
-    {
-        ModalAnswerer no(false);
-        QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
-        ASSERT_EQ(no.texts.size(), 1);
-        EXPECT_TRUE(no.texts[0].contains(QString::fromStdString(recording::ResultLine(R(64, 90))))) << no.texts[0].toStdString();
-        EXPECT_TRUE(no.texts[0].contains(QStringLiteral("2026-11-01 20:11:00")));
+    const std::string first = testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}});
+    const auto notice = [&] {
+        auto* label = form->findChild<QLabel*>(QStringLiteral("Notice"));
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    const QString secondLine = QString::fromStdString(recording::ResultLine(R(64, 90)));
+
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Round 2 of Bob&&Ann(Easy)"));
+    EXPECT_EQ(redo->text(), QStringLiteral("Red&o"));
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Each key acts at once: no box comes up.
+    ModalAnswerer none(false);
+    const struct {
+        QKeySequence key;
+        std::string file;
+        QString notice, undoText, redoText;
+    } steps[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), first, "Undone: Round 2 of Bob&Ann(Easy)\n" + secondLine,
+         "&Undo Round 1 of Bob&&Ann(Easy)", "Red&o Round 2 of Bob&&Ann(Easy)"},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), both, "Redone: Round 2 of Bob&Ann(Easy)\n" + secondLine,
+         "&Undo Round 2 of Bob&&Ann(Easy)", "Red&o"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), first, "Undone: Round 2 of Bob&Ann(Easy)\n" + secondLine,
+         "&Undo Round 1 of Bob&&Ann(Easy)", "Red&o Round 2 of Bob&&Ann(Easy)"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), both, "Redone: Round 2 of Bob&Ann(Easy)\n" + secondLine,
+         "&Undo Round 2 of Bob&&Ann(Easy)", "Red&o"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key.toString().toStdString());
+        QTest::keySequence(form, step.key);
+        EXPECT_EQ(FileOf(h.Data()), step.file);
+        EXPECT_EQ(notice(), step.notice);
+        EXPECT_EQ(undo->text(), step.undoText);
+        EXPECT_EQ(redo->text(), step.redoText);
+        EXPECT_EQ(redo->isEnabled(), step.redoText != QStringLiteral("Red&o"));
     }
-    EXPECT_EQ(FileOf(h.Data()), both);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    {
-        ModalAnswerer yes(true);
-        QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
-        ASSERT_EQ(yes.texts.size(), 2);
-        EXPECT_TRUE(yes.texts[1].startsWith(QStringLiteral("Undone: ")));
-    }
-    EXPECT_EQ(FileOf(h.Data()), testing_support::TypedFileBytes(kKey, {{false, R(80, 64)}}));
+    EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKeyboard) {

@@ -1,0 +1,19 @@
+#pragma once
+// A short notice at the foot of a window that fades by itself: what an undo or
+// a redo did, without a box to click away. A new notice replaces the one on
+// show. A screen reader finds it as a status line with the notice as its name.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace tt::ui {
+
+// How long a notice stays before it fades, in milliseconds.
+inline constexpr int kNoticeMs = 6000;
+
+// Shows `text` in `window`; gives the label (named "Notice") for tests.
+QLabel* ShowNotice(QWidget* window, const QString& text);
+
+}  // namespace tt::ui
