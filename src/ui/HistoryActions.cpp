@@ -29,7 +29,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool Refused(QWidget* window, const WriteBlocked& blocked) {
-    return ui::Refused(blocked, [window](const QString& m) { Tell(window, m); });
+    return ui::Refused(blocked, [window](const QString& m) { TellError(window, m); });
 }
 
 void UndoLast(QWidget* window, history::Keeper& keeper, const std::function<void()>& changed,
@@ -104,13 +104,13 @@ void Export(QWidget* window, const store::DataFolder& data) {
     if (path.isEmpty()) return;
     auto csv = which == all ? history::ExportAllCsv(data) : history::ExportCsv(data, {which.toStdString()});
     if (!csv) {
-        Tell(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
         return;
     }
     // Through a temporary beside it: a crash leaves the old file or the new one.
     auto written = store::ReplaceChosenFile(path.toStdString(), *csv);
     if (!written) {
-        Tell(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
         return;
     }
     QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
@@ -170,12 +170,14 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
     // Only a regular file, read without waiting on a pipe, up to the limit.
     auto bytes = store::ReadBytes(path.toStdString(), store::kMaxImportBytes);
     if (!bytes) {
-        Tell(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
+        TellError(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
         return;
     }
     auto imported = ImportWithProgress(window, data, std::move(bytes).value());
     if (!imported) {
-        Tell(window, Q(imported.error().message));
+        // Cancelled by the person is no error.
+        const bool cancelled = imported.error().message == history::kImportCancelled;
+        (cancelled ? Tell : TellError)(window, Q(imported.error().message));
         return;
     }
     changed();
@@ -193,16 +195,6 @@ QStringList PlayerSetKeys(const store::DataFolder& data) {
         for (const auto& k : *entries) keys << Q(k);
     return keys;
 }
-
-bool AskYesNo(QWidget* parent, const QString& question, const QString& verb) {
-    QMessageBox box(QMessageBox::Question, ProgramTitle(), question, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(verb, QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-void Tell(QWidget* parent, const QString& message) { QMessageBox::information(parent, ProgramTitle(), message); }
 
 bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
     const std::string why = blocked ? blocked() : std::string();

@@ -12,6 +12,7 @@
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
+#include "ui/Confirm.h"
 
 class QAction;
 class QMenu;
@@ -31,10 +32,6 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
 
 // The Player Set keys as the list holds them; none when it cannot be read.
 QStringList PlayerSetKeys(const store::DataFolder& data);
-// A question answered by a button named for what it does ("Delete Round") or
-// Cancel, the default; and a plain message.
-bool AskYesNo(QWidget* parent, const QString& question, const QString& verb);
-void Tell(QWidget* parent, const QString& message);
 // Says why nothing may be written, and gives true, when this copy may not write.
 bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say);
 
