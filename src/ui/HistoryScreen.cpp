@@ -208,6 +208,8 @@ void HistoryScreen::ShowSelection() {
         } else {
             const QModelIndex at = table->model()->index(row, 0);
             table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The scroll bar as the rows now stand (a filter may just have hidden some).
+            table->doItemsLayout();
             table->scrollTo(at);
         }
     }

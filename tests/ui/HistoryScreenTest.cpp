@@ -1,18 +1,26 @@
 // The history on the screens: Ctrl+Z on the main window names the last Round
 // and undoes it only when told to; the History screen lists the Rounds, hands
 // one to the entry screen to correct, and deletes and rebuilds from the
-// keyboard.
+// keyboard; it keeps the Round it acts on selected and in view, through a
+// switch of Player Set, a filter and deletions; and its delete confirmation
+// is a warning with verb buttons.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "history/Csv.h"
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/Rounds.h"
+#include "ui/Confirm.h"
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
 #include "ui/UiHarness.h"
@@ -233,6 +241,186 @@ TEST_F(HistoryOnScreen, ReturnFromACorrectionLeavesNoCorrectionBehind) {
     EXPECT_FALSE(entry->Model().Correcting().has_value());
     for (int box = 1; box <= kEntries; ++box) EXPECT_TRUE(entry->Combo(box)->text().isEmpty()) << box;
     EXPECT_EQ(FileOf(h.Data()), before);
+}
+
+// Where the person sees the screen's selection: the row highlighted, the
+// table's current row, not hidden by the filter and whole within the view.
+void ExpectSelectedInView(const HistoryScreen& screen, int row, const QString& when) {
+    SCOPED_TRACE(when.toStdString());
+    ASSERT_EQ(screen.SelectedRow(), row);
+    QTableWidget* t = screen.table;
+    EXPECT_EQ(t->currentRow(), row);
+    EXPECT_TRUE(t->selectionModel()->isRowSelected(row, QModelIndex()));
+    EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
+    EXPECT_FALSE(t->isRowHidden(row));
+    const QRect at = t->visualRect(t->model()->index(row, 0));
+    EXPECT_TRUE(t->viewport()->rect().contains(at)) << at.y() << " in a view " << t->viewport()->height() << " high";
+}
+
+std::vector<int> ShownRounds(const QTableWidget& t) {
+    std::vector<int> shown;
+    for (int row = 0; row < t.rowCount(); ++row)
+        if (!t.isRowHidden(row)) shown.push_back(t.item(row, 0)->text().toInt());
+    return shown;
+}
+
+// Cy&Dee(Hard) of three Rounds, recorded first, and Bob&Ann(Easy) of 300 (an
+// export of them, imported): the screen opens on Cy&Dee.
+TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitchesFiltersAndDeletions) {
+    QTemporaryDir dir;
+    store::DataFolder data(dir.path().toStdString());
+    ASSERT_TRUE(data.EnsureFolders().ok());
+    ASSERT_TRUE(store::EnsureSetList(data).ok());
+    history::Keeper keeper(data);
+    for (int minute = 10; minute < 13; ++minute)
+        ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 50 + minute, 60), "2026-11-01 20:" + std::to_string(minute) + ":00").ok());
+    QFile csv(QStringLiteral(TT_UI_FIXTURES "/bob-ann-300-rounds.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    ASSERT_TRUE(history::ImportCsv(data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))).ok());
+
+    HistoryScreen screen(nullptr, keeper, [] {});
+    QStringList asked;
+    screen.confirm = [&](const QString& q, const QString&) {
+        asked << q;
+        return true;
+    };
+    screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Cy&Dee(Hard)"));
+    ExpectSelectedInView(screen, 2, QStringLiteral("opened"));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 3..."));
+
+    // The other Player Set, chosen from the keyboard: its last Round, not its first.
+    screen.sets->setFocus();
+    QTest::keyClick(screen.sets, Qt::Key_Down);
+    ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
+    ASSERT_EQ(screen.table->rowCount(), 300);
+    ExpectSelectedInView(screen, 299, QStringLiteral("switched"));
+    EXPECT_EQ(screen.correct->text(), QStringLiteral("&Correct Round 300..."));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 300..."));
+    EXPECT_EQ(screen.shown->text(), QStringLiteral("300 Rounds"));
+
+    // Rounds 7 to 9 were played on 2025-01-03; the last of them is selected, Up the middle one.
+    screen.filter->setFocus();
+    QTest::keyClicks(screen.filter, QStringLiteral("2025-01-03"));
+    EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(screen.shown->text(), QStringLiteral("3 of 300 Rounds"));
+    ExpectSelectedInView(screen, 8, QStringLiteral("filtered"));
+    QTest::keyClick(screen.filter, Qt::Key_Return);
+    ASSERT_TRUE(screen.table->hasFocus()) << "Enter in the filter goes on to the Rounds";
+    QTest::keyClick(screen.table, Qt::Key_Up);
+    ExpectSelectedInView(screen, 7, QStringLiteral("Up"));
+
+    // Delete: Round 9, now Round 8, takes its place; the last shown deleted, the one before it.
+    QTest::keyClick(screen.table, Qt::Key_Delete);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Delete Round 8 of Bob&Ann(Easy)?")));
+    EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7, 8}));
+    ExpectSelectedInView(screen, 7, QStringLiteral("deleted in the middle"));
+    EXPECT_EQ(screen.table->item(7, 1)->text(), QStringLiteral("2025-01-03 21:56:00"));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 8..."));
+    QTest::keyClick(screen.table, Qt::Key_Delete);
+    EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7}));
+    ExpectSelectedInView(screen, 6, QStringLiteral("deleted the last shown"));
+    EXPECT_EQ(screen.table->item(6, 1)->text(), QStringLiteral("2025-01-03 19:42:00"));
+
+    // The filter cleared: the same Round stays selected, brought into view among 298.
+    screen.filter->clear();
+    ASSERT_EQ(screen.table->rowCount(), 298);
+    ExpectSelectedInView(screen, 6, QStringLiteral("cleared"));
+
+    // A filter that shows nothing leaves nothing to act on, whatever the keys.
+    QTest::keyClicks(screen.filter, QStringLiteral("Cid"));
+    EXPECT_TRUE(ShownRounds(*screen.table).empty());
+    EXPECT_EQ(screen.SelectedRow(), -1);
+    EXPECT_TRUE(screen.table->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(screen.correct->isEnabled());
+    EXPECT_FALSE(screen.remove->isEnabled());
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete..."));
+    screen.table->setFocus();
+    QTest::keyClick(screen.table, Qt::Key_Delete);
+    QTest::keyClick(screen.table, Qt::Key_Return);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(screen.toCorrect.has_value());
+    EXPECT_EQ(screen.table->rowCount(), 298);
+
+    // A winner's name: Bob's wins of the 298; back on Cy&Dee, none of theirs is his.
+    screen.filter->setText(QStringLiteral("bob"));
+    const std::vector<int> bobs = ShownRounds(*screen.table);
+    ASSERT_FALSE(bobs.empty());
+    EXPECT_LT(bobs.size(), 298u);
+    for (int number : bobs)
+        EXPECT_TRUE(screen.table->item(number - 1, 2)->text().startsWith(QStringLiteral("Bob, "))) << number;
+    ExpectSelectedInView(screen, bobs.back() - 1, QStringLiteral("Bob's wins"));
+    screen.sets->setCurrentIndex(0);
+    EXPECT_TRUE(ShownRounds(*screen.table).empty());
+    EXPECT_EQ(screen.SelectedRow(), -1);
+    screen.filter->clear();
+    ExpectSelectedInView(screen, 2, QStringLiteral("switched back"));
+}
+
+// The box Delete asks with: a warning, "Delete Round" or "Cancel", Cancel the
+// default and Escape's; Cancel deletes nothing.
+TEST_F(HistoryOnScreen, TheDeleteConfirmationIsAWarningWithVerbButtons) {
+    QTemporaryDir dir;
+    store::DataFolder data(dir.path().toStdString());
+    Record(data, {{80, 64}, {64, 90}});
+    history::Keeper keeper(data);
+    HistoryScreen screen(nullptr, keeper, [] {});
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const std::string before = FileOf(data);
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = true;
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Delete Round 2 of Bob&Ann(Easy)?")));
+        QStringList texts;
+        for (QAbstractButton* b : box->buttons()) texts << b->text();
+        texts.sort();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Delete Round")}));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("&Cancel"));
+        EXPECT_EQ(box->escapeButton(), box->defaultButton());
+        box->defaultButton()->click();
+    });
+    screen.remove->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(FileOf(data), before);
+}
+
+// The other boxes from the same helper: Cancel keeps an access key of its
+// own, and a question that destroys nothing has the question icon and the
+// verb as its default.
+TEST(ConfirmationBoxTest, IconsDefaultsAndAccessKeys) {
+    struct Case {
+        const char* verb;
+        Risk risk;
+        QMessageBox::Icon icon;
+        const char* cancel;
+        bool verbIsDefault;
+    };
+    const Case cases[] = {
+        {"&Rebuild File", Risk::Destroys, QMessageBox::Warning, "&Cancel", false},
+        {"&Close Tourney", Risk::Destroys, QMessageBox::Warning, "Ca&ncel", false},
+        {"&Show Rivalry", Risk::Keeps, QMessageBox::Question, "&Cancel", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.verb);
+        const auto box = ConfirmationBox(nullptr, QStringLiteral("Go on?"), QString::fromLatin1(c.verb), c.risk);
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Tolvek Tourney"));
+        ASSERT_EQ(box->buttons().size(), 2);
+        QAbstractButton* cancel = box->escapeButton();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QString::fromLatin1(c.cancel));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), c.verbIsDefault ? QString::fromLatin1(c.verb) : cancel->text());
+    }
 }
 
 }  // namespace
