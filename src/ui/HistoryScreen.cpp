@@ -220,12 +220,6 @@ void HistoryScreen::ShowSelection() {
     remove->setText(target ? QStringLiteral("&Delete Round %1...").arg(target->number) : QStringLiteral("&Delete..."));
 }
 
-// Only now has the table its size: the selected Round is brought into view again.
-void HistoryScreen::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    ShowSelection();
-}
-
 // Enter or Down in the filter goes on to the Rounds it shows.
 bool HistoryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == filter && event->type() == QEvent::KeyPress) {

@@ -61,7 +61,6 @@ public:
     QPushButton* rebuild = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -264,20 +264,20 @@ std::vector<int> ShownRounds(const QTableWidget& t) {
     return shown;
 }
 
-// Cy&Dee(Hard) of three Rounds, recorded first, and Bob&Ann(Easy) of 300 (an
-// export of them, imported): the screen opens on Cy&Dee.
+// Bob&Ann(Easy) of 300 Rounds (an export of them, imported), on which the
+// screen opens, and Cy&Dee(Hard) of three.
 TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitchesFiltersAndDeletions) {
     QTemporaryDir dir;
     store::DataFolder data(dir.path().toStdString());
     ASSERT_TRUE(data.EnsureFolders().ok());
     ASSERT_TRUE(store::EnsureSetList(data).ok());
-    history::Keeper keeper(data);
-    for (int minute = 10; minute < 13; ++minute)
-        ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 50 + minute, 60), "2026-11-01 20:" + std::to_string(minute) + ":00").ok());
     QFile csv(QStringLiteral(TT_UI_FIXTURES "/bob-ann-300-rounds.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     ASSERT_TRUE(history::ImportCsv(data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))).ok());
+    history::Keeper keeper(data);
+    for (int minute = 10; minute < 13; ++minute)
+        ASSERT_TRUE(keeper.RecordRound(MakeRound("Cy", "Dee", "Hard", 50 + minute, 60), "2026-11-01 20:" + std::to_string(minute) + ":00").ok());
 
     HistoryScreen screen(nullptr, keeper, [] {});
     QStringList asked;
@@ -288,19 +288,23 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-    ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Cy&Dee(Hard)"));
-    ExpectSelectedInView(screen, 2, QStringLiteral("opened"));
-    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 3..."));
-
-    // The other Player Set, chosen from the keyboard: its last Round, not its first.
-    screen.sets->setFocus();
-    QTest::keyClick(screen.sets, Qt::Key_Down);
     ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
     ASSERT_EQ(screen.table->rowCount(), 300);
-    ExpectSelectedInView(screen, 299, QStringLiteral("switched"));
+    ExpectSelectedInView(screen, 299, QStringLiteral("opened"));
     EXPECT_EQ(screen.correct->text(), QStringLiteral("&Correct Round 300..."));
     EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 300..."));
     EXPECT_EQ(screen.shown->text(), QStringLiteral("300 Rounds"));
+
+    // The other Player Set and back, chosen from the keyboard: each time the last Round.
+    screen.sets->setFocus();
+    QTest::keyClick(screen.sets, Qt::Key_Down);
+    ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Cy&Dee(Hard)"));
+    ExpectSelectedInView(screen, 2, QStringLiteral("switched"));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 3..."));
+    EXPECT_EQ(screen.shown->text(), QStringLiteral("3 Rounds"));
+    screen.table->selectRow(0);
+    QTest::keyClick(screen.sets, Qt::Key_Up);
+    ExpectSelectedInView(screen, 299, QStringLiteral("switched back"));
 
     // Rounds 7 to 9 were played on 2025-01-03; the last of them is selected, Up the middle one.
     screen.filter->setFocus();
@@ -354,11 +358,11 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     for (int number : bobs)
         EXPECT_TRUE(screen.table->item(number - 1, 2)->text().startsWith(QStringLiteral("Bob, "))) << number;
     ExpectSelectedInView(screen, bobs.back() - 1, QStringLiteral("Bob's wins"));
-    screen.sets->setCurrentIndex(0);
+    screen.sets->setCurrentIndex(1);
     EXPECT_TRUE(ShownRounds(*screen.table).empty());
     EXPECT_EQ(screen.SelectedRow(), -1);
     screen.filter->clear();
-    ExpectSelectedInView(screen, 2, QStringLiteral("switched back"));
+    ExpectSelectedInView(screen, 2, QStringLiteral("Cy&Dee unfiltered"));
 }
 
 // The box Delete asks with: a warning, "Delete Round" or "Cancel", Cancel the
