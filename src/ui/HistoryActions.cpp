@@ -203,6 +203,19 @@ bool Refused(const WriteBlocked& blocked, const std::function<void(const QString
     return true;
 }
 
+void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
+                 const std::optional<entry::RoundPlace>& at) {
+    std::optional<entry::Correction> toCorrect;
+    {
+        HistoryScreen screen(window, keeper, hooks.changed);
+        screen.blocked = hooks.blocked;
+        if (at) screen.ShowRound(Q(at->key), at->number);
+        screen.exec();
+        toCorrect = screen.toCorrect;
+    }
+    if (toCorrect && hooks.correct) hooks.correct(std::move(*toCorrect));
+}
+
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
     auto* undo = new QAction(QStringLiteral("&Undo Last Round..."), file);
@@ -226,14 +239,7 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
         UndoLast(window, keeper, changed, blocked);
     });
     QObject::connect(historyItem, &QAction::triggered, window, [window, &keeper, changed, correct, blocked] {
-        std::optional<entry::Correction> toCorrect;
-        {
-            HistoryScreen screen(window, keeper, changed);
-            screen.blocked = blocked;
-            screen.exec();
-            toCorrect = screen.toCorrect;
-        }
-        if (toCorrect && correct) correct(std::move(*toCorrect));
+        OpenHistory(window, keeper, {changed, correct, blocked});
     });
     QObject::connect(exportItem, &QAction::triggered, window, [window, &keeper] { Export(window, keeper.Folder()); });
     QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "entry/EntryModel.h"
@@ -29,6 +30,15 @@ using CorrectOnEntryScreen = std::function<void(entry::Correction correction)>;
 using WriteBlocked = std::function<std::string()>;
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
+
+// The History screen, modal over `window`; with `at`, that Round selected and in view.
+struct HistoryHooks {
+    std::function<void()> changed;
+    CorrectOnEntryScreen correct;
+    WriteBlocked blocked;
+};
+void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
+                 const std::optional<entry::RoundPlace>& at = std::nullopt);
 
 // The Player Set keys as the list holds them; none when it cannot be read.
 QStringList PlayerSetKeys(const store::DataFolder& data);

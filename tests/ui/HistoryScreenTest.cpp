@@ -5,6 +5,7 @@
 // switch of Player Set, a filter and deletions; and its delete confirmation
 // is a warning with verb buttons.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
@@ -70,6 +72,11 @@ protected:
     // On the main window, File > "History...", Up to the second Round of
     // three, Enter: the entry screen that opens for it.
     Form2* CorrectSecondRound(testing::Harness& h) {
+        return CorrectRound(h, [](QTableWidget* table) { QTest::keyClick(table, Qt::Key_Up); });
+    }
+
+    // The same, the Round chosen by the keys `choose` presses in the table.
+    Form2* CorrectRound(testing::Harness& h, const std::function<void(QTableWidget*)>& choose) {
         Form3* form = h.manager->Main() ? h.manager->Main() : h.Start();
         if (!form) return nullptr;
         QAction* historyItem = nullptr;
@@ -80,7 +87,7 @@ protected:
         QTimer::singleShot(100, [&] {
             auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
             if (!screen) return;
-            QTest::keyClick(screen->table, Qt::Key_Up);
+            choose(screen->table);
             QTest::keyClick(screen->table, Qt::Key_Return);
             driven = true;
         });
@@ -425,6 +432,84 @@ TEST(ConfirmationBoxTest, IconsDefaultsAndAccessKeys) {
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->defaultButton()->text(), c.verbIsDefault ? QString::fromLatin1(c.verb) : cancel->text());
     }
+}
+
+// In a correction the names and the difficulty are shown, not typed: read-only,
+// passed over by Tab, read by a screen reader under the boxes' names; the
+// focus starts in the first box; and Continue goes back to History with the
+// corrected Round selected and in view, far up a list of 300.
+TEST_F(HistoryOnScreen, ACorrectionShowsTheNamesFixedAndContinuesBackToTheRoundInHistory) {
+    testing::Harness h;
+    ASSERT_TRUE(h.Data().EnsureFolders().ok());
+    ASSERT_TRUE(store::EnsureSetList(h.Data()).ok());
+    QFile csv(QStringLiteral(TT_UI_FIXTURES "/bob-ann-300-rounds.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    ASSERT_TRUE(history::ImportCsv(h.Data(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))).ok());
+    Form2* entry = CorrectRound(h, [](QTableWidget* table) {
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(table, Qt::Key_Down);
+    });
+    ASSERT_NE(entry, nullptr);
+    testing::FlushDeletes();
+    EXPECT_TRUE(entry->Caption().contains(QStringLiteral("Correct Round 5")));
+    entry->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+
+    for (QComboBox* combo : {entry->comboa, entry->Combob, entry->Comboc}) EXPECT_FALSE(combo->isVisible());
+    const std::pair<QLineEdit*, const char*> fixed[] = {
+        {entry->fixedPlayer1, "Player 1 name"}, {entry->fixedPlayer2, "Player 2 name"}, {entry->fixedDifficulty, "Difficulty"}};
+    const QStringList shown{QStringLiteral("Bob"), QStringLiteral("Ann"), QStringLiteral("Easy")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QLineEdit* field = fixed[i].first;
+        ASSERT_NE(field, nullptr) << fixed[i].second;
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_EQ(field->text(), shown[static_cast<qsizetype>(i)]);
+        EXPECT_TRUE(field->isReadOnly());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(fixed[i].second));
+        EXPECT_TRUE(face->state().readOnly);
+        EXPECT_FALSE(face->state().invisible);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), entry->Combo(1)) << "the focus starts in the first race box";
+
+    // Tab all the way round: every box and button, never a name or the difficulty.
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    for (int box = 1; box <= kEntries; ++box) EXPECT_TRUE(reached.count(entry->Combo(box))) << box;
+    EXPECT_TRUE(reached.count(entry->Command1));
+    for (QWidget* name : std::initializer_list<QWidget*>{entry->comboa, entry->Combob, entry->Comboc, entry->comboa->lineEdit(),
+                                                         entry->fixedPlayer1, entry->fixedPlayer2, entry->fixedDifficulty})
+        EXPECT_FALSE(reached.count(name)) << name->objectName().toStdString();
+
+    const auto right = R(100, 20);
+    for (int box = 1; box <= kEntries; ++box)
+        entry->Combo(box)->setText(QString::number(right.racePoints[static_cast<std::size_t>(box - 1)]));
+    entry->UpDate();
+    ASSERT_TRUE(entry->Model().EntryValid());
+
+    // Continue: the History window, Round 5 selected, showing its new result, in view.
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
+        if (!screen || seen) return;
+        seen = true;
+        EXPECT_EQ(screen->sets->currentText(), QString::fromStdString(kKey));
+        ExpectSelectedInView(*screen, 4, QStringLiteral("after the correction"));
+        EXPECT_EQ(screen->table->item(4, 2)->text().toStdString(), recording::ResultLine(right));
+        screen->reject();
+    });
+    look.start(20);
+    QTest::mouseClick(entry->Command3, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 3000));
+    testing::FlushDeletes();
+    EXPECT_EQ(h.manager->Entry(), nullptr);
+    EXPECT_NE(h.manager->Main(), nullptr);
 }
 
 }  // namespace
