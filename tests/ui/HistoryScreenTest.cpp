@@ -473,6 +473,7 @@ TEST_F(HistoryOnScreen, ACorrectionShowsTheNamesFixedAndContinuesBackToTheRoundI
         EXPECT_FALSE(face->state().invisible);
     }
     EXPECT_EQ(QApplication::focusWidget(), entry->Combo(1)) << "the focus starts in the first race box";
+    EXPECT_EQ(entry->Combo(1)->selectedText(), entry->Combo(1)->text()) << "its entry selected, to be typed over";
 
     // Tab all the way round: every box and button, never a name or the difficulty.
     std::set<QWidget*> reached;
