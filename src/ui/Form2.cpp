@@ -207,12 +207,14 @@ void Form2::BuildTopRow() {
     SetAccessibleName(Combob, QStringLiteral("Player 2 name"));
     SetAccessibleName(Comboc, QStringLiteral("Difficulty"));
     if (const auto& correction = model_.Correcting()) {
-        // Read-only, out of the Tab key's way, and read by a screen reader under the boxes' names.
+        // Read-only and framed as none of the boxes are, out of the Tab key's
+        // way, and read by a screen reader under the boxes' names.
         const recording::RoundEntry& was = correction->round;
         auto fixed = [&](QComboBox* combo, const std::string& shown) {
             auto* field = new QLineEdit(QString::fromStdString(shown), s);
             field->setObjectName(combo->objectName() + QStringLiteral("Fixed"));
             field->setReadOnly(true);
+            field->setFrame(false);  // text on the panel, not a box to type in
             field->setFocusPolicy(Qt::NoFocus);
             field->setPalette(combo->lineEdit()->palette());
             field->setFont(combo->font());
