@@ -5,9 +5,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <atomic>
 #include <climits>
 #include <optional>
