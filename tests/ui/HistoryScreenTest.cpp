@@ -313,7 +313,7 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     QTest::keyClick(screen.sets, Qt::Key_Up);
     ExpectSelectedInView(screen, 299, QStringLiteral("switched back"));
 
-    // Rounds 7 to 9 were played on 2025-01-03; the last of them is selected, Up the middle one.
+    // Rounds 7 to 9 were played on 2025-01-03; the last of them is selected, Up twice the first.
     screen.filter->setFocus();
     QTest::keyClicks(screen.filter, QStringLiteral("2025-01-03"));
     EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7, 8, 9}));
@@ -322,20 +322,24 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     QTest::keyClick(screen.filter, Qt::Key_Return);
     ASSERT_TRUE(screen.table->hasFocus()) << "Enter in the filter goes on to the Rounds";
     QTest::keyClick(screen.table, Qt::Key_Up);
-    ExpectSelectedInView(screen, 7, QStringLiteral("Up"));
+    QTest::keyClick(screen.table, Qt::Key_Up);
+    ExpectSelectedInView(screen, 6, QStringLiteral("Up"));
 
-    // Delete: Round 9, now Round 8, takes its place; the last shown deleted, the one before it.
+    // Delete: Round 8, now Round 7, takes its place; the last shown deleted, the one before it.
     QTest::keyClick(screen.table, Qt::Key_Delete);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Delete Round 8 of Bob&Ann(Easy)?")));
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Delete Round 7 of Bob&Ann(Easy)?")));
     EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7, 8}));
-    ExpectSelectedInView(screen, 7, QStringLiteral("deleted in the middle"));
-    EXPECT_EQ(screen.table->item(7, 1)->text(), QStringLiteral("2025-01-03 21:56:00"));
-    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 8..."));
+    ExpectSelectedInView(screen, 6, QStringLiteral("deleted the first shown"));
+    EXPECT_EQ(screen.table->item(6, 1)->text(), QStringLiteral("2025-01-03 20:49:00"));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 7..."));
+    QTest::keyClick(screen.table, Qt::Key_Down);
+    ExpectSelectedInView(screen, 7, QStringLiteral("Down"));
     QTest::keyClick(screen.table, Qt::Key_Delete);
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Delete Round 8 of Bob&Ann(Easy)?")));
     EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7}));
     ExpectSelectedInView(screen, 6, QStringLiteral("deleted the last shown"));
-    EXPECT_EQ(screen.table->item(6, 1)->text(), QStringLiteral("2025-01-03 19:42:00"));
+    EXPECT_EQ(screen.table->item(6, 1)->text(), QStringLiteral("2025-01-03 20:49:00"));
 
     // The filter cleared: the same Round stays selected, brought into view among 298.
     screen.filter->clear();
