@@ -7,7 +7,25 @@ constexpr int kBoxesPerGroup = 4;
 const std::string kNotRecorded = "The Round was not recorded: ";
 }  // namespace
 
-EntryModel::EntryModel(std::optional<Correction> correction) : correction_(std::move(correction)) {}
+EntryModel::EntryModel(std::optional<Correction> correction) : correction_(std::move(correction)) {
+    if (correction_) {
+        player1_ = correction_->round.player1;
+        player2_ = correction_->round.player2;
+        difficulty_ = correction_->round.difficulty;
+    }
+}
+
+void EntryModel::SetPlayer1(std::string name) {
+    if (!NamesFixed()) player1_ = std::move(name);
+}
+
+void EntryModel::SetPlayer2(std::string name) {
+    if (!NamesFixed()) player2_ = std::move(name);
+}
+
+void EntryModel::SetDifficulty(std::string difficulty) {
+    if (!NamesFixed()) difficulty_ = std::move(difficulty);
+}
 
 BoxCheck EntryModel::SetBox(int box, std::string text) {
     const std::optional<int> value = EntryValue(text);
@@ -41,6 +59,7 @@ void EntryModel::NotRecorded(std::string line) {
 
 UpDateAction EntryModel::UpDate(const store::DataFolder& folder, const std::string& blocked) {
     message_.clear();
+    corrected_.reset();
     if (auto checked = recording::Validate(folder, Form())) {
         marks_ = *checked;
     } else {
@@ -77,13 +96,23 @@ void EntryModel::Corrected(const Status& corrected) {
     }
     const int number = correction_ ? correction_->number : 0;
     message_.push_back("Round " + std::to_string(number) + " corrected: " + recording::ResultLine(Round()));
+    corrected_ = RoundPlace{CorrectionKey(), number};
     correction_.reset();
 }
 
+FocusTarget EntryModel::Start() const { return NamesFixed() ? FocusTarget{Field::Box, 1} : FocusTarget{Field::Player1}; }
+
+ContinueTo EntryModel::Next() const {
+    if (!entryValid_) return ContinueTo::Entries;
+    return corrected_ ? ContinueTo::History : ContinueTo::Main;
+}
+
 FocusTarget EntryModel::FirstMark() const {
-    if (marks_.player1Red) return {Field::Player1};
-    if (marks_.player2Red) return {Field::Player2};
-    if (marks_.difficultyRed) return {Field::Difficulty};
+    if (!NamesFixed()) {
+        if (marks_.player1Red) return {Field::Player1};
+        if (marks_.player2Red) return {Field::Player2};
+        if (marks_.difficultyRed) return {Field::Difficulty};
+    }
     std::optional<int> equalEntries;
     for (int box = 1; box <= kEntries; ++box) {
         if (!marks_.trackRed[static_cast<std::size_t>(RaceOfBox(box) - 1)]) continue;
@@ -92,7 +121,7 @@ FocusTarget EntryModel::FirstMark() const {
         if (!equalEntries) equalEntries = box;
     }
     if (equalEntries) return {Field::Box, *equalEntries};
-    return {Field::Player1};
+    return Start();
 }
 
 }  // namespace tt::entry

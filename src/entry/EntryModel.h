@@ -31,6 +31,14 @@ struct Correction {
     recording::RoundEntry round;
 };
 
+// A Round of a Player Set, by its number from 1.
+struct RoundPlace {
+    std::string key;
+    int number = 0;
+
+    bool operator==(const RoundPlace&) const = default;
+};
+
 // What a box rejected shows instead of its text; it counts 0.
 inline constexpr std::string_view kRejected = "?";
 
@@ -56,14 +64,22 @@ struct FocusTarget {
     bool operator==(const FocusTarget&) const = default;
 };
 
+// Where Continue goes after an UpDate.
+enum class ContinueTo {
+    Entries,  // back to the entries, to mend what was marked or try again
+    Main,     // the main window, a Round recorded
+    History,  // the History window, with CorrectedRound() selected
+};
+
 class EntryModel {
 public:
     explicit EntryModel(std::optional<Correction> correction = std::nullopt);
 
-    // Input, as the screen forwards it.
-    void SetPlayer1(std::string name) { player1_ = std::move(name); }
-    void SetPlayer2(std::string name) { player2_ = std::move(name); }
-    void SetDifficulty(std::string difficulty) { difficulty_ = std::move(difficulty); }
+    // Input, as the screen forwards it. A correction keeps the Round's names
+    // and difficulty: while correcting, these change nothing.
+    void SetPlayer1(std::string name);
+    void SetPlayer2(std::string name);
+    void SetDifficulty(std::string difficulty);
     // A change of box 1..32: only "0", "1", "3", "6" and "9" are taken;
     // anything else counts 0 and is to be shown as kRejected.
     BoxCheck SetBox(int box, std::string text);
@@ -71,6 +87,8 @@ public:
     const std::string& BoxText(int box) const { return boxes_[Index(box)]; }
     int RacePoints(int box) const { return racePoints_[Index(box)]; }
     const std::optional<Correction>& Correcting() const { return correction_; }
+    // The names and difficulty are shown but cannot be typed: a correction.
+    bool NamesFixed() const { return correction_.has_value(); }
 
     // UpDate: checks the entries (reading the name lists in `folder`) and
     // decides. `blocked` says why this copy may not write; empty when it may.
@@ -88,10 +106,15 @@ public:
     const recording::Validation& Marks() const { return marks_; }
     const std::vector<std::string>& Message() const { return message_; }
     bool EntryValid() const { return entryValid_; }
+    // Where the focus starts: Player 1's name, or in a correction the first box.
+    FocusTarget Start() const;
     // Back on the entries, the first field marked red in the order of the Tab
-    // key; a box left empty or rejected before a box whose entries are merely
-    // equal; Player 1's name when nothing is marked.
+    // key that can be typed in; a box left empty or rejected before a box
+    // whose entries are merely equal; Start() when nothing is marked.
     FocusTarget FirstMark() const;
+    // After UpDate: where Continue goes, and the Round a correction replaced.
+    ContinueTo Next() const;
+    const std::optional<RoundPlace>& CorrectedRound() const { return corrected_; }
 
 private:
     static std::size_t Index(int box) { return static_cast<std::size_t>(box - 1); }
@@ -104,6 +127,7 @@ private:
     std::array<std::string, kEntries> boxes_{};
     std::array<int, kEntries> racePoints_{};
     std::optional<Correction> correction_;
+    std::optional<RoundPlace> corrected_;
 
     recording::Validation marks_;
     std::vector<std::string> message_;

@@ -206,6 +206,29 @@ void Form2::BuildTopRow() {
     SetAccessibleName(comboa, QStringLiteral("Player 1 name"));
     SetAccessibleName(Combob, QStringLiteral("Player 2 name"));
     SetAccessibleName(Comboc, QStringLiteral("Difficulty"));
+    if (const auto& correction = model_.Correcting()) {
+        // Read-only and framed as none of the boxes are, out of the Tab key's
+        // way, and read by a screen reader under the boxes' names.
+        const recording::RoundEntry& was = correction->round;
+        auto fixed = [&](QComboBox* combo, const std::string& shown) {
+            auto* field = new QLineEdit(QString::fromStdString(shown), s);
+            field->setObjectName(combo->objectName() + QStringLiteral("Fixed"));
+            field->setReadOnly(true);
+            field->setFrame(false);  // text on the panel, not a box to type in
+            field->setFocusPolicy(Qt::NoFocus);
+            field->setPalette(combo->lineEdit()->palette());
+            field->setFont(combo->font());
+            field->setAccessibleName(combo->accessibleName());
+            field->move(combo->pos());
+            field->setFixedSize(combo->size());
+            field->setCursorPosition(0);
+            ShowEnabled(combo, false);
+            return field;
+        };
+        fixedPlayer1 = fixed(comboa, was.player1);
+        fixedPlayer2 = fixed(Combob, was.player2);
+        fixedDifficulty = fixed(Comboc, was.difficulty);
+    }
 
     Command1 = MakeButton(s, QStringLiteral("Command1"), QStringLiteral("UpDate"), 3960);
     Command2 = MakeButton(s, QStringLiteral("Command2"), QStringLiteral("Return"), kContinueLeft);
@@ -395,8 +418,12 @@ void Form2::Activate() {
         SetCaption(QStringLiteral("     Correct Round %1").arg(correction->number));
     }
 
-    comboa->setFocus(Qt::OtherFocusReason);
-    comboa->lineEdit()->selectAll();
+    FocusOn(model_.Start());
+}
+
+std::array<QWidget*, 3> Form2::NameFields() const {
+    if (fixedPlayer1) return {fixedPlayer1, fixedPlayer2, fixedDifficulty};
+    return {comboa, Combob, Comboc};
 }
 
 void Form2::MusicSwitch() {
@@ -432,6 +459,12 @@ void Form2::PaintMarks(const recording::Validation& marks) {
         SetNameColor(combo, *mark ? red : normal);
         explain(combo, *mark);
     }
+    if (fixedPlayer1)
+        for (auto [field, mark] : {std::pair{fixedPlayer1, &marks.player1Red}, std::pair{fixedPlayer2, &marks.player2Red},
+                                   std::pair{fixedDifficulty, &marks.difficultyRed}}) {
+            SetTextColor(field, *mark ? red : normal);
+            explain(field, *mark);
+        }
     for (int race = 1; race <= kRaces; ++race) {
         const recording::RedMark& mark = marks.trackRed[Index(race)];
         SetTextColor(tracks_[Index(race)], mark ? red : BgrColor(kLabelText));
@@ -440,7 +473,8 @@ void Form2::PaintMarks(const recording::Validation& marks) {
 }
 
 void Form2::ShowTopRow(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{comboa, Combob, Comboc, Command1, Command2}) ShowEnabled(w, on);
+    for (QWidget* w : NameFields()) ShowEnabled(w, on);
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2}) ShowEnabled(w, on);
     ShowEnabled(Command3, !on);
 }
 
@@ -516,16 +550,18 @@ void Form2::PrintMessage(const QStringList& parts) {
 }
 
 void Form2::Continue() {
-    if (!model_.EntryValid()) {
+    const entry::ContinueTo next = model_.Next();
+    if (next == entry::ContinueTo::Entries) {
         Cls();
         Surface()->setToolTip(QString());
         backdrop_->update();
         ShowTopRow(true);
-        FocusFirstMark();
+        FocusOn(model_.FirstMark());
         return;
     }
     Form3* main = screens_.ShowMain();
     main->SetCaption(kMainCaption);
+    if (next == entry::ContinueTo::History) main->ShowHistoryAt(*model_.CorrectedRound());
     screens_.UnloadEntry();
 }
 
@@ -534,18 +570,18 @@ void Form2::Return() {
     screens_.UnloadEntry();
 }
 
-// Back on the entries, the focus goes to the field the model names.
-void Form2::FocusFirstMark() {
-    const entry::FocusTarget mark = model_.FirstMark();
-    QWidget* target = comboa;
-    switch (mark.field) {
-        case entry::Field::Player1: target = comboa; break;
-        case entry::Field::Player2: target = Combob; break;
-        case entry::Field::Difficulty: target = Comboc; break;
-        case entry::Field::Box: target = boxes_[Index(mark.box)]; break;
+// The focus goes to the field the model names, its text selected for typing over.
+void Form2::FocusOn(entry::FocusTarget target) {
+    QWidget* field = comboa;
+    switch (target.field) {
+        case entry::Field::Player1: field = comboa; break;
+        case entry::Field::Player2: field = Combob; break;
+        case entry::Field::Difficulty: field = Comboc; break;
+        case entry::Field::Box: field = boxes_[Index(target.box)]; break;
     }
-    target->setFocus(Qt::TabFocusReason);
-    if (auto* combo = qobject_cast<QComboBox*>(target)) combo->lineEdit()->selectAll();
+    field->setFocus(Qt::TabFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) combo->lineEdit()->selectAll();
+    if (auto* box = qobject_cast<QLineEdit*>(field)) box->selectAll();
 }
 
 // Enter in a name box, the difficulty box or an entry box moves on like Tab.

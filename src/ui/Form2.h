@@ -15,6 +15,11 @@
 // UpDate asks the model what to do, carries out the recording or correction
 // it asks for, and shows what the model decided.
 //
+// "Correct..." on the History screen opens it on a Round of the history: the
+// names and the difficulty then stand fixed in the boxes' places, the focus
+// starts in the first entry box, and Continue after the correction goes back
+// to the History window with that Round selected.
+//
 // Keys: Tab runs through the top row, then the entry boxes as a score sheet is
 // read (each cup's Player 1 column, then its Player 2 column, cup by cup), then
 // the buttons; Enter in a box moves on like Tab, Enter on a button presses it,
@@ -54,6 +59,11 @@ public:
     QComboBox* comboa = nullptr;  // Player 1's name
     QComboBox* Combob = nullptr;  // Player 2's name
     QComboBox* Comboc = nullptr;  // Difficulty
+    // In a correction, the Round's names and difficulty, shown in the three
+    // boxes' places but not to be typed in; nullptr otherwise.
+    QLineEdit* fixedPlayer1 = nullptr;
+    QLineEdit* fixedPlayer2 = nullptr;
+    QLineEdit* fixedDifficulty = nullptr;
     QPushButton* Command1 = nullptr;  // "UpDate"
     QPushButton* Command2 = nullptr;  // "Return"
     QPushButton* Command3 = nullptr;  // "Continue"
@@ -95,7 +105,9 @@ private:
     void SetHeadings(const std::array<QLabel*, kCups>& headings, const QString& name);
     void ShowTopRow(bool on);
     void PaintMarks(const recording::Validation& marks);
-    void FocusFirstMark();
+    void FocusOn(entry::FocusTarget target);
+    // The three fields of the top row the person sees: the boxes, or the fixed names.
+    std::array<QWidget*, 3> NameFields() const;
     void PrintMessage(const QStringList& parts);
 
     ScreenManager& screens_;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <array>
 
 #include "history/Keeper.h"
@@ -93,9 +94,8 @@ void Form3::BuildMenu() {
     connect(mnuFileUpDate, &QAction::triggered, this, [this] { ToEntryScreen(); });
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
-    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), [this] { AfterHistoryChange(); },
-                    [this](entry::Correction correction) { ToEntryScreen(std::move(correction)); },
-                    [this] { return state_.RecordingBlocked; });
+    const HistoryHooks hooks = Hooks();
+    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), hooks.changed, hooks.correct, hooks.blocked);
     AddRivalryItem(this, mnuFile, mnuFile->findChild<QAction*>(QStringLiteral("mnuFileExport")), screens_.Data());
 }
 
@@ -378,6 +378,18 @@ void Form3::ReturnToHomePage() {
 void Form3::ToEntryScreen(std::optional<entry::Correction> correction) {
     screens_.ShowEntry(std::move(correction));
     screens_.UnloadMain();
+}
+
+HistoryHooks Form3::Hooks() {
+    return {[this] { AfterHistoryChange(); },
+            [this](entry::Correction correction) { ToEntryScreen(std::move(correction)); },
+            [this] { return state_.RecordingBlocked; }};
+}
+
+// Queued: the History window runs its own loop, which must not hold up the
+// hand-over that brought this window back.
+void Form3::ShowHistoryAt(entry::RoundPlace round) {
+    QTimer::singleShot(0, this, [this, round = std::move(round)] { OpenHistory(this, screens_.Keeper(), Hooks(), round); });
 }
 
 void Form3::Exit() {

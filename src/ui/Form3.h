@@ -19,6 +19,7 @@
 #include "ui/AppState.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "ui/HistoryActions.h"
 #include "ui/MainWindowParts.h"
 #include "viewer/StatisticsViewer.h"
 
@@ -90,6 +91,8 @@ public:
     void SwitchMusic(bool on);
     // To the entry screen; with a correction, to correct that Round there.
     void ToEntryScreen(std::optional<entry::Correction> correction = std::nullopt);
+    // The History window, once this handler is done, with that Round selected.
+    void ShowHistoryAt(entry::RoundPlace round);
     void Exit();
     void OpenStatistics();
     void Go();
@@ -117,6 +120,7 @@ private:
     void BuildPageKeys();
     void ScheduleDraw();
     void AfterHistoryChange();
+    HistoryHooks Hooks();
 
     ScreenManager& screens_;
     AppState& state_;

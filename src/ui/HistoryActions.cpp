@@ -5,9 +5,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <atomic>
 #include <climits>
 #include <optional>
@@ -30,7 +28,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool Refused(QWidget* window, const WriteBlocked& blocked) {
-    return ui::Refused(blocked, [window](const QString& m) { Tell(window, m); });
+    return ui::Refused(blocked, [window](const QString& m) { TellError(window, m); });
 }
 
 // Runs `then` each time `window` becomes the active window.
@@ -115,13 +113,13 @@ void Export(QWidget* window, const store::DataFolder& data) {
     if (path.isEmpty()) return;
     auto csv = which == all ? history::ExportAllCsv(data) : history::ExportCsv(data, {which.toStdString()});
     if (!csv) {
-        Tell(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
         return;
     }
     // Through a temporary beside it: a crash leaves the old file or the new one.
     auto written = store::ReplaceChosenFile(path.toStdString(), *csv);
     if (!written) {
-        Tell(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
         return;
     }
     QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
@@ -181,12 +179,14 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
     // Only a regular file, read without waiting on a pipe, up to the limit.
     auto bytes = store::ReadBytes(path.toStdString(), store::kMaxImportBytes);
     if (!bytes) {
-        Tell(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
+        TellError(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
         return;
     }
     auto imported = ImportWithProgress(window, data, std::move(bytes).value());
     if (!imported) {
-        Tell(window, Q(imported.error().message));
+        // Cancelled by the person is no error.
+        const bool cancelled = imported.error().message == history::kImportCancelled;
+        (cancelled ? Tell : TellError)(window, Q(imported.error().message));
         return;
     }
     changed();
@@ -205,23 +205,24 @@ QStringList PlayerSetKeys(const store::DataFolder& data) {
     return keys;
 }
 
-bool AskYesNo(QWidget* parent, const QString& question, const QString& verb) {
-    QMessageBox box(QMessageBox::Question, ProgramTitle(), question, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(verb, QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-void Tell(QWidget* parent, const QString& message) { QMessageBox::information(parent, ProgramTitle(), message); }
-
-void TellError(QWidget* parent, const QString& message) { QMessageBox::critical(parent, ProgramTitle(), message); }
-
 bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
     const std::string why = blocked ? blocked() : std::string();
     if (why.empty()) return false;
     say(QStringLiteral("Nothing was changed: ") + Q(why));
     return true;
+}
+
+void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
+                 const std::optional<entry::RoundPlace>& at) {
+    std::optional<entry::Correction> toCorrect;
+    {
+        HistoryScreen screen(window, keeper, hooks.changed);
+        screen.blocked = hooks.blocked;
+        if (at) screen.ShowRound(Q(at->key), at->number);
+        screen.exec();
+        toCorrect = screen.toCorrect;
+    }
+    if (toCorrect && hooks.correct) hooks.correct(std::move(*toCorrect));
 }
 
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
@@ -276,14 +277,7 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
         UndoOrRedo(window, keeper, changed, blocked, true);
     });
     QObject::connect(historyItem, &QAction::triggered, window, [window, &keeper, changed, correct, blocked] {
-        std::optional<entry::Correction> toCorrect;
-        {
-            HistoryScreen screen(window, keeper, changed);
-            screen.blocked = blocked;
-            screen.exec();
-            toCorrect = screen.toCorrect;
-        }
-        if (toCorrect && correct) correct(std::move(*toCorrect));
+        OpenHistory(window, keeper, {changed, correct, blocked});
     });
     QObject::connect(exportItem, &QAction::triggered, window, [window, &keeper] { Export(window, keeper.Folder()); });
     QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {

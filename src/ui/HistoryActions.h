@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
+#include "ui/Confirm.h"
 
 class QAction;
 class QMenu;
@@ -30,14 +32,17 @@ using WriteBlocked = std::function<std::string()>;
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
 
+// The History screen, modal over `window`; with `at`, that Round selected and in view.
+struct HistoryHooks {
+    std::function<void()> changed;
+    CorrectOnEntryScreen correct;
+    WriteBlocked blocked;
+};
+void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
+                 const std::optional<entry::RoundPlace>& at = std::nullopt);
+
 // The Player Set keys as the list holds them; none when it cannot be read.
 QStringList PlayerSetKeys(const store::DataFolder& data);
-// A question answered by a button named for what it does ("Delete Round") or
-// Cancel, the default; and a plain message.
-bool AskYesNo(QWidget* parent, const QString& question, const QString& verb);
-void Tell(QWidget* parent, const QString& message);
-// A message that something failed, with the critical icon.
-void TellError(QWidget* parent, const QString& message);
 // Says why nothing may be written, and gives true, when this copy may not write.
 bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say);
 

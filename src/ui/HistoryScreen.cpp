@@ -3,13 +3,16 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "history/Keeper.h"
+#include "ui/Plural.h"
 #include "ui/ScreenFit.h"
 
 namespace tt::ui {
@@ -18,18 +21,40 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// While it lives, the table's selection moves at the screen's hand, not the person's.
+class Moving {
+public:
+    explicit Moving(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Moving() { flag_ = was_; }
+    Moving(const Moving&) = delete;
+    Moving& operator=(const Moving&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 }  // namespace
 
 HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed)
     : QDialog(parent), keeper_(keeper), data_(keeper.Folder()), changed_(std::move(changed)) {
     setWindowTitle(QStringLiteral("History"));
-    confirm = [this](const QString& q, const QString& verb) { return AskYesNo(this, q, verb); };
-    tell = [this](const QString& m) { Tell(this, m); };
+    confirm = [this](const QString& q, const QString& verb) { return Confirm(this, q, verb, Risk::Destroys); };
+    tell = [this](const QString& m) { TellError(this, m); };
 
     sets = new QComboBox(this);
     sets->addItems(PlayerSetKeys(data_));
     auto* setLabel = new QLabel(QStringLiteral("&Player Set:"), this);
     setLabel->setBuddy(sets);
+    filter = new QLineEdit(this);
+    filter->setPlaceholderText(QStringLiteral("Tourney, winner, date or result"));
+    filter->setClearButtonEnabled(true);
+    filter->setAccessibleName(QStringLiteral("Filter"));
+    filter->setAccessibleDescription(QStringLiteral("Shows only the Rounds of a Tourney number, a winner, a date or a result"));
+    filter->installEventFilter(this);
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
+    filterLabel->setBuddy(filter);
+    shown = new QLabel(this);
     table = new QTableWidget(0, 5, this);
     table->setHorizontalHeaderLabels({QStringLiteral("Round"), QStringLiteral("Date and time"), QStringLiteral("Result"),
                                       QStringLiteral("Tourney"), QStringLiteral("Early close")});
@@ -41,8 +66,8 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     status = new QLabel(this);
     status->setWordWrap(true);
-    correct = new QPushButton(QStringLiteral("&Correct..."), this);
-    remove = new QPushButton(QStringLiteral("&Delete..."), this);
+    correct = new QPushButton(this);
+    remove = new QPushButton(this);
     rebuild = new QPushButton(QStringLiteral("&Rebuild the file"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     correct->setDefault(true);
@@ -50,6 +75,10 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     auto* top = new QHBoxLayout;
     top->addWidget(setLabel);
     top->addWidget(sets, 1);
+    top->addSpacing(12);
+    top->addWidget(filterLabel);
+    top->addWidget(filter, 1);
+    top->addWidget(shown);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {correct, remove, rebuild}) buttons->addWidget(b);
     buttons->addStretch(1);
@@ -62,6 +91,17 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     FitToScreen(*this, {820, 480});
 
     connect(sets, &QComboBox::currentTextChanged, this, [this] { Fill(); });
+    connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        rows_.SetFilter(text.toStdString());
+        ShowFiltered();
+        ShowSelection();
+    });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (showing_) return;
+        const QModelIndexList picked = table->selectionModel()->selectedRows();
+        rows_.Select(picked.isEmpty() ? -1 : picked.constFirst().row());
+        ShowSelection();
+    });
     connect(correct, &QPushButton::clicked, this, [this] { CorrectSelected(); });
     connect(remove, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(rebuild, &QPushButton::clicked, this, [this] { Rebuild(); });
@@ -71,6 +111,11 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     auto* del = new QShortcut(QKeySequence::Delete, table);
     del->setContext(Qt::WidgetWithChildrenShortcut);
     connect(del, &QShortcut::activated, this, [this] { DeleteSelected(); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        filter->setFocus(Qt::ShortcutFocusReason);
+        filter->selectAll();
+    });
     Fill();
     table->setFocus();
 }
@@ -80,8 +125,19 @@ void HistoryScreen::ShowPlayerSet(const QString& key) {
     Fill();
 }
 
+void HistoryScreen::ShowRound(const QString& key, int number) {
+    ShowPlayerSet(key);
+    rows_.SelectRound(number);
+    ShowSelection();
+}
+
 void HistoryScreen::Fill() {
-    table->setRowCount(0);
+    Load();
+    ShowRows();
+    ShowSelection();
+}
+
+void HistoryScreen::Load() {
     rows_ = {};
     rebuild->setEnabled(false);
     const std::string key = sets->currentText().toStdString();
@@ -114,32 +170,80 @@ void HistoryScreen::Fill() {
         notes << QStringLiteral("Tourney closed early on %1, before the first Round here.").arg(Q(st->replayed.closedAfterBaseline));
     if (st->tornLine) notes << QStringLiteral("A last line cut short by a crash was ignored.");
     status->setText(notes.join(QLatin1Char(' ')));
-    rows_ = entry::HistoryRows(st->replayed.rounds, st->agreement != history::Agreement::Disagree);
+    rows_ = entry::HistoryRows(std::move(st->replayed.rounds), st->agreement != history::Agreement::Disagree,
+                               filter->text().toStdString());
+}
+
+void HistoryScreen::ShowRows() {
+    const Moving moving(showing_);
+    table->setRowCount(0);
     table->setRowCount(rows_.Count());
     int row = 0;
-    for (const auto& r : st->replayed.rounds) {
+    for (const auto& r : rows_.Rounds()) {
         const QStringList cells{QString::number(r.number), Q(r.when), Q(recording::ResultLine(r.entry)),
-                                QString::number(r.tourney), r.closedAfter.empty() ? QString() : QStringLiteral("closed ") + Q(r.closedAfter)};
+                                QString::number(r.tourney),
+                                r.closedAfter.empty() ? QString() : QStringLiteral("closed ") + Q(r.closedAfter)};
         for (int c = 0; c < cells.size(); ++c) table->setItem(row, c, new QTableWidgetItem(cells[c]));
         ++row;
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    if (rows_.LatestRow() >= 0) table->selectRow(rows_.LatestRow());
-    correct->setEnabled(rows_.CanChange());
-    remove->setEnabled(rows_.CanChange());
+    ShowFiltered();
+}
+
+void HistoryScreen::ShowFiltered() {
+    const Moving moving(showing_);
+    for (int row = 0; row < rows_.Count(); ++row) table->setRowHidden(row, !rows_.Shown(row));
+    shown->setText(filter->text().trimmed().isEmpty()
+                       ? Counted(rows_.Count(), kRounds)
+                       : QStringLiteral("%1 of %2").arg(rows_.ShownCount()).arg(Counted(rows_.Count(), kRounds)));
+}
+
+void HistoryScreen::ShowSelection() {
+    {
+        const Moving moving(showing_);
+        const int row = rows_.Selected();
+        if (row < 0) {
+            table->selectionModel()->clear();
+        } else {
+            const QModelIndex at = table->model()->index(row, 0);
+            table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The scroll bar as the rows now stand (a filter may just have hidden some).
+            table->doItemsLayout();
+            table->scrollTo(at);
+        }
+    }
+    const history::RoundRow* target = rows_.Target();
+    correct->setEnabled(target != nullptr);
+    remove->setEnabled(target != nullptr);
+    correct->setText(target ? QStringLiteral("&Correct Round %1...").arg(target->number) : QStringLiteral("&Correct..."));
+    remove->setText(target ? QStringLiteral("&Delete Round %1...").arg(target->number) : QStringLiteral("&Delete..."));
+}
+
+// Enter or Down in the filter goes on to the Rounds it shows.
+bool HistoryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            table->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HistoryScreen::CorrectSelected() {
-    toCorrect = rows_.CorrectionAt(table->currentRow());
+    toCorrect = rows_.ToCorrect();
     if (toCorrect) accept();
 }
 
 void HistoryScreen::DeleteSelected() {
-    const history::RoundRow* round = rows_.Changeable(table->currentRow());
+    const history::RoundRow* round = rows_.Target();
     if (!round) return;
     if (Refused(blocked, tell)) return;
+    const int row = rows_.Selected();
     const int number = round->number;
+    ShowSelection();
     const QString question = QStringLiteral("Delete Round %1 of %2?\n\n%3")
                                  .arg(number)
                                  .arg(sets->currentText(), Q(recording::ResultLine(round->entry)));
@@ -149,7 +253,10 @@ void HistoryScreen::DeleteSelected() {
         return;
     }
     changed_();
-    Fill();
+    Load();
+    rows_.SelectInPlaceOf(row);
+    ShowRows();
+    ShowSelection();
 }
 
 void HistoryScreen::Rebuild() {

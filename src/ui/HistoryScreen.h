@@ -2,9 +2,11 @@
 // The History screen (File > "History..."): the Rounds of one Player Set with
 // their date, result line, Tourney and early closes, to correct or delete one
 // and to rebuild a damaged file from its history. Keyboard first: the arrows
-// choose a Round, Enter corrects it, Delete deletes it (after asking). Which
-// Round a row stands for, and whether it may be changed, is the screen's
-// entry::HistoryRows.
+// choose a Round, Enter corrects it, Delete deletes it (after asking), and the
+// filter box (Alt+F, Ctrl+F) narrows the list. Which Rounds are shown, which
+// one is selected and whether it may be changed is the screen's
+// entry::HistoryRows; the screen keeps the table's highlight on that Round
+// and in view, and names it on the buttons.
 
 #include <QDialog>
 #include <functional>
@@ -17,6 +19,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -28,14 +31,20 @@ public:
     HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed);
 
     void ShowPlayerSet(const QString& key);
+    // The Player Set with the Round of that number selected, when the filter shows it.
+    void ShowRound(const QString& key, int number);
     // "Correct...": closes the screen and leaves the chosen Round in
     // `toCorrect`, for the entry screen.
     void CorrectSelected();
     void DeleteSelected();
     void Rebuild();
 
+    // The selected Round's row in the table; -1 for none.
+    int SelectedRow() const { return rows_.Selected(); }
+
     // Asking the person, with the verb of the button that says yes; tests answer instead.
     std::function<bool(const QString& question, const QString& verb)> confirm;
+    // Telling the person what went wrong.
     std::function<void(const QString& message)> tell;
     // Why nothing may be written from this copy of the program; empty when it may.
     WriteBlocked blocked;
@@ -43,19 +52,33 @@ public:
     std::optional<entry::Correction> toCorrect;
 
     QComboBox* sets = nullptr;
+    QLineEdit* filter = nullptr;
+    QLabel* shown = nullptr;  // how many Rounds the filter shows
     QTableWidget* table = nullptr;
     QLabel* status = nullptr;
     QPushButton* correct = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* rebuild = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Reads the Player Set into rows_, its last shown Round selected.
+    void Load();
+    // The rows into the table, then ShowFiltered.
+    void ShowRows();
+    // The rows the filter leaves out hidden, and how many are shown.
+    void ShowFiltered();
+    // The selection highlighted and in view, and the buttons saying what they act on.
+    void ShowSelection();
     void Fill();
 
     history::Keeper& keeper_;
     const store::DataFolder& data_;
     std::function<void()> changed_;
     entry::HistoryRows rows_;
+    bool showing_ = false;  // the screen is moving the table's selection itself
 };
 
 }  // namespace tt::ui

@@ -295,7 +295,7 @@ void RivalryScreen::Save(const QString& suffix) {
         this, QStringLiteral("Save"), DefaultSavePath(suffix),
         suffix == QStringLiteral("pdf") ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
     if (path.isEmpty()) return;
-    if (!SaveCurrent(path)) QMessageBox::information(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
+    if (!SaveCurrent(path)) QMessageBox::critical(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
 }
 
 }  // namespace tt::ui

@@ -39,7 +39,7 @@ file_item() {
 # Types a Round on the entry screen: Player 1's and Player 2's points for each
 # race of a cup, as on the paper sheet, then UpDate and Continue.
 type_round() {
-  local entry=$1 p1=$2 p2=$3
+  local entry=$1
   focus "$entry"
   xdotool key ctrl+a
   xdotool type --delay 20 'Bob'
@@ -48,6 +48,13 @@ type_round() {
   xdotool key Tab ctrl+a
   xdotool type --delay 20 'Easy'
   xdotool key Tab
+  type_boxes "$2" "$3"
+}
+
+# The 32 boxes from the first, which has the focus, then UpDate. A correction
+# starts here: its names and difficulty are not typed.
+type_boxes() {
+  local p1=$1 p2=$2
   for cup in 1 2 3 4; do
     for points in $p1 $p2; do
       xdotool key ctrl+a
@@ -112,9 +119,15 @@ focus "$history"
 xdotool key Up Return   # the first Round, to correct
 entry=$(await 'Correct Round 1$')
 say "History > Correct... opened Round 1 on the entry screen"
-type_round "$entry" '9 9 9 1' '6 6 6 9'
+focus "$entry"
+type_boxes '9 9 9 1' '6 6 6 9'
 shot corrected
-xdotool key Return
+xdotool key Return   # Continue: back to History, the corrected Round selected
+history=$(await '^History$')
+shot history-after-correction
+focus "$history"
+xdotool key Escape
+say "Continue after the correction went back to History"
 main=$(await '^ Tolvek Tourney$')
 file_item "$main" 6   # Rivalry..., loaded from its module beside the program
 rivalry=$(await '^Rivalry$')

@@ -143,14 +143,22 @@ TEST_F(EntryModelUpDateTest, AValidNewRoundIsToBeRecordedAndTheOutcomeMakesTheMe
         model.Recorded(c.outcome);
         EXPECT_EQ(model.Message(), c.message);
         EXPECT_EQ(model.EntryValid(), c.valid);
+        EXPECT_EQ(model.Next(), c.valid ? ContinueTo::Main : ContinueTo::Entries);
     }
 }
 
 TEST_F(EntryModelUpDateTest, ACorrectionReplacesItsRoundOfTheSetItCameFrom) {
     const recording::RoundEntry right = MakeRound("Bob", "Ann", "Easy", 100, 20);
     EntryModel model(Correction{2, round});
+    EXPECT_EQ(model.Round().player1, "Bob") << "the names come with the Round";
     TypeRound(model, right);
-    model.SetPlayer1("Bobby");  // the names may be retyped; the Round stays where it was
+    model.SetPlayer1("Bobby");
+    model.SetPlayer2("Cid");
+    model.SetDifficulty("Hard");
+    EXPECT_TRUE(model.NamesFixed());
+    EXPECT_EQ(model.Round().player1, "Bob") << "a correction keeps the Round's names and difficulty";
+    EXPECT_EQ(model.Round().player2, "Ann");
+    EXPECT_EQ(model.Round().difficulty, "Easy");
     ASSERT_EQ(model.UpDate(folder, ""), UpDateAction::Correct);
     EXPECT_EQ(model.CorrectionKey(), "Bob&Ann(Easy)");
     EXPECT_EQ(model.Correcting()->number, 2);
@@ -158,6 +166,8 @@ TEST_F(EntryModelUpDateTest, ACorrectionReplacesItsRoundOfTheSetItCameFrom) {
     model.Corrected(Error{"The history cannot be written."});
     EXPECT_EQ(model.Message(), std::vector<std::string>{"The history cannot be written."});
     EXPECT_FALSE(model.EntryValid());
+    EXPECT_EQ(model.Next(), ContinueTo::Entries) << "back to the entries to try again";
+    EXPECT_FALSE(model.CorrectedRound().has_value());
     ASSERT_TRUE(model.Correcting().has_value()) << "a failed correction can be tried again";
     EXPECT_EQ(model.Correcting()->number, 2);
     EXPECT_EQ(model.Correcting()->round.racePoints, round.racePoints);
@@ -168,7 +178,10 @@ TEST_F(EntryModelUpDateTest, ACorrectionReplacesItsRoundOfTheSetItCameFrom) {
     EXPECT_EQ(model.Message(), std::vector<std::string>{"Round 2 corrected: " + recording::ResultLine(typed)});
     EXPECT_TRUE(model.EntryValid());
     EXPECT_FALSE(model.Correcting().has_value());
+    EXPECT_EQ(model.Next(), ContinueTo::History);
+    EXPECT_EQ(model.CorrectedRound(), (RoundPlace{"Bob&Ann(Easy)", 2}));
     EXPECT_EQ(model.UpDate(folder, ""), UpDateAction::Record) << "once corrected, a next UpDate records";
+    EXPECT_FALSE(model.CorrectedRound().has_value());
 }
 
 // ---- where the focus goes back to
@@ -178,29 +191,36 @@ struct FocusCase {
     std::string player1, player2, difficulty;
     std::vector<std::pair<int, std::string>> boxes;  // retyped after the sheet
     FocusTarget target;
+    FocusTarget inCorrection;  // the same, correcting a Round typed with these names
 };
 
+// A correction shows the names but takes no typing in them: the focus starts
+// in the first box and goes back only to boxes.
 TEST_F(EntryModelUpDateTest, TheFocusGoesBackToTheFirstMarkInTabOrder) {
     // Race 2 is boxes 2 and 6, race 8 boxes 12 and 16, race 14 boxes 26 and 30.
     const std::vector<FocusCase> cases = {
-        {"Player1", "Player1", "", "easy", {{12, "?"}}, {Field::Player1}},
-        {"Player2", "Bob", "", "easy", {{12, "?"}}, {Field::Player2}},
-        {"Difficulty", "Bob", "Ann", "easy", {{12, "?"}}, {Field::Difficulty}},
-        {"RejectedBeforeEqual", "Bob", "Ann", "Easy", {{2, "6"}, {6, "6"}, {12, "?"}, {30, ""}}, {Field::Box, 12}},
-        {"EmptyBeforeEqual", "Bob", "Ann", "Easy", {{2, "6"}, {6, "6"}, {30, ""}}, {Field::Box, 30}},
-        {"EqualEntriesAlone", "Bob", "Ann", "Easy", {{26, "3"}, {30, "3"}, {2, "6"}, {6, "6"}}, {Field::Box, 2}},
-        {"NothingMarked", "Bob", "Ann", "Easy", {}, {Field::Player1}},
+        {"Player1", "Player1", "", "easy", {{12, "?"}}, {Field::Player1}, {Field::Box, 12}},
+        {"Player2", "Bob", "", "easy", {{12, "?"}}, {Field::Player2}, {Field::Box, 12}},
+        {"Difficulty", "Bob", "Ann", "easy", {{12, "?"}}, {Field::Difficulty}, {Field::Box, 12}},
+        {"RejectedBeforeEqual", "Bob", "Ann", "Easy", {{2, "6"}, {6, "6"}, {12, "?"}, {30, ""}}, {Field::Box, 12}, {Field::Box, 12}},
+        {"EmptyBeforeEqual", "Bob", "Ann", "Easy", {{2, "6"}, {6, "6"}, {30, ""}}, {Field::Box, 30}, {Field::Box, 30}},
+        {"EqualEntriesAlone", "Bob", "Ann", "Easy", {{26, "3"}, {30, "3"}, {2, "6"}, {6, "6"}}, {Field::Box, 2}, {Field::Box, 2}},
+        {"NothingMarked", "Bob", "Ann", "Easy", {}, {Field::Player1}, {Field::Box, 1}},
     };
-    for (const FocusCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EntryModel model;
-        TypeRound(model, round);
-        model.SetPlayer1(c.player1);
-        model.SetPlayer2(c.player2);
-        model.SetDifficulty(c.difficulty);
-        for (const auto& [box, text] : c.boxes) (void)model.SetBox(box, text);
-        (void)model.UpDate(folder, "");
-        EXPECT_EQ(model.FirstMark(), c.target);
+    for (bool correcting : {false, true}) {
+        for (const FocusCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (correcting ? " correcting" : ""));
+            recording::RoundEntry typed = round;
+            typed.player1 = c.player1;
+            typed.player2 = c.player2;
+            typed.difficulty = c.difficulty;
+            EntryModel model(correcting ? std::optional<Correction>(Correction{1, typed}) : std::nullopt);
+            EXPECT_EQ(model.Start(), correcting ? (FocusTarget{Field::Box, 1}) : (FocusTarget{Field::Player1}));
+            TypeRound(model, typed);
+            for (const auto& [box, text] : c.boxes) (void)model.SetBox(box, text);
+            (void)model.UpDate(folder, "");
+            EXPECT_EQ(model.FirstMark(), correcting ? c.inCorrection : c.target);
+        }
     }
 }
 

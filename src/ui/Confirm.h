@@ -1,0 +1,28 @@
+#pragma once
+// The boxes the history's actions show: a question before a change, answered
+// by a button named for what it does ("Delete Round") or "Cancel", each with
+// its access key; a plain message; and an error. A change that destroys data
+// asks with the warning icon and Cancel as the default; an error comes with
+// the critical icon.
+
+#include <QString>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace tt::ui {
+
+enum class Risk { Destroys, Keeps };
+
+// The question's box, not yet shown; `verb` carries its access key ("&Delete Round").
+std::unique_ptr<QMessageBox> ConfirmationBox(QWidget* parent, const QString& question, const QString& verb, Risk risk);
+// Shows it and answers whether the verb's button was pressed.
+bool Confirm(QWidget* parent, const QString& question, const QString& verb, Risk risk = Risk::Destroys);
+// The same, for a change that destroys.
+bool AskYesNo(QWidget* parent, const QString& question, const QString& verb);
+
+void Tell(QWidget* parent, const QString& message);
+void TellError(QWidget* parent, const QString& message);
+
+}  // namespace tt::ui
