@@ -28,6 +28,9 @@ struct Keeper::Prepared {
     bool fresh = false;       // no history file yet
     bool recalled = false;    // the history and the file are as this keeper left them
     std::size_t size = 0;     // the history's bytes before the new event
+    // A history of an older version, rewritten whole with the newer header
+    // and the new event (its bytes before, to put back if need be).
+    std::optional<std::string> olderBytes;
 };
 
 namespace {
@@ -64,6 +67,12 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         History h = p.state.history;
         h.events.push_back(e);
         return store::ReplaceFile(HistoryPath(folder, p.state.history.key), HistoryTemp(folder), EncodeHistory(h));
+    }
+    if (p.olderBytes) {
+        const std::string& key = p.state.history.key;
+        const std::string header = HeaderLine(key, p.state.history.version);
+        return store::ReplaceFile(HistoryPath(folder, key), HistoryTemp(folder),
+                                  HeaderLine(key, kFormatVersion) + p.olderBytes->substr(header.size()) + EventLine(e));
     }
     return store::AppendToFile(HistoryPath(folder, p.state.history.key), EventLine(e));
 }
@@ -232,6 +241,8 @@ void Keeper::TakeBack(const Prepared& p) {
     const auto path = HistoryPath(folder_, p.state.history.key);
     if (p.fresh)
         (void)store::RemoveFile(path);
+    else if (p.olderBytes)
+        (void)store::ReplaceFile(path, HistoryTemp(folder_), *p.olderBytes);
     else
         (void)store::TruncateFile(path, p.size);
 }
@@ -240,6 +251,7 @@ void Keeper::TakeBack(const Prepared& p) {
 Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
     History h = p.state.history;
     h.events.push_back(e);
+    if (p.olderBytes) h.version = kFormatVersion;
     auto replayed = Replay(h);
     if (!replayed) return replayed.error();
     if (auto appended = Append(folder_, p, e); !appended) return appended.error();
@@ -322,34 +334,6 @@ Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const 
     return Status::Ok();
 }
 
-Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key) {
-    auto st = ReadHistoryState(folder, key);
-    if (!st) return st.error();
-    if (st->replayed.rounds.empty()) return Error{"There is no Round of " + std::string(key) + " in its history."};
-    return st->replayed.rounds.back();
-}
-
-Result<std::optional<LastOfAll>> LastRoundOfAll(const store::DataFolder& folder) {
-    std::optional<LastOfAll> last;
-    std::int64_t lastWritten = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
-        const std::string key = entry.path().filename().string();
-        if (!IsHistoryName(folder, key)) continue;
-        auto st = ReadHistoryState(folder, key);
-        if (!st || st->replayed.rounds.empty()) continue;
-        const RoundRow& round = st->replayed.rounds.back();
-        const std::int64_t written = store::StampOf(entry.path()).mtime;
-        if (!last || round.when > last->round.when || (round.when == last->round.when && written > lastWritten)) {
-            last = LastOfAll{key, round};
-            lastWritten = written;
-        }
-    }
-    if (ec && ec != std::errc::no_such_file_or_directory)
-        return Error{"Could not look into " + HistoryFolder(folder).string() + ": " + ec.message()};
-    return last;
-}
-
 Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::string& when) {
     const std::string notUndone = "The Round was not undone: ";
     auto p = Prepare(key, when);
@@ -427,19 +411,13 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
         return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
     UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
                       change->entry ? recording::ResultLine(*change->entry) : std::string()};
-    if (p->state.history.version < 2) {
-        // An older history learns the new kinds of line before it is given one.
-        const auto path = HistoryPath(folder_, key);
-        auto bytes = store::ReadBytes(path, kMaxHistoryBytes);
+    if (p->state.history.version < kFormatVersion) {
+        // An older history learns the newer kinds of line as it is given one.
+        auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
         if (!bytes) return Not(notDone, bytes.error().message);
-        const std::string oldHeader = HeaderLine(key, p->state.history.version);
-        if (bytes->rfind(oldHeader, 0) != 0) return Not(notDone, "the history of " + std::string(key) + " has changed");
-        bytes->replace(0, oldHeader.size(), HeaderLine(key, 2));
-        memory_.reset();
-        if (auto upgraded = store::ReplaceFile(path, HistoryTemp(folder_), *bytes); !upgraded)
-            return Not(notDone, upgraded.error().message);
-        p->state.history.version = 2;
-        p->size = bytes->size();
+        if (bytes->size() != p->size || bytes->rfind(HeaderLine(key, p->state.history.version), 0) != 0)
+            return Not(notDone, "the history of " + std::string(key) + " has changed");
+        p->olderBytes = std::move(*bytes);
     }
     if (Status s = AppendAndWrite(*p, {redo ? EventKind::Redo : EventKind::Revert, when, {}, 0, {}}); !s)
         return Not(notDone, s.message());

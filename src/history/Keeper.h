@@ -63,20 +63,6 @@ struct HistoryState {
 // history itself cannot be read or is damaged (which line and why).
 Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::string_view key);
 
-// The last Round of the history, which Keeper::UndoLastRound would take away.
-Result<RoundRow> LastRound(const store::DataFolder& folder, std::string_view key);
-
-// The Round an undo takes back, found from the histories themselves: of every
-// Player Set's last standing Round, the one recorded latest (on equal dates
-// and times, the one whose history was written last). Nothing when no
-// history holds a Round. A history that cannot be read is passed over here:
-// its own screens say what is wrong with it.
-struct LastOfAll {
-    std::string key;
-    RoundRow round;
-};
-Result<std::optional<LastOfAll>> LastRoundOfAll(const store::DataFolder& folder);
-
 // A change taken back or made again.
 struct UndoneChange {
     std::string title;       // "Round 12 of Bob&Ann(Easy)", as ChangeTitle gives it

@@ -1,4 +1,4 @@
-// Records, closes, undoes, corrects and deletes with the history in a child
+// Records, closes, undoes, corrects, deletes, reverts and redoes with the history in a child
 // process and kills it (SIGKILL) at random moments. After every kill the
 // history must still read, hold every event it held before, and the file must
 // be the replay of the history or of the history without its last event (an
@@ -39,9 +39,16 @@ using testing_support::TempFolder;
         auto state = ReadHistoryState(folder, key);
         if (!state) ::_exit(5);
         const auto rounds = state->replayed.rounds.size();
-        const auto pick = rng() % 10;
+        const auto pick = rng() % 12;
+        const UndoState& undo = state->replayed.undo;
         Status s = Status::Ok();
-        if (pick < 5 || rounds == 0) {
+        if (pick == 10 && undo.toRevert && state->agreement == Agreement::Agree) {
+            auto r = keeper.Revert(key, when);
+            if (!r) s = r.error();
+        } else if (pick == 11 && undo.toRedo && state->agreement == Agreement::Agree) {
+            auto r = keeper.Redo(key, when);
+            if (!r) s = r.error();
+        } else if (pick < 5 || pick >= 10 || rounds == 0) {
             std::array<std::pair<int, int>, kRaces> races{};
             for (auto& race : races) {
                 do {
@@ -66,6 +73,14 @@ using testing_support::TempFolder;
         }
         if (!s) ::_exit(3);
     }
+}
+
+// A history's bytes with its header as the newest version writes it: the first
+// revert rewrites an older header, and nothing else.
+std::string AsNewest(std::string bytes) {
+    const std::string older = std::string(kHeaderTitle) + "\t1\t";
+    if (bytes.rfind(older, 0) == 0) bytes[older.size() - 2] = '0' + kFormatVersion;
+    return bytes;
 }
 
 TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
@@ -99,7 +114,7 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
             if (st->agreement == Agreement::NoHistory) continue;
             ASSERT_TRUE(st->agreement == Agreement::Agree || st->agreement == Agreement::Pending) << st->problem;
             const std::string bytes = ReadBytes(HistoryPath(folder, key));
-            EXPECT_EQ(bytes.rfind(lastHistory[key], 0), 0u) << "a kill lost history lines";
+            EXPECT_EQ(AsNewest(bytes).rfind(AsNewest(lastHistory[key]), 0), 0u) << "a kill lost history lines";
             if (st->agreement == Agreement::Pending) ++cutShort;
             ASSERT_TRUE(keeper.Reconcile(key).ok());
             auto after = ReadHistoryState(folder, key);
@@ -112,13 +127,20 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
         }
         if (::testing::Test::HasFailure()) return;
     }
-    for (const auto& [key, bytes] : lastHistory) events += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) - 1;
+    std::size_t undoRedo = 0;
+    for (const auto& [key, bytes] : lastHistory) {
+        events += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) - 1;
+        for (const char* kind : {"\nrevert\t", "\nredo\t"})
+            for (auto at = bytes.find(kind); at != std::string::npos; at = bytes.find(kind, at + 1)) ++undoRedo;
+    }
     ::testing::Test::RecordProperty("kills", kills);
     ::testing::Test::RecordProperty("cut_short", cutShort);
-    std::printf("survived %d kills, %d of them between a history line and its file; %zu history events at the end\n", kills,
-                cutShort, events);
+    std::printf("survived %d kills, %d of them between a history line and its file; %zu history events at the end, "
+                "%zu of them reverts and redos\n",
+                kills, cutShort, events, undoRedo);
     EXPECT_EQ(kills, kRuns);
     EXPECT_GT(cutShort, 0);
+    EXPECT_GT(undoRedo, 5u);
 }
 
 }  // namespace

@@ -99,6 +99,17 @@ TEST_F(FailedWrite, WhatIsToldOfEveryChangeWhateverWriteFailsIsWhatTheNextStartS
         {"deletion", [&](Keeper& k) { return k.DeleteRound(kKey, 1, kWhen).ok(); }},
         {"rebuild", [&](Keeper& k) { return k.RebuildFromHistory(kKey).ok(); },
          [&] { fs::remove(folder.PlayerSetPath(kKey)); }},
+        // The first revert of a history also rewrites it as version 2.
+        {"revert of a correction", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
+         [&] { ASSERT_TRUE(Keeper(folder).CorrectRound(kKey, 2, R(50, 40), kWhen).ok()); }},
+        {"revert of an early close", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
+         [&] { ASSERT_TRUE(Keeper(folder).CloseTourneyEarly(figures(), kWhen).ok()); }},
+        {"redo of a deletion", [&](Keeper& k) { return k.Redo(kKey, kWhen).ok(); },
+         [&] {
+             Keeper k(folder);
+             ASSERT_TRUE(k.DeleteRound(kKey, 3, kWhen).ok());
+             ASSERT_TRUE(k.Revert(kKey, kWhen).ok());
+         }},
         {"writing a new history",
          [&](Keeper&) {
              History h{kImported, std::nullopt, "", {{EventKind::Round, kWhen, eve, 0, {}}}};

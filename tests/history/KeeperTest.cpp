@@ -241,34 +241,108 @@ TEST_F(KeeperTest, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWrit
 
 // Undo's Round comes from the histories: Listc, which a crash can leave
 // unwritten, is not asked.
-TEST_F(KeeperTest, TheLastRoundOfAllIsTheLatestStandingRoundOfAnyHistory) {
-    auto lastOfAll = [&]() -> std::string {
-        auto last = LastRoundOfAll(folder);
-        EXPECT_TRUE(last.ok());
-        if (!last.ok() || !last->has_value()) return "none";
-        return (*last)->key + " " + std::to_string((*last)->round.number) + " " + (*last)->round.when;
+TEST_F(KeeperTest, UndoOffersTheLatestChangeOfAnyHistoryAndRedoTheLatestRevertUntilANewChange) {
+    const auto offered = [&](bool redo) -> std::string {
+        const UndoOffers offers = FindUndoOffers(folder);
+        const auto& o = redo ? offers.redo : offers.undo;
+        return o ? o->title : "none";
     };
-    EXPECT_EQ(lastOfAll(), "none");
+    EXPECT_EQ(offered(false), "none");
+    const std::string zoeKey = "Zoë&Ann(Easy)";
     const auto zoe = [](int t1, int t2) { return MakeRound("Zoë", "Ann", "Easy", t1, t2); };
     ASSERT_TRUE(keeper.RecordRound(R(90, 54), "2026-06-01 12:00:00").ok());
     ASSERT_TRUE(keeper.RecordRound(zoe(90, 54), "2026-06-01 12:05:00").ok());
     std::filesystem::remove(folder.SetupFile("Listc"));  // as a cut between List and Listc leaves it
-    EXPECT_EQ(lastOfAll(), "Zoë&Ann(Easy) 1 2026-06-01 12:05:00");
+    EXPECT_EQ(offered(false), "Round 1 of Zoë&Ann(Easy)");
     ASSERT_TRUE(keeper.RecordRound(R(54, 90), "2026-06-01 12:10:00").ok());
-    EXPECT_EQ(lastOfAll(), "Bob&Ann(Easy) 2 2026-06-01 12:10:00");
-    // Undone, the Player Set's Round before it is older than the other's.
-    ASSERT_TRUE(keeper.UndoLastRound(kKey, "2026-06-01 12:11:00").ok());
-    EXPECT_EQ(lastOfAll(), "Zoë&Ann(Easy) 1 2026-06-01 12:05:00");
-    ASSERT_TRUE(keeper.UndoLastRound("Zoë&Ann(Easy)", "2026-06-01 12:12:00").ok());
-    EXPECT_EQ(lastOfAll(), "Bob&Ann(Easy) 1 2026-06-01 12:00:00");
+    ASSERT_TRUE(keeper.CorrectRound(zoeKey, 1, zoe(91, 54), "2026-06-01 12:11:00").ok());
+    EXPECT_EQ(offered(false), "Correction of Round 1 of Zoë&Ann(Easy)");
+    // Reverted, the Player Set's change before it is older than the other's.
+    ASSERT_TRUE(keeper.Revert(zoeKey, "2026-06-01 12:12:00").ok());
+    EXPECT_EQ(offered(false), "Round 2 of Bob&Ann(Easy)");
+    EXPECT_EQ(offered(true), "Correction of Round 1 of Zoë&Ann(Easy)");
+    ASSERT_TRUE(keeper.Revert(kKey, "2026-06-01 12:13:00").ok());
+    EXPECT_EQ(offered(false), "Round 1 of Zoë&Ann(Easy)");
+    EXPECT_EQ(offered(true), "Round 2 of Bob&Ann(Easy)");  // reverted last, redone first
+    ASSERT_TRUE(keeper.Redo(kKey, "2026-06-01 12:14:00").ok());
+    EXPECT_EQ(offered(true), "Correction of Round 1 of Zoë&Ann(Easy)");
+    // A new change anywhere ends what can be redone everywhere.
+    ASSERT_TRUE(keeper.DeleteRound(kKey, 1, "2026-06-01 12:15:00").ok());
+    EXPECT_EQ(offered(true), "none");
+    EXPECT_EQ(offered(false), "Deletion of Round 1 of Bob&Ann(Easy)");
     // The same date and time: the history written last.
-    ASSERT_TRUE(keeper.RecordRound(zoe(70, 71), "2026-06-01 12:00:00").ok());
-    SetModified(HistoryPath(folder, kKey), 1'000'000'000LL * 1'800'000'000);
-    SetModified(HistoryPath(folder, "Zoë&Ann(Easy)"), 1'000'000'000LL * 1'800'000'001);
-    EXPECT_EQ(lastOfAll(), "Zoë&Ann(Easy) 1 2026-06-01 12:00:00");
+    ASSERT_TRUE(keeper.RecordRound(zoe(70, 71), "2026-06-01 12:15:00").ok());
+    SetModified(HistoryPath(folder, kKey), 1'000'000'000LL * 1'800'000'001);
+    SetModified(HistoryPath(folder, zoeKey), 1'000'000'000LL * 1'800'000'000);
+    EXPECT_EQ(offered(false), "Deletion of Round 1 of Bob&Ann(Easy)");
     // A history that cannot be read is passed over.
-    WriteBytes(HistoryPath(folder, "Zoë&Ann(Easy)"), "damaged\r\n");
-    EXPECT_EQ(lastOfAll(), "Bob&Ann(Easy) 1 2026-06-01 12:00:00");
+    WriteBytes(HistoryPath(folder, kKey), "damaged\r\n");
+    EXPECT_EQ(offered(false), "Round 2 of Zoë&Ann(Easy)");
+}
+
+// Each kind of change taken back, made again and taken back once more: the
+// file is each time the one the Rounds then standing leave when typed, and the
+// menu names the change the same way each time.
+TEST_F(KeeperTest, EveryKindOfChangeIsRevertedRedoneAndRevertedAgain) {
+    const std::vector<std::pair<int, int>> seven = {{90, 60}, {90, 60}, {60, 90}, {90, 60}, {90, 60}, {90, 60}, {90, 60}};
+    std::vector<Typed> standing;
+    for (auto [a, b] : seven) standing.push_back({false, R(a, b)});
+    const auto without = [&](std::size_t at) {
+        auto t = standing;
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(at));
+        return t;
+    };
+    auto corrected = standing;
+    corrected[1] = {false, R(10, 20)};
+    auto closed = standing;
+    closed.push_back({true, {}});
+    auto eight = standing;
+    eight.push_back({false, R(50, 40)});
+    const struct Case {
+        const char* title;
+        std::function<Status()> change;
+        std::vector<Typed> after;
+        std::string resultLine;
+    } cases[] = {
+        {"Round 8 of Bob&Ann(Easy)", [&] { return Status(keeper.RecordRound(R(50, 40), kWhen).ok() ? Status::Ok() : Error{"not recorded"}); },
+         eight, recording::ResultLine(R(50, 40))},
+        {"Early Close of Tourney 1 of Bob&Ann(Easy)",
+         [&] { return keeper.CloseTourneyEarly(recording::CurrentFiguresOf(**store::LoadPlayerSet(folder, kKey), kKey), kWhen); },
+         closed, ""},
+        {"Correction of Round 2 of Bob&Ann(Easy)", [&] { return keeper.CorrectRound(kKey, 2, R(10, 20), kWhen); }, corrected,
+         recording::ResultLine(R(90, 60))},
+        {"Deletion of Round 3 of Bob&Ann(Easy)", [&] { return keeper.DeleteRound(kKey, 3, kWhen); }, without(2),
+         recording::ResultLine(R(60, 90))},
+        {"Removal of Round 7 of Bob&Ann(Easy)",
+         [&] { return keeper.UndoLastRound(kKey, kWhen).ok() ? Status::Ok() : Status(Error{"not undone"}); }, without(6),
+         recording::ResultLine(R(90, 60))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove_all(folder.Data());
+        ASSERT_TRUE(folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok());
+        for (auto [a, b] : seven) Record(a, b);
+        const Status made = c.change();
+        ASSERT_TRUE(made.ok()) << made.message();
+        const std::string before = testing_support::TypedFileBytes(kKey, standing);
+        const std::string after = testing_support::TypedFileBytes(kKey, c.after);
+        EXPECT_EQ(FileBytes(), after);
+        for (const bool redo : {false, true, false}) {
+            auto done = redo ? keeper.Redo(kKey, kWhen) : keeper.Revert(kKey, kWhen);
+            ASSERT_TRUE(done.ok()) << done.error().message;
+            EXPECT_EQ(done->title, c.title);
+            // The Round concerned, as the undo or redo leaves it.
+            if (std::string(c.title).rfind("Correction", 0) == 0)
+                EXPECT_EQ(done->resultLine, recording::ResultLine(redo ? R(10, 20) : R(90, 60)));
+            else
+                EXPECT_EQ(done->resultLine, c.resultLine);
+            EXPECT_EQ(FileBytes(), redo ? after : before);
+            EXPECT_EQ(AgreementNow(), Agreement::Agree);
+            // The history read afresh (as the next start reads it) replays to the file.
+            EXPECT_EQ(ReadHistoryState(folder, kKey)->replayed.file, *store::LoadPlayerSet(folder, kKey));
+        }
+        EXPECT_EQ(HistoryBytes().rfind(HeaderLine(kKey, 2), 0), 0u);
+    }
 }
 
 TEST_F(KeeperTest, AFailedFileWriteTakesTheHistoryLineBackOut) {

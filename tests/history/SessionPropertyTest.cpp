@@ -1,11 +1,14 @@
 // Random sessions of recordings, early closes, undos, corrections and
 // deletions on two Player Sets, one of them with Rounds from before its
-// history: at the end each player-set file must be byte for byte the file the
-// remaining Rounds and closes leave when typed again from scratch. The test
-// keeps its own list of what remains; it never asks the history.
+// history, with File > Undo and File > Redo over both among them: at the end
+// each player-set file must be byte for byte the file the remaining Rounds and
+// closes leave when typed again from scratch. The test keeps its own list of
+// what remains, and its own undo and redo stacks (what a Player Set held
+// before and after each change); it never asks the history.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "history/Keeper.h"
@@ -41,8 +44,14 @@ recording::RoundEntry RandomRound(std::mt19937& rng, const Model& m) {
     return testing_support::MakeRound(m.p1, m.p2, "Medium", races);
 }
 
+// A change as the test's own undo stack keeps it.
+struct Step {
+    std::size_t model = 0;
+    std::vector<Typed> before, after;
+};
+
 TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch) {
-    int undos = 0, corrections = 0, deletions = 0, closes = 0;
+    int undos = 0, corrections = 0, deletions = 0, closes = 0, reverts = 0, redos = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         testing_support::TempFolder tmpSession;
@@ -57,11 +66,34 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
             models[0].before.push_back({false, RandomRound(rng, models[0])});
             ASSERT_TRUE(recording::RecordRound(f, models[0].before.back().round).ok());
         }
-        for (int step = 0; step < 70; ++step) {
-            Model& m = models[rng() % 2];
-            const std::string when = "2026-07-01 10:00:" + std::to_string(10 + step % 50);
+        std::vector<Step> toUndo, toRedo;
+        for (int step = 0; step < 90; ++step) {
+            const std::size_t which = rng() % 2;
+            Model& m = models[which];
+            char when[32];
+            std::snprintf(when, sizeof when, "2026-07-01 10:%02d:%02d", step / 60, step % 60);
             const auto rounds = m.RoundsAt();
-            const auto pick = rng() % 20;
+            const auto pick = rng() % 24;
+            if (pick >= 20) {
+                // File > Undo or File > Redo, as the menu offers them.
+                const bool redo = pick >= 22;
+                std::vector<Step>& from = redo ? toRedo : toUndo;
+                const auto offers = FindUndoOffers(f);
+                const auto& offer = redo ? offers.redo : offers.undo;
+                ASSERT_EQ(offer.has_value(), !from.empty()) << (redo ? "redo" : "undo") << " at step " << step;
+                if (!offer) continue;
+                Step s = std::move(from.back());
+                from.pop_back();
+                Model& changed = models[s.model];
+                ASSERT_EQ(offer->key, changed.key) << "step " << step;
+                auto done = redo ? keeper.Redo(offer->key, when) : keeper.Revert(offer->key, when);
+                ASSERT_TRUE(done.ok()) << done.error().message;
+                changed.kept = redo ? s.after : s.before;
+                (redo ? toUndo : toRedo).push_back(std::move(s));
+                ++(redo ? redos : reverts);
+                continue;
+            }
+            Step change{which, m.kept, {}};
             if (pick < 11 || rounds.empty()) {
                 const auto round = RandomRound(rng, m);
                 ASSERT_TRUE(keeper.RecordRound(round, when).ok());
@@ -93,6 +125,9 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
                 m.kept.erase(m.kept.begin() + static_cast<std::ptrdiff_t>(rounds[n]));
                 ++deletions;
             }
+            change.after = m.kept;
+            toUndo.push_back(std::move(change));
+            toRedo.clear();
         }
         for (const auto& m : models) {
             SCOPED_TRACE(m.key);
@@ -109,6 +144,8 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
     EXPECT_GT(corrections, 5);
     EXPECT_GT(deletions, 5);
     EXPECT_GT(closes, 2);
+    EXPECT_GT(reverts, 10);
+    EXPECT_GT(redos, 5);
 }
 
 }  // namespace
