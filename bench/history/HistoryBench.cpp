@@ -148,6 +148,37 @@ void BM_BareDurableReplacePlusAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDurableReplacePlusAppend)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// File > Undo and File > Redo in a Player Set of 1,000 and 100,000 Rounds, one after the
+// other as a person might press them, each from the call to the files on disk
+// (the keeper already holds the Player Set, as after the change being undone).
+// Beside it, the baseline to beat: a fold of the whole history.
+void BM_UndoRedo(benchmark::State& state) {
+    const auto folder = FolderWithHistory("tt-bench-history-undo", static_cast<int>(state.range(0)));
+    history::Keeper keeper(folder);
+    std::mt19937 rng(9);
+    if (!keeper.CorrectRound("Bob&Ann(Easy)", 5, RandomRound(rng), "2026-09-02 10:00:00").ok())
+        state.SkipWithError("correction failed");
+    bool redo = false;
+    for (auto _ : state) {
+        auto done = redo ? keeper.Redo("Bob&Ann(Easy)", "2026-09-02 10:00:01") : keeper.Revert("Bob&Ann(Easy)", "2026-09-02 10:00:01");
+        if (!done) state.SkipWithError(done.error().message.c_str());
+        redo = !redo;
+    }
+}
+BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(100000)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FoldRoundsOnly100000(benchmark::State& state) {
+    std::mt19937 rng(7);
+    std::vector<recording::RoundEntry> rounds;
+    for (int i = 0; i < 100000; ++i) rounds.push_back(RandomRound(rng));
+    for (auto _ : state) {
+        std::optional<store::PlayerSetFile> f;
+        for (const auto& r : rounds) f = f ? recording::FoldRound(*f, r) : recording::FirstRoundFile(r);
+        benchmark::DoNotOptimize(f);
+    }
+}
+BENCHMARK(BM_FoldRoundsOnly100000)->Unit(benchmark::kMillisecond);
+
 // A history file of 2,000,000 events: 1,050,000 Rounds and 950,000 undos, so
 // that 100,000 Rounds stand at the end (about 140 MiB).
 const std::filesystem::path& TwoMillionEventHistory() {

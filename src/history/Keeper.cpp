@@ -1,6 +1,7 @@
 #include "history/Keeper.h"
 
 #include <array>
+#include <deque>
 #include <ctime>
 #include <utility>
 
@@ -16,10 +17,32 @@ namespace fs = std::filesystem;
 
 // The state of the Player Set this keeper changed last, as it left it. It is
 // only used while both files are still exactly as they were written.
+// What a change did to the replay, so that File > Undo and File > Redo can
+// take it back or make it again without folding the Player Set's Rounds anew:
+// the file before and after it and the one row it touched. A change whose
+// effect reaches further (a deletion, an undo of the old kind) keeps no step,
+// and its revert and redo replay the history.
+struct Keeper::Step {
+    bool usable = false;
+    EventKind kind = EventKind::Round;
+    int round = 0;                                 // Correct: the Round's number
+    std::optional<store::PlayerSetFile> before, after;
+    RoundRow row;                                  // Round: its row, when not standing; Correct: the other entry
+    std::string closedBefore, closedAfter;         // Close: the mark of the row before it
+};
+
+// The steps of the changes this keeper saw, the latest last, lined up with
+// the history's changes to revert and to redo.
+struct Keeper::Steps {
+    std::deque<Step> toRevert;
+    std::vector<Step> toRedo;
+};
+
 struct Keeper::Remembered {
     fs::path history, file;
     store::FileStamp historyStamp, fileStamp;
     HistoryState state;
+    Steps steps;
 };
 
 // A key's history, ready for one more event.
@@ -31,6 +54,7 @@ struct Keeper::Prepared {
     // A history of an older version, rewritten whole with the newer header
     // and the new event (its bytes before, to put back if need be).
     std::optional<std::string> olderBytes;
+    Steps steps;
 };
 
 namespace {
@@ -163,7 +187,7 @@ Keeper::~Keeper() = default;
 // The remembered state when both files are as they were left, with the
 // history's size then (which is its size now). Recalled once: the change
 // that uses it remembers its own outcome.
-std::optional<std::pair<HistoryState, std::size_t>> Keeper::Recall(std::string_view key) {
+std::optional<std::pair<HistoryState, std::size_t>> Keeper::Recall(std::string_view key, Steps& steps) {
     if (!memory_) return std::nullopt;
     const auto history = HistoryPath(folder_, key);
     const auto file = folder_.PlayerSetPath(key);
@@ -171,24 +195,27 @@ std::optional<std::pair<HistoryState, std::size_t>> Keeper::Recall(std::string_v
     const bool same = m.history == history && m.file == file && m.historyStamp == store::StampOf(history) &&
                       m.fileStamp == store::StampOf(file);
     std::optional<std::pair<HistoryState, std::size_t>> st;
-    if (same) st.emplace(std::move(memory_->state), static_cast<std::size_t>(m.historyStamp.size));
+    if (same) {
+        st.emplace(std::move(memory_->state), static_cast<std::size_t>(m.historyStamp.size));
+        steps = std::move(memory_->steps);
+    }
     memory_.reset();
     return st;
 }
 
-void Keeper::Remember(HistoryState&& st) {
+void Keeper::Remember(HistoryState&& st, Steps&& steps) {
     const auto history = HistoryPath(folder_, st.history.key);
     const auto file = folder_.PlayerSetPath(st.history.key);
     st.agreement = Agreement::Agree;
     st.tornLine.reset();
     memory_ = std::make_unique<Remembered>(
-        Remembered{history, file, store::StampOf(history), store::StampOf(file), std::move(st)});
+        Remembered{history, file, store::StampOf(history), store::StampOf(file), std::move(st), std::move(steps)});
 }
 
 Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when) {
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
     Prepared p;
-    if (auto recalled = Recall(key)) {
+    if (auto recalled = Recall(key, p.steps)) {
         p.state = std::move(recalled->first);
         p.size = recalled->second;
         p.recalled = true;
@@ -220,19 +247,85 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
     return p;
 }
 
+namespace {
+
+// Where the replay marks an early close made after its last Round.
+std::string& CloseMark(Replayed& r) { return r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter; }
+
+}  // namespace
+
+// A change made: its step is the one a revert takes, and nothing is left to redo.
+void Keeper::Made(Steps& steps, Step&& step) {
+    steps.toRevert.push_back(std::move(step));
+    if (steps.toRevert.size() > kUndoLimit) steps.toRevert.pop_front();
+    steps.toRedo.clear();
+}
+
 // After a Round or an early close that went through: the state now, kept for
 // the next change. The new change is the one an undo takes back, and nothing
 // is left to redo.
 void Keeper::Done(Prepared& p, Event e) {
+    Replayed& r = p.state.replayed;
+    Step step{true, e.kind, 0, r.file, {}, {}, {}, {}};
+    if (e.kind == EventKind::Close) step.closedBefore = CloseMark(r);
     p.state.history.events.push_back(std::move(e));
     const Event& last = p.state.history.events.back();
-    FoldItem(p.state.replayed, {last.kind == EventKind::Close, &last.when, &last.entry});
-    UndoState& undo = p.state.replayed.undo;
+    FoldItem(r, {last.kind == EventKind::Close, &last.when, &last.entry});
+    step.after = r.file;
+    if (last.kind == EventKind::Close) step.closedAfter = CloseMark(r);
+    UndoState& undo = r.undo;
     undo.toRevert = ChangeNote{last.kind, 0, last.when, {}, {}};
     if (last.kind == EventKind::Round) undo.toRevert->entry = last.entry;
     undo.toRedo.reset();
     undo.lastChangeWhen = last.when;
-    Remember(std::move(p.state));
+    Made(p.steps, std::move(step));
+    Remember(std::move(p.state), std::move(p.steps));
+}
+
+// A revert or redo whose change left a step: the replay is moved back or
+// forward by it, with no fold of the Rounds. False when there is no such step.
+bool Keeper::Shortcut(Prepared& p, const Event& e) {
+    const bool redo = e.kind == EventKind::Redo;
+    Step* step = redo ? (p.steps.toRedo.empty() ? nullptr : &p.steps.toRedo.back())
+                      : (p.steps.toRevert.empty() ? nullptr : &p.steps.toRevert.back());
+    if (!step || !step->usable) return false;
+    Replayed& r = p.state.replayed;
+    switch (step->kind) {
+        case EventKind::Round:
+            if (redo) {
+                r.rounds.push_back(std::move(step->row));
+            } else {
+                step->row = std::move(r.rounds.back());
+                r.rounds.pop_back();
+            }
+            break;
+        case EventKind::Close: CloseMark(r) = redo ? step->closedAfter : step->closedBefore; break;
+        case EventKind::Correct: std::swap(r.rounds[static_cast<std::size_t>(step->round - 1)].entry, step->row.entry); break;
+        default: return false;
+    }
+    r.file = redo ? step->after : step->before;
+    return true;
+}
+
+// After a change, revert or redo written through AppendAndWrite: the steps
+// follow the history's stacks.
+void Keeper::Moved(Steps& steps, const Event& e, const std::optional<store::PlayerSetFile>& before,
+                   const Replayed& now, std::optional<recording::RoundEntry> oldEntry) {
+    if (e.kind == EventKind::Revert) {
+        if (steps.toRevert.empty()) return;
+        steps.toRedo.push_back(std::move(steps.toRevert.back()));
+        steps.toRevert.pop_back();
+        return;
+    }
+    if (e.kind == EventKind::Redo) {
+        if (steps.toRedo.empty()) return;
+        steps.toRevert.push_back(std::move(steps.toRedo.back()));
+        steps.toRedo.pop_back();
+        return;
+    }
+    Step step{e.kind == EventKind::Correct && oldEntry, e.kind, e.round, before, now.file, {}, {}, {}};
+    if (oldEntry) step.row.entry = std::move(*oldEntry);
+    Made(steps, std::move(step));
 }
 
 // Takes the event out again after the file could not be written.
@@ -249,19 +342,46 @@ void Keeper::TakeBack(const Prepared& p) {
 
 // Appends the event and writes the file as the history now replays.
 Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
-    History h = p.state.history;
+    const std::optional<store::PlayerSetFile> before = p.state.replayed.file;
+    std::optional<recording::RoundEntry> oldEntry;
+    if (e.kind == EventKind::Correct && e.round >= 1 && static_cast<std::size_t>(e.round) <= p.state.replayed.rounds.size())
+        oldEntry = p.state.replayed.rounds[static_cast<std::size_t>(e.round - 1)].entry;
+    History& h = p.state.history;
     h.events.push_back(e);
     if (p.olderBytes) h.version = kFormatVersion;
-    auto replayed = Replay(h);
-    if (!replayed) return replayed.error();
-    if (auto appended = Append(folder_, p, e); !appended) return appended.error();
-    if (Status s = WriteReplayed(folder_, h.key, replayed->file); !s) {
+    if (IsUndoRedo(e.kind)) {
+        // What stands after the revert or redo, checked, and what can be undone and redone then.
+        UndoState undo;
+        auto items = ItemsOf(h, std::nullopt, &undo);
+        if (!items) {
+            h.events.pop_back();
+            return items.error();
+        }
+        if (Shortcut(p, e)) {
+            p.state.replayed.undo = std::move(undo);
+        } else {
+            p.state.replayed = Fold(h.baseline, *items);
+            p.state.replayed.undo = std::move(undo);
+        }
+    } else {
+        auto replayed = Replay(h);
+        if (!replayed) {
+            h.events.pop_back();
+            return replayed.error();
+        }
+        p.state.replayed = std::move(*replayed);
+    }
+    // The history as it was is what Append adds the event to.
+    h.events.pop_back();
+    auto appended = Append(folder_, p, e);
+    h.events.push_back(e);
+    if (!appended) return appended.error();
+    if (Status s = WriteReplayed(folder_, h.key, p.state.replayed.file); !s) {
         TakeBack(p);
         return s;
     }
-    p.state.history = std::move(h);
-    p.state.replayed = std::move(*replayed);
-    Remember(std::move(p.state));
+    Moved(p.steps, e, before, p.state.replayed, std::move(oldEntry));
+    Remember(std::move(p.state), std::move(p.steps));
     return Status::Ok();
 }
 

@@ -148,11 +148,17 @@ public:
 
     struct Remembered;
     struct Prepared;
+    struct Step;
+    struct Steps;
 
 private:
     Result<Prepared> Prepare(std::string_view key, const std::string& when);
-    std::optional<std::pair<HistoryState, std::size_t>> Recall(std::string_view key);
-    void Remember(HistoryState&& st);
+    std::optional<std::pair<HistoryState, std::size_t>> Recall(std::string_view key, Steps& steps);
+    void Remember(HistoryState&& st, Steps&& steps);
+    static void Made(Steps& steps, Step&& step);
+    static bool Shortcut(Prepared& p, const Event& e);
+    static void Moved(Steps& steps, const Event& e, const std::optional<store::PlayerSetFile>& before,
+                      const Replayed& now, std::optional<recording::RoundEntry> oldEntry);
     void Done(Prepared& p, Event e);
     void TakeBack(const Prepared& p);
     Status AppendAndWrite(Prepared& p, const Event& e);
