@@ -48,28 +48,32 @@ private:
     std::function<void()> then_;
 };
 
-// File > Undo or File > Redo: the change the histories offer, taken back or
-// made again at once (it can be undone or redone in turn), told in a notice.
-void UndoOrRedo(QWidget* window, history::Keeper& keeper, const std::function<void()>& changed,
-                const WriteBlocked& blocked, bool redo) {
-    if (Refused(window, blocked)) return;
+}  // namespace
+
+std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
+                                             const std::function<void()>& changed, const WriteBlocked& blocked,
+                                             bool redo) {
+    if (Refused(window, blocked)) return std::nullopt;
     const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
     const std::optional<history::UndoOffer>& offer = redo ? offers.redo : offers.undo;
     if (!offer) {
         ShowNotice(window, redo ? QStringLiteral("There is nothing to redo.") : QStringLiteral("There is nothing to undo."));
-        return;
+        return std::nullopt;
     }
     const std::string when = history::NowLocal();
     auto done = redo ? keeper.Redo(offer->key, when) : keeper.Revert(offer->key, when);
     if (!done) {
         TellError(window, Q(done.error().message));
-        return;
+        return std::nullopt;
     }
     changed();
     QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
     if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
     ShowNotice(window, text);
+    return offer;
 }
+
+namespace {
 
 // An action's text that shows `text` as it is: an ampersand in a name is not an access key.
 QString MenuText(const QString& accessKeyed, const std::string& text) {

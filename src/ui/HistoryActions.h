@@ -41,6 +41,13 @@ struct HistoryHooks {
 void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
                  const std::optional<entry::RoundPlace>& at = std::nullopt);
 
+// File > Undo or File > Redo: the change the histories offer, taken back or
+// made again at once (it can be undone or redone in turn), told in a notice in
+// `window`; a failure in a box. Gives the change, when one was undone or redone.
+std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
+                                             const std::function<void()>& changed, const WriteBlocked& blocked,
+                                             bool redo);
+
 // The Player Set keys as the list holds them; none when it cannot be read.
 QStringList PlayerSetKeys(const store::DataFolder& data);
 // Says why nothing may be written, and gives true, when this copy may not write.

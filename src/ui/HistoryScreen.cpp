@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include "ui/Notice.h"
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -111,6 +113,13 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     auto* del = new QShortcut(QKeySequence::Delete, table);
     del->setContext(Qt::WidgetWithChildrenShortcut);
     connect(del, &QShortcut::activated, this, [this] { DeleteSelected(); });
+    // Undo and Redo as in the main window, so that a deletion here is taken back here.
+    const auto undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                           QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& keys : undoKeys) {
+        const bool redo = keys != QKeySequence(Qt::CTRL | Qt::Key_Z);
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, redo] { UndoOrRedoHere(redo); });
+    }
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
         filter->setFocus(Qt::ShortcutFocusReason);
@@ -217,7 +226,7 @@ void HistoryScreen::ShowSelection() {
     correct->setEnabled(target != nullptr);
     remove->setEnabled(target != nullptr);
     correct->setText(target ? QStringLiteral("&Correct Round %1...").arg(target->number) : QStringLiteral("&Correct..."));
-    remove->setText(target ? QStringLiteral("&Delete Round %1...").arg(target->number) : QStringLiteral("&Delete..."));
+    remove->setText(target ? QStringLiteral("&Delete Round %1").arg(target->number) : QStringLiteral("&Delete"));
 }
 
 // Enter or Down in the filter goes on to the Rounds it shows.
@@ -237,17 +246,15 @@ void HistoryScreen::CorrectSelected() {
     if (toCorrect) accept();
 }
 
+// A deletion can be undone (Ctrl+Z, here or in the main window): it is made
+// at once, and a notice says how to take it back.
 void HistoryScreen::DeleteSelected() {
     const history::RoundRow* round = rows_.Target();
     if (!round) return;
     if (Refused(blocked, tell)) return;
     const int row = rows_.Selected();
     const int number = round->number;
-    ShowSelection();
-    const QString question = QStringLiteral("Delete Round %1 of %2?\n\n%3")
-                                 .arg(number)
-                                 .arg(sets->currentText(), Q(recording::ResultLine(round->entry)));
-    if (!confirm(question, QStringLiteral("&Delete Round"))) return;
+    const QString line = Q(recording::ResultLine(round->entry));
     if (Status s = keeper_.DeleteRound(sets->currentText().toStdString(), number, history::NowLocal()); !s) {
         tell(Q(s.message()));
         return;
@@ -257,6 +264,26 @@ void HistoryScreen::DeleteSelected() {
     rows_.SelectInPlaceOf(row);
     ShowRows();
     ShowSelection();
+    ShowNotice(this, QStringLiteral("Deleted Round %1 of %2 (Ctrl+Z takes it back)\n%3")
+                         .arg(number)
+                         .arg(sets->currentText(), line));
+}
+
+void HistoryScreen::UndoOrRedoHere(bool redo) {
+    const auto done = UndoOrRedo(this, keeper_, changed_, blocked, redo);
+    if (!done) return;
+    // The Round concerned, where there is one, selected and in view.
+    const QString key = QString::fromStdString(done->key);
+    int number = done->change.round;
+    if (number == 0) {
+        auto st = history::ReadHistoryState(keeper_.Folder(), done->key);
+        number = st ? static_cast<int>(st->replayed.rounds.size()) : 0;
+    }
+    filter->clear();
+    if (number > 0)
+        ShowRound(key, number);
+    else
+        ShowPlayerSet(key);
 }
 
 void HistoryScreen::Rebuild() {

@@ -66,6 +66,7 @@ protected:
 private:
     // Reads the Player Set into rows_, its last shown Round selected.
     void Load();
+    void UndoOrRedoHere(bool redo);
     // The rows into the table, then ShowFiltered.
     void ShowRows();
     // The rows the filter leaves out hidden, and how many are shown.

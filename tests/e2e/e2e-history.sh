@@ -24,9 +24,9 @@ say() { echo "e2e-history: $*"; }
 # shellcheck source=e2e-lib.sh
 . "$(dirname "$0")/e2e-lib.sh"
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
-# Opens the File menu item `n` places down (separators are skipped): UpDate,
-# Statistics, Music, Undo Last Round..., History..., Rivalry..., Export...,
-# Import...
+# Opens the File menu item `n` places down (separators and disabled items are
+# skipped): UpDate, Statistics, Music, Undo, Redo, History..., Rivalry...,
+# Export..., Import...
 file_item() {
   local win=$1 n=$2
   focus "$win"
@@ -94,14 +94,15 @@ shot wrong
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
 focus "$main"
+xdotool key ctrl+z   # undone at once, told in a notice
+sleep 1
+shot undone
+xdotool key ctrl+shift+z   # redone: the wrong Round is back
+sleep 1
+shot redone
 xdotool key ctrl+z
-ask=$(await '^Tolvek Tourney$')
-shot undo-asked
-focus "$ask"
-xdotool key alt+u   # Undo Round
-sleep 0.5
-xdotool key Return   # "Undone: ..."
-say "Ctrl+Z undid the wrong Round"
+sleep 1
+say "Ctrl+Z undid the wrong Round, Ctrl+Shift+Z redid it, Ctrl+Z undid it again"
 focus "$main"
 xdotool key F1
 type_round "$(await 'UpDate Player Files$')" '9 6 3 1' '6 9 1 0'
@@ -112,7 +113,7 @@ xdotool key F1
 type_round "$(await 'UpDate Player Files$')" '9 9 9 9' '6 6 6 6'
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
-file_item "$main" 5   # History...
+file_item "$main" 5   # History... (nothing to redo)
 history=$(await '^History$')
 shot history
 focus "$history"
@@ -156,7 +157,7 @@ wait "$pid" || true
 pid=$!
 main=$(await '^ Tolvek Tourney$' 30)
 sleep 1
-file_item "$main" 8   # Import...
+file_item "$main" 7   # Import... (nothing to undo or redo yet)
 focus "$(await '^Import CSV File$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return
@@ -173,10 +174,11 @@ for f in "Players/Bob&Ann(Easy)" Setup/List Setup/Lista Setup/Listb Setup/Listc;
   if cmp -s "$work/first/Data/$f" "$work/second/Data/$f"; then say "$f: identical"; else say "$f: differs"; status=1; fi
 done
 rounds=$(grep -c '^round' "$work/first/Data/History/Bob&Ann(Easy)" || true)
-undos=$(grep -c '^undo' "$work/first/Data/History/Bob&Ann(Easy)" || true)
+reverts=$(grep -c '^revert' "$work/first/Data/History/Bob&Ann(Easy)" || true)
+redos=$(grep -c '^redo' "$work/first/Data/History/Bob&Ann(Easy)" || true)
 corrections=$(grep -c '^correct' "$work/first/Data/History/Bob&Ann(Easy)" || true)
-say "the first history holds $rounds Rounds, $undos undo, $corrections correction"
-[ "$rounds" -eq 3 ] && [ "$undos" -eq 1 ] && [ "$corrections" -eq 1 ] || status=1
+say "the first history holds $rounds Rounds, $reverts reverts, $redos redo, $corrections correction"
+[ "$rounds" -eq 3 ] && [ "$reverts" -eq 2 ] && [ "$redos" -eq 1 ] && [ "$corrections" -eq 1 ] || status=1
 [ "$(grep -c . "$work/results.csv")" -eq 3 ] || { say "the export does not hold a header and two Rounds"; status=1; }
 [ "$status" -eq 0 ] && say "passed"
 exit "$status"

@@ -2,8 +2,8 @@
 // and act at once, telling it in a notice; the History screen lists the Rounds, hands
 // one to the entry screen to correct, and deletes and rebuilds from the
 // keyboard; it keeps the Round it acts on selected and in view, through a
-// switch of Player Set, a filter and deletions; and its delete confirmation
-// is a warning with verb buttons.
+// switch of Player Set, a filter and deletions undone and redone in place; and
+// its rebuild confirmation is a warning with verb buttons.
 
 #include <QAccessible>
 #include <QApplication>
@@ -164,10 +164,9 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     history::Keeper keeper(data);
     HistoryScreen screen(nullptr, keeper, [&] { ++changes; });
     QStringList asked;
-    bool answer = true;
     screen.confirm = [&](const QString& q, const QString&) {
         asked << q;
-        return answer;
+        return true;
     };
     screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
     screen.show();
@@ -195,7 +194,9 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     EXPECT_EQ(FileOf(data), all);
     EXPECT_EQ(changes, 0);
 
-    // Opened again, Up twice, Delete: asked first; No keeps it, Yes deletes the first Round.
+    // Opened again, Up twice, Delete: the first Round goes at once, and a
+    // notice says how to take it back; Ctrl+Z here brings it back, selected,
+    // and Ctrl+Y deletes it again. Nothing asks.
     screen.toCorrect.reset();
     screen.show();
     screen.activateWindow();
@@ -203,17 +204,26 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     screen.table->setFocus();
     QTest::keyClick(screen.table, Qt::Key_Up);
     QTest::keyClick(screen.table, Qt::Key_Up);
-    answer = false;
-    QTest::keyClick(screen.table, Qt::Key_Delete);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Delete Round 1 of Bob&Ann(Easy)?")));
-    EXPECT_EQ(screen.table->rowCount(), 3);
-    answer = true;
     QTest::keyClick(screen.table, Qt::Key_Delete);
     EXPECT_EQ(screen.table->rowCount(), 2);
     const std::string kept = testing_support::TypedFileBytes(kKey, {{false, R(64, 90)}, {false, R(70, 70)}});
     EXPECT_EQ(FileOf(data), kept);
     EXPECT_EQ(changes, 1);
+    auto* notice = screen.findChild<QLabel*>(QStringLiteral("Notice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Deleted Round 1 of Bob&Ann(Easy) (Ctrl+Z takes it back)")))
+        << notice->text().toStdString();
+    QTest::keyClick(screen.table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(screen.table->rowCount(), 3);
+    EXPECT_EQ(FileOf(data), all);
+    EXPECT_EQ(screen.SelectedRow(), 0);
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Undone: Deletion of Round 1 of Bob&Ann(Easy)")));
+    QTest::keyClick(screen.table, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(screen.table->rowCount(), 2);
+    EXPECT_EQ(FileOf(data), kept);
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(" | ")).toStdString();
 
     // A file changed behind the history: no correcting, but a rebuild.
     ASSERT_TRUE(recording::RecordRound(data, R(10, 20)).ok());
@@ -224,6 +234,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     ASSERT_TRUE(screen.rebuild->isEnabled());
     screen.rebuild->setFocus();
     QTest::keyClick(screen.rebuild, Qt::Key_Space);
+    ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Rebuild the file of Bob&Ann(Easy)")));
     EXPECT_EQ(FileOf(data), kept);
     EXPECT_TRUE(screen.correct->isEnabled());
@@ -322,7 +333,7 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     ASSERT_EQ(screen.table->rowCount(), 300);
     ExpectSelectedInView(screen, 299, QStringLiteral("opened"));
     EXPECT_EQ(screen.correct->text(), QStringLiteral("&Correct Round 300..."));
-    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 300..."));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 300"));
     EXPECT_EQ(screen.shown->text(), QStringLiteral("300 Rounds"));
 
     // The other Player Set and back, chosen from the keyboard: each time the last Round.
@@ -330,7 +341,7 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     QTest::keyClick(screen.sets, Qt::Key_Down);
     ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Cy&Dee(Hard)"));
     ExpectSelectedInView(screen, 2, QStringLiteral("switched"));
-    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 3..."));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 3"));
     EXPECT_EQ(screen.shown->text(), QStringLiteral("3 Rounds"));
     screen.table->selectRow(0);
     QTest::keyClick(screen.sets, Qt::Key_Up);
@@ -350,16 +361,13 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
 
     // Delete: Round 8, now Round 7, takes its place; the last shown deleted, the one before it.
     QTest::keyClick(screen.table, Qt::Key_Delete);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Delete Round 7 of Bob&Ann(Easy)?")));
     EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7, 8}));
     ExpectSelectedInView(screen, 6, QStringLiteral("deleted the first shown"));
     EXPECT_EQ(screen.table->item(6, 1)->text(), QStringLiteral("2025-01-03 20:49:00"));
-    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 7..."));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete Round 7"));
     QTest::keyClick(screen.table, Qt::Key_Down);
     ExpectSelectedInView(screen, 7, QStringLiteral("Down"));
     QTest::keyClick(screen.table, Qt::Key_Delete);
-    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Delete Round 8 of Bob&Ann(Easy)?")));
     EXPECT_EQ(ShownRounds(*screen.table), (std::vector<int>{7}));
     ExpectSelectedInView(screen, 6, QStringLiteral("deleted the last shown"));
     EXPECT_EQ(screen.table->item(6, 1)->text(), QStringLiteral("2025-01-03 20:49:00"));
@@ -376,11 +384,11 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     EXPECT_TRUE(screen.table->selectionModel()->selectedRows().isEmpty());
     EXPECT_FALSE(screen.correct->isEnabled());
     EXPECT_FALSE(screen.remove->isEnabled());
-    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete..."));
+    EXPECT_EQ(screen.remove->text(), QStringLiteral("&Delete"));
     screen.table->setFocus();
     QTest::keyClick(screen.table, Qt::Key_Delete);
     QTest::keyClick(screen.table, Qt::Key_Return);
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(screen.toCorrect.has_value());
     EXPECT_EQ(screen.table->rowCount(), 298);
 
@@ -399,16 +407,18 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     ExpectSelectedInView(screen, 2, QStringLiteral("Cy&Dee unfiltered"));
 }
 
-// The box Delete asks with: a warning, "Delete Round" or "Cancel", Cancel the
-// default and Escape's; Cancel deletes nothing.
-TEST_F(HistoryOnScreen, TheDeleteConfirmationIsAWarningWithVerbButtons) {
+// The box Rebuild asks with (a rebuild cannot be undone): a warning, "Rebuild
+// File" or "Cancel", Cancel the default and Escape's; Cancel changes nothing.
+TEST_F(HistoryOnScreen, TheRebuildConfirmationIsAWarningWithVerbButtons) {
     QTemporaryDir dir;
     store::DataFolder data(dir.path().toStdString());
     Record(data, {{80, 64}, {64, 90}});
+    ASSERT_TRUE(recording::RecordRound(data, R(10, 20)).ok());  // the file changed behind its history
     history::Keeper keeper(data);
     HistoryScreen screen(nullptr, keeper, [] {});
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(screen.rebuild->isEnabled());
     const std::string before = FileOf(data);
     bool seen = false;
     QTimer::singleShot(50, [&] {
@@ -416,17 +426,17 @@ TEST_F(HistoryOnScreen, TheDeleteConfirmationIsAWarningWithVerbButtons) {
         if (!box) return;
         seen = true;
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
-        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Delete Round 2 of Bob&Ann(Easy)?")));
+        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Rebuild the file of Bob&Ann(Easy)")));
         QStringList texts;
         for (QAbstractButton* b : box->buttons()) texts << b->text();
         texts.sort();
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Delete Round")}));
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Rebuild File")}));
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("&Cancel"));
         EXPECT_EQ(box->escapeButton(), box->defaultButton());
         box->defaultButton()->click();
     });
-    screen.remove->click();
+    screen.rebuild->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(FileOf(data), before);
 }
