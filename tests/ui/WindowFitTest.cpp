@@ -132,21 +132,18 @@ TEST(WindowFit, TheRivalryScreenAfterChoosingALargerPlayerSet) {
     QApplication::processEvents();
     screen.sets->setCurrentIndex(1);
     ExpectWithinScreen(screen);
-    // Every track's name is drawn whole beside its bars, not cut to "...",
-    // where the screen has room for the window (not yet at twice the scale).
-    if (screen.screen()->availableGeometry().height() >= 600) {
-        int names = 0;
-        for (QGraphicsItem* item : screen.tracksChart->scene()->items()) {
-            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-            if (!text || !text->isVisible()) continue;
-            const QString shown = text->toPlainText();
-            if (shown == QStringLiteral("Tolvek Cove") || shown == QStringLiteral("Slide Coliseum") ||
-                shown == QStringLiteral("Sewer Speedway"))
-                ++names;
-            EXPECT_FALSE(shown.endsWith(QStringLiteral("...")) || shown.endsWith(QChar(0x2026))) << shown.toStdString();
-        }
-        EXPECT_EQ(names, 3);
+    // Every track's name is drawn whole beside its bars, not cut to "...".
+    int names = 0;
+    for (QGraphicsItem* item : screen.tracksChart->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) continue;
+        const QString shown = text->toPlainText();
+        if (shown == QStringLiteral("Tolvek Cove") || shown == QStringLiteral("Slide Coliseum") ||
+            shown == QStringLiteral("Sewer Speedway"))
+            ++names;
+        EXPECT_FALSE(shown.endsWith(QStringLiteral("...")) || shown.endsWith(QChar(0x2026))) << shown.toStdString();
     }
+    EXPECT_EQ(names, 3);
     for (int tab = 0; tab < screen.tabs->count(); ++tab) {
         SCOPED_TRACE(screen.tabs->tabText(tab).toStdString());
         screen.tabs->setCurrentIndex(tab);
