@@ -110,9 +110,17 @@ TEST(Form3Test, AFirstRoundCutShortIsCompletedBeforeThePlayerSetsAreListed) {
     h.manager->Start();
     Form3* form = h.manager->Main();
     ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     ASSERT_TRUE(h.manager->Reconciling());
     EXPECT_FALSE(form->isEnabled()) << "takes input while the histories are reconciled";
     EXPECT_EQ(form->Combo2->count(), 0) << "listed before the histories were reconciled";
+    for (auto key : {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_Z), QKeyCombination(Qt::CTRL | Qt::Key_I)}) {
+        QTest::keyClick(form, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+        EXPECT_EQ(h.manager->Entry(), nullptr) << "a shortcut reached the entry screen";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a shortcut opened a window";
+        EXPECT_TRUE(h.messages.shown.empty()) << "a shortcut put up a message";
+    }
     release = true;
     h.WaitForReconciling();
     EXPECT_EQ(Items(form->Combo2), QStringList{"Cy&Dee(Hard)"});
