@@ -98,6 +98,7 @@ TEST_F(PowerCut, EveryChangeCutAtAnyStepIsWhollyThereOrNotAtAllAtTheNextStart) {
          [&] { fs::remove_all(HistoryFolder(folder)); }},
     };
     std::size_t allCuts = 0;
+    int torn = 0;  // cuts that tore an append
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder.Data());
@@ -132,6 +133,7 @@ TEST_F(PowerCut, EveryChangeCutAtAnyStepIsWhollyThereOrNotAtAllAtTheNextStart) {
         ASSERT_GT(disk.Steps(), 3u);
 
         bool in = false;  // a cut so far has shown the change in
+        int toldBefore = 0;
         for (std::size_t i = 0; i < disk.Cuts().size(); ++i) {
             const auto& cut = disk.Cuts()[i];
             SCOPED_TRACE("cut after " + std::to_string(cut.step) + " of " + std::to_string(disk.Steps()) + " steps, loss " +
@@ -156,12 +158,16 @@ TEST_F(PowerCut, EveryChangeCutAtAnyStepIsWhollyThereOrNotAtAllAtTheNextStart) {
                 EXPECT_TRUE(isAfter) << "the change was told done, and a cut after it lost it";
             }
             in = in || isAfter;
+            toldBefore += !isAfter;
+            torn += cut.loss == PowerCutDisk::Loss::TornAppend;
             fs::remove_all(where);
         }
+        EXPECT_GT(toldBefore, 0) << "no cut fell before the change was in";
         allCuts += disk.Cuts().size();
         if (HasFailure()) return;
     }
-    std::printf("%zu power cuts over %zu changes\n", allCuts, cases.size());
+    std::printf("%zu power cuts over %zu changes, %d of them tearing an append\n", allCuts, cases.size(), torn);
+    EXPECT_GT(torn, 0);
 }
 
 }  // namespace

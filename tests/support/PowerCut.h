@@ -181,11 +181,13 @@ private:
 
     void Record() {
         Scan();
+        const DiskImage unflushed = Image(Loss::Unflushed);
         for (Loss loss : {Loss::Unflushed, Loss::TornAppend, Loss::NamesOnly}) {
-            DiskImage image = Image(loss);
-            // A cut that holds what the one before it held is the same cut.
-            bool same = false;
-            for (auto c = cuts_.rbegin(); c != cuts_.rend(); ++c)
+            DiskImage image = loss == Loss::Unflushed ? unflushed : Image(loss);
+            // A cut that holds what the one before it of its kind held, or
+            // what the cut losing every unflushed byte holds, is that cut.
+            bool same = loss != Loss::Unflushed && image == unflushed;
+            for (auto c = cuts_.rbegin(); c != cuts_.rend() && !same; ++c)
                 if (c->loss == loss) {
                     same = c->image == image;
                     break;
