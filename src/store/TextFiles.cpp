@@ -1,5 +1,7 @@
 #include "store/TextFiles.h"
 
+#include "store/DurableFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +90,11 @@ Status CreateFolder(const fs::path& path) {
     if (fs::is_directory(path, ec)) return Status::Ok();
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return SystemError("Could not create the folder", path, errno);
     if (!fs::is_directory(path, ec)) return Error{"Could not create the folder " + path.string() + ": a file of that name is in the way"};
+    // Made: a flush that fails here is no error (the folder is there for this
+    // run); the change that writes into it flushes its own folder after its
+    // commit point and warns when the disk cannot confirm that.
+    const fs::path parent = path.parent_path();
+    (void)FlushFolder(parent.empty() ? fs::path(".") : parent);
     return Status::Ok();
 }
 

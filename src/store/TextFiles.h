@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 // True for a regular file (a folder of that name does not count).
 bool FileExists(const fs::path& path);
 
-// Creates the folder if it is missing; fails with the system's reason.
+// Creates the folder if it is missing, and flushes the folder it is in so that
+// it survives a power cut with what is later put in it; fails with the
+// system's reason when it cannot be made.
 Status CreateFolder(const fs::path& path);
 
 // Largest data files the program reads. A player-set file is 136 short lines

@@ -301,10 +301,21 @@ void Form3::Load() {
         storeProblem_ = list.error().message;
         return;
     }
-    screens_.Keeper().ReconcileAll();  // a change a crash cut short is completed before any page is drawn
-    auto entries = store::ReadEntries(folder, store::SetupList::Keys);
+    // A change a crash cut short is completed before the Player Sets are
+    // listed; while the start's worker thread is at it the window answers but
+    // takes no input.
+    if (!screens_.AfterReconciling(this, [this] {
+            ListPlayerSets();
+            setEnabled(true);
+        }))
+        setEnabled(false);
+}
+
+void Form3::ListPlayerSets() {
+    auto entries = store::ReadEntries(screens_.Data(), store::SetupList::Keys);
     if (!entries) {
         storeProblem_ = entries.error().message;
+        if (isVisible()) screens_.ReportStoreProblem(storeProblem_);
         return;
     }
     for (const std::string& key : *entries) AddItem(Combo2, QString::fromStdString(key));

@@ -113,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ListPlayerSets();
     RaceWidgets RaceParts() const;
     WelcomeWidgets WelcomeParts();
     void BuildMenu();

@@ -87,6 +87,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     sharesChart->setMinimumSize(420, 170);
     tourneysChart = NewChartView(this, QStringLiteral("Tourney results"));
     tracksChart = NewChartView(this, QStringLiteral("Races won per track"));
+    tracksChart->setMinimumHeight(480);  // a line, with room to spare, for each of the sixteen tracks' names
     cupsChart = NewChartView(this, QStringLiteral("Mean points per cup"));
     ratingsChart = NewChartView(this, QStringLiteral("Rating trends"));
     tracksTable = NewTable(this, QStringLiteral("Tracks"), {QStringLiteral("Track"), QString(), QString(), QString(), QString()});

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QGraphicsLayout>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -481,7 +482,7 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     QFont small = y->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     y->setLabelsFont(small);
-    auto* x = NewAxis(QStringLiteral("Races won"), 0, most);
+    auto* x = NewAxis(QString(), 0, most);  // the title says what is counted
     WholeTicks(x, most);
     set1->setColor(colours.Of(p1));
     set2->setColor(colours.Of(p2));
@@ -489,6 +490,12 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     chart->addAxis(x, Qt::AlignBottom);
     Attach(chart, series, x, y);
     SetChart(view, chart, QStringLiteral("Races won on each track"));
+    // Sixteen tracks share the chart's height, and a track's name is drawn
+    // only where a line of it fits between its neighbours: the room around
+    // the plot goes to the tracks.
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
 }
 
 void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,

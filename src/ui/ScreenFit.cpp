@@ -49,7 +49,12 @@ void FitToScreen(QWidget& window, QSize preferred) {
 void GrowToFit(QWidget& window) {
     const QScreen* screen = window.screen();
     if (!screen) return;
-    // The layouts first take in what changed, so the window's wish is up to date.
+    // The window's wish, up to date. A part that asks for other room tells
+    // the part it is in by a posted event, one level of the window per pass
+    // of the event loop (a table in a splitter in tabs in a scroll area is
+    // four), so the window would hear of it only later: every part's wish is
+    // taken in now instead.
+    for (QWidget* part : window.findChildren<QWidget*>()) part->updateGeometry();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
     const QSize wanted = window.size().expandedTo(window.sizeHint().boundedTo(room));

@@ -40,6 +40,7 @@ ScreenManager::ScreenManager(store::DataFolder folder, MusicPort& music, Message
 }
 
 ScreenManager::~ScreenManager() {
+    if (reconciler_.joinable()) reconciler_.join();
     delete splash_.data();
     delete main_.data();
     delete entry_.data();
@@ -83,6 +84,13 @@ void ScreenManager::PrepareData() {
         if (Status s = history::FinishCutShortImport(folder_); !s) problems.push_back(s.message());
         // A recording stopped between its writes may have left a Player Set unlisted.
         (void)store::ListUnlistedPlayerSets(folder_);
+        // Then every change cut short after its history line is completed,
+        // away from the windows' thread: a history is replayed whole for it.
+        reconciling_ = Reconcile::Running;
+        reconciler_ = std::thread([this, folder = folder_] {
+            history::Keeper(folder).ReconcileAll();
+            QMetaObject::invokeMethod(this, [this] { ReconciledOnWorker(); }, Qt::QueuedConnection);
+        });
     }
 
     if (problems.empty()) return;
@@ -90,6 +98,28 @@ void ScreenManager::PrepareData() {
     for (const auto& p : problems) text << QString::fromStdString(p);
     state_.StoreProblemShown = true;  // one box a run
     messages_.Show(text.join(QStringLiteral("\n\n")), kMbExclamation);
+}
+
+bool ScreenManager::AfterReconciling(QObject* context, std::function<void()> then) {
+    if (reconciling_ == Reconcile::Running) {
+        afterReconciling_.emplace_back(context, std::move(then));
+        return false;
+    }
+    if (reconciling_ == Reconcile::NotBegun) {
+        keeper_.ReconcileAll();
+        reconciling_ = Reconcile::Done;
+    }
+    then();
+    return true;
+}
+
+void ScreenManager::ReconciledOnWorker() {
+    reconciler_.join();
+    reconciling_ = Reconcile::Done;
+    auto waiting = std::move(afterReconciling_);
+    afterReconciling_.clear();
+    for (auto& [context, then] : waiting)
+        if (context) then();
 }
 
 void ScreenManager::Start() {

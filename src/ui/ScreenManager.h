@@ -18,10 +18,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
@@ -94,6 +97,13 @@ public:
     // Ends the program at once (the caller stops the music first).
     void End();
 
+    // Runs `then` once the histories are reconciled: at once when they are
+    // (the first time, after reconciling them here when Start did not), else
+    // on this thread when the reconciling Start began on a worker thread ends,
+    // unless `context` is gone by then. True when it ran at once.
+    bool AfterReconciling(QObject* context, std::function<void()> then);
+    bool Reconciling() const { return reconciling_ == Reconcile::Running; }
+
     // Shows, once a run, that the data folder could not be prepared.
     void ReportStoreProblem(const std::string& reason);
 
@@ -102,6 +112,7 @@ private:
     void Present(Form& form);
 
     void PrepareData();
+    void ReconciledOnWorker();
 
     store::DataFolder folder_;
     history::Keeper keeper_{folder_};
@@ -116,6 +127,13 @@ private:
     QPointer<Form> splash_;
     QPointer<Form3> main_;
     QPointer<Form> entry_;
+    // Start completes every change a crash cut short after its history line
+    // on a worker thread, so that the windows answer while it replays the
+    // histories; nothing reads or writes the data folder until it is done.
+    enum class Reconcile { NotBegun, Running, Done };
+    Reconcile reconciling_ = Reconcile::NotBegun;
+    std::thread reconciler_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterReconciling_;
 };
 
 }  // namespace tt::ui

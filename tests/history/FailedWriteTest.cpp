@@ -11,6 +11,8 @@
 #include "history/Keeper.h"
 #include "store/DurableFile.h"
 #include "support/FaultHook.h"
+#include "support/FolderFiles.h"
+#include "support/NextStart.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
 
@@ -18,6 +20,7 @@ namespace tt::history {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Differences;
 using testing_support::MakeRound;
 using testing_support::ReadBytes;
 
@@ -40,25 +43,13 @@ std::map<std::string, std::string> Files(const fs::path& data) {
     return files;
 }
 
-// The names of the files that differ between two folders' files.
-std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
-    std::string names;
-    for (const auto& [name, bytes] : a)
-        if (!b.contains(name) || b.at(name) != bytes) names += " " + name;
-    for (const auto& [name, bytes] : b)
-        if (!a.contains(name)) names += " " + name;
-    return names;
-}
-
 class FailedWrite : public testing_support::ProgramFolderTest {
 protected:
     // What the next start leaves: every change cut short completed, every
     // Player Set left out of the list listed; then the files, and how each
     // history stands to its file.
     std::map<std::string, std::string> NextStart() {
-        Keeper fresh(folder);
-        fresh.ReconcileAll();
-        EXPECT_TRUE(store::ListUnlistedPlayerSets(folder).ok());
+        testing_support::NextStart(folder);
         auto files = Files(folder.Data());
         for (const auto& key : {kKey, kNewKey, kImported}) {
             auto st = ReadHistoryState(folder, key);

@@ -21,6 +21,8 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/FaultHook.h"
+#include "support/FolderFiles.h"
+#include "support/NextStart.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -28,26 +30,14 @@ namespace tt::history {
 namespace {
 
 using testing_support::MakeRound;
+using testing_support::NextStart;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
 using Files = std::map<std::string, std::string>;
 
-// Every file under Data/, by its path, with its bytes.
-Files Snapshot(const store::DataFolder& f) {
-    Files all;
-    if (!std::filesystem::exists(f.Data())) return all;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(f.Data()))
-        if (e.is_regular_file()) all[std::filesystem::relative(e.path(), f.Data()).string()] = ReadBytes(e.path());
-    return all;
-}
-
-// What the program's next start does with a folder an import was cut short in.
-void NextStart(const store::DataFolder& folder) {
-    store::RemoveLeftoverTemporaries(folder);
-    ASSERT_TRUE(FinishCutShortImport(folder).ok());
-}
+Files Snapshot(const store::DataFolder& f) { return testing_support::FilesUnder(f.Data()); }
 
 store::DataFolder Prepared(const std::filesystem::path& where) {
     store::DataFolder f(where);

@@ -28,6 +28,7 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.manager->Start();
+        h.WaitForReconciling();
         splash = qobject_cast<Form1*>(h.manager->Splash());
         ASSERT_NE(splash, nullptr);
         ASSERT_EQ(h.manager->Main(), nullptr);
@@ -168,6 +169,7 @@ TEST_F(SplashTest, EscapeOrAClickSkipsToTheMainWindowWithThePieceAsAfterTheSplas
         SCOPED_TRACE(c.name);
         Harness each{WithSplash()};
         each.manager->Start();
+        each.WaitForReconciling();
         QPointer<Form1> form(qobject_cast<Form1*>(each.manager->Splash()));
         ASSERT_FALSE(form.isNull());
         each.clock.Advance(c.atMs);

@@ -6,11 +6,19 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "history/Keeper.h"
+#include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
+#include "support/FaultHook.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
 #include "store/TextFiles.h"
 #include "ui/Form2.h"
 #include "ui/Resources.h"
@@ -77,6 +85,49 @@ TEST(Form3Test, ALoadListsThePlayerSetsInFileOrder) {
     Form3* form = h.Start();
     EXPECT_EQ(Items(form->Combo2), (QStringList{"Zed&Amy(Hard)", "Ann&Bob(Easy)"}));
     EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("Select Player Set"));
+}
+
+// A first Round whose history line went in and whose file and list entry a
+// crash cut off: the start completes it (on its worker thread) before the
+// Player Sets are listed, and the window then takes input.
+TEST(Form3Test, AFirstRoundCutShortIsCompletedBeforeThePlayerSetsAreListed) {
+    Harness h;
+    const store::DataFolder& data = h.Data();
+    ASSERT_TRUE(data.EnsureFolders().ok());
+    ASSERT_TRUE(store::EnsureSetList(data).ok());
+    const std::string list = testing_support::ReadBytes(data.SetupFile("List"));
+    ASSERT_TRUE(history::Keeper(data).RecordRound(testing_support::MakeRound("Cy", "Dee", "Hard", 70, 60), "2026-06-02 12:00:00").ok());
+    std::filesystem::remove(data.PlayerSetPath("Cy&Dee(Hard)"));
+    testing_support::WriteBytes(data.SetupFile("List"), list);
+
+    // The worker thread is held at its first write until the window is seen.
+    std::atomic<bool> release = false;
+    const auto windowThread = std::this_thread::get_id();
+    testing_support::FaultHook hold([&](store::FileStep, const std::filesystem::path&) {
+        while (std::this_thread::get_id() != windowThread && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    });
+    h.manager->Start();
+    Form3* form = h.manager->Main();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(h.manager->Reconciling());
+    EXPECT_FALSE(form->isEnabled()) << "takes input while the histories are reconciled";
+    EXPECT_EQ(form->Combo2->count(), 0) << "listed before the histories were reconciled";
+    for (auto key : {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_Z), QKeyCombination(Qt::CTRL | Qt::Key_I)}) {
+        QTest::keyClick(form, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+        EXPECT_EQ(h.manager->Entry(), nullptr) << "a shortcut reached the entry screen";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a shortcut opened a window";
+        EXPECT_TRUE(h.messages.shown.empty()) << "a shortcut put up a message";
+    }
+    release = true;
+    h.WaitForReconciling();
+    EXPECT_EQ(Items(form->Combo2), QStringList{"Cy&Dee(Hard)"});
+    EXPECT_TRUE(form->isEnabled());
+    auto file = store::LoadPlayerSet(data, "Cy&Dee(Hard)");
+    ASSERT_TRUE(file.ok() && file->has_value());
+    EXPECT_EQ((*file)->roundsPlayed, 1);
 }
 
 TEST(Form3Test, ADataFolderThatCannotBeMadeIsReportedOnceARun) {

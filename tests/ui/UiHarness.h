@@ -54,11 +54,18 @@ struct Harness {
         FlushDeletes();
     }
 
+    void WaitForReconciling() {
+        while (manager->Reconciling()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }
     const store::DataFolder& Data() const { return manager->Data(); }
 
+    // Starts the program and waits for the histories to be reconciled (on a
+    // worker thread), so the main window lists the Player Sets.
     Form3* Start() {
         manager->Start();
+        WaitForReconciling();
         Form3* form = manager->Main();
         if (form) (void)QTest::qWaitForWindowExposed(form);
         return form;

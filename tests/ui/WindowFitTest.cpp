@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsTextItem>
+#include <QtCharts/QChartView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +28,7 @@
 #include "ui/Help.h"
 #include "ui/HistoryScreen.h"
 #include "ui/RivalryScreen.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 namespace {
@@ -121,12 +126,57 @@ TEST(WindowFit, TheRivalryScreenAfterChoosingALargerPlayerSet) {
     ASSERT_EQ(screen.sets->count(), 2);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    // The Tracks tab on show while the other Player Set is chosen, as a
+    // person compares the two.
+    screen.tabs->setCurrentIndex(2);
+    QApplication::processEvents();
     screen.sets->setCurrentIndex(1);
+    ExpectWithinScreen(screen);
+    // Every track's name is drawn whole beside its bars, not cut to "...".
+    int names = 0;
+    for (QGraphicsItem* item : screen.tracksChart->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) continue;
+        const QString shown = text->toPlainText();
+        if (shown == QStringLiteral("Tolvek Cove") || shown == QStringLiteral("Slide Coliseum") ||
+            shown == QStringLiteral("Sewer Speedway"))
+            ++names;
+        EXPECT_FALSE(shown.endsWith(QStringLiteral("...")) || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    }
+    EXPECT_EQ(names, 3);
     for (int tab = 0; tab < screen.tabs->count(); ++tab) {
         SCOPED_TRACE(screen.tabs->tabText(tab).toStdString());
         screen.tabs->setCurrentIndex(tab);
         ExpectWithinScreen(screen);
     }
+}
+
+// What a window holds asks for more room, deep inside it (a table in a
+// splitter in tabs in the scroll area), as another Player Set's wider columns
+// do: the window grows at once, before the layouts have heard of it.
+TEST(WindowFit, GrowsAtOnceWhenADeepPartAsksForMore) {
+    QWidget window;
+    auto* tabs = new QTabWidget;
+    auto* split = new QSplitter;
+    auto* left = new QWidget;
+    auto* right = new QWidget;
+    left->setMinimumWidth(300);
+    right->setMinimumWidth(200);
+    split->addWidget(left);
+    split->addWidget(right);
+    tabs->addTab(split, QStringLiteral("One"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(Scrolling(tabs, &window));
+    FitToScreen(window, {400, 300});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const int before = window.width();
+    right->setMinimumWidth(500);
+    GrowToFit(window);
+    const int room = window.screen()->availableGeometry().width() - 24;
+    EXPECT_GE(window.width(), std::min(before + 300, room));
+    ExpectWithinScreen(window, 0);
 }
 
 TEST(WindowFit, TheManual) {
