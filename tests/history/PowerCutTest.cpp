@@ -93,6 +93,15 @@ TEST_F(PowerCut, EveryChangeCutAtAnyStepIsWhollyThereOrNotAtAllAtTheNextStart) {
         {"deletion", [&](Keeper& k) { return k.DeleteRound(kKey, 1, kWhen).ok(); }},
         {"rebuild", [&](Keeper& k) { return k.RebuildFromHistory(kKey).ok(); },
          [&] { fs::remove(folder.PlayerSetPath(kKey)); }},
+        // The first revert also rewrites the history with the newer header.
+        {"revert of a correction", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
+         [&] { ASSERT_TRUE(Keeper(folder).CorrectRound(kKey, 2, R(50, 40), kWhen).ok()); }},
+        {"redo of a deletion", [&](Keeper& k) { return k.Redo(kKey, kWhen).ok(); },
+         [&] {
+             Keeper k(folder);
+             ASSERT_TRUE(k.DeleteRound(kKey, 3, kWhen).ok());
+             ASSERT_TRUE(k.Revert(kKey, kWhen).ok());
+         }},
         {"import", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); }},
         {"import into a folder without histories", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); },
          [&] { fs::remove_all(HistoryFolder(folder)); }},
