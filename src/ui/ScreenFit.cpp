@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 namespace tt::ui {
@@ -36,6 +37,21 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// The window's size hint where the screen gives it `room`: a part too wide
+// for the room scrolls sideways, and its scroll bar takes room from below
+// (and the same the other way round).
+QSize HintWithin(const QWidget& window, QSize room) {
+    QSize hint = window.sizeHint();
+    const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    if (hint.width() > room.width()) hint.rheight() += bar;
+    if (hint.height() > room.height()) hint.rwidth() += bar;
+    return hint;
+}
+
+}  // namespace
+
 void FitToScreen(QWidget& window, QSize preferred) {
     const QScreen* screen = window.screen();
     if (!screen) {
@@ -43,7 +59,7 @@ void FitToScreen(QWidget& window, QSize preferred) {
         return;
     }
     const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
-    window.resize(preferred.expandedTo(window.sizeHint()).boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
+    window.resize(preferred.expandedTo(HintWithin(window, room)).boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
 }
 
 void GrowToFit(QWidget& window) {
@@ -57,7 +73,7 @@ void GrowToFit(QWidget& window) {
     for (QWidget* part : window.findChildren<QWidget*>()) part->updateGeometry();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize room = (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
-    const QSize wanted = window.size().expandedTo(window.sizeHint().boundedTo(room));
+    const QSize wanted = window.size().expandedTo(HintWithin(window, room).boundedTo(room));
     if (wanted != window.size()) window.resize(wanted);
 }
 
