@@ -95,7 +95,7 @@ double EloExpected(double ratingA, double ratingB) {
     return 1.0 / (1.0 + std::pow(10.0, (ratingB - ratingA) / kEloScale));
 }
 
-SetRivalry Analyse(const SetRounds& set) {
+SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
     SetRivalry out;
     out.rounds.reserve(set.rounds.size());
     std::array<std::array<long long, kRaces>, 2> racePoints{};
@@ -125,12 +125,38 @@ SetRivalry Analyse(const SetRounds& set) {
         open = nullptr;
     }
 
+    // Every Round, chosen or not, goes to its Tourney.
+    const auto tally = [&](std::size_t index, const history::RoundRow& row, int total1, int total2, int w) {
+        if (!open || open->number != row.tourney) startTourney(row.tourney);
+        ++open->rounds;
+        open->points1 += total1;
+        open->points2 += total2;
+        if (w == 0) ++open->wins1;
+        if (w == 1) ++open->wins2;
+        open->when = row.when;
+        open->lastRound = static_cast<int>(index);
+        if (open->roundsBefore + open->rounds == kRoundsPerTourney) {
+            FinishTourney(*open, false);
+            open = nullptr;
+        } else if (!row.closedAfter.empty()) {
+            open->when = row.closedAfter;
+            FinishTourney(*open, true);
+            open = nullptr;
+        }
+    };
+
     Records& rec = out.records;
-    for (const history::RoundRow& row : set.rounds) {
+    const auto isChosen = [&chosen](std::size_t i) { return chosen.empty() || (i < chosen.size() && chosen[i]); };
+    for (std::size_t index = 0; index < set.rounds.size(); ++index) {
+        const history::RoundRow& row = set.rounds[index];
         const auto& e = row.entry;
         const auto totals = recording::TotalsOf(e);
         const Outcome winner = RoundWinner(totals.total1, totals.total2);
         const int w = Index(winner);
+        if (!isChosen(index)) {
+            tally(index, row, totals.total1, totals.total2, w);
+            continue;
+        }
         if (w == 0) ++out.wins1;
         if (w == 1) ++out.wins2;
         if (w < 0) ++out.draws;
@@ -165,22 +191,13 @@ SetRivalry Analyse(const SetRounds& set) {
         Offer(rec.closest, margin, w, row, 0, kLower);
         CountStreak(currentRounds, longestRounds, w, row.when);
 
-        if (!open || open->number != row.tourney) startTourney(row.tourney);
-        ++open->rounds;
-        open->points1 += totals.total1;
-        open->points2 += totals.total2;
-        if (w == 0) ++open->wins1;
-        if (w == 1) ++open->wins2;
-        open->when = row.when;
-        if (open->roundsBefore + open->rounds == kRoundsPerTourney) {
-            FinishTourney(*open, false);
-            open = nullptr;
-        } else if (!row.closedAfter.empty()) {
-            open->when = row.closedAfter;
-            FinishTourney(*open, true);
-            open = nullptr;
-        }
+        tally(index, row, totals.total1, totals.total2, w);
     }
+    // A Tourney counts when the Rounds chosen hold its last one.
+    const bool every = chosen.empty() || std::find(chosen.begin(), chosen.end(), false) == chosen.end();
+    std::erase_if(out.tourneys, [&](const TourneyResult& t) {
+        return t.lastRound < 0 ? !every : !isChosen(static_cast<std::size_t>(t.lastRound));
+    });
 
     std::array<Streak, 2> currentTourneys{}, longestTourneys{};
     for (const TourneyResult& t : out.tourneys)
@@ -212,13 +229,15 @@ SetRivalry Analyse(const SetRounds& set) {
     return out;
 }
 
-HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB) {
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
+                        const ChosenRounds& chosen) {
     HeadToHead h;
     h.nameA = nameA;
     h.nameB = nameB;
     std::map<std::string, PairFigures> byDifficulty;
     std::map<std::string, std::array<double, 2>> points;
-    for (const SetRounds& s : sets) {
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const SetRounds& s = sets[i];
         bool swapped = false;
         if (s.player1 == nameA && s.player2 == nameB)
             swapped = false;
@@ -226,7 +245,7 @@ HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& n
             swapped = true;
         else
             continue;
-        const SetRivalry r = Analyse(s);
+        const SetRivalry r = Analyse(s, i < chosen.size() ? chosen[i] : std::vector<bool>{});
         PairFigures& f = byDifficulty[s.difficulty];
         f.difficulty = s.difficulty;
         auto& pts = points[s.difficulty];
@@ -276,7 +295,7 @@ HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& n
     return h;
 }
 
-std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
+std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets, const ChosenRounds& chosen) {
     struct Ref {
         const std::string* when;
         std::size_t set;
@@ -284,7 +303,8 @@ std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
     };
     std::vector<Ref> order;
     for (std::size_t s = 0; s < sets.size(); ++s)
-        for (std::size_t r = 0; r < sets[s].rounds.size(); ++r) order.push_back({&sets[s].rounds[r].when, s, r});
+        for (std::size_t r = 0; r < sets[s].rounds.size(); ++r)
+            if (s >= chosen.size() || chosen[s].empty() || chosen[s][r]) order.push_back({&sets[s].rounds[r].when, s, r});
     std::stable_sort(order.begin(), order.end(), [](const Ref& a, const Ref& b) { return *a.when < *b.when; });
 
     std::map<std::string, PersonRating> people;

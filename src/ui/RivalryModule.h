@@ -25,5 +25,5 @@ public:
 
 }  // namespace tt::ui
 
-#define TT_RIVALRY_MODULE_IID "com.example.TolvekTourney.RivalryModule/1"
+#define TT_RIVALRY_MODULE_IID "com.example.TolvekTourney.RivalryModule/2"
 Q_DECLARE_INTERFACE(tt::ui::RivalryModule, TT_RIVALRY_MODULE_IID)

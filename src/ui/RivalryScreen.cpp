@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QToolTip>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -60,10 +62,35 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
     return t;
 }
 
+// The period chosen, kept for the rest of the run: the module, and so this,
+// stays loaded once the screen has been opened.
+struct KeptPeriod {
+    int choice = 0;  // as the period list orders them
+    int rounds = 100;
+    QDate from, to;  // none yet: 1 January to today
+};
+KeptPeriod& Kept() {
+    static KeptPeriod kept;
+    return kept;
+}
+
+rivalry::Date ToDate(const QDate& d) {
+    return std::chrono::year(d.year()) / std::chrono::month(static_cast<unsigned>(d.month())) /
+           std::chrono::day(static_cast<unsigned>(d.day()));
+}
+
+QDateEdit* NewDateEdit(QWidget* parent, const QString& name) {
+    auto* edit = new QDateEdit(parent);
+    edit->setAccessibleName(name);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
 }  // namespace
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
-    : QDialog(parent), sets_(std::move(playerSets)), colours_(rivalry::People(sets_)) {
+    : QDialog(parent), sets_(std::move(playerSets)), today_(ToDate(QDate::currentDate())), colours_(rivalry::People(sets_)) {
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
 
@@ -72,6 +99,33 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     for (const auto& s : sets_) sets->addItem(QString::fromStdString(s.key));
     auto* setLabel = new QLabel(QStringLiteral("&Player Set:"), this);
     setLabel->setBuddy(sets);
+    period = new QComboBox(this);
+    period->setAccessibleName(QStringLiteral("Period"));
+    period->addItems({QStringLiteral("All Rounds"), QStringLiteral("This year"), QStringLiteral("The last 12 months"),
+                      QStringLiteral("The last N Rounds"), QStringLiteral("From one date to another")});
+    auto* periodLabel = new QLabel(QStringLiteral("Per&iod:"), this);
+    periodLabel->setBuddy(period);
+    lastRounds = new QSpinBox(this);
+    lastRounds->setAccessibleName(QStringLiteral("How many of the last Rounds"));
+    lastRounds->setRange(1, 1000000);
+    auto* lastRoundsLabel = new QLabel(QStringLiteral("Ro&unds:"), this);
+    lastRoundsLabel->setBuddy(lastRounds);
+    fromDate = NewDateEdit(this, QStringLiteral("First day"));
+    toDate = NewDateEdit(this, QStringLiteral("Last day"));
+    auto* fromLabel = new QLabel(QStringLiteral("&From:"), this);
+    fromLabel->setBuddy(fromDate);
+    auto* toLabel = new QLabel(QStringLiteral("T&o:"), this);
+    toLabel->setBuddy(toDate);
+    const KeptPeriod& kept = Kept();
+    period->setCurrentIndex(kept.choice);
+    lastRounds->setValue(kept.rounds);
+    fromDate->setDate(kept.from.isValid() ? kept.from : QDate(QDate::currentDate().year(), 1, 1));
+    toDate->setDate(kept.to.isValid() ? kept.to : QDate::currentDate());
+    periodShown = new QLabel(this);
+    periodShown->setAccessibleName(QStringLiteral("Period shown"));
+    QFont bold = periodShown->font();
+    bold.setBold(true);
+    periodShown->setFont(bold);
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setAccessibleName(QStringLiteral("Notes"));
@@ -143,6 +197,19 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* top = new QHBoxLayout;
     top->addWidget(setLabel);
     top->addWidget(sets, 1);
+    top->addSpacing(12);
+    top->addWidget(periodLabel);
+    top->addWidget(period);
+    for (QWidget* w : std::initializer_list<QWidget*>{lastRoundsLabel, lastRounds, fromLabel, fromDate, toLabel, toDate}) top->addWidget(w);
+    // Only the controls of the period chosen are shown.
+    const auto showControls = [=, this] {
+        for (QWidget* w : {static_cast<QWidget*>(lastRoundsLabel), static_cast<QWidget*>(lastRounds)})
+            w->setVisible(period->currentIndex() == 3);
+        for (QWidget* w : {static_cast<QWidget*>(fromLabel), static_cast<QWidget*>(fromDate), static_cast<QWidget*>(toLabel),
+                           static_cast<QWidget*>(toDate)})
+            w->setVisible(period->currentIndex() == 4);
+    };
+    showControls();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
@@ -151,6 +218,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(periodShown);
     layout->addWidget(status);
     layout->addWidget(form);
     layout->addWidget(Scrolling(pages, this), 1);  // on a small screen the tabs scroll; the buttons stay
@@ -172,9 +240,14 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
+    connect(period, &QComboBox::currentIndexChanged, this, [this, showControls] {
+        showControls();
+        TakePeriod();
+    });
+    connect(lastRounds, &QSpinBox::valueChanged, this, [this] { TakePeriod(); });
+    for (QDateEdit* d : {fromDate, toDate}) connect(d, &QDateEdit::dateChanged, this, [this] { TakePeriod(); });
 
-    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_), colours_);
-    Fill();
+    TakePeriod();
     FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
     sets->setFocus();
 }
@@ -207,25 +280,61 @@ bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
 
+void RivalryScreen::TakePeriod() {
+    std::optional<rivalry::Period> p;
+    switch (period->currentIndex()) {
+        case 1: p = rivalry::Period{rivalry::PeriodKind::ThisYear, 0, {}, {}}; break;
+        case 2: p = rivalry::Period{rivalry::PeriodKind::Last12Months, 0, {}, {}}; break;
+        case 3: p = rivalry::LastRoundsPeriod(lastRounds->value()); break;
+        case 4: p = rivalry::DatesPeriod(ToDate(fromDate->date()), ToDate(toDate->date())); break;
+        default: p = rivalry::Period{}; break;
+    }
+    if (!p) {
+        periodShown->setText(QStringLiteral("The first day, %1, is after the last, %2: still showing %3")
+                                 .arg(fromDate->date().toString(Qt::ISODate), toDate->date().toString(Qt::ISODate), PeriodText()));
+        return;
+    }
+    period_ = *p;
+    Kept() = {period->currentIndex(), lastRounds->value(), fromDate->date(), toDate->date()};
+    chosen_.clear();
+    chosen_.reserve(sets_.size());
+    for (const rivalry::SetRounds& s : sets_) chosen_.push_back(rivalry::RoundsIn(s, period_, today_));
+    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_, chosen_), colours_);
+    Fill();
+}
+
+QString RivalryScreen::PeriodText() const {
+    const std::string name = rivalry::PeriodName(period_, today_);
+    const int index = sets->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return QString::fromStdString(name);
+    const auto i = static_cast<std::size_t>(index);
+    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name));
+}
+
 QList<QChartView*> RivalryScreen::Charts() const {
     return {roundsChart, sharesChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
 }
 
 void RivalryScreen::Fill() {
     const int index = sets->currentIndex();
-    const bool any = index >= 0 && static_cast<std::size_t>(index) < sets_.size() &&
-                     !sets_[static_cast<std::size_t>(index)].rounds.empty();
+    const bool known = index >= 0 && static_cast<std::size_t>(index) < sets_.size();
+    const bool played = known && !sets_[static_cast<std::size_t>(index)].rounds.empty();
+    const auto& chosen = known ? chosen_[static_cast<std::size_t>(index)] : std::vector<bool>{};
+    const bool any = std::find(chosen.begin(), chosen.end(), true) != chosen.end();
     // Nothing to draw: the sentence in place of the tabs, and nothing to save.
+    empty->setText(played ? QStringLiteral("No Round of this Player Set falls in the period: choose another.")
+                          : QStringLiteral("Record a Round to see the rivalry."));
     pages->setCurrentWidget(any ? static_cast<QWidget*>(tabs) : empty);
     for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any);
-    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) {
+    periodShown->setText(PeriodText());
+    if (!known) {
         status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
         rawLines->setEnabled(false);
         form->clear();
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
-    const rivalry::SetRivalry r = rivalry::Analyse(set);
+    const rivalry::SetRivalry r = rivalry::Analyse(set, chosen);
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
     form->setText(FormStrip(r, p1, p2, colours_));
@@ -241,15 +350,18 @@ void RivalryScreen::Fill() {
             if (auto* xy = qobject_cast<QXYSeries*>(s))
                 connect(xy, &QXYSeries::hovered, this, [this](const QPointF& point, bool over) {
                     if (!over || shown_.rounds.empty()) return;
-                    const int first = shown_.rounds.front().number;
-                    ShowRound(static_cast<int>(std::lround(point.x())) - first);
+                    // The Round of that number, or the nearest one the period holds.
+                    const auto number = static_cast<int>(std::lround(point.x()));
+                    const auto at = std::lower_bound(shown_.rounds.begin(), shown_.rounds.end(), number,
+                                                     [](const rivalry::RoundPoint& p, int n) { return p.number < n; });
+                    ShowRound(static_cast<int>(std::min(at - shown_.rounds.begin(), static_cast<std::ptrdiff_t>(shown_.rounds.size()) - 1)));
                     QToolTip::showText(QCursor::pos(), roundValue->text());
                 });
     DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
     DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
     DrawCupsTab(cupsChart, r, p1, p2, colours_);
     FillRecordsTab(recordsTable, r, set, colours_);
-    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2, colours_);
+    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2, chosen_), p1, p2, colours_);
 }
 
 QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }
@@ -262,7 +374,7 @@ bool RivalryScreen::SaveCurrent(const QString& path) {
     const QStringList header = {
         QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
                                               QString::fromStdString(set.difficulty), tab),
-        QString::fromStdString(rivalry::PeriodOf(set)) +
+        PeriodText() +
             (tabs->currentWidget() == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
     // The tab's own charts and tables, in the order it shows them.
     QList<PicturePart> parts;

@@ -4,6 +4,8 @@
 // difficulties and the people's ratings across pairs. Keyboard first: Tab
 // moves between the Player Set list, the tabs and what a tab holds, Ctrl+Tab
 // turns the tabs, Escape closes. The tab on show can be saved as PNG or PDF.
+// Every tab shows the period chosen above them (rivalry/Period.h), which is
+// kept for the rest of the run.
 //
 // The screen, with Qt Charts and the OpenGL libraries beneath it, is a module
 // of its own that the program loads the first time the screen is opened
@@ -13,6 +15,7 @@
 #include <QList>
 #include <vector>
 
+#include "rivalry/Period.h"
 #include "rivalry/Rivalry.h"
 #include "ui/RivalryTabs.h"
 
@@ -20,6 +23,8 @@ class QCheckBox;
 class QStackedWidget;
 class QChartView;
 class QComboBox;
+class QDateEdit;
+class QSpinBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -33,6 +38,9 @@ public:
     RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets);
 
     void ShowPlayerSet(const QString& key);
+    // The period every tab shows, and its name as the header gives it.
+    const rivalry::Period& ShownPeriod() const { return period_; }
+    QString PeriodText() const;
     // Saves the tab on show: a picture for ".png", a page for ".pdf", under a
     // header of the names, the difficulty and the period. False when it could
     // not be written; else the notice says where it went.
@@ -43,6 +51,13 @@ public:
     QList<QChartView*> Charts() const;
 
     QComboBox* sets = nullptr;
+    // The period: all Rounds, this year, the last 12 months, the last N Rounds
+    // (N in lastRounds) or the dates fromDate..toDate.
+    QComboBox* period = nullptr;
+    QSpinBox* lastRounds = nullptr;
+    QDateEdit* fromDate = nullptr;
+    QDateEdit* toDate = nullptr;
+    QLabel* periodShown = nullptr;  // which period the tabs show, and its Rounds
     QTabWidget* tabs = nullptr;
     QLabel* status = nullptr;
     QLabel* form = nullptr;  // each player's last ten results and current run
@@ -74,10 +89,16 @@ protected:
 private:
     // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
     void Fill();
+    // Takes the period the controls give; a range whose first day is after
+    // its last is refused, with a word why, and the period stays as it was.
+    void TakePeriod();
     void Save(const QString& suffix);
     QString TabTitle() const;
 
     std::vector<rivalry::SetRounds> sets_;
+    rivalry::Date today_;
+    rivalry::Period period_;
+    rivalry::ChosenRounds chosen_;  // each set's Rounds in the period
     PersonColours colours_;
     rivalry::SetRivalry shown_;  // the figures of the Player Set on show
     QString p1_, p2_;

@@ -17,7 +17,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QAbstractBarSeries>
@@ -369,9 +372,102 @@ TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
     QTest::keyClick(screen.sets, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(screen.tabs->currentIndex(), screen.tabs->count() - 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.period)) << "the period follows the Player Set";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.tabs->tabBar()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(screen.tabs->currentIndex(), screen.tabs->count() - 2);
+}
+
+}  // namespace
+}  // namespace tt::ui
+
+namespace tt::ui {
+namespace {
+
+// Three Rounds of known totals, a day apart.
+history::History ThreeRounds() {
+    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
+    const std::pair<int, int> totals[] = {{130, 100}, {100, 110}, {120, 105}};
+    for (int i = 0; i < 3; ++i)
+        h.events.push_back({history::EventKind::Round, "2026-05-0" + std::to_string(i + 1) + " 20:00:00",
+                            MakeRound("Bob", "Ann", "Easy", totals[i].first, totals[i].second), 0, {}});
+    return h;
+}
+
+// The period on show rules every tab, is named in the header and in a saved
+// picture's, refuses a range that ends before it starts, and is kept for the
+// next opening of the screen.
+TEST(RivalryScreenTest, EveryTabFollowsThePeriod) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(300, false));  // Tourneys of ten; Rounds 281..300 on 2026-01-08
+    {
+        RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(&screen, Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.period)) << "Alt+I: the period";
+        screen.period->setCurrentIndex(3);
+        EXPECT_TRUE(screen.lastRounds->isVisible());
+        EXPECT_FALSE(screen.fromDate->isVisible());
+        screen.lastRounds->setValue(20);
+        EXPECT_EQ(screen.periodShown->text(), QStringLiteral("The last 20 Rounds: 20 Rounds, 2026-01-08"));
+        EXPECT_TRUE(screen.status->text().startsWith(QStringLiteral("20 Rounds:")));
+
+        auto* x = static_cast<QValueAxis*>(screen.roundsChart->chart()->axes(Qt::Horizontal).at(0));
+        EXPECT_EQ(x->min(), 280.5);
+        EXPECT_EQ(x->max(), 300.5);
+        auto* tourneys = static_cast<QValueAxis*>(screen.tourneysChart->chart()->axes(Qt::Horizontal).at(0));
+        EXPECT_EQ(tourneys->min(), 28.5) << "Tourneys 29 and 30";
+        EXPECT_EQ(tourneys->max(), 30.5);
+        for (int race = 0; race < screen.tracksTable->rowCount(); ++race)
+            EXPECT_EQ(screen.tracksTable->item(race, 1)->text().toInt() + screen.tracksTable->item(race, 2)->text().toInt(), 20);
+        const int together = screen.headToHeadTable->rowCount() - 1;
+        EXPECT_EQ(screen.headToHeadTable->item(together, 1)->text(), QStringLiteral("20"));
+        for (int row = 0; row < screen.ratingsTable->rowCount(); ++row)
+            EXPECT_EQ(screen.ratingsTable->item(row, 4)->text(), QStringLiteral("20"));
+        int streakRounds = 0;
+        for (int row = 0; row < screen.recordsTable->rowCount(); ++row)
+            if (screen.recordsTable->item(row, 0)->text() == QStringLiteral("Longest winning streak (Rounds)"))
+                streakRounds = std::max(streakRounds, screen.recordsTable->item(row, 2)->text().section(QLatin1Char(' '), 0, 0).toInt());
+        EXPECT_GE(streakRounds, 1);
+        EXPECT_LE(streakRounds, 20);
+
+        const QString pdf = f.dir.filePath(QStringLiteral("period.pdf"));
+        ASSERT_TRUE(screen.SaveCurrent(pdf));
+        const QString text = PdfText(pdf);
+        if (!text.isEmpty()) {
+            EXPECT_TRUE(text.contains(QStringLiteral("The last 20 Rounds: 20 Rounds, 2026-01-08"))) << text.toStdString();
+        }
+
+        // A range that ends before it starts is refused; the period stays.
+        screen.period->setCurrentIndex(4);
+        screen.fromDate->setDate(QDate(2026, 1, 5));
+        screen.toDate->setDate(QDate(2026, 1, 3));
+        EXPECT_TRUE(screen.periodShown->text().startsWith(QStringLiteral("The first day, 2026-01-05, is after the last, 2026-01-03")))
+            << screen.periodShown->text().toStdString();
+        EXPECT_EQ(screen.ShownPeriod().kind, rivalry::PeriodKind::Dates) << "the range as it was before";
+        screen.fromDate->setDate(QDate(2026, 1, 2));
+        EXPECT_EQ(screen.periodShown->text(), QStringLiteral("2026-01-02 to 2026-01-03: 80 Rounds, 2026-01-02 to 2026-01-03"));
+        EXPECT_EQ(screen.status->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("80 Rounds"));
+
+        // A period without a Round of the Player Set: one sentence, nothing to save.
+        screen.fromDate->setDate(QDate(2027, 1, 1));
+        screen.toDate->setDate(QDate(2027, 1, 31));
+        EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.empty));
+        EXPECT_TRUE(screen.empty->text().startsWith(QStringLiteral("No Round of this Player Set falls in the period")));
+        EXPECT_FALSE(screen.savePng->isEnabled());
+        screen.fromDate->setDate(QDate(2026, 1, 8));
+        EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.tabs));
+    }
+    // Kept for the run: the next screen opens on the same period.
+    RivalryScreen again(nullptr, rivalry::ReadSets(f.data));
+    EXPECT_EQ(again.period->currentIndex(), 4);
+    EXPECT_EQ(again.fromDate->date(), QDate(2026, 1, 8));
+    EXPECT_EQ(again.periodShown->text(), QStringLiteral("2026-01-08 to 2027-01-31: 20 Rounds, 2026-01-08"));
+    again.period->setCurrentIndex(0);  // all Rounds again for the tests that follow
+    EXPECT_EQ(again.periodShown->text(), QStringLiteral("All 300 Rounds, 2026-01-01 to 2026-01-08"));
 }
 
 }  // namespace
