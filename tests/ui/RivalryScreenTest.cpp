@@ -395,6 +395,41 @@ history::History ThreeRounds() {
     return h;
 }
 
+// Pointing at a Round on either Rounds chart shows its number, date and both
+// totals, under the chart and as a tooltip.
+TEST(RivalryScreenTest, HoveringARoundShowsItsValues) {
+    RivalryFolder f;
+    f.Write(ThreeRounds());
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    struct Case {
+        QChartView* view;
+        int series;  // Bob's totals on the one, Ann's share on the other
+        QPointF point;
+        QString expected;
+    };
+    const Case cases[] = {
+        {screen.roundsChart, 0, QPointF(2, 100), QStringLiteral("Round 2, 2026-05-02 20:00:00: Bob 100, Ann 110")},
+        {screen.roundsChart, 1, QPointF(3, 105), QStringLiteral("Round 3, 2026-05-03 20:00:00: Bob 120, Ann 105")},
+        // Ann has won one of the first two Rounds: 50 %.
+        {screen.sharesChart, 1, QPointF(2, 50), QStringLiteral("Round 2, 2026-05-02 20:00:00: Bob 100, Ann 110")},
+        {screen.sharesChart, 0, QPointF(1, 100), QStringLiteral("Round 1, 2026-05-01 20:00:00: Bob 130, Ann 100")},
+    };
+    for (const Case& c : cases) {
+        auto* series = c.view->chart()->series().at(c.series);
+        const QPointF inScene = c.view->chart()->mapToScene(c.view->chart()->mapToPosition(c.point, series));
+        const QPoint at = c.view->mapFromScene(inScene);
+        QTest::mouseMove(c.view->viewport(), QPoint(at.x() - 30, at.y() - 30));  // from off the line
+        QTest::mouseMove(c.view->viewport(), at);
+        QApplication::processEvents();
+        EXPECT_EQ(screen.roundValue->text(), c.expected) << series->name().toStdString();
+        EXPECT_EQ(QToolTip::text(), c.expected) << series->name().toStdString();
+        screen.roundValue->clear();
+    }
+}
+
 // The period on show rules every tab, is named in the header and in a saved
 // picture's, refuses a range that ends before it starts, and is kept for the
 // next opening of the screen.
