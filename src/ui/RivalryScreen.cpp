@@ -62,35 +62,10 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
     return t;
 }
 
-// The period chosen, kept for the rest of the run: the module, and so this,
-// stays loaded once the screen has been opened.
-struct KeptPeriod {
-    int choice = 0;  // as the period list orders them
-    int rounds = 100;
-    QDate from, to;  // none yet: 1 January to today
-};
-KeptPeriod& Kept() {
-    static KeptPeriod kept;
-    return kept;
-}
-
-rivalry::Date ToDate(const QDate& d) {
-    return std::chrono::year(d.year()) / std::chrono::month(static_cast<unsigned>(d.month())) /
-           std::chrono::day(static_cast<unsigned>(d.day()));
-}
-
-QDateEdit* NewDateEdit(QWidget* parent, const QString& name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setAccessibleName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 }  // namespace
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
-    : QDialog(parent), sets_(std::move(playerSets)), today_(ToDate(QDate::currentDate())), colours_(rivalry::People(sets_)) {
+    : QDialog(parent), sets_(std::move(playerSets)), today_(Today()), colours_(rivalry::People(sets_)) {
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
 
@@ -99,28 +74,11 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     for (const auto& s : sets_) sets->addItem(QString::fromStdString(s.key));
     auto* setLabel = new QLabel(QStringLiteral("&Player Set:"), this);
     setLabel->setBuddy(sets);
-    period = new QComboBox(this);
-    period->setAccessibleName(QStringLiteral("Period"));
-    period->addItems({QStringLiteral("All Rounds"), QStringLiteral("This year"), QStringLiteral("The last 12 months"),
-                      QStringLiteral("The last N Rounds"), QStringLiteral("From one date to another")});
-    auto* periodLabel = new QLabel(QStringLiteral("Per&iod:"), this);
-    periodLabel->setBuddy(period);
-    lastRounds = new QSpinBox(this);
-    lastRounds->setAccessibleName(QStringLiteral("How many of the last Rounds"));
-    lastRounds->setRange(1, 1000000);
-    auto* lastRoundsLabel = new QLabel(QStringLiteral("Ro&unds:"), this);
-    lastRoundsLabel->setBuddy(lastRounds);
-    fromDate = NewDateEdit(this, QStringLiteral("First day"));
-    toDate = NewDateEdit(this, QStringLiteral("Last day"));
-    auto* fromLabel = new QLabel(QStringLiteral("&From:"), this);
-    fromLabel->setBuddy(fromDate);
-    auto* toLabel = new QLabel(QStringLiteral("T&o:"), this);
-    toLabel->setBuddy(toDate);
-    const KeptPeriod& kept = Kept();
-    period->setCurrentIndex(kept.choice);
-    lastRounds->setValue(kept.rounds);
-    fromDate->setDate(kept.from.isValid() ? kept.from : QDate(QDate::currentDate().year(), 1, 1));
-    toDate->setDate(kept.to.isValid() ? kept.to : QDate::currentDate());
+    periodControls = new PeriodControls(this);
+    period = periodControls->period;
+    lastRounds = periodControls->lastRounds;
+    fromDate = periodControls->fromDate;
+    toDate = periodControls->toDate;
     periodShown = new QLabel(this);
     periodShown->setAccessibleName(QStringLiteral("Period shown"));
     QFont bold = periodShown->font();
@@ -198,18 +156,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     top->addWidget(setLabel);
     top->addWidget(sets, 1);
     top->addSpacing(12);
-    top->addWidget(periodLabel);
-    top->addWidget(period);
-    for (QWidget* w : std::initializer_list<QWidget*>{lastRoundsLabel, lastRounds, fromLabel, fromDate, toLabel, toDate}) top->addWidget(w);
-    // Only the controls of the period chosen are shown.
-    const auto showControls = [=, this] {
-        for (QWidget* w : {static_cast<QWidget*>(lastRoundsLabel), static_cast<QWidget*>(lastRounds)})
-            w->setVisible(period->currentIndex() == 3);
-        for (QWidget* w : {static_cast<QWidget*>(fromLabel), static_cast<QWidget*>(fromDate), static_cast<QWidget*>(toLabel),
-                           static_cast<QWidget*>(toDate)})
-            w->setVisible(period->currentIndex() == 4);
-    };
-    showControls();
+    top->addWidget(periodControls);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
@@ -240,12 +187,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
-    connect(period, &QComboBox::currentIndexChanged, this, [this, showControls] {
-        showControls();
-        TakePeriod();
-    });
-    connect(lastRounds, &QSpinBox::valueChanged, this, [this] { TakePeriod(); });
-    for (QDateEdit* d : {fromDate, toDate}) connect(d, &QDateEdit::dateChanged, this, [this] { TakePeriod(); });
+    connect(periodControls, &PeriodControls::Changed, this, [this] { TakePeriod(); });
 
     TakePeriod();
     FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
@@ -281,26 +223,22 @@ bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
 
 void RivalryScreen::TakePeriod() {
-    std::optional<rivalry::Period> p;
-    switch (period->currentIndex()) {
-        case 1: p = rivalry::Period{rivalry::PeriodKind::ThisYear, 0, {}, {}}; break;
-        case 2: p = rivalry::Period{rivalry::PeriodKind::Last12Months, 0, {}, {}}; break;
-        case 3: p = rivalry::LastRoundsPeriod(lastRounds->value()); break;
-        case 4: p = rivalry::DatesPeriod(ToDate(fromDate->date()), ToDate(toDate->date())); break;
-        default: p = rivalry::Period{}; break;
-    }
+    const std::optional<rivalry::Period> p = periodControls->Chosen();
     if (!p) {
-        periodShown->setText(QStringLiteral("The first day, %1, is after the last, %2: still showing %3")
-                                 .arg(fromDate->date().toString(Qt::ISODate), toDate->date().toString(Qt::ISODate), PeriodText()));
+        periodShown->setText(periodControls->Refusal() + QStringLiteral(": still showing ") + PeriodText());
         return;
     }
     period_ = *p;
-    Kept() = {period->currentIndex(), lastRounds->value(), fromDate->date(), toDate->date()};
     chosen_.clear();
     chosen_.reserve(sets_.size());
     for (const rivalry::SetRounds& s : sets_) chosen_.push_back(rivalry::RoundsIn(s, period_, today_));
     DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_, chosen_), colours_);
     Fill();
+}
+
+const rivalry::SetRounds* RivalryScreen::ShownSet() const {
+    const int index = sets->currentIndex();
+    return index >= 0 && static_cast<std::size_t>(index) < sets_.size() ? &sets_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 QString RivalryScreen::PeriodText() const {
@@ -366,19 +304,19 @@ void RivalryScreen::Fill() {
 
 QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }
 
-bool RivalryScreen::SaveCurrent(const QString& path) {
+QStringList RivalryScreen::TabHeader(int tab) const {
     const int index = sets->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return {};
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
-    const QString tab = TabTitle();
-    const QStringList header = {
-        QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
-                                              QString::fromStdString(set.difficulty), tab),
-        PeriodText() +
-            (tabs->currentWidget() == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
+    return {QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
+                                                   QString::fromStdString(set.difficulty), tabs->tabText(tab).remove(QLatin1Char('&'))),
+            PeriodText() + (tabs->widget(tab) == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
+}
+
+QList<PicturePart> RivalryScreen::TabParts(int tab) const {
     // The tab's own charts and tables, in the order it shows them.
     QList<PicturePart> parts;
-    QWidget* page = tabs->currentWidget();
+    QWidget* page = tabs->widget(tab);
     QList<QWidget*> shown = {page};
     if (auto* split = qobject_cast<QSplitter*>(page)) {
         shown.clear();
@@ -388,7 +326,13 @@ bool RivalryScreen::SaveCurrent(const QString& path) {
         if (auto* chart = qobject_cast<QChartView*>(w)) parts.push_back({chart, nullptr});
         if (auto* table = qobject_cast<QTableWidget*>(w)) parts.push_back({nullptr, table});
     }
-    if (!SavePicture(path, header, parts, std::max(page->width(), 640))) return false;
+    return parts;
+}
+
+bool RivalryScreen::SaveCurrent(const QString& path) {
+    const QStringList header = TabHeader(tabs->currentIndex());
+    if (header.isEmpty()) return false;
+    if (!SavePicture(path, header, TabParts(tabs->currentIndex()), std::max(tabs->currentWidget()->width(), 640))) return false;
     notice->setText(QStringLiteral("Saved as %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

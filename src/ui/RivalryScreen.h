@@ -17,6 +17,8 @@
 
 #include "rivalry/Period.h"
 #include "rivalry/Rivalry.h"
+#include "ui/RivalryPeriod.h"
+#include "ui/RivalryPicture.h"
 #include "ui/RivalryTabs.h"
 
 class QCheckBox;
@@ -49,10 +51,18 @@ public:
     // "png", the documents folder for "pdf", as "<Player Set> - <tab>.<suffix>".
     QString DefaultSavePath(const QString& suffix) const;
     QList<QChartView*> Charts() const;
+    // A tab as a saved picture or a report's page shows it: the header lines
+    // (who, the difficulty and the tab; the period) and its charts and tables.
+    QStringList TabHeader(int tab) const;
+    QList<PicturePart> TabParts(int tab) const;
+    // The figures of the Player Set on show, in the period.
+    const rivalry::SetRivalry& Shown() const { return shown_; }
+    const rivalry::SetRounds* ShownSet() const;
 
     QComboBox* sets = nullptr;
     // The period: all Rounds, this year, the last 12 months, the last N Rounds
     // (N in lastRounds) or the dates fromDate..toDate.
+    PeriodControls* periodControls = nullptr;
     QComboBox* period = nullptr;
     QSpinBox* lastRounds = nullptr;
     QDateEdit* fromDate = nullptr;

@@ -481,6 +481,7 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     QFont small = y->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     y->setLabelsFont(small);
+    y->setTruncateLabels(false);  // a track's name whole, or not at all where they crowd
     auto* x = NewAxis(QStringLiteral("Races won"), 0, most);
     WholeTicks(x, most);
     set1->setColor(colours.Of(p1));

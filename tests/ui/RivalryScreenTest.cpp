@@ -39,6 +39,7 @@
 #include "history/Keeper.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
+#include "PdfTools.h"
 #include "RivalryHistories.h"
 #include "support/Rounds.h"
 #include "ui/RivalryScreen.h"
@@ -47,6 +48,7 @@ namespace tt::ui {
 namespace {
 
 using testing_support::MakeRound;
+using testing_support::PdfText;
 using testing_support::RivalryFolder;
 using testing_support::RivalryRounds;
 
@@ -296,14 +298,6 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("2026-04-01 19:00:00")));
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Round:")));
-}
-
-// The text of a PDF as pdftotext (poppler-utils) reads it; empty when it cannot.
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
