@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ struct SetRounds {
 
 // The Rounds of a read history. The names and difficulty come from the
 // Rounds, else from the baseline, else from the key.
-SetRounds FromHistory(const history::History& history, const history::Replayed& replayed);
+// The replay is taken by value: a reader that has no more use for it hands
+// its Rounds over rather than having them copied.
+SetRounds FromHistory(const history::History& history, history::Replayed replayed);
 
 struct RoundPoint {
     int number = 0;            // in the history, from 1
@@ -140,6 +143,11 @@ using ChosenRounds = std::vector<std::vector<bool>>;
 // Every Player Set of `sets` with the two names of `set` (in either role).
 HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
                         const ChosenRounds& chosen = {});
+// The same from each set's figures as `analysed(i)` gives them for sets[i]
+// (the screen has them worked out already).
+using AnalysedSet = std::function<const SetRivalry&(std::size_t set)>;
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
+                        const AnalysedSet& analysed);
 
 // Elo over every Round of every Player Set, in date order (Rounds of the same
 // date-time in the order of the sets given, then of the history).

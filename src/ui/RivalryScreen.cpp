@@ -200,14 +200,14 @@ void RivalryScreen::showEvent(QShowEvent* event) {
 }
 
 void RivalryScreen::ShowRound(int index) {
-    if (shown_.rounds.empty()) return;
-    focusRound_ = std::clamp(index, 0, static_cast<int>(shown_.rounds.size()) - 1);
-    roundValue->setText(RoundValue(shown_.rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
+    if (Shown().rounds.empty()) return;
+    focusRound_ = std::clamp(index, 0, static_cast<int>(Shown().rounds.size()) - 1);
+    roundValue->setText(RoundValue(Shown().rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
 }
 
 bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == roundsChart || watched == sharesChart)) {
-        const int last = static_cast<int>(shown_.rounds.size()) - 1;
+        const int last = static_cast<int>(Shown().rounds.size()) - 1;
         const int step = focusRound_ < 0 ? 0 : 1;
         switch (static_cast<QKeyEvent*>(event)->key()) {
             case Qt::Key_Left: ShowRound(focusRound_ < 0 ? last : focusRound_ - step); return true;
@@ -232,8 +232,20 @@ void RivalryScreen::TakePeriod() {
     chosen_.clear();
     chosen_.reserve(sets_.size());
     for (const rivalry::SetRounds& s : sets_) chosen_.push_back(rivalry::RoundsIn(s, period_, today_));
+    shown_ = nullptr;
+    analysed_.assign(sets_.size(), std::nullopt);
     DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_, chosen_), colours_);
     Fill();
+}
+
+const rivalry::SetRivalry& RivalryScreen::Analysed(std::size_t set) {
+    if (!analysed_[set]) analysed_[set] = rivalry::Analyse(sets_[set], chosen_[set]);
+    return *analysed_[set];
+}
+
+const rivalry::SetRivalry& RivalryScreen::Shown() const {
+    static const rivalry::SetRivalry none;
+    return shown_ ? *shown_ : none;
 }
 
 const rivalry::SetRounds* RivalryScreen::ShownSet() const {
@@ -257,7 +269,8 @@ void RivalryScreen::Fill() {
     const int index = sets->currentIndex();
     const bool known = index >= 0 && static_cast<std::size_t>(index) < sets_.size();
     const bool played = known && !sets_[static_cast<std::size_t>(index)].rounds.empty();
-    const auto& chosen = known ? chosen_[static_cast<std::size_t>(index)] : std::vector<bool>{};
+    static const std::vector<bool> none;
+    const std::vector<bool>& chosen = known ? chosen_[static_cast<std::size_t>(index)] : none;
     const bool any = std::find(chosen.begin(), chosen.end(), true) != chosen.end();
     // Nothing to draw: the sentence in place of the tabs, and nothing to save.
     empty->setText(played ? QStringLiteral("No Round of this Player Set falls in the period: choose another.")
@@ -266,19 +279,20 @@ void RivalryScreen::Fill() {
     for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any);
     periodShown->setText(PeriodText());
     if (!known) {
+        shown_ = nullptr;
         status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
         rawLines->setEnabled(false);
         form->clear();
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
-    const rivalry::SetRivalry r = rivalry::Analyse(set, chosen);
+    const rivalry::SetRivalry& r = Analysed(static_cast<std::size_t>(index));
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
     form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
     DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
-    shown_ = r;
+    shown_ = &r;
     p1_ = p1;
     p2_ = p2;
     focusRound_ = -1;
@@ -287,19 +301,19 @@ void RivalryScreen::Fill() {
         for (QAbstractSeries* s : v->chart()->series())
             if (auto* xy = qobject_cast<QXYSeries*>(s))
                 connect(xy, &QXYSeries::hovered, this, [this](const QPointF& point, bool over) {
-                    if (!over || shown_.rounds.empty()) return;
+                    if (!over || Shown().rounds.empty()) return;
                     // The Round of that number, or the nearest one the period holds.
                     const auto number = static_cast<int>(std::lround(point.x()));
-                    const auto at = std::lower_bound(shown_.rounds.begin(), shown_.rounds.end(), number,
+                    const auto at = std::lower_bound(Shown().rounds.begin(), Shown().rounds.end(), number,
                                                      [](const rivalry::RoundPoint& p, int n) { return p.number < n; });
-                    ShowRound(static_cast<int>(std::min(at - shown_.rounds.begin(), static_cast<std::ptrdiff_t>(shown_.rounds.size()) - 1)));
+                    ShowRound(static_cast<int>(std::min(at - Shown().rounds.begin(), static_cast<std::ptrdiff_t>(Shown().rounds.size()) - 1)));
                     QToolTip::showText(QCursor::pos(), roundValue->text());
                 });
     DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
     DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
     DrawCupsTab(cupsChart, r, p1, p2, colours_);
     FillRecordsTab(recordsTable, r, set, colours_);
-    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2, chosen_), p1, p2, colours_);
+    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2, [this](std::size_t i) -> const rivalry::SetRivalry& { return Analysed(i); }), p1, p2, colours_);
 }
 
 QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 #include <vector>
 
 #include "rivalry/Period.h"
@@ -56,7 +57,7 @@ public:
     QStringList TabHeader(int tab) const;
     QList<PicturePart> TabParts(int tab) const;
     // The figures of the Player Set on show, in the period.
-    const rivalry::SetRivalry& Shown() const { return shown_; }
+    const rivalry::SetRivalry& Shown() const;
     const rivalry::SetRounds* ShownSet() const;
 
     QComboBox* sets = nullptr;
@@ -109,8 +110,11 @@ private:
     rivalry::Date today_;
     rivalry::Period period_;
     rivalry::ChosenRounds chosen_;  // each set's Rounds in the period
+    // Each set's figures in the period, worked out when first asked for.
+    std::vector<std::optional<rivalry::SetRivalry>> analysed_;
+    const rivalry::SetRivalry& Analysed(std::size_t set);
     PersonColours colours_;
-    rivalry::SetRivalry shown_;  // the figures of the Player Set on show
+    const rivalry::SetRivalry* shown_ = nullptr;  // the figures of the Player Set on show, in analysed_
     QString p1_, p2_;
     int focusRound_ = -1;        // the Round the keyboard is on, from 0
     void ShowRound(int index);

@@ -54,8 +54,9 @@ TEST(RivalryReportTest, TheReportOfAPeriodHasACoverAndEveryTab) {
     dialog.period->period->setCurrentIndex(0);  // all Rounds again for the tests that follow
     EXPECT_FALSE(dialog.SaveTo(f.dir.filePath(QStringLiteral("no/such/folder/report.pdf"))));
 
-    // As a reader copies it, with the font's ligatures ("ﬃ") as their letters.
-    const QString text = testing_support::PdfText(pdf).normalized(QString::NormalizationForm_KC);
+    // As a reader copies it, with the font's ligatures ("ﬃ") as their letters
+    // and a line the cover wraps joined again.
+    const QString text = testing_support::PdfText(pdf).normalized(QString::NormalizationForm_KC).simplified();
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     // Rounds 201..300: 2026-01-06 (i 200..239) to 2026-01-08.
     const QString period = QStringLiteral("The last 100 Rounds: 100 Rounds, 2026-01-06 to 2026-01-08");
