@@ -74,6 +74,7 @@ PeriodControls::PeriodControls(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{periodLabel, period, lastRoundsLabel_, static_cast<QWidget*>(lastRounds), fromLabel_,
                        static_cast<QWidget*>(fromDate), toLabel_, static_cast<QWidget*>(toDate)})
         row->addWidget(w);
+    row->addStretch(1);  // the controls stay together at the left, whatever is hidden
     ShowChosenControls();
 
     connect(period, &QComboBox::currentIndexChanged, this, [this] {

@@ -5,7 +5,7 @@
 // RIVALRY_SAVED set to a folder, each tab is also saved there as PNG and PDF.
 // Not a test: run it by hand after changing a tab or the report.
 //
-//     QT_QPA_PLATFORM=offscreen build/test/bin/rivalry_shots docs/screenshots
+//     QT_QPA_PLATFORM=offscreen:configfile=tests/ui/screen-1280x800.json build/test/bin/rivalry_shots docs/screenshots
 
 #include <QApplication>
 #include <QComboBox>
