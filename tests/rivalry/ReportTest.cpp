@@ -56,27 +56,33 @@ TEST(RivalryReport, HeadlineFigures) {
 // More Tourneys won leads, though the other has won more Rounds; and the
 // period decides what the cover counts.
 TEST(RivalryReport, TourneysWonLeadBeforeRounds) {
-    std::vector<int> ks(10, 9);                     // Tourney 1: Bob's, 10 to 0
-    for (int i = 0; i < 6; ++i) ks.push_back(5);    // Tourney 2: Ann 6 to 0, closed early
-    ks.push_back(kClose);
-    for (int i = 0; i < 6; ++i) ks.push_back(5);    // Tourney 3: Ann 6 to 0, closed early
+    std::vector<int> ks;
+    for (int t = 0; t < 2; ++t) {                     // Tourneys 1 and 2: Bob's, 6 to 4
+        ks.insert(ks.end(), 6, 9);
+        ks.insert(ks.end(), 4, 5);
+    }
+    ks.insert(ks.end(), 6, 5);                        // Tourney 3: Ann 6 to 0, closed early
     ks.push_back(kClose);
     const SetRounds set = Set("Bob", "Ann", "Easy", ks);
     const Headline all = HeadlineOf(Analyse(set));
-    EXPECT_EQ(all.wins1, 10);
-    EXPECT_EQ(all.wins2, 12);
-    EXPECT_EQ(all.tourneys2, 2);
-    EXPECT_EQ(all.leader, 1) << "Ann: two Tourneys to one";
-    // Ann's twelve in a row (a close breaks no run of Rounds) outrun Bob's ten.
+    EXPECT_EQ(all.wins1, 12);
+    EXPECT_EQ(all.wins2, 14);
+    EXPECT_EQ(all.tourneys1, 2);
+    EXPECT_EQ(all.tourneys2, 1);
+    EXPECT_EQ(all.leader, 0) << "Bob: two Tourneys to one, though Ann has won more Rounds";
+    // Ann's last four of Tourney 2 and six of Tourney 3 in a row (a close
+    // breaks no run of Rounds) outrun Bob's six.
     EXPECT_EQ(all.streakPlayer, 1);
-    EXPECT_EQ(all.longestStreak.length, 12);
-    // The last ten Rounds: Tourney 2's last four and Tourney 3; Bob's Tourney is out.
+    EXPECT_EQ(all.longestStreak.length, 10);
+    // The last ten Rounds: Tourney 2's last four, so Tourney 2 whole, and
+    // Tourney 3: one Tourney each, and Ann leads on the Rounds, ten to none.
     const Headline last10 = HeadlineOf(Analyse(set, RoundsIn(set, *LastRoundsPeriod(10), {})));
     EXPECT_EQ(last10.rounds, 10);
     EXPECT_EQ(last10.tourneys, 2);
-    EXPECT_EQ(last10.tourneys1, 0);
+    EXPECT_EQ(last10.tourneys1, 1);
+    EXPECT_EQ(last10.tourneys2, 1);
     EXPECT_EQ(last10.leader, 1);
-    EXPECT_EQ(last10.longestStreak.length, 10);
+    EXPECT_EQ(last10.wins1, 0);
 }
 
 }  // namespace
