@@ -412,8 +412,8 @@ std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets, const Chos
             ++a.draws;
             ++b.draws;
         }
-        a.trend.push_back({row.when, a.rating});
-        b.trend.push_back({row.when, b.rating});
+        a.trend.push_back({ref.set, ref.round, a.rating});
+        b.trend.push_back({ref.set, ref.round, b.rating});
     }
     std::vector<PersonRating> out;
     out.reserve(people.size());

@@ -155,8 +155,11 @@ inline constexpr double kEloStart = 1500;
 inline constexpr double kEloK = 24;
 inline constexpr double kEloScale = 400;  // a lead of 400 points expects ten wins to one
 
+// The rating after a Round: sets[set].rounds[round] of the sets rated (a
+// place, not a copy of its date, which for 100,000 Rounds cost more than the rating).
 struct RatingPoint {
-    std::string when;
+    std::uint32_t set = 0;
+    std::uint32_t round = 0;
     double rating = 0;
 };
 

@@ -637,14 +637,14 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
     constexpr std::size_t kLines = 8;  // the best eight; the table has everyone
     for (std::size_t i = 0; i < ratings.size() && i < kLines; ++i) {
         const auto& p = ratings[i];
-        QList<QPointF> line;
-        line.reserve(static_cast<qsizetype>(p.trend.size() + 1));
-        line.append(QPointF(0, rivalry::kEloStart));
-        for (std::size_t k = 0; k < p.trend.size(); ++k) {
-            line.append(QPointF(static_cast<double>(k + 1), p.trend[k].rating));
-            low = std::min(low, p.trend[k].rating);
-            high = std::max(high, p.trend[k].rating);
+        for (const rivalry::RatingPoint& t : p.trend) {
+            low = std::min(low, t.rating);
+            high = std::max(high, t.rating);
         }
+        // From the start rating before their first Round, thinned as it is made.
+        const QList<QPointF> line = ThinnedOf(static_cast<qsizetype>(p.trend.size() + 1), [&p](qsizetype k) {
+            return k == 0 ? QPointF(0, rivalry::kEloStart) : QPointF(static_cast<double>(k), p.trend[static_cast<std::size_t>(k - 1)].rating);
+        });
         points += p.trend.size();
         Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2), x, y);
     }
