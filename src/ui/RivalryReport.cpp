@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "rivalry/Period.h"
 #include "rivalry/Report.h"
 #include "rivalry/SavedPicture.h"
 #include "ui/Plural.h"
@@ -179,20 +180,17 @@ ReportDialog::ReportDialog(QWidget* parent, std::vector<rivalry::SetRounds> play
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
-        if (!period->Chosen()) {
-            notice->setText(period->Refusal() + QStringLiteral(": choose a first day on or before the last."));
-            return;
-        }
+        if (!Reportable()) return;  // the notice says why
         QFileDialog dialog(this, QStringLiteral("Save Report"), DefaultPath(), QStringLiteral("PDF files (*.pdf)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save Report"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         const QString path = dialog.selectedFiles().front();
-        if (!SaveTo(path))
-            QMessageBox::warning(this, QCoreApplication::applicationName(), QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)));
-        else
+        if (SaveTo(path))
             QMessageBox::information(this, QCoreApplication::applicationName(), notice->text());
+        else
+            QMessageBox::warning(this, QCoreApplication::applicationName(), notice->text());
     });
 }
 
@@ -204,13 +202,35 @@ QString ReportDialog::DefaultPath() const {
     return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
+bool ReportDialog::Reportable() {
+    const auto chosen = period->Chosen();
+    if (!chosen) {
+        notice->setText(period->Refusal() + QStringLiteral(": choose a first day on or before the last."));
+        return false;
+    }
+    const int index = sets->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return false;
+    const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
+    const auto rounds = rivalry::RoundsIn(set, *chosen, Today());
+    if (std::find(rounds.begin(), rounds.end(), true) == rounds.end()) {
+        QString name = Q(rivalry::PeriodName(*chosen, Today()));  // "The last 50 Rounds": "the last 50 Rounds"
+        name[0] = name[0].toLower();
+        notice->setText(QStringLiteral("No Round of %1 falls in %2: there is nothing to report.").arg(Q(set.key), name));
+        return false;
+    }
+    return true;
+}
+
 bool ReportDialog::SaveTo(const QString& path) {
-    if (!period->Chosen()) return false;
+    if (!Reportable()) return false;
     // The report is drawn by a Rivalry screen that is never shown, on the
     // Player Set and the period chosen here (the period it starts with).
     RivalryScreen screen(nullptr, sets_);
     screen.sets->setCurrentIndex(sets->currentIndex());
-    if (!WriteReport(path, screen, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm")))) return false;
+    if (!WriteReport(path, screen, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm")))) {
+        notice->setText(QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     notice->setText(QStringLiteral("The report was saved as %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

@@ -37,7 +37,8 @@ public:
     // Where Save Report offers to write: the documents folder, as "<Player Set> - Report.pdf".
     QString DefaultPath() const;
     // Writes the report of the Player Set and period chosen to `path`. False
-    // when it could not be written; else the notice says where it went.
+    // when it could not be written, or the period is refused or holds no Round
+    // of the Player Set; the notice says why, or where it went.
     bool SaveTo(const QString& path);
 
     QComboBox* sets = nullptr;
@@ -46,6 +47,8 @@ public:
     QLabel* notice = nullptr;
 
 private:
+    // Whether the period chosen is one and holds a Round of the Player Set; else the notice says why not.
+    bool Reportable();
     std::vector<rivalry::SetRounds> sets_;
 };
 

@@ -2,6 +2,8 @@
 // Set for a period, which pdftotext reads and pdftoppm draws page by page.
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -51,8 +53,22 @@ TEST(RivalryReportTest, TheReportOfAPeriodHasACoverAndEveryTab) {
     const QString pdf = f.dir.filePath(QStringLiteral("report.pdf"));
     ASSERT_TRUE(dialog.SaveTo(pdf));
     EXPECT_EQ(dialog.notice->text(), QStringLiteral("The report was saved as ") + QDir::toNativeSeparators(pdf));
-    dialog.period->period->setCurrentIndex(0);  // all Rounds again for the tests that follow
+    // Nothing is written where it cannot be, for a period without a Round of
+    // the Player Set, or for a range that ends before it starts; the notice says which.
     EXPECT_FALSE(dialog.SaveTo(f.dir.filePath(QStringLiteral("no/such/folder/report.pdf"))));
+    EXPECT_TRUE(dialog.notice->text().startsWith(QStringLiteral("Could not write "))) << dialog.notice->text().toStdString();
+    dialog.period->period->setCurrentIndex(4);
+    dialog.period->fromDate->setDate(QDate(2027, 1, 1));
+    dialog.period->toDate->setDate(QDate(2027, 1, 31));
+    const QString nothing = f.dir.filePath(QStringLiteral("nothing.pdf"));
+    EXPECT_FALSE(dialog.SaveTo(nothing));
+    EXPECT_EQ(dialog.notice->text(),
+              QStringLiteral("No Round of Bob&Ann(Easy) falls in 2027-01-01 to 2027-01-31: there is nothing to report."));
+    dialog.period->fromDate->setDate(QDate(2027, 2, 1));
+    EXPECT_FALSE(dialog.SaveTo(nothing));
+    EXPECT_TRUE(dialog.notice->text().startsWith(QStringLiteral("The first day, 2027-02-01, is after the last, 2027-01-31")));
+    EXPECT_FALSE(QFile::exists(nothing));
+    dialog.period->period->setCurrentIndex(0);  // all Rounds again for the tests that follow
 
     // As a reader copies it, with the font's ligatures ("ﬃ") as their letters
     // and a line the cover wraps joined again.
