@@ -83,6 +83,8 @@ PeriodControls::PeriodControls(QWidget* parent) : QWidget(parent) {
     });
     connect(lastRounds, &QSpinBox::valueChanged, this, &PeriodControls::Changed);
     for (QDateEdit* d : {fromDate, toDate}) connect(d, &QDateEdit::dateChanged, this, &PeriodControls::Changed);
+    // What is chosen is kept as soon as it is chosen, whether or not it is used.
+    connect(this, &PeriodControls::Changed, this, [this] { (void)Chosen(); });
 }
 
 void PeriodControls::ShowChosenControls() {

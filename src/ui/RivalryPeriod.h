@@ -21,7 +21,7 @@ public:
     explicit PeriodControls(QWidget* parent);
 
     // The period the controls give; nothing for dates whose first is after
-    // their last. What they give is kept for the run.
+    // their last. What they give is kept for the run (as soon as it is chosen).
     std::optional<rivalry::Period> Chosen();
     // Why Chosen gives nothing: "The first day, 2026-01-05, is after the last, 2026-01-03".
     QString Refusal() const;

@@ -37,6 +37,7 @@ int Colours(const QImage& image) {
 }
 
 TEST(RivalryReportTest, TheReportOfAPeriodHasACoverAndEveryTab) {
+    const testing_support::AllRoundsAfterwards allRounds;
     RivalryFolder f;
     f.Write(RivalryRounds(300, false));
     history::History cy{"Cy&Dee(Hard)", std::nullopt, "", {}};
@@ -68,7 +69,6 @@ TEST(RivalryReportTest, TheReportOfAPeriodHasACoverAndEveryTab) {
     EXPECT_FALSE(dialog.SaveTo(nothing));
     EXPECT_TRUE(dialog.notice->text().startsWith(QStringLiteral("The first day, 2027-02-01, is after the last, 2027-01-31")));
     EXPECT_FALSE(QFile::exists(nothing));
-    dialog.period->period->setCurrentIndex(0);  // all Rounds again for the tests that follow
 
     // As a reader copies it, with the font's ligatures ("ﬃ") as their letters
     // and a line the cover wraps joined again.

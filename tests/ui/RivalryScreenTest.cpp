@@ -428,6 +428,7 @@ TEST(RivalryScreenTest, HoveringARoundShowsItsValues) {
 // picture's, refuses a range that ends before it starts, and is kept for the
 // next opening of the screen.
 TEST(RivalryScreenTest, EveryTabFollowsThePeriod) {
+    const testing_support::AllRoundsAfterwards allRounds;
     RivalryFolder f;
     f.Write(RivalryRounds(300, false));  // Tourneys of ten; Rounds 281..300 on 2026-01-08
     {
@@ -495,7 +496,7 @@ TEST(RivalryScreenTest, EveryTabFollowsThePeriod) {
     EXPECT_EQ(again.period->currentIndex(), 4);
     EXPECT_EQ(again.fromDate->date(), QDate(2026, 1, 8));
     EXPECT_EQ(again.periodShown->text(), QStringLiteral("2026-01-08 to 2027-01-31: 20 Rounds, 2026-01-08"));
-    again.period->setCurrentIndex(0);  // all Rounds again for the tests that follow
+    again.period->setCurrentIndex(0);
     EXPECT_EQ(again.periodShown->text(), QStringLiteral("All 300 Rounds, 2026-01-01 to 2026-01-08"));
 }
 
