@@ -1,8 +1,12 @@
 // The Rivalry screen for a Player Set of 10,000 (and of 100,000) Rounds, offscreen: reading the
 // program folder's histories, computing every figure, building every chart and
-// drawing the first tab (what File > "Rivalry..." does), and drawing every tab.
+// drawing the first tab (what File > "Rivalry..." does), drawing every tab,
+// changing the period, and writing the season report.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -12,6 +16,7 @@
 #include "rivalry/LongHistory.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
+#include "ui/RivalryReport.h"
 #include "ui/RivalryScreen.h"
 
 namespace {
@@ -81,6 +86,39 @@ void BM_DrawTab10000Rounds(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTab10000Rounds)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+// Changing the period on a screen open on 100,000 Rounds, and drawing the tab
+// on show: each time from all Rounds to the last 10,000, or back.
+void BM_ChangePeriod100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    ui::RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    screen.lastRounds->setValue(10000);
+    int choice = 0;
+    for (auto _ : state) {
+        choice = choice == 0 ? 3 : 0;  // the last N Rounds, all Rounds
+        screen.period->setCurrentIndex(choice);
+        QPixmap shown = screen.tabs->currentWidget()->grab();
+        benchmark::DoNotOptimize(shown);
+    }
+    screen.period->setCurrentIndex(0);
+}
+BENCHMARK(BM_ChangePeriod100000Rounds)->Unit(benchmark::kMillisecond);
+
+// The season report of a Player Set of 10,000 Rounds, all of them: reading the
+// histories, working out the figures and writing the PDF's eight pages (what
+// File > "Report..." does once the file is chosen).
+void BM_Report10000Rounds(benchmark::State& state) {
+    Folder f;
+    if (!f.ok) state.SkipWithError("no history");
+    const QString pdf = f.dir.filePath(QStringLiteral("report.pdf"));
+    for (auto _ : state) {
+        ui::ReportDialog dialog(nullptr, rivalry::ReadSets(f.data));
+        if (!dialog.SaveTo(pdf)) state.SkipWithError("not written");
+    }
+    state.SetLabel(std::to_string(QFileInfo(pdf).size() / 1024) + " KiB");
+}
+BENCHMARK(BM_Report10000Rounds)->Unit(benchmark::kMillisecond);
+
 // The parts: reading and replaying the histories alone.
 void BM_ReadSets10000Rounds(benchmark::State& state) {
     Folder f;
@@ -88,6 +126,13 @@ void BM_ReadSets10000Rounds(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(rivalry::ReadSets(f.data));
 }
 BENCHMARK(BM_ReadSets10000Rounds)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSets100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) benchmark::DoNotOptimize(rivalry::ReadSets(f.data));
+}
+BENCHMARK(BM_ReadSets100000Rounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

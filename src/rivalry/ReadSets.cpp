@@ -21,7 +21,7 @@ std::vector<SetRounds> ReadSets(const store::DataFolder& data, std::vector<std::
         }
         if (st->agreement == history::Agreement::NoHistory) continue;
         if (st->agreement == history::Agreement::Disagree) note(st->problem);
-        sets.push_back(FromHistory(st->history, st->replayed));
+        sets.push_back(FromHistory(st->history, std::move(st->replayed)));
     }
     return sets;
 }

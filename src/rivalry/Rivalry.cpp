@@ -9,14 +9,39 @@ namespace tt::rivalry {
 
 namespace {
 
-int EntryOf(const recording::RoundEntry& e, Player p, int race) {
-    return e.racePoints[static_cast<std::size_t>(BoxOf(p, race) - 1)];
-}
+// Each player's points in each race of a Round, [player][race - 1], in each
+// cup, [player][cup - 1], and the two totals: read once a Round from the entry boxes.
+struct RacePoints {
+    std::array<std::array<int, kRaces>, 2> points{};
+    std::array<std::array<int, kCups>, 2> cups{};
+    std::array<int, 2> total{};
+};
 
-int CupPoints(const recording::RoundEntry& e, Player p, int cup) {
-    int sum = 0;
-    for (int r = 1; r <= kRacesPerCup; ++r) sum += EntryOf(e, p, RaceNumber(cup, r));
-    return sum;
+RacePoints PointsOf(const recording::RoundEntry& e) {
+    // The entry box of each player's race and the cup of each race, looked up once.
+    struct Boxes {
+        std::array<std::array<std::size_t, kRaces>, 2> box{};
+        std::array<std::size_t, kRaces> cup{};
+    };
+    static const Boxes kBoxes = [] {
+        Boxes b;
+        for (int race = 1; race <= kRaces; ++race) {
+            const auto i = static_cast<std::size_t>(race - 1);
+            b.box[0][i] = static_cast<std::size_t>(BoxOf(Player::One, race) - 1);
+            b.box[1][i] = static_cast<std::size_t>(BoxOf(Player::Two, race) - 1);
+            b.cup[i] = static_cast<std::size_t>(CupOfRace(race) - 1);
+        }
+        return b;
+    }();
+    RacePoints r;
+    for (std::size_t p = 0; p < 2; ++p)
+        for (std::size_t race = 0; race < static_cast<std::size_t>(kRaces); ++race) {
+            const int points = e.racePoints[kBoxes.box[p][race]];
+            r.points[p][race] = points;
+            r.cups[p][kBoxes.cup[race]] += points;
+            r.total[p] += points;
+        }
+    return r;
 }
 
 // Keeps the mark when `better` says the new value beats it (earlier wins ties).
@@ -65,13 +90,13 @@ void TakeBaseline(TourneyResult& t, const SetRounds& set) {
 
 }  // namespace
 
-SetRounds FromHistory(const history::History& history, const history::Replayed& replayed) {
+SetRounds FromHistory(const history::History& history, history::Replayed replayed) {
     SetRounds s;
     s.key = history.key;
     s.baseline = history.baseline;
     s.baselineWhen = history.baselineWhen;
-    s.closedAfterBaseline = replayed.closedAfterBaseline;
-    s.rounds = replayed.rounds;
+    s.closedAfterBaseline = std::move(replayed.closedAfterBaseline);
+    s.rounds = std::move(replayed.rounds);
     if (!s.rounds.empty()) {
         const auto& e = s.rounds.front().entry;
         s.player1 = e.player1;
@@ -95,7 +120,7 @@ double EloExpected(double ratingA, double ratingB) {
     return 1.0 / (1.0 + std::pow(10.0, (ratingB - ratingA) / kEloScale));
 }
 
-SetRivalry Analyse(const SetRounds& set) {
+SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
     SetRivalry out;
     out.rounds.reserve(set.rounds.size());
     std::array<std::array<long long, kRaces>, 2> racePoints{};
@@ -125,53 +150,16 @@ SetRivalry Analyse(const SetRounds& set) {
         open = nullptr;
     }
 
-    Records& rec = out.records;
-    for (const history::RoundRow& row : set.rounds) {
-        const auto& e = row.entry;
-        const auto totals = recording::TotalsOf(e);
-        const Outcome winner = RoundWinner(totals.total1, totals.total2);
-        const int w = Index(winner);
-        if (w == 0) ++out.wins1;
-        if (w == 1) ++out.wins2;
-        if (w < 0) ++out.draws;
-        const double n = static_cast<double>(out.rounds.size() + 1);
-        out.rounds.push_back({row.number, row.when, totals.total1, totals.total2, winner, 100.0 * out.wins1 / n,
-                              100.0 * out.wins2 / n});
-
-        for (int race = 1; race <= kRaces; ++race) {
-            const int a = EntryOf(e, Player::One, race), b = EntryOf(e, Player::Two, race);
-            auto& tr = out.tracks[static_cast<std::size_t>(race - 1)];
-            ++(RaceWinner(a, b) == Player::One ? tr.wins1 : tr.wins2);
-            racePoints[0][static_cast<std::size_t>(race - 1)] += a;
-            racePoints[1][static_cast<std::size_t>(race - 1)] += b;
-        }
-
-        const std::array<int, 2> total = {totals.total1, totals.total2};
-        for (int p = 0; p < 2; ++p) {
-            PlayerRecords& pr = rec.players[static_cast<std::size_t>(p)];
-            const int t = total[static_cast<std::size_t>(p)];
-            Offer(pr.highest, t, p, row, 0, kHigher);
-            Offer(pr.lowest, t, p, row, 0, kLower);
-            for (int cup = 1; cup <= kCups; ++cup) {
-                const int c = CupPoints(e, p == 0 ? Player::One : Player::Two, cup);
-                cupPoints[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)] += c;
-                Offer(pr.bestCup, c, p, row, cup, kHigher);
-            }
-            Offer(rec.highest, t, p, row, 0, kHigher);
-            Offer(rec.lowest, t, p, row, 0, kLower);
-        }
-        const int margin = std::abs(totals.total1 - totals.total2);
-        if (w >= 0) Offer(rec.biggestMargin, margin, w, row, 0, kHigher);
-        Offer(rec.closest, margin, w, row, 0, kLower);
-        CountStreak(currentRounds, longestRounds, w, row.when);
-
+    // Every Round, chosen or not, goes to its Tourney.
+    const auto tally = [&](std::size_t index, const history::RoundRow& row, int total1, int total2, int w) {
         if (!open || open->number != row.tourney) startTourney(row.tourney);
         ++open->rounds;
-        open->points1 += totals.total1;
-        open->points2 += totals.total2;
+        open->points1 += total1;
+        open->points2 += total2;
         if (w == 0) ++open->wins1;
         if (w == 1) ++open->wins2;
         open->when = row.when;
+        open->lastRound = static_cast<int>(index);
         if (open->roundsBefore + open->rounds == kRoundsPerTourney) {
             FinishTourney(*open, false);
             open = nullptr;
@@ -180,7 +168,61 @@ SetRivalry Analyse(const SetRounds& set) {
             FinishTourney(*open, true);
             open = nullptr;
         }
+    };
+
+    Records& rec = out.records;
+    const auto isChosen = [&chosen](std::size_t i) { return chosen.empty() || (i < chosen.size() && chosen[i]); };
+    for (std::size_t index = 0; index < set.rounds.size(); ++index) {
+        const history::RoundRow& row = set.rounds[index];
+        const RacePoints race = PointsOf(row.entry);
+        const int total1 = race.total[0], total2 = race.total[1];
+        const Outcome winner = RoundWinner(total1, total2);
+        const int w = Index(winner);
+        if (!isChosen(index)) {
+            tally(index, row, total1, total2, w);
+            continue;
+        }
+        if (w == 0) ++out.wins1;
+        if (w == 1) ++out.wins2;
+        if (w < 0) ++out.draws;
+        const double n = static_cast<double>(out.rounds.size() + 1);
+        out.rounds.push_back({row.number, row.when, total1, total2, winner, 100.0 * out.wins1 / n,
+                              100.0 * out.wins2 / n});
+
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kRaces); ++i) {
+            const int a = race.points[0][i], b = race.points[1][i];
+            auto& tr = out.tracks[i];
+            ++(RaceWinner(a, b) == Player::One ? tr.wins1 : tr.wins2);
+            racePoints[0][i] += a;
+            racePoints[1][i] += b;
+        }
+
+        const std::array<int, 2> total = race.total;
+        for (int p = 0; p < 2; ++p) {
+            PlayerRecords& pr = rec.players[static_cast<std::size_t>(p)];
+            const int t = total[static_cast<std::size_t>(p)];
+            Offer(pr.highest, t, p, row, 0, kHigher);
+            Offer(pr.lowest, t, p, row, 0, kLower);
+            for (int cup = 1; cup <= kCups; ++cup) {
+                const int c = race.cups[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)];
+                cupPoints[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)] += c;
+                Offer(pr.bestCup, c, p, row, cup, kHigher);
+            }
+            Offer(rec.highest, t, p, row, 0, kHigher);
+            Offer(rec.lowest, t, p, row, 0, kLower);
+        }
+        const int margin = std::abs(total1 - total2);
+        if (w >= 0) Offer(rec.biggestMargin, margin, w, row, 0, kHigher);
+        Offer(rec.closest, margin, w, row, 0, kLower);
+        CountStreak(currentRounds, longestRounds, w, row.when);
+
+        tally(index, row, total1, total2, w);
     }
+    // A Tourney counts when the Rounds chosen hold its last one.
+    const bool every = chosen.empty() || std::find(chosen.begin(), chosen.end(), false) == chosen.end();
+    std::erase_if(out.tourneys, [&](const TourneyResult& t) {
+        return t.lastRound < 0 ? !every : !isChosen(static_cast<std::size_t>(t.lastRound));
+    });
 
     std::array<Streak, 2> currentTourneys{}, longestTourneys{};
     for (const TourneyResult& t : out.tourneys)
@@ -212,13 +254,24 @@ SetRivalry Analyse(const SetRounds& set) {
     return out;
 }
 
-HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB) {
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
+                        const ChosenRounds& chosen) {
+    SetRivalry r;
+    return HeadToHeadOf(sets, nameA, nameB, [&](std::size_t i) -> const SetRivalry& {
+        r = Analyse(sets[i], i < chosen.size() ? chosen[i] : std::vector<bool>{});
+        return r;
+    });
+}
+
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
+                        const AnalysedSet& analysed) {
     HeadToHead h;
     h.nameA = nameA;
     h.nameB = nameB;
     std::map<std::string, PairFigures> byDifficulty;
     std::map<std::string, std::array<double, 2>> points;
-    for (const SetRounds& s : sets) {
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const SetRounds& s = sets[i];
         bool swapped = false;
         if (s.player1 == nameA && s.player2 == nameB)
             swapped = false;
@@ -226,7 +279,7 @@ HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& n
             swapped = true;
         else
             continue;
-        const SetRivalry r = Analyse(s);
+        const SetRivalry& r = analysed(i);
         PairFigures& f = byDifficulty[s.difficulty];
         f.difficulty = s.difficulty;
         auto& pts = points[s.difficulty];
@@ -276,16 +329,50 @@ HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& n
     return h;
 }
 
-std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
+namespace {
+
+// A "YYYY-MM-DD hh:mm:ss" date-time as the number YYYYMMDDhhmmss, which orders
+// as the text does; -1 for text of another shape.
+std::int64_t WhenNumber(const std::string& when) {
+    constexpr std::string_view kShape = "0000-00-00 00:00:00";
+    if (when.size() != kShape.size()) return -1;
+    std::int64_t n = 0;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const char c = when[i];
+        if (kShape[i] == '0') {
+            if (c < '0' || c > '9') return -1;
+            n = n * 10 + (c - '0');
+        } else if (c != kShape[i]) {
+            return -1;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets, const ChosenRounds& chosen) {
     struct Ref {
-        const std::string* when;
-        std::size_t set;
-        std::size_t round;
+        std::int64_t when;  // WhenNumber of the Round's date-time
+        std::uint32_t set;
+        std::uint32_t round;
     };
     std::vector<Ref> order;
+    bool numbered = true;
     for (std::size_t s = 0; s < sets.size(); ++s)
-        for (std::size_t r = 0; r < sets[s].rounds.size(); ++r) order.push_back({&sets[s].rounds[r].when, s, r});
-    std::stable_sort(order.begin(), order.end(), [](const Ref& a, const Ref& b) { return *a.when < *b.when; });
+        for (std::size_t r = 0; r < sets[s].rounds.size(); ++r)
+            if (s >= chosen.size() || chosen[s].empty() || chosen[s][r]) {
+                const std::int64_t when = WhenNumber(sets[s].rounds[r].when);
+                numbered = numbered && when >= 0;
+                order.push_back({when, static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(r)});
+            }
+    // Ordered by the numbers where every date-time has its usual shape (a
+    // tenth of the time of ordering the text), else by the text.
+    const auto text = [&](const Ref& x) -> const std::string& { return sets[x.set].rounds[x.round].when; };
+    if (numbered)
+        std::stable_sort(order.begin(), order.end(), [](const Ref& a, const Ref& b) { return a.when < b.when; });
+    else
+        std::stable_sort(order.begin(), order.end(), [&](const Ref& a, const Ref& b) { return text(a) < text(b); });
 
     std::map<std::string, PersonRating> people;
     auto person = [&](const std::string& name) -> PersonRating& {
@@ -293,12 +380,22 @@ std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
         if (added) it->second.name = name;
         return it->second;
     };
+    // Neighbouring Rounds are mostly of the same two people: found once for them.
+    const std::string* lastNames[2] = {nullptr, nullptr};
+    PersonRating* lastPeople[2] = {nullptr, nullptr};
+    auto personOf = [&](const std::string& name, int side) -> PersonRating& {
+        if (lastNames[side] == nullptr || *lastNames[side] != name) {
+            lastNames[side] = &name;
+            lastPeople[side] = &person(name);
+        }
+        return *lastPeople[side];
+    };
     for (const Ref& ref : order) {
         const history::RoundRow& row = sets[ref.set].rounds[ref.round];
-        PersonRating& a = person(row.entry.player1);
-        PersonRating& b = person(row.entry.player2);
-        const auto totals = recording::TotalsOf(row.entry);
-        const Outcome winner = RoundWinner(totals.total1, totals.total2);
+        PersonRating& a = personOf(row.entry.player1, 0);
+        PersonRating& b = personOf(row.entry.player2, 1);
+        const RacePoints points = PointsOf(row.entry);
+        const Outcome winner = RoundWinner(points.total[0], points.total[1]);
         const double score = winner == Outcome::Player1 ? 1.0 : winner == Outcome::Player2 ? 0.0 : 0.5;
         const double expected = EloExpected(a.rating, b.rating);
         const double change = kEloK * (score - expected);
@@ -315,8 +412,8 @@ std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets) {
             ++a.draws;
             ++b.draws;
         }
-        a.trend.push_back({row.when, a.rating});
-        b.trend.push_back({row.when, b.rating});
+        a.trend.push_back({ref.set, ref.round, a.rating});
+        b.trend.push_back({ref.set, ref.round, b.rating});
     }
     std::vector<PersonRating> out;
     out.reserve(people.size());

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ struct SetRounds {
 
 // The Rounds of a read history. The names and difficulty come from the
 // Rounds, else from the baseline, else from the key.
-SetRounds FromHistory(const history::History& history, const history::Replayed& replayed);
+// The replay is taken by value: a reader that has no more use for it hands
+// its Rounds over rather than having them copied.
+SetRounds FromHistory(const history::History& history, history::Replayed replayed);
 
 struct RoundPoint {
     int number = 0;            // in the history, from 1
@@ -59,6 +62,7 @@ struct TourneyResult {
     bool early = false;        // closed early
     Outcome winner = Outcome::Drawn;  // of a finished Tourney; Drawn: nobody
     std::string when;          // the date of its last Round (of the close, when closed early)
+    int lastRound = -1;        // its last Round's place in the history's Rounds; -1: none
 };
 
 struct TrackFigures {
@@ -111,7 +115,11 @@ struct SetRivalry {
     int wins1 = 0, wins2 = 0, draws = 0;
 };
 
-SetRivalry Analyse(const SetRounds& set);
+// The figures of the Rounds `chosen` holds (a flag a Round of the set, as
+// RoundsIn in Period.h gives them; empty: every Round) and of the Tourneys
+// whose last Round it holds (Period.h says why). A Tourney is always counted
+// from all of its Rounds; the running shares start with the first Round chosen.
+SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen = {});
 
 // The same two names at every difficulty they have played.
 struct PairFigures {
@@ -128,8 +136,18 @@ struct HeadToHead {
     PairFigures together;
 };
 
+// The Rounds chosen of each of `sets` (chosen[i] for sets[i], as Analyse
+// takes them; empty: every Round of every set).
+using ChosenRounds = std::vector<std::vector<bool>>;
+
 // Every Player Set of `sets` with the two names of `set` (in either role).
-HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB);
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
+                        const ChosenRounds& chosen = {});
+// The same from each set's figures as `analysed(i)` gives them for sets[i]
+// (the screen has them worked out already).
+using AnalysedSet = std::function<const SetRivalry&(std::size_t set)>;
+HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
+                        const AnalysedSet& analysed);
 
 // Elo over every Round of every Player Set, in date order (Rounds of the same
 // date-time in the order of the sets given, then of the history).
@@ -137,8 +155,11 @@ inline constexpr double kEloStart = 1500;
 inline constexpr double kEloK = 24;
 inline constexpr double kEloScale = 400;  // a lead of 400 points expects ten wins to one
 
+// The rating after a Round: sets[set].rounds[round] of the sets rated (a
+// place, not a copy of its date, which for 100,000 Rounds cost more than the rating).
 struct RatingPoint {
-    std::string when;
+    std::uint32_t set = 0;
+    std::uint32_t round = 0;
     double rating = 0;
 };
 
@@ -149,8 +170,9 @@ struct PersonRating {
     std::vector<RatingPoint> trend;  // the rating after each of their Rounds
 };
 
-// People ordered by rating, highest first (equal ratings by name).
-std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets);
+// People ordered by rating, highest first (equal ratings by name), from the
+// start rating over the Rounds chosen.
+std::vector<PersonRating> Ratings(const std::vector<SetRounds>& sets, const ChosenRounds& chosen = {});
 
 // The expected score of a against b.
 double EloExpected(double ratingA, double ratingB);

@@ -1,5 +1,7 @@
 #include "rivalry/SavedPicture.h"
 
+#include <algorithm>
+
 namespace tt::rivalry {
 
 std::string SafeFileName(const std::string& name) {
@@ -17,10 +19,32 @@ std::string SavedFileName(const std::string& key, const std::string& tab, const 
     return SafeFileName(key + " - " + tab) + "." + suffix;
 }
 
+namespace {
+
+// The date of a "YYYY-MM-DD hh:mm:ss" date-time.
+std::string DateOf(const std::string& when) { return when.substr(0, when.find(' ')); }
+
+}  // namespace
+
+std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const std::string& periodName) {
+    const bool every = std::find(chosen.begin(), chosen.end(), false) == chosen.end();
+    if (every) return PeriodOf(set);
+    std::size_t n = 0;
+    std::string first, last;
+    for (std::size_t i = 0; i < set.rounds.size() && i < chosen.size(); ++i) {
+        if (!chosen[i]) continue;
+        const std::string day = DateOf(set.rounds[i].when);
+        if (n++ == 0 || day < first) first = day;
+        if (day > last) last = day;
+    }
+    if (n == 0) return periodName + ": no Rounds";
+    if (n == 1) return periodName + ": 1 Round, " + first;
+    return periodName + ": " + std::to_string(n) + " Rounds, " + (first == last ? first : first + " to " + last);
+}
+
 std::string PeriodOf(const SetRounds& set) {
     if (set.rounds.empty()) return "No Rounds yet";
-    // The date of a "YYYY-MM-DD hh:mm:ss" date-time.
-    auto date = [](const std::string& when) { return when.substr(0, when.find(' ')); };
+    const auto date = DateOf;
     const std::string first = date(set.rounds.front().when), last = date(set.rounds.back().when);
     const std::size_t n = set.rounds.size();
     if (n == 1) return "1 Round, " + first;

@@ -18,7 +18,7 @@ namespace tt::ui {
 
 class RivalryModule;
 
-// Inserts "Rivalry..." before `before`.
+// Inserts "Rivalry..." and "Report..." (the season report) before `before`.
 void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::DataFolder& data);
 
 // Loads the Rivalry screen's module from `path`; it stays loaded for the rest
@@ -29,5 +29,7 @@ RivalryModule* LoadRivalryModule(const QString& path, QString& error);
 // Shows the Rivalry screen on the sets over `parent` until it is closed.
 // False, with the reason in `error`, when its module cannot be loaded.
 bool ShowRivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> sets, QString& error);
+// Likewise the season report's dialog.
+bool ShowReportDialog(QWidget* parent, std::vector<rivalry::SetRounds> sets, QString& error);
 
 }  // namespace tt::ui

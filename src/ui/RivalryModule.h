@@ -21,9 +21,12 @@ public:
     virtual ~RivalryModule() = default;
     // Shows the Rivalry screen on the sets over `parent` until it is closed.
     virtual void Show(QWidget* parent, std::vector<rivalry::SetRounds> sets) = 0;
+    // Asks for a Player Set and a period over `parent` and saves their season
+    // report (RivalryReport.h) until it is closed.
+    virtual void Report(QWidget* parent, std::vector<rivalry::SetRounds> sets) = 0;
 };
 
 }  // namespace tt::ui
 
-#define TT_RIVALRY_MODULE_IID "com.example.TolvekTourney.RivalryModule/1"
+#define TT_RIVALRY_MODULE_IID "com.example.TolvekTourney.RivalryModule/2"
 Q_DECLARE_INTERFACE(tt::ui::RivalryModule, TT_RIVALRY_MODULE_IID)

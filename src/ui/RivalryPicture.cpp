@@ -21,11 +21,11 @@ namespace {
 constexpr double kMargin = 16;
 constexpr double kGap = 12;
 
-// A chart takes the picture's width and at least 45 % of it in height (more
-// when it is taller on the screen), so that a chart that shares its tab keeps
+// A chart takes the picture's width and at least `least` of it in height (more,
+// to 60 %, when it is taller on the screen), so that a chart that shares its tab keeps
 // room for its plot under the title and above the legend.
-double ChartHeight(const QChartView* view, double width) {
-    return std::clamp(static_cast<double>(view->height()), width * 0.45, width * 0.6);
+double ChartHeight(const QChartView* view, double width, double least) {
+    return std::clamp(static_cast<double>(view->height()), width * least, width * std::max(least, 0.6));
 }
 
 double RowHeight(const QFont& font) { return QFontMetricsF(font).height() + 8; }
@@ -86,8 +86,10 @@ void PaintTable(QPainter& p, const QTableWidget* t, QPointF at, double width, QF
     }
 }
 
-// Paints everything from the top; returns the height it took.
-double Paint(QPainter* p, const QStringList& header, const QList<PicturePart>& parts, double width, const QFont& font) {
+}  // namespace
+
+double PaintPicture(QPainter* p, const QStringList& header, const QList<PicturePart>& parts, double width, const QFont& font,
+                    double chartShare) {
     double y = kMargin;
     for (int i = 0; i < header.size(); ++i) {
         QFont f = font;
@@ -106,7 +108,7 @@ double Paint(QPainter* p, const QStringList& header, const QList<PicturePart>& p
     y += kGap;
     for (const PicturePart& part : parts) {
         if (part.chart) {
-            const double h = ChartHeight(part.chart, width - 2 * kMargin);
+            const double h = ChartHeight(part.chart, width - 2 * kMargin, chartShare);
             if (p) {
                 // Laid out again at the picture's size, so that nothing is stretched.
                 QChart* chart = part.chart->chart();
@@ -127,15 +129,18 @@ double Paint(QPainter* p, const QStringList& header, const QList<PicturePart>& p
     return y + kMargin - kGap;
 }
 
-}  // namespace
+QFont PictureFont(const QList<PicturePart>& parts) {
+    QFont font = parts.isEmpty() ? QFont() : (parts.front().chart ? parts.front().chart->font() : parts.front().table->font());
+    if (font.pixelSize() <= 0) font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * 96 / 72)));
+    return font;
+}
 
 bool SavePicture(const QString& path, const QStringList& header, const QList<PicturePart>& parts, int width) {
     // Charts are drawn at the size their views have, so that fonts keep their proportion.
     // Text in pixels of the picture, which a PDF page scales like the charts
     // (a size in points would follow the page's own resolution instead).
-    QFont font = parts.isEmpty() ? QFont() : (parts.front().chart ? parts.front().chart->font() : parts.front().table->font());
-    if (font.pixelSize() <= 0) font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * 96 / 72)));
-    const double height = Paint(nullptr, header, parts, width, font);
+    const QFont font = PictureFont(parts);
+    const double height = PaintPicture(nullptr, header, parts, width, font);
     if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
         QPdfWriter writer(path);
         writer.setTitle(header.value(0));
@@ -146,7 +151,7 @@ bool SavePicture(const QString& path, const QStringList& header, const QList<Pic
         const QRect area = painter.viewport();
         const double scale = std::min(area.width() / static_cast<double>(width), area.height() / height);
         painter.scale(scale, scale);
-        Paint(&painter, header, parts, width, font);
+        PaintPicture(&painter, header, parts, width, font);
         return painter.end();
     }
     constexpr int kPixelRatio = 2;  // sharp when printed or shown on a fine screen
@@ -156,7 +161,7 @@ bool SavePicture(const QString& path, const QStringList& header, const QList<Pic
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    Paint(&painter, header, parts, width, font);
+    PaintPicture(&painter, header, parts, width, font);
     painter.end();
     return image.save(path, "PNG");
 }

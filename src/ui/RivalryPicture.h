@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class QChartView;
+class QFont;
+class QPainter;
 class QTableWidget;
 
 namespace tt::ui {
@@ -23,5 +25,13 @@ struct PicturePart {
 // another, `width` pixels wide: ".pdf" as a page, else as a PNG picture.
 // False when the file could not be written.
 bool SavePicture(const QString& path, const QStringList& header, const QList<PicturePart>& parts, int width);
+
+// The same picture painted with `painter` from its top left (a page of the
+// season report): its text in the parts' own font, in pixels of the picture.
+// Returns the height it took; a null painter paints nothing and only measures.
+// A chart is at least `chartShare` of the width tall.
+QFont PictureFont(const QList<PicturePart>& parts);
+double PaintPicture(QPainter* painter, const QStringList& header, const QList<PicturePart>& parts, double width, const QFont& font,
+                    double chartShare = 0.45);
 
 }  // namespace tt::ui

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QToolTip>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -63,7 +65,7 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
 }  // namespace
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
-    : QDialog(parent), sets_(std::move(playerSets)), colours_(rivalry::People(sets_)) {
+    : QDialog(parent), sets_(std::move(playerSets)), today_(Today()), colours_(rivalry::People(sets_)) {
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
 
@@ -72,6 +74,16 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     for (const auto& s : sets_) sets->addItem(QString::fromStdString(s.key));
     auto* setLabel = new QLabel(QStringLiteral("&Player Set:"), this);
     setLabel->setBuddy(sets);
+    periodControls = new PeriodControls(this);
+    period = periodControls->period;
+    lastRounds = periodControls->lastRounds;
+    fromDate = periodControls->fromDate;
+    toDate = periodControls->toDate;
+    periodShown = new QLabel(this);
+    periodShown->setAccessibleName(QStringLiteral("Period shown"));
+    QFont bold = periodShown->font();
+    bold.setBold(true);
+    periodShown->setFont(bold);
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setAccessibleName(QStringLiteral("Notes"));
@@ -144,6 +156,8 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     auto* top = new QHBoxLayout;
     top->addWidget(setLabel);
     top->addWidget(sets, 1);
+    top->addSpacing(12);
+    top->addWidget(periodControls);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
@@ -152,6 +166,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(periodShown);
     layout->addWidget(status);
     layout->addWidget(form);
     layout->addWidget(Scrolling(pages, this), 1);  // on a small screen the tabs scroll; the buttons stay
@@ -173,9 +188,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
+    connect(periodControls, &PeriodControls::Changed, this, [this] { TakePeriod(); });
 
-    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_), colours_);
-    Fill();
+    TakePeriod();
     FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
     sets->setFocus();
 }
@@ -186,14 +201,14 @@ void RivalryScreen::showEvent(QShowEvent* event) {
 }
 
 void RivalryScreen::ShowRound(int index) {
-    if (shown_.rounds.empty()) return;
-    focusRound_ = std::clamp(index, 0, static_cast<int>(shown_.rounds.size()) - 1);
-    roundValue->setText(RoundValue(shown_.rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
+    if (Shown().rounds.empty()) return;
+    focusRound_ = std::clamp(index, 0, static_cast<int>(Shown().rounds.size()) - 1);
+    roundValue->setText(RoundValue(Shown().rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
 }
 
 bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == roundsChart || watched == sharesChart)) {
-        const int last = static_cast<int>(shown_.rounds.size()) - 1;
+        const int last = static_cast<int>(Shown().rounds.size()) - 1;
         const int step = focusRound_ < 0 ? 0 : 1;
         switch (static_cast<QKeyEvent*>(event)->key()) {
             case Qt::Key_Left: ShowRound(focusRound_ < 0 ? last : focusRound_ - step); return true;
@@ -208,31 +223,77 @@ bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
 
+void RivalryScreen::TakePeriod() {
+    const std::optional<rivalry::Period> p = periodControls->Chosen();
+    if (!p) {
+        periodShown->setText(periodControls->Refusal() + QStringLiteral(": still showing ") + PeriodText());
+        return;
+    }
+    period_ = *p;
+    chosen_.clear();
+    chosen_.reserve(sets_.size());
+    for (const rivalry::SetRounds& s : sets_) chosen_.push_back(rivalry::RoundsIn(s, period_, today_));
+    shown_ = nullptr;
+    analysed_.assign(sets_.size(), std::nullopt);
+    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_, chosen_), colours_);
+    Fill();
+}
+
+const rivalry::SetRivalry& RivalryScreen::Analysed(std::size_t set) {
+    if (!analysed_[set]) analysed_[set] = rivalry::Analyse(sets_[set], chosen_[set]);
+    return *analysed_[set];
+}
+
+const rivalry::SetRivalry& RivalryScreen::Shown() const {
+    static const rivalry::SetRivalry none;
+    return shown_ ? *shown_ : none;
+}
+
+const rivalry::SetRounds* RivalryScreen::ShownSet() const {
+    const int index = sets->currentIndex();
+    return index >= 0 && static_cast<std::size_t>(index) < sets_.size() ? &sets_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+QString RivalryScreen::PeriodText() const {
+    const std::string name = rivalry::PeriodName(period_, today_);
+    const int index = sets->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return QString::fromStdString(name);
+    const auto i = static_cast<std::size_t>(index);
+    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name));
+}
+
 QList<QChartView*> RivalryScreen::Charts() const {
     return {roundsChart, sharesChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
 }
 
 void RivalryScreen::Fill() {
     const int index = sets->currentIndex();
-    const bool any = index >= 0 && static_cast<std::size_t>(index) < sets_.size() &&
-                     !sets_[static_cast<std::size_t>(index)].rounds.empty();
+    const bool known = index >= 0 && static_cast<std::size_t>(index) < sets_.size();
+    const bool played = known && !sets_[static_cast<std::size_t>(index)].rounds.empty();
+    static const std::vector<bool> none;
+    const std::vector<bool>& chosen = known ? chosen_[static_cast<std::size_t>(index)] : none;
+    const bool any = std::find(chosen.begin(), chosen.end(), true) != chosen.end();
     // Nothing to draw: the sentence in place of the tabs, and nothing to save.
+    empty->setText(played ? QStringLiteral("No Round of this Player Set falls in the period: choose another.")
+                          : QStringLiteral("Record a Round to see the rivalry."));
     pages->setCurrentWidget(any ? static_cast<QWidget*>(tabs) : empty);
     for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any);
-    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) {
+    periodShown->setText(PeriodText());
+    if (!known) {
+        shown_ = nullptr;
         status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
         rawLines->setEnabled(false);
         form->clear();
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
-    const rivalry::SetRivalry r = rivalry::Analyse(set);
+    const rivalry::SetRivalry& r = Analysed(static_cast<std::size_t>(index));
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
     form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
     DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
-    shown_ = r;
+    shown_ = &r;
     p1_ = p1;
     p2_ = p2;
     focusRound_ = -1;
@@ -241,33 +302,36 @@ void RivalryScreen::Fill() {
         for (QAbstractSeries* s : v->chart()->series())
             if (auto* xy = qobject_cast<QXYSeries*>(s))
                 connect(xy, &QXYSeries::hovered, this, [this](const QPointF& point, bool over) {
-                    if (!over || shown_.rounds.empty()) return;
-                    const int first = shown_.rounds.front().number;
-                    ShowRound(static_cast<int>(std::lround(point.x())) - first);
+                    if (!over || Shown().rounds.empty()) return;
+                    // The Round of that number, or the nearest one the period holds.
+                    const auto number = static_cast<int>(std::lround(point.x()));
+                    const auto at = std::lower_bound(Shown().rounds.begin(), Shown().rounds.end(), number,
+                                                     [](const rivalry::RoundPoint& p, int n) { return p.number < n; });
+                    ShowRound(static_cast<int>(std::min(at - Shown().rounds.begin(), static_cast<std::ptrdiff_t>(Shown().rounds.size()) - 1)));
                     QToolTip::showText(QCursor::pos(), roundValue->text());
                 });
     DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
     DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
     DrawCupsTab(cupsChart, r, p1, p2, colours_);
     FillRecordsTab(recordsTable, r, set, colours_);
-    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2), p1, p2, colours_);
+    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2, [this](std::size_t i) -> const rivalry::SetRivalry& { return Analysed(i); }), p1, p2, colours_);
 }
 
 QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }
 
-bool RivalryScreen::SaveCurrent(const QString& path) {
+QStringList RivalryScreen::TabHeader(int tab) const {
     const int index = sets->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return {};
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
-    const QString tab = TabTitle();
-    const QStringList header = {
-        QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
-                                              QString::fromStdString(set.difficulty), tab),
-        QString::fromStdString(rivalry::PeriodOf(set)) +
-            (tabs->currentWidget() == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
+    return {QStringLiteral("%1 v %2 (%3): %4").arg(QString::fromStdString(set.player1), QString::fromStdString(set.player2),
+                                                   QString::fromStdString(set.difficulty), tabs->tabText(tab).remove(QLatin1Char('&'))),
+            PeriodText() + (tabs->widget(tab) == ratingsTable->parentWidget() ? QStringLiteral("; ratings across every Player Set") : QString())};
+}
+
+QList<PicturePart> RivalryScreen::TabParts(int tab) const {
     // The tab's own charts and tables, in the order it shows them.
     QList<PicturePart> parts;
-    QWidget* page = tabs->currentWidget();
+    QWidget* page = tabs->widget(tab);
     QList<QWidget*> shown = {page};
     if (auto* split = qobject_cast<QSplitter*>(page)) {
         shown.clear();
@@ -277,7 +341,13 @@ bool RivalryScreen::SaveCurrent(const QString& path) {
         if (auto* chart = qobject_cast<QChartView*>(w)) parts.push_back({chart, nullptr});
         if (auto* table = qobject_cast<QTableWidget*>(w)) parts.push_back({nullptr, table});
     }
-    if (!SavePicture(path, header, parts, std::max(page->width(), 640))) return false;
+    return parts;
+}
+
+bool RivalryScreen::SaveCurrent(const QString& path) {
+    const QStringList header = TabHeader(tabs->currentIndex());
+    if (header.isEmpty()) return false;
+    if (!SavePicture(path, header, TabParts(tabs->currentIndex()), std::max(tabs->currentWidget()->width(), 640))) return false;
     notice->setText(QStringLiteral("Saved as %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

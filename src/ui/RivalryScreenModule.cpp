@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "ui/RivalryModule.h"
+#include "ui/RivalryReport.h"
 #include "ui/RivalryScreen.h"
 
 namespace tt::ui {
@@ -17,6 +18,10 @@ public:
     void Show(QWidget* parent, std::vector<rivalry::SetRounds> sets) override {
         RivalryScreen screen(parent, std::move(sets));
         screen.exec();
+    }
+    void Report(QWidget* parent, std::vector<rivalry::SetRounds> sets) override {
+        ReportDialog dialog(parent, std::move(sets));
+        dialog.exec();
     }
 };
 

@@ -81,24 +81,41 @@ constexpr qsizetype kSmoothPoints = 2000;
 // order: the same picture at a fraction of the points (and of the drawing).
 constexpr qsizetype kLineRuns = 500;
 
-QList<QPointF> Thinned(const QList<QPointF>& points) {
-    const qsizetype n = points.size();
-    if (n <= 2 * kLineRuns) return points;
+// The points at(0) .. at(n - 1), thinned so: a long line is never made whole.
+template <typename PointAt>
+QList<QPointF> ThinnedOf(qsizetype n, const PointAt& at) {
     QList<QPointF> out;
+    if (n <= 2 * kLineRuns + 2) {  // a line this short, or one thinned already
+        out.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) out.append(at(i));
+        return out;
+    }
     out.reserve(2 * kLineRuns + 2);
-    out.append(points.front());  // the line starts and ends where it does
+    out.append(at(0));  // the line starts and ends where it does
     for (qsizetype run = 0; run < kLineRuns; ++run) {
         const qsizetype from = n * run / kLineRuns, to = n * (run + 1) / kLineRuns;
         qsizetype low = from, high = from;
+        double lowY = at(from).y(), highY = lowY;
         for (qsizetype i = from + 1; i < to; ++i) {
-            if (points[i].y() < points[low].y()) low = i;
-            if (points[i].y() > points[high].y()) high = i;
+            const double y = at(i).y();
+            if (y < lowY) {
+                low = i;
+                lowY = y;
+            }
+            if (y > highY) {
+                high = i;
+                highY = y;
+            }
         }
         for (qsizetype i : {std::min(low, high), std::max(low, high)})
-            if (out.back() != points[i]) out.append(points[i]);
+            if (const QPointF p = at(i); out.back() != p) out.append(p);
     }
-    if (out.back() != points.back()) out.append(points.back());
+    if (const QPointF p = at(n - 1); out.back() != p) out.append(p);
     return out;
+}
+
+QList<QPointF> Thinned(const QList<QPointF>& points) {
+    return ThinnedOf(points.size(), [&points](qsizetype i) { return points[i]; });
 }
 
 // Puts `chart` into `view` and lets the old one go.
@@ -279,17 +296,17 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
                    const QString& p2, const PersonColours& colours, bool rawLines) {
     const qsizetype n = static_cast<qsizetype>(r.rounds.size());
     const bool longSeries = static_cast<std::size_t>(n) >= rivalry::kLongSeries;
-    QList<QPointF> t1, t2, s1, s2;
-    std::vector<double> v1, v2;
-    for (QList<QPointF>* l : {&t1, &t2, &s1, &s2}) l->reserve(n);
-    for (const auto& p : r.rounds) {
-        t1.append(QPointF(p.number, p.total1));
-        t2.append(QPointF(p.number, p.total2));
-        s1.append(QPointF(p.number, p.share1));
-        s2.append(QPointF(p.number, p.share2));
-        v1.push_back(p.total1);
-        v2.push_back(p.total2);
-    }
+    // Each line straight from the figures, thinned as it is made.
+    auto line = [&](auto value) {
+        return ThinnedOf(n, [&](qsizetype i) {
+            const rivalry::RoundPoint& p = r.rounds[static_cast<std::size_t>(i)];
+            return QPointF(p.number, value(p));
+        });
+    };
+    const QList<QPointF> t1 = line([](const rivalry::RoundPoint& p) { return p.total1; });
+    const QList<QPointF> t2 = line([](const rivalry::RoundPoint& p) { return p.total2; });
+    const QList<QPointF> s1 = line([](const rivalry::RoundPoint& p) { return p.share1; });
+    const QList<QPointF> s2 = line([](const rivalry::RoundPoint& p) { return p.share2; });
     const QColor c1 = colours.Of(p1), c2 = colours.Of(p2);
     const std::int64_t last = r.rounds.empty() ? 0 : r.rounds.back().number;
     const std::int64_t first = r.rounds.empty() ? 1 : r.rounds.front().number;
@@ -305,16 +322,18 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
     if (longSeries && !rawLines) {
         for (auto [name, points, colour] : {std::tuple{p1, &t1, c1}, std::tuple{p2, &t2, c2}})
             Attach(chart, Dots(name + QStringLiteral(" each Round"), *points, colour), x, y);
-        auto average = [&](const std::vector<double>& values) {
+        auto average = [&](auto value) {
+            std::vector<double> values;
+            values.reserve(static_cast<std::size_t>(n));
+            for (const rivalry::RoundPoint& p : r.rounds) values.push_back(value(p));
             const auto mean = rivalry::MovingAverage(values);
-            QList<QPointF> line;
-            line.reserve(n);
-            for (qsizetype i = 0; i < n; ++i) line.append(QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]));
-            return line;
+            return ThinnedOf(n, [&](qsizetype i) {
+                return QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]);
+            });
         };
         const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
-        Attach(chart, MarkedLine(p1 + window, average(v1), c1, 3), x, y);
-        Attach(chart, MarkedLine(p2 + window, average(v2), c2, 3), x, y);
+        Attach(chart, MarkedLine(p1 + window, average([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 3), x, y);
+        Attach(chart, MarkedLine(p2 + window, average([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 3), x, y);
     } else {
         Attach(chart, MarkedLine(p1, t1, c1, 2), x, y);
         Attach(chart, MarkedLine(p2, t2, c2, 2), x, y);
@@ -482,6 +501,7 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     QFont small = y->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     y->setLabelsFont(small);
+    y->setTruncateLabels(false);  // a track's name whole, or not at all where they crowd
     auto* x = NewAxis(QString(), 0, most);  // the title says what is counted
     WholeTicks(x, most);
     set1->setColor(colours.Of(p1));
@@ -624,14 +644,14 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
     constexpr std::size_t kLines = 8;  // the best eight; the table has everyone
     for (std::size_t i = 0; i < ratings.size() && i < kLines; ++i) {
         const auto& p = ratings[i];
-        QList<QPointF> line;
-        line.reserve(static_cast<qsizetype>(p.trend.size() + 1));
-        line.append(QPointF(0, rivalry::kEloStart));
-        for (std::size_t k = 0; k < p.trend.size(); ++k) {
-            line.append(QPointF(static_cast<double>(k + 1), p.trend[k].rating));
-            low = std::min(low, p.trend[k].rating);
-            high = std::max(high, p.trend[k].rating);
+        for (const rivalry::RatingPoint& t : p.trend) {
+            low = std::min(low, t.rating);
+            high = std::max(high, t.rating);
         }
+        // From the start rating before their first Round, thinned as it is made.
+        const QList<QPointF> line = ThinnedOf(static_cast<qsizetype>(p.trend.size() + 1), [&p](qsizetype k) {
+            return k == 0 ? QPointF(0, rivalry::kEloStart) : QPointF(static_cast<double>(k), p.trend[static_cast<std::size_t>(k - 1)].rating);
+        });
         points += p.trend.size();
         Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2), x, y);
     }

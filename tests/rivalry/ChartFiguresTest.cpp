@@ -101,11 +101,11 @@ TEST(RivalryChartFigures, TrendOverTheLastTenRounds) {
     PersonRating p;
     EXPECT_EQ(RatingTrend(p), 0);  // no Rounds, no trend
     // Fewer than ten Rounds: from the start rating.
-    p.trend = {{"a", 1512}, {"b", 1500}, {"c", 1490}};
+    p.trend = {{0, 0, 1512}, {0, 1, 1500}, {0, 2, 1490}};
     EXPECT_NEAR(RatingTrend(p), -10, 1e-12);
     // Twelve Rounds rated 1501..1512: the last ten run from after the second (1502).
     p.trend.clear();
-    for (int i = 1; i <= 12; ++i) p.trend.push_back({"x", 1500.0 + i});
+    for (int i = 1; i <= 12; ++i) p.trend.push_back({0, static_cast<std::uint32_t>(i - 1), 1500.0 + i});
     EXPECT_NEAR(RatingTrend(p), 10, 1e-12);
     // One Round between newcomers: the winner gains 12, the loser loses 12.
     const auto ratings = Ratings({Set("Bob", "Ann", "Easy", {16})});

@@ -321,14 +321,16 @@ TEST(RivalryRatings, ExpectedScore) {
 }
 
 TEST(RivalryRatings, TwoWinsInOnePair) {
-    const auto ratings = Ratings({Set("Bob", "Ann", "Easy", {16, 16})});
+    const std::vector<SetRounds> sets = {Set("Bob", "Ann", "Easy", {16, 16})};
+    const auto ratings = Ratings(sets);
     ASSERT_EQ(ratings.size(), 2u);
     EXPECT_EQ(ratings[0].name, "Bob");
     EXPECT_NEAR(ratings[0].rating, 1523.17238, 1e-4);
     EXPECT_NEAR(ratings[1].rating, 1476.82762, 1e-4);
     ASSERT_EQ(ratings[0].trend.size(), 2u);
     EXPECT_NEAR(ratings[0].trend[0].rating, 1512, 1e-9);
-    EXPECT_EQ(ratings[0].trend[1].when, When(2));
+    const RatingPoint& second = ratings[0].trend[1];
+    EXPECT_EQ(sets[second.set].rounds[second.round].when, When(2));
     EXPECT_EQ(ratings[0].wins, 2);
     EXPECT_EQ(ratings[1].losses, 2);
 }
@@ -357,6 +359,8 @@ TEST(RivalryRatings, OnePersonAcrossPairsInDateOrder) {
     EXPECT_NEAR(ratings[2].rating, 1476.41431, 1e-4);
     ASSERT_EQ(ratings[2].trend.size(), 2u);
     EXPECT_NEAR(ratings[2].trend[0].rating, 1488, 1e-9);
+    EXPECT_EQ(ratings[2].trend[0].set, 1u) << "Bob's first Round is the Bob&Ann set's, handed over second";
+    EXPECT_EQ(ratings[2].trend[1].set, 0u);
     EXPECT_EQ(ratings[2].rounds, 2);
 }
 

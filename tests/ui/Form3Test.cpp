@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 #include <QApplication>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <thread>
 #include <fstream>
@@ -184,10 +186,27 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
     for (QAction* a : form->mnuFile->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"Up&Date|F1", "&Statistics|Ctrl+S", "&Music|", "-", "&Undo|Ctrl+Z", "Red&o|Ctrl+Shift+Z",
-                                    "&History...|Ctrl+H", "&Rivalry...|Ctrl+R", "&Export...|Ctrl+E", "&Import...|Ctrl+I",
+                                    "&History...|Ctrl+H", "&Rivalry...|Ctrl+R", "Re&port...|Ctrl+P", "&Export...|Ctrl+E",
+                                    "&Import...|Ctrl+I",
                                     "-", "E&xit|Ctrl+X"}));
     EXPECT_TRUE(form->mnuFileMusic->isCheckable());
     EXPECT_TRUE(form->mnuFileMusic->isChecked()) << "music is on by default";
+}
+
+// Triggers `item` (which returns once the window it opens is closed) and
+// looks at that window with `look` before closing it.
+void LookAtWhatOpens(QAction* item, const std::function<void(QWidget*)>& look) {
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        look(modal);
+        watch.stop();
+        modal->close();
+    });
+    watch.start();
+    item->trigger();
 }
 
 // File > "Rivalry..." loads the screen from its module beside the program
@@ -197,22 +216,28 @@ TEST_F(Form3MenuTest, RivalryOpensItsScreenFromItsModule) {
     ASSERT_NE(rivalry, nullptr);
     QString title;
     int charts = -1;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) return;
+    LookAtWhatOpens(rivalry, [&](QWidget* modal) {
         title = modal->windowTitle();
         charts = 0;
         for (const QWidget* child : modal->findChildren<QWidget*>())
             if (QString::fromLatin1(child->metaObject()->className()).endsWith(QLatin1String("QChartView"))) ++charts;
-        watch.stop();
-        modal->close();
     });
-    watch.start();
-    rivalry->trigger();  // returns once the screen is closed
     EXPECT_EQ(title, QStringLiteral("Rivalry"));
     EXPECT_EQ(charts, 6);  // Rounds has two: the totals and the share won
+}
+
+// File > "Report..." asks for the Player Set and period from the same module.
+TEST_F(Form3MenuTest, ReportOpensItsDialogFromItsModule) {
+    auto* report = form->mnuFile->findChild<QAction*>(QStringLiteral("mnuFileReport"));
+    ASSERT_NE(report, nullptr);
+    QString title, button;
+    LookAtWhatOpens(report, [&](QWidget* modal) {
+        title = modal->windowTitle();
+        for (const QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->isDefault()) button = b->text();
+    });
+    EXPECT_EQ(title, QStringLiteral("Season Report"));
+    EXPECT_EQ(button, QStringLiteral("&Save Report..."));
 }
 
 // File > "Music" off: the music stops, no screen tries to play (so no music

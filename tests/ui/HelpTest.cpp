@@ -117,6 +117,7 @@ TEST(AccessKeyTest, EveryItemIsReachedByItsKeysAndHasItsShortcut) {
         {Qt::Key_F, Qt::Key_M, "mnuFileMusic", ""},          {Qt::Key_F, Qt::Key_U, "mnuFileUndo", "Ctrl+Z"},
         {Qt::Key_F, Qt::Key_O, "mnuFileRedo", "Ctrl+Shift+Z"},
         {Qt::Key_F, Qt::Key_H, "mnuFileHistory", "Ctrl+H"},  {Qt::Key_F, Qt::Key_R, "mnuFileRivalry", "Ctrl+R"},
+        {Qt::Key_F, Qt::Key_P, "mnuFileReport", "Ctrl+P"},
         {Qt::Key_F, Qt::Key_E, "mnuFileExport", "Ctrl+E"},   {Qt::Key_F, Qt::Key_I, "mnuFileImport", "Ctrl+I"},
         {Qt::Key_F, Qt::Key_X, "mnuFileExit", "Ctrl+X"},     {Qt::Key_H, Qt::Key_U, "mnuHelpManual", ""},
         {Qt::Key_H, Qt::Key_K, "mnuHelpShortcuts", ""},      {Qt::Key_H, Qt::Key_A, "mnuHelpAbout", ""},

@@ -2,6 +2,7 @@
 // Histories of Bob and Ann for the Rivalry screen's tests and pictures,
 // written into a data folder of their own.
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "ui/RivalryPeriod.h"
 
 namespace tt::testing_support {
 
@@ -30,6 +32,19 @@ public:
     }
     QTemporaryDir dir;
     store::DataFolder data;
+};
+
+// The period is kept for the run: a test that chooses another leaves all
+// Rounds chosen again when it ends, however it ends.
+struct AllRoundsAfterwards {
+    AllRoundsAfterwards() = default;
+    AllRoundsAfterwards(const AllRoundsAfterwards&) = delete;
+    AllRoundsAfterwards& operator=(const AllRoundsAfterwards&) = delete;
+    ~AllRoundsAfterwards() {
+        ui::PeriodControls controls(nullptr);
+        controls.period->setCurrentIndex(1);  // a change whatever was kept, then all Rounds
+        controls.period->setCurrentIndex(0);
+    }
 };
 
 // `count` Rounds of Bob and Ann at random, a minute apart; with `closeEarly`,

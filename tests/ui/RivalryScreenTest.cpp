@@ -17,7 +17,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QAbstractBarSeries>
@@ -36,6 +39,7 @@
 #include "history/Keeper.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
+#include "PdfTools.h"
 #include "RivalryHistories.h"
 #include "support/Rounds.h"
 #include "ui/RivalryScreen.h"
@@ -44,6 +48,7 @@ namespace tt::ui {
 namespace {
 
 using testing_support::MakeRound;
+using testing_support::PdfText;
 using testing_support::RivalryFolder;
 using testing_support::RivalryRounds;
 
@@ -295,14 +300,6 @@ TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
     EXPECT_TRUE(screen.status->text().contains(QStringLiteral("1 Round:")));
 }
 
-// The text of a PDF as pdftotext (poppler-utils) reads it; empty when it cannot.
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
     RivalryFolder f;
     f.Write(RivalryRounds(60));
@@ -369,9 +366,138 @@ TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
     QTest::keyClick(screen.sets, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(screen.tabs->currentIndex(), screen.tabs->count() - 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.period)) << "the period follows the Player Set";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.tabs->tabBar()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(screen.tabs->currentIndex(), screen.tabs->count() - 2);
+}
+
+}  // namespace
+}  // namespace tt::ui
+
+namespace tt::ui {
+namespace {
+
+// Three Rounds of known totals, a day apart.
+history::History ThreeRounds() {
+    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
+    const std::pair<int, int> totals[] = {{130, 100}, {100, 110}, {120, 105}};
+    for (int i = 0; i < 3; ++i)
+        h.events.push_back({history::EventKind::Round, "2026-05-0" + std::to_string(i + 1) + " 20:00:00",
+                            MakeRound("Bob", "Ann", "Easy", totals[i].first, totals[i].second), 0, {}});
+    return h;
+}
+
+// Pointing at a Round on either Rounds chart shows its number, date and both
+// totals, under the chart and as a tooltip.
+TEST(RivalryScreenTest, HoveringARoundShowsItsValues) {
+    RivalryFolder f;
+    f.Write(ThreeRounds());
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    struct Case {
+        QChartView* view;
+        int series;  // Bob's totals on the one, Ann's share on the other
+        QPointF point;
+        QString expected;
+    };
+    const Case cases[] = {
+        {screen.roundsChart, 0, QPointF(2, 100), QStringLiteral("Round 2, 2026-05-02 20:00:00: Bob 100, Ann 110")},
+        {screen.roundsChart, 1, QPointF(3, 105), QStringLiteral("Round 3, 2026-05-03 20:00:00: Bob 120, Ann 105")},
+        // Ann has won one of the first two Rounds: 50 %.
+        {screen.sharesChart, 1, QPointF(2, 50), QStringLiteral("Round 2, 2026-05-02 20:00:00: Bob 100, Ann 110")},
+        {screen.sharesChart, 0, QPointF(1, 100), QStringLiteral("Round 1, 2026-05-01 20:00:00: Bob 130, Ann 100")},
+    };
+    for (const Case& c : cases) {
+        auto* series = c.view->chart()->series().at(c.series);
+        const QPointF inScene = c.view->chart()->mapToScene(c.view->chart()->mapToPosition(c.point, series));
+        const QPoint at = c.view->mapFromScene(inScene);
+        QTest::mouseMove(c.view->viewport(), QPoint(at.x() - 30, at.y() - 30));  // from off the line
+        QTest::mouseMove(c.view->viewport(), at);
+        QApplication::processEvents();
+        EXPECT_EQ(screen.roundValue->text(), c.expected) << series->name().toStdString();
+        EXPECT_EQ(QToolTip::text(), c.expected) << series->name().toStdString();
+        screen.roundValue->clear();
+    }
+}
+
+// The period on show rules every tab, is named in the header and in a saved
+// picture's, refuses a range that ends before it starts, and is kept for the
+// next opening of the screen.
+TEST(RivalryScreenTest, EveryTabFollowsThePeriod) {
+    const testing_support::AllRoundsAfterwards allRounds;
+    RivalryFolder f;
+    f.Write(RivalryRounds(300, false));  // Tourneys of ten; Rounds 281..300 on 2026-01-08
+    {
+        RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(&screen, Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.period)) << "Alt+I: the period";
+        screen.period->setCurrentIndex(3);
+        EXPECT_TRUE(screen.lastRounds->isVisible());
+        EXPECT_FALSE(screen.fromDate->isVisible());
+        screen.lastRounds->setValue(20);
+        EXPECT_EQ(screen.periodShown->text(), QStringLiteral("The last 20 Rounds: 20 Rounds, 2026-01-08"));
+        EXPECT_TRUE(screen.status->text().startsWith(QStringLiteral("20 Rounds:")));
+
+        auto* x = static_cast<QValueAxis*>(screen.roundsChart->chart()->axes(Qt::Horizontal).at(0));
+        EXPECT_EQ(x->min(), 280.5);
+        EXPECT_EQ(x->max(), 300.5);
+        auto* tourneys = static_cast<QValueAxis*>(screen.tourneysChart->chart()->axes(Qt::Horizontal).at(0));
+        EXPECT_EQ(tourneys->min(), 28.5) << "Tourneys 29 and 30";
+        EXPECT_EQ(tourneys->max(), 30.5);
+        for (int race = 0; race < screen.tracksTable->rowCount(); ++race)
+            EXPECT_EQ(screen.tracksTable->item(race, 1)->text().toInt() + screen.tracksTable->item(race, 2)->text().toInt(), 20);
+        const int together = screen.headToHeadTable->rowCount() - 1;
+        EXPECT_EQ(screen.headToHeadTable->item(together, 1)->text(), QStringLiteral("20"));
+        for (int row = 0; row < screen.ratingsTable->rowCount(); ++row)
+            EXPECT_EQ(screen.ratingsTable->item(row, 4)->text(), QStringLiteral("20"));
+        int streakRounds = 0;
+        for (int row = 0; row < screen.recordsTable->rowCount(); ++row)
+            if (screen.recordsTable->item(row, 0)->text() == QStringLiteral("Longest winning streak (Rounds)"))
+                streakRounds = std::max(streakRounds, screen.recordsTable->item(row, 2)->text().section(QLatin1Char(' '), 0, 0).toInt());
+        EXPECT_GE(streakRounds, 1);
+        EXPECT_LE(streakRounds, 20);
+
+        const QString pdf = f.dir.filePath(QStringLiteral("period.pdf"));
+        ASSERT_TRUE(screen.SaveCurrent(pdf));
+        const QString text = PdfText(pdf);
+        if (!text.isEmpty()) {
+            EXPECT_TRUE(text.contains(QStringLiteral("The last 20 Rounds: 20 Rounds, 2026-01-08"))) << text.toStdString();
+        }
+
+        // A range that ends before it starts is refused; the period stays.
+        screen.period->setCurrentIndex(4);
+        screen.fromDate->setDate(QDate(2026, 1, 5));
+        screen.toDate->setDate(QDate(2026, 1, 3));
+        EXPECT_TRUE(screen.periodShown->text().startsWith(QStringLiteral("The first day, 2026-01-05, is after the last, 2026-01-03")))
+            << screen.periodShown->text().toStdString();
+        EXPECT_EQ(screen.ShownPeriod().kind, rivalry::PeriodKind::Dates) << "the range as it was before";
+        screen.fromDate->setDate(QDate(2026, 1, 2));
+        EXPECT_EQ(screen.periodShown->text(), QStringLiteral("2026-01-02 to 2026-01-03: 80 Rounds, 2026-01-02 to 2026-01-03"));
+        EXPECT_EQ(screen.status->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("80 Rounds"));
+
+        // A period without a Round of the Player Set: one sentence, nothing to save.
+        screen.fromDate->setDate(QDate(2027, 1, 1));
+        screen.toDate->setDate(QDate(2027, 1, 31));
+        EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.empty));
+        EXPECT_TRUE(screen.empty->text().startsWith(QStringLiteral("No Round of this Player Set falls in the period")));
+        EXPECT_FALSE(screen.savePng->isEnabled());
+        screen.fromDate->setDate(QDate(2026, 1, 8));
+        EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.tabs));
+    }
+    // Kept for the run: the next screen opens on the same period.
+    RivalryScreen again(nullptr, rivalry::ReadSets(f.data));
+    EXPECT_EQ(again.period->currentIndex(), 4);
+    EXPECT_EQ(again.fromDate->date(), QDate(2026, 1, 8));
+    EXPECT_EQ(again.periodShown->text(), QStringLiteral("2026-01-08 to 2027-01-31: 20 Rounds, 2026-01-08"));
+    again.period->setCurrentIndex(0);
+    EXPECT_EQ(again.periodShown->text(), QStringLiteral("All 300 Rounds, 2026-01-01 to 2026-01-08"));
 }
 
 }  // namespace

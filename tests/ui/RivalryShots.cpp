@@ -1,17 +1,25 @@
 // Pictures of the Rivalry screen for the README: every tab at 1 and 300
-// Rounds and the screen with no history, grabbed offscreen into the folder
-// given (docs/screenshots); with RIVALRY_SAVED set to a folder, each tab is
-// also saved there as PNG and PDF. Not a test: run it by hand after changing a tab.
+// Rounds, the screen with no history and with a period chosen, grabbed
+// offscreen into the folder given (docs/screenshots), and the pages of a
+// season report as pdftoppm draws them (report-page-N.png); with
+// RIVALRY_SAVED set to a folder, each tab is also saved there as PNG and PDF.
+// Not a test: run it by hand after changing a tab or the report.
 //
-//     QT_QPA_PLATFORM=offscreen build/test/bin/rivalry_shots docs/screenshots
+//     QT_QPA_PLATFORM=offscreen:configfile=tests/ui/screen-1280x800.json build/test/bin/rivalry_shots docs/screenshots
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QProcess>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <cstdio>
 
 #include "RivalryHistories.h"
 #include "rivalry/ReadSets.h"
+#include "ui/Plural.h"
+#include "ui/RivalryPeriod.h"
+#include "ui/RivalryReport.h"
 #include "ui/RivalryScreen.h"
 
 namespace {
@@ -45,6 +53,7 @@ int Grab(const std::vector<tt::rivalry::SetRounds>& sets, const QString& folder,
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tt::ui::LoadEnglishCounts();
     if (argc != 2) {
         std::fprintf(stderr, "usage: rivalry_shots <folder>\n");
         return 2;
@@ -58,6 +67,32 @@ int main(int argc, char** argv) {
         tt::testing_support::RivalryFolder f;
         f.Write(tt::testing_support::RivalryRounds(rounds, false));
         Grab(tt::rivalry::ReadSets(f.data), folder, QStringLiteral("%1-round%2").arg(rounds).arg(rounds == 1 ? "" : "s"), true);
+    }
+    tt::testing_support::RivalryFolder f;
+    f.Write(tt::testing_support::RivalryRounds(300, false));
+    {
+        // The last 50 Rounds of 300, chosen as a user would.
+        tt::ui::RivalryScreen screen(nullptr, tt::rivalry::ReadSets(f.data));
+        screen.show();
+        screen.period->setCurrentIndex(3);
+        screen.lastRounds->setValue(50);
+        QApplication::processEvents();
+        screen.grab().save(QDir(folder).filePath(QStringLiteral("rivalry-period-last-50-rounds.png")));
+        std::printf("rivalry-period-last-50-rounds.png\n");
+    }
+    {
+        tt::ui::ReportDialog dialog(nullptr, tt::rivalry::ReadSets(f.data));
+        dialog.period->period->setCurrentIndex(0);  // the report of all 300
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(QDir(folder).filePath(QStringLiteral("report-dialog.png")));
+        std::printf("report-dialog.png\n");
+        const QString pdf = f.dir.filePath(QStringLiteral("report.pdf"));
+        if (!dialog.SaveTo(pdf)) return 1;
+        // The pages as a PDF reader draws them.
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, QDir(folder).filePath(QStringLiteral("report-page"))});
+        std::printf("report-page-N.png\n");
     }
     return 0;
 }

@@ -12,6 +12,7 @@ class UnresolvedModule : public QObject, public tt::ui::RivalryModule {
     Q_INTERFACES(tt::ui::RivalryModule)
 public:
     void Show(QWidget*, std::vector<tt::rivalry::SetRounds>) override { tt_test_not_offered_by_the_program(); }
+    void Report(QWidget*, std::vector<tt::rivalry::SetRounds>) override { tt_test_not_offered_by_the_program(); }
 };
 
 #include "UnresolvedModule.moc"

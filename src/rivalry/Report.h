@@ -1,0 +1,27 @@
+#pragma once
+// The headline figures on a season report's cover: how many Rounds and
+// Tourneys the period holds, who leads, the biggest win and the longest run
+// of Rounds won.
+
+#include "rivalry/Rivalry.h"
+
+namespace tt::rivalry {
+
+struct Headline {
+    int rounds = 0;
+    int wins1 = 0, wins2 = 0, draws = 0;  // Rounds
+    int tourneys = 0;                     // every Tourney counted, finished or not
+    int tourneys1 = 0, tourneys2 = 0;     // finished Tourneys won
+    // Who leads: more Tourneys won, or on level Tourneys more Rounds won;
+    // 0 Player1, 1 Player2, -1 nobody (level on both).
+    int leader = -1;
+    RoundMark biggestWin;                 // the biggest winning margin (the earlier of equals)
+    // The longest run of Rounds won by either player: 0, 1 or -1 (no Round
+    // won); Player1's when both have run as long.
+    int streakPlayer = -1;
+    Streak longestStreak;
+};
+
+Headline HeadlineOf(const SetRivalry& r);
+
+}  // namespace tt::rivalry
