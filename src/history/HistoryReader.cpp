@@ -40,7 +40,7 @@ public:
 
     std::vector<Event> Take() {
         std::vector<Event> events =
-            standing_ ? standing_->TakeAsEvents([](Event&& e) { return std::move(e); }) : std::vector<Event>{};
+            standing_ ? standing_->TakeAsEvents() : std::vector<Event>{};
         if (last_) events.push_back(std::move(*last_));
         return events;
     }

@@ -18,6 +18,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "history/HistoryFile.h"
@@ -127,22 +128,22 @@ public:
     // The events that leave what stands now, with the same changes to revert
     // and to redo, written as the fewest events: the items standing before the
     // kept changes, the kept changes, the changes to redo and their reverts.
-    // Takes the items away.
-    std::vector<Event> TakeAsEvents(Event (*eventOf)(Slot&&)) {
+    // Takes the items away (kept as events, they become the events in place).
+    std::vector<Event> TakeAsEvents()
+        requires std::is_same_v<Slot, Event>
+    {
         for (auto it = applied_.rbegin(); it != applied_.rend(); ++it) Revert(*it);
-        std::vector<Event> events;
-        events.reserve(items_.size() + applied_.size() + 2 * reverted_.size());
-        for (Slot& s : items_) events.push_back(eventOf(std::move(s)));
+        std::vector<Event> events = std::move(items_);
         const auto change = [&](Kept<Slot>& k) {
+            if (k.kind == EventKind::Round || k.kind == EventKind::Close) {
+                events.push_back(std::move(k.held.front()));
+                return;
+            }
             Event e;
             e.kind = k.kind;
             e.when = k.when;
             e.round = k.round;
-            if (k.kind == EventKind::Round || k.kind == EventKind::Close) {
-                e = eventOf(std::move(k.held.front()));
-            } else if (k.kind == EventKind::Correct) {
-                e.entry = eventOf(std::move(k.held.front())).entry;
-            }
+            if (k.kind == EventKind::Correct) e.entry = std::move(k.held.front().entry);
             events.push_back(std::move(e));
         };
         for (Kept<Slot>& k : applied_) change(k);
