@@ -185,7 +185,7 @@ TEST(ManualTest, HelpOpensTheManualWithItsLinksAndFindBox) {
     EXPECT_EQ(manual->windowTitle(), QStringLiteral("Using Tolvek Tourney"));
     const QString text = manual->text->toPlainText();
     for (const char* heading : {"Entering a score sheet", "The statistics pages", "History and correcting a Round",
-                                "Undoing the last Round", "Rivalry", "Export and import", "Where your data lives"})
+                                "Undo and redo", "Rivalry", "Export and import", "Where your data lives"})
         EXPECT_TRUE(text.contains(QLatin1String(heading))) << heading;
     EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/tolvek-tourney/Data")));
 
