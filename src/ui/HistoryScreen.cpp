@@ -89,6 +89,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     layout->addLayout(top);
     layout->addWidget(table, 1);
     layout->addWidget(status);
+    layout->addWidget(NoticeLine(this));
     layout->addLayout(buttons);
     FitToScreen(*this, {820, 480});
 

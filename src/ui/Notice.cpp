@@ -13,16 +13,18 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kFadeMs = 600;
 
-// Keeps the notice at the foot of its window, whatever size the window takes.
+// A notice over the foot of its window, kept there whatever size the window
+// takes; or, `inLayout`, a line of the window's layout.
 class Notice : public QLabel {
 public:
-    explicit Notice(QWidget* window) : QLabel(window) {
+    Notice(QWidget* window, bool inLayout) : QLabel(window), inLayout_(inLayout) {
         setObjectName(QStringLiteral("Notice"));
         setWordWrap(true);
         setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignCenter);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
         setAutoFillBackground(true);
         QPalette p = palette();
         p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
@@ -39,7 +41,15 @@ public:
         connect(fade_, &QPropertyAnimation::finished, this, &QWidget::hide);
         stay_.setSingleShot(true);
         connect(&stay_, &QTimer::timeout, fade_, [this] { fade_->start(); });
-        window->installEventFilter(this);
+        if (inLayout_) {
+            // Its room kept when it fades, so that nothing below it moves.
+            QSizePolicy keep = sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            setSizePolicy(keep);
+            setMinimumHeight(2 * fontMetrics().lineSpacing() + 2 * margin() + 2 * frameWidth());
+        } else {
+            window->installEventFilter(this);
+        }
     }
 
     void Say(const QString& text) {
@@ -47,7 +57,7 @@ public:
         effect_->setOpacity(1.0);
         setText(text);
         setAccessibleName(text);
-        Place();
+        if (!inLayout_) Place();
         show();
         raise();
         stay_.start(kNoticeMs);
@@ -67,6 +77,7 @@ private:
         setGeometry(kMargin, w->height() - height - kMargin, width, height);
     }
 
+    bool inLayout_ = false;
     QGraphicsOpacityEffect* effect_ = nullptr;
     QPropertyAnimation* fade_ = nullptr;
     QTimer stay_;
@@ -76,9 +87,11 @@ private:
 
 QLabel* ShowNotice(QWidget* window, const QString& text) {
     auto* notice = window->findChild<Notice*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly);
-    if (!notice) notice = new Notice(window);
+    if (!notice) notice = new Notice(window, false);
     notice->Say(text);
     return notice;
 }
+
+QLabel* NoticeLine(QWidget* window) { return new Notice(window, true); }
 
 }  // namespace tt::ui

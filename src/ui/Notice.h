@@ -13,7 +13,13 @@ namespace tt::ui {
 // How long a notice stays before it fades, in milliseconds.
 inline constexpr int kNoticeMs = 6000;
 
-// Shows `text` in `window`; gives the label (named "Notice") for tests.
+// Shows `text` in `window`; gives the label (named "Notice") for tests. A
+// window with a notice line of its own (NoticeLine) shows it there; any other
+// over its foot.
 QLabel* ShowNotice(QWidget* window, const QString& text);
+
+// A line in a window's layout for its notices, hidden while there is none,
+// so that a notice covers none of the window's controls.
+QLabel* NoticeLine(QWidget* window);
 
 }  // namespace tt::ui
