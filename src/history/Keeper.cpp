@@ -311,16 +311,23 @@ bool Keeper::Shortcut(Prepared& p, const Event& e) {
 // follow the history's stacks.
 void Keeper::Moved(Steps& steps, const Event& e, const std::optional<store::PlayerSetFile>& before,
                    const Replayed& now, std::optional<recording::RoundEntry> oldEntry) {
-    if (e.kind == EventKind::Revert) {
-        if (steps.toRevert.empty()) return;
-        steps.toRedo.push_back(std::move(steps.toRevert.back()));
-        steps.toRevert.pop_back();
-        return;
-    }
-    if (e.kind == EventKind::Redo) {
-        if (steps.toRedo.empty()) return;
-        steps.toRevert.push_back(std::move(steps.toRedo.back()));
-        steps.toRedo.pop_back();
+    // The steps are the tops of the history's stacks: a change this keeper
+    // did not see moves as a step that cannot be used, so that they stay in line.
+    if (e.kind == EventKind::Revert || e.kind == EventKind::Redo) {
+        const bool revert = e.kind == EventKind::Revert;
+        Step step;
+        if (revert && !steps.toRevert.empty()) {
+            step = std::move(steps.toRevert.back());
+            steps.toRevert.pop_back();
+        } else if (!revert && !steps.toRedo.empty()) {
+            step = std::move(steps.toRedo.back());
+            steps.toRedo.pop_back();
+        }
+        if (revert) {
+            steps.toRedo.push_back(std::move(step));
+        } else {
+            steps.toRevert.push_back(std::move(step));
+        }
         return;
     }
     Step step{e.kind == EventKind::Correct && oldEntry, e.kind, e.round, before, now.file, {}, {}, {}};

@@ -241,6 +241,36 @@ TEST_F(KeeperTest, AFileChangedInPlaceSinceTheLastChangeIsNotTakenForWhatWasWrit
 
 // Undo's Round comes from the histories: Listc, which a crash can leave
 // unwritten, is not asked.
+// A keeper knows the steps of the changes it made; a change made before it
+// (an earlier run of the program) is reverted and redone by a replay, and the
+// two stay in line.
+TEST_F(KeeperTest, ChangesOfAnEarlierRunAreUndoneAndRedoneInTheirPlace) {
+    for (auto [a, b] : {std::pair{90, 60}, {60, 90}, {90, 60}}) Record(a, b);
+    ASSERT_TRUE(Keeper(folder).CorrectRound(kKey, 1, R(10, 20), kWhen).ok());  // the earlier run
+    const auto typed = [&](recording::RoundEntry first, recording::RoundEntry second) {
+        return testing_support::TypedFileBytes(kKey, {{false, first}, {false, second}, {false, R(90, 60)}});
+    };
+    Keeper now(folder);
+    ASSERT_TRUE(now.CorrectRound(kKey, 2, R(30, 40), kWhen).ok());
+    const struct {
+        bool redo;
+        std::string title, file;
+    } steps[] = {
+        {false, "Correction of Round 2 of Bob&Ann(Easy)", typed(R(10, 20), R(60, 90))},
+        {false, "Correction of Round 1 of Bob&Ann(Easy)", typed(R(90, 60), R(60, 90))},
+        {true, "Correction of Round 1 of Bob&Ann(Easy)", typed(R(10, 20), R(60, 90))},
+        {true, "Correction of Round 2 of Bob&Ann(Easy)", typed(R(10, 20), R(30, 40))},
+        {false, "Correction of Round 2 of Bob&Ann(Easy)", typed(R(10, 20), R(60, 90))},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title + (step.redo ? " redone" : " undone"));
+        auto done = step.redo ? now.Redo(kKey, kWhen) : now.Revert(kKey, kWhen);
+        ASSERT_TRUE(done.ok()) << done.error().message;
+        EXPECT_EQ(done->title, step.title);
+        EXPECT_EQ(FileBytes(), step.file);
+    }
+}
+
 TEST_F(KeeperTest, UndoOffersTheLatestChangeOfAnyHistoryAndRedoTheLatestRevertUntilANewChange) {
     const auto offered = [&](bool redo) -> std::string {
         const UndoOffers offers = FindUndoOffers(folder);
