@@ -4,11 +4,13 @@
 // each player-set file must be byte for byte the file the remaining Rounds and
 // closes leave when typed again from scratch. The test keeps its own list of
 // what remains, and its own undo and redo stacks (what a Player Set held
-// before and after each change); it never asks the history.
+// before and after each change); it never asks the history. Now and then the
+// program starts again between two steps.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "history/Keeper.h"
@@ -51,13 +53,16 @@ struct Step {
 };
 
 TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch) {
-    int undos = 0, corrections = 0, deletions = 0, closes = 0, reverts = 0, redos = 0;
+    int undos = 0, corrections = 0, deletions = 0, closes = 0, reverts = 0, redos = 0, restarts = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         testing_support::TempFolder tmpSession;
         store::DataFolder f(tmpSession.path());
         ASSERT_TRUE(f.EnsureFolders().ok() && store::EnsureSetList(f).ok());
-        Keeper keeper(f);
+        // The program's keeper; now and then the program is started again
+        // and a new one knows nothing of what the last did.
+        std::optional<Keeper> running;
+        running.emplace(f);
         std::mt19937 rng(seed);
         std::vector<Model> models = {{"Bob", "Ann", "", {}, {}}, {"Zoë", "Dee", "", {}, {}}};
         for (auto& m : models) m.key = PlayerSetKey(m.p1, m.p2, "Medium");
@@ -73,7 +78,13 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
             char when[32];
             std::snprintf(when, sizeof when, "2026-07-01 10:%02d:%02d", step / 60, step % 60);
             const auto rounds = m.RoundsAt();
-            const auto pick = rng() % 24;
+            const auto pick = rng() % 26;
+            if (pick >= 24) {
+                running.emplace(f);
+                ++restarts;
+                continue;
+            }
+            Keeper& keeper = *running;
             if (pick >= 20) {
                 // File > Undo or File > Redo, as the menu offers them.
                 const bool redo = pick >= 22;
@@ -146,6 +157,7 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
     EXPECT_GT(closes, 2);
     EXPECT_GT(reverts, 10);
     EXPECT_GT(redos, 5);
+    EXPECT_GT(restarts, 5);
 }
 
 }  // namespace
