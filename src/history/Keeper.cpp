@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <ctime>
 #include <utility>
 
@@ -489,32 +490,51 @@ std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_vi
     return {};
 }
 
-UndoOffers FindUndoOffers(const store::DataFolder& folder) {
+UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache) {
     struct Seen {
         std::string when;
         std::int64_t written = 0;
         bool operator>(const Seen& o) const { return when > o.when || (when == o.when && written > o.written); }
     };
+    UndoOfferCache scratch;
+    UndoOfferCache& known = cache ? *cache : scratch;
+    std::map<std::string, UndoOfferCache::Entry> seen;
     UndoOffers offers;
     Seen undo, redo, change;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(HistoryFolder(folder), ec)) {
         const std::string key = entry.path().filename().string();
         if (!IsHistoryName(folder, key)) continue;
-        auto st = ReadHistoryState(folder, key);
-        if (!st || st->agreement == Agreement::Disagree) continue;
-        const std::int64_t written = store::StampOf(entry.path()).mtime;
-        const UndoState& u = st->replayed.undo;
+        const store::FileStamp history = store::StampOf(entry.path());
+        const store::FileStamp file = store::StampOf(folder.PlayerSetPath(key));
+        // A Player Set whose files are as they were last time is not read again.
+        auto it = known.entries.find(key);
+        if (it == known.entries.end() || it->second.history != history || it->second.file != file) {
+            UndoOfferCache::Entry e{history, file, false, {}, {}, {}};
+            auto st = ReadHistoryState(folder, key);
+            if (st && st->agreement != Agreement::Disagree) {
+                e.readable = true;
+                e.undo = st->replayed.undo;
+                if (e.undo.toRevert) e.undoTitle = ChangeTitle(*e.undo.toRevert, st->replayed, key, false);
+                if (e.undo.toRedo) e.redoTitle = ChangeTitle(*e.undo.toRedo, st->replayed, key, true);
+            }
+            it = known.entries.insert_or_assign(key, std::move(e)).first;
+        }
+        const UndoOfferCache::Entry& e = seen.emplace(key, it->second).first->second;
+        if (!e.readable) continue;
+        const std::int64_t written = history.mtime;
+        const UndoState& u = e.undo;
         if (u.toRevert && (!offers.undo || Seen{u.toRevert->when, written} > undo)) {
-            offers.undo = UndoOffer{key, *u.toRevert, ChangeTitle(*u.toRevert, st->replayed, key, false)};
+            offers.undo = UndoOffer{key, *u.toRevert, e.undoTitle};
             undo = {u.toRevert->when, written};
         }
         if (u.toRedo && (!offers.redo || Seen{u.toRedo->revertedWhen, written} > redo)) {
-            offers.redo = UndoOffer{key, *u.toRedo, ChangeTitle(*u.toRedo, st->replayed, key, true)};
+            offers.redo = UndoOffer{key, *u.toRedo, e.redoTitle};
             redo = {u.toRedo->revertedWhen, written};
         }
         if (Seen{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
     }
+    known.entries = std::move(seen);  // Player Sets no longer there are forgotten
     // A change made after the latest revert ends what can be redone.
     if (offers.redo && change > redo) offers.redo.reset();
     return offers;

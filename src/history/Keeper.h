@@ -26,11 +26,13 @@
 // its next change, starting from a snapshot of that file (its baseline);
 // corrections reach back to that point and no further.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "history/Replay.h"
+#include "store/DurableFile.h"
 
 namespace tt::history {
 
@@ -90,7 +92,18 @@ struct UndoOffer {
 struct UndoOffers {
     std::optional<UndoOffer> undo, redo;
 };
-UndoOffers FindUndoOffers(const store::DataFolder& folder);
+// What FindUndoOffers read of each Player Set, so that asking again reads only
+// the histories and files that changed since (their stamps).
+struct UndoOfferCache {
+    struct Entry {
+        store::FileStamp history, file;
+        bool readable = false;
+        UndoState undo;
+        std::string undoTitle, redoTitle;
+    };
+    std::map<std::string, Entry> entries;
+};
+UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache = nullptr);
 
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the

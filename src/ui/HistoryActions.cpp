@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -259,8 +260,9 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
     // nothing: looked at again whenever the window comes to the front, the
     // menu opens, or anything was written.
     const auto& data = keeper.Folder();
-    const auto refresh = [undo, redo, &data] {
-        const history::UndoOffers offers = history::FindUndoOffers(data);
+    auto cache = std::make_shared<history::UndoOfferCache>();
+    const auto refresh = [undo, redo, &data, cache] {
+        const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
         undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
         redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
         undo->setEnabled(offers.undo.has_value());

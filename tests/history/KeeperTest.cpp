@@ -272,9 +272,17 @@ TEST_F(KeeperTest, ChangesOfAnEarlierRunAreUndoneAndRedoneInTheirPlace) {
 }
 
 TEST_F(KeeperTest, UndoOffersTheLatestChangeOfAnyHistoryAndRedoTheLatestRevertUntilANewChange) {
+    // Asked afresh, and through a cache that reads again only what changed: the same answer.
+    UndoOfferCache cache;
     const auto offered = [&](bool redo) -> std::string {
         const UndoOffers offers = FindUndoOffers(folder);
+        const UndoOffers cached = FindUndoOffers(folder, &cache);
         const auto& o = redo ? offers.redo : offers.undo;
+        const auto& c = redo ? cached.redo : cached.undo;
+        EXPECT_EQ(o.has_value(), c.has_value());
+        if (o && c) {
+            EXPECT_EQ(o->title + o->key, c->title + c->key);
+        }
         return o ? o->title : "none";
     };
     EXPECT_EQ(offered(false), "none");
