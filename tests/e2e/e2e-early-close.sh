@@ -80,9 +80,15 @@ quit_program
 
 # The second folder: the same Rounds imported, then the close.
 start_program second
+# Ctrl+I, File > Import..., once more if the window was not yet taking keys.
 focus "$main"
 xdotool key ctrl+i
-focus "$(await '^Import CSV File$')"
+chooser=$(await '^Import CSV File$' 5 2>/dev/null) || {
+  focus "$main"
+  xdotool key ctrl+i
+  chooser=$(await '^Import CSV File$')
+}
+focus "$chooser"
 xdotool type --delay 10 "$work/six-rounds.csv"
 xdotool key Return
 sleep 1

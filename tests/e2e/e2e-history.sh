@@ -67,7 +67,7 @@ focus "$rivalry"
 xdotool key Escape
 main=$(await '^ Tolvek Tourney$')
 say "Rivalry... opened its screen and Escape closed it"
-file_item "$main" 7   # Export...
+file_item "$main" 8   # Export...
 focus "$(await '^Export Results$')"
 xdotool key Return   # All Player Sets
 focus "$(await '^Export to CSV File$')"
@@ -82,7 +82,7 @@ quit_program
 
 # The second folder: import.
 start_program second
-file_item "$main" 7   # Import... (nothing to undo or redo yet)
+file_item "$main" 8   # Import... (nothing to undo or redo yet)
 focus "$(await '^Import CSV File$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return

@@ -77,7 +77,7 @@ quit_program() {
 
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
 # Opens the File menu item `n` places down (separators and disabled items are
-# skipped): UpDate, Statistics, Music, Undo, Redo, History..., Rivalry...,
+# skipped): UpDate, Statistics, Music, Undo, Redo, History..., Rivalry..., Report...,
 # Export..., Import...
 file_item() {
   local win=$1 n=$2
