@@ -1,10 +1,12 @@
 #include "ui/Notice.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTimer>
+#include <algorithm>
 
 namespace tt::ui {
 
@@ -70,11 +72,37 @@ protected:
     }
 
 private:
+    // As wide as its longest line needs, centred at the foot of the window,
+    // and above the controls there (a window's buttons sit at its foot), so
+    // that it hides none of them; over a list or a picture, which stay
+    // readable around it.
     void Place() {
         const QWidget* w = parentWidget();
-        const int width = std::max(100, w->width() - 2 * kMargin);
+        const int room = std::max(100, w->width() - 2 * kMargin);
+        int longest = 0;
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            longest = std::max(longest, fontMetrics().horizontalAdvance(line));
+        const int pad = 2 * (margin() + frameWidth() + fontMetrics().averageCharWidth() * 2);
+        const int width = std::min(room, longest + pad);
         const int height = heightForWidth(width);
-        setGeometry(kMargin, w->height() - height - kMargin, width, height);
+        const int left = (w->width() - width) / 2;
+        int bottom = w->height() - kMargin;
+        for (bool moved = true; moved && bottom - height > 0;) {
+            moved = false;
+            const QRect band(left, bottom - height, width, height);
+            for (const QWidget* c : w->findChildren<QWidget*>()) {
+                if (c == this || !c->isVisible() || !(c->focusPolicy() & Qt::TabFocus) ||
+                    qobject_cast<const QAbstractScrollArea*>(c) || c->window() != w)
+                    continue;
+                const QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
+                if (at.intersects(band)) {
+                    bottom = at.top() - kMargin;
+                    moved = true;
+                    break;
+                }
+            }
+        }
+        setGeometry(left, std::max(0, bottom - height), width, height);
     }
 
     bool inLayout_ = false;

@@ -1,26 +1,36 @@
-// Pictures of the History window for the README, on a 1280x800 screen: the
-// filter in use, and the correction screen its "Correct..." opens. The
-// windows are grabbed offscreen and laid on the screen where they stand, each
-// in a plain frame with its title, into the folder given (docs/screenshots).
-// Not a test: run it by hand after changing either screen.
+// Pictures of the Round history for the README, on a 1280x800 screen: the
+// History window's filter in use, its notice after a deletion, the correction
+// screen its "Correct..." opens; on the main window, the File menu's Undo and
+// Redo naming their changes, and the notice after an undo. The windows are
+// grabbed offscreen and laid on the screen where they stand, each in a plain
+// frame with its title (an open menu as it is, over its window), into the
+// folder given (docs/screenshots). Not a test: run it by hand after changing
+// any of these screens.
 //
 //     QT_QPA_PLATFORM=offscreen:configfile=tests/ui/screen-1280x800.json build/test/bin/history_shots docs/screenshots
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 #include <cstdio>
 #include <initializer_list>
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
+#include "recording/Recording.h"
+#include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
+#include "support/Rounds.h"
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
+#include "ui/Notice.h"
 #include "ui/Plural.h"
 #include "ui/UiHarness.h"
 
@@ -29,8 +39,9 @@ namespace {
 constexpr int kTitleHeight = 24;
 constexpr int kBorder = 2;
 
-// The screen with `windows` on it, the later ones over the earlier.
-QImage Screen(std::initializer_list<QWidget*> windows) {
+// The screen with `windows` on it, the later ones over the earlier, and the
+// `popups` (open menus, which have no title bar) over them all.
+QImage Screen(std::initializer_list<QWidget*> windows, std::initializer_list<QWidget*> popups = {}) {
     QTest::qWait(400);  // the filter's clear button fades in
     const QRect room = QGuiApplication::primaryScreen()->geometry();
     QImage picture(room.size(), QImage::Format_RGB32);
@@ -48,6 +59,7 @@ QImage Screen(std::initializer_list<QWidget*> windows) {
                          window->windowTitle().trimmed());
         painter.drawPixmap(at.topLeft(), window->grab());
     }
+    for (QWidget* popup : popups) painter.drawPixmap(popup->geometry().topLeft() - room.topLeft(), popup->grab());
     return picture;
 }
 
@@ -55,6 +67,56 @@ bool Save(const QImage& picture, const QString& folder, const QString& name) {
     const bool saved = picture.save(QDir(folder).filePath(name));
     std::printf("%s%s\n", qPrintable(name), saved ? "" : " (not written)");
     return saved;
+}
+
+// Makes a window the active one, as a click on it would.
+void Activate(QWidget* window) {
+    (void)QTest::qWaitForWindowExposed(window);
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+}
+
+// Bob and Ann's first Tourney decided by six Rounds Bob won, closed early,
+// and the close undone on the main window with Ctrl+Z: the notice it leaves;
+// once that has faded, the File menu, whose Undo takes back the sixth Round
+// and whose Redo makes the close again.
+int UndoPictures(const QString& folder) {
+    using namespace tt;
+    ui::testing::Harness h;
+    if (!h.Data().EnsureFolders().ok() || !store::EnsureSetList(h.Data()).ok()) return 0;
+    const std::string key = "Bob&Ann(Easy)";
+    {
+        history::Keeper keeper(h.Data());
+        const int totals[][2] = {{92, 61}, {78, 70}, {101, 44}, {66, 59}, {85, 80}, {97, 52}};
+        int minute = 10;
+        for (const auto& t : totals) {
+            const auto round = testing_support::MakeRound("Bob", "Ann", "Easy", t[0], t[1]);
+            if (!keeper.RecordRound(round, "2026-11-01 20:" + std::to_string(minute++) + ":00")) return 0;
+        }
+        auto file = store::LoadPlayerSet(h.Data(), key);
+        if (!file || !*file) return 0;
+        if (!keeper.CloseTourneyEarly(recording::CurrentFiguresOf(**file, key), "2026-11-01 20:20:00").ok()) return 0;
+    }
+    ui::Form3* main = h.Start();
+    if (!main) return 0;
+    Activate(main);
+    int written = 0;
+
+    QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);
+    auto* notice = main->findChild<QLabel*>(QStringLiteral("Notice"));
+    if (!notice || !notice->isVisible()) return written;
+    written += Save(Screen({main}), folder, QStringLiteral("undo-notice.png"));
+
+    if (!QTest::qWaitFor([notice] { return !notice->isVisible(); }, ui::kNoticeMs + 3000)) return written;
+    QTest::keyClick(main, Qt::Key_F, Qt::AltModifier);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 1000))
+        return written;
+    // Undo highlighted, as the keyboard leaves it after one Down from Music.
+    menu->setActiveAction(main->findChild<QAction*>(QStringLiteral("mnuFileUndo")));
+    written += Save(Screen({main}, {menu}), folder, QStringLiteral("undo-menu-texts.png"));
+    menu->close();
+    return written;
 }
 
 }  // namespace
@@ -68,6 +130,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     using namespace tt;
     (void)ui::LoadEnglishCounts();
+    int written = UndoPictures(folder);
 
     ui::testing::Harness h;
     if (!h.Data().EnsureFolders().ok() || !store::EnsureSetList(h.Data()).ok()) return 1;
@@ -78,17 +141,27 @@ int main(int argc, char** argv) {
         return 1;
     ui::Form3* main = h.Start();
     if (!main) return 1;
-    int written = 0;
 
     {
         ui::HistoryScreen screen(main, h.manager->Keeper(), [] {});
         screen.show();
-        (void)QTest::qWaitForWindowExposed(&screen);
-        screen.activateWindow();
-        (void)QTest::qWaitForWindowActive(&screen);
+        Activate(&screen);
         screen.filter->setFocus();
         QTest::keyClicks(screen.filter, QStringLiteral("Tourney 3"));
         written += Save(Screen({main, &screen}), folder, QStringLiteral("history-filter.png"));
+    }
+
+    {
+        // Up three Rounds from the last, Delete: gone at once, and told.
+        ui::HistoryScreen screen(main, h.manager->Keeper(), [] {});
+        screen.show();
+        Activate(&screen);
+        screen.table->setFocus();
+        for (int i = 0; i < 3; ++i) QTest::keyClick(screen.table, Qt::Key_Up);
+        QTest::keyClick(screen.table, Qt::Key_Delete);
+        auto* notice = screen.findChild<QLabel*>(QStringLiteral("Notice"));
+        if (notice && notice->isVisible())
+            written += Save(Screen({main, &screen}), folder, QStringLiteral("history-deleted-notice.png"));
     }
 
     auto state = history::ReadHistoryState(h.Data(), "Bob&Ann(Easy)");
@@ -97,9 +170,7 @@ int main(int argc, char** argv) {
     ui::testing::FlushDeletes();
     auto* entry = qobject_cast<ui::Form2*>(h.manager->Entry());
     if (!entry) return 1;
-    (void)QTest::qWaitForWindowExposed(entry);
-    entry->activateWindow();
-    (void)QTest::qWaitForWindowActive(entry);
+    Activate(entry);
     written += Save(Screen({entry}), folder, QStringLiteral("history-correction-screen.png"));
-    return written == 2 ? 0 : 1;
+    return written == 5 ? 0 : 1;
 }
