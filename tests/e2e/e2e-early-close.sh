@@ -56,9 +56,7 @@ for folder in first second; do program_folder "$folder"; done
 # The first folder: six Rounds typed, the close, undo, redo.
 start_program first
 for i in 0 1 2 3 4 5; do
-  focus "$main"
-  xdotool key F1
-  type_round "$(await 'UpDate Player Files$')" '9 9 9 9' "${ann[$i]} ${ann[$i]} ${ann[$i]} ${ann[$i]}"
+  type_round "$(press_for F1 'UpDate Player Files$')" '9 9 9 9' "${ann[$i]} ${ann[$i]} ${ann[$i]} ${ann[$i]}"
   xdotool key Return   # Continue
   main=$(await '^ Tolvek Tourney$')
 done
@@ -80,14 +78,8 @@ quit_program
 
 # The second folder: the same Rounds imported, then the close.
 start_program second
-# Ctrl+I, File > Import..., once more if the window was not yet taking keys.
-focus "$main"
-xdotool key ctrl+i
-chooser=$(await '^Import CSV File$' 5 2>/dev/null) || {
-  focus "$main"
-  xdotool key ctrl+i
-  chooser=$(await '^Import CSV File$')
-}
+# Ctrl+I, File > Import...
+chooser=$(press_for ctrl+i '^Import CSV File$')
 focus "$chooser"
 xdotool type --delay 10 "$work/six-rounds.csv"
 xdotool key Return

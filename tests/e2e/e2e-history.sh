@@ -17,9 +17,7 @@ for folder in first second; do program_folder "$folder"; done
 
 # The first folder: type, undo, type, correct, export.
 start_program first
-focus "$main"
-xdotool key F1
-type_round "$(await 'UpDate Player Files$')" '1 1 1 1' '9 9 9 9'   # Ann by far: the wrong Round
+type_round "$(press_for F1 'UpDate Player Files$')" '1 1 1 1' '9 9 9 9'   # Ann by far: the wrong Round
 shot wrong
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
@@ -33,14 +31,10 @@ shot redone
 xdotool key ctrl+z
 sleep 1
 say "Ctrl+Z undid the wrong Round, Ctrl+Shift+Z redid it, Ctrl+Z undid it again"
-focus "$main"
-xdotool key F1
-type_round "$(await 'UpDate Player Files$')" '9 6 3 1' '6 9 1 0'
+type_round "$(press_for F1 'UpDate Player Files$')" '9 6 3 1' '6 9 1 0'
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
-focus "$main"
-xdotool key F1
-type_round "$(await 'UpDate Player Files$')" '9 9 9 9' '6 6 6 6'
+type_round "$(press_for F1 'UpDate Player Files$')" '9 9 9 9' '6 6 6 6'
 xdotool key Return
 main=$(await '^ Tolvek Tourney$')
 file_item "$main" 5   # History... (nothing to redo)

@@ -76,6 +76,20 @@ quit_program() {
 }
 
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
+# Presses `key` on the main window and waits for the window `pattern` names;
+# once more if it did not come (a key sent before the window took keys is
+# lost). Prints the window's id.
+press_for() {
+  local key=$1 pattern=$2 id
+  focus "$main"
+  xdotool key "$key"
+  id=$(await "$pattern" 8 2>/dev/null) || {
+    focus "$main"
+    xdotool key "$key"
+    id=$(await "$pattern")
+  } || return 1
+  echo "$id"
+}
 # Opens the File menu item `n` places down (separators and disabled items are
 # skipped): UpDate, Statistics, Music, Undo, Redo, History..., Rivalry..., Report...,
 # Export..., Import...
