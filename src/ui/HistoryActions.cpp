@@ -274,8 +274,7 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
         refresh();
     };
     QObject::connect(file, &QMenu::aboutToShow, undo, refresh);
-    auto* watcher = new ActivationWatcher(window, refresh);
-    (void)watcher;
+    new ActivationWatcher(window, refresh);  // the window owns it
     QObject::connect(undo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
         UndoOrRedo(window, keeper, changed, blocked, false);
     });

@@ -10,6 +10,7 @@
 
 #include "history/Keeper.h"
 #include "store/DurableFile.h"
+#include "support/ChangeCases.h"
 #include "support/FaultHook.h"
 #include "support/FolderFiles.h"
 #include "support/NextStart.h"
@@ -74,39 +75,14 @@ TEST_F(FailedWrite, WhatIsToldOfEveryChangeWhateverWriteFailsIsWhatTheNextStartS
     const fs::path base = tmp.path() / "base";
     fs::copy(folder.Data(), base, fs::copy_options::recursive);
 
-    struct Case {
-        const char* name;
-        std::function<bool(Keeper&)> change;  // true: told done
-        std::function<void()> prepare = [] {};
-    };
     const auto figures = [&] { return recording::CurrentFiguresOf(**store::LoadPlayerSet(folder, kKey), kKey); };
-    const std::vector<Case> cases = {
-        {"record", [&](Keeper& k) { return k.RecordRound(R(60, 90), kWhen).ok(); }},
-        {"a new Player Set's first Round",
-         [&](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok(); }},
-        {"early close", [&](Keeper& k) { return k.CloseTourneyEarly(figures(), kWhen).ok(); }},
-        {"undo", [&](Keeper& k) { return k.UndoLastRound(kKey, kWhen).ok(); }},
-        {"correction", [&](Keeper& k) { return k.CorrectRound(kKey, 2, R(50, 40), kWhen).ok(); }},
-        {"deletion", [&](Keeper& k) { return k.DeleteRound(kKey, 1, kWhen).ok(); }},
-        {"rebuild", [&](Keeper& k) { return k.RebuildFromHistory(kKey).ok(); },
-         [&] { fs::remove(folder.PlayerSetPath(kKey)); }},
-        // The first revert of a history also rewrites it as version 2.
-        {"revert of a correction", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
-         [&] { ASSERT_TRUE(Keeper(folder).CorrectRound(kKey, 2, R(50, 40), kWhen).ok()); }},
-        {"revert of an early close", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
-         [&] { ASSERT_TRUE(Keeper(folder).CloseTourneyEarly(figures(), kWhen).ok()); }},
-        {"redo of a deletion", [&](Keeper& k) { return k.Redo(kKey, kWhen).ok(); },
-         [&] {
-             Keeper k(folder);
-             ASSERT_TRUE(k.DeleteRound(kKey, 3, kWhen).ok());
-             ASSERT_TRUE(k.Revert(kKey, kWhen).ok());
-         }},
-        {"writing a new history",
-         [&](Keeper&) {
-             History h{kImported, std::nullopt, "", {{EventKind::Round, kWhen, eve, 0, {}}}};
-             return WriteNewHistory(folder, h).ok();
-         }},
-    };
+    auto cases = testing_support::EveryKindOfChange(folder, kWhen);
+    cases.push_back({"revert of an early close", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
+                     [&] { ASSERT_TRUE(Keeper(folder).CloseTourneyEarly(figures(), kWhen).ok()); }});
+    cases.push_back({"writing a new history", [&](Keeper&) {
+                         History h{kImported, std::nullopt, "", {{EventKind::Round, kWhen, eve, 0, {}}}};
+                         return WriteNewHistory(folder, h).ok();
+                     }});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restore(base);

@@ -11,6 +11,7 @@
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
+#include "support/ChangeCases.h"
 #include "support/FolderFiles.h"
 #include "support/NextStart.h"
 #include "support/PowerCut.h"
@@ -27,7 +28,6 @@ using testing_support::PowerCutDisk;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
-const std::string kKey = "Bob&Ann(Easy)";
 const std::string kWhen = "2026-06-02 12:00:00";
 const std::string kLastTyped = "Setup/Listc";
 
@@ -72,40 +72,13 @@ TEST_F(PowerCut, EveryChangeCutAtAnyStepIsWhollyThereOrNotAtAllAtTheNextStart) {
     const std::string csv = ExportOfOthers();
     ASSERT_FALSE(csv.empty());
 
-    struct Case {
-        const char* name;
-        std::function<bool(Keeper&)> change;  // on the keeper's folder; true: told done
-        std::function<void()> prepare = [] {};
-    };
-    const auto figures = [](const store::DataFolder& f) {
-        return recording::CurrentFiguresOf(**store::LoadPlayerSet(f, kKey), kKey);
-    };
-    const std::vector<Case> cases = {
-        {"record", [&](Keeper& k) { return k.RecordRound(R(60, 90), kWhen).ok(); }},
-        {"a new Player Set's first Round",
-         [&](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok(); }},
-        {"the folder's first history",
-         [&](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok(); },
-         [&] { fs::remove_all(HistoryFolder(folder)); }},
-        {"early close", [&](Keeper& k) { return k.CloseTourneyEarly(figures(k.Folder()), kWhen).ok(); }},
-        {"undo", [&](Keeper& k) { return k.UndoLastRound(kKey, kWhen).ok(); }},
-        {"correction", [&](Keeper& k) { return k.CorrectRound(kKey, 2, R(50, 40), kWhen).ok(); }},
-        {"deletion", [&](Keeper& k) { return k.DeleteRound(kKey, 1, kWhen).ok(); }},
-        {"rebuild", [&](Keeper& k) { return k.RebuildFromHistory(kKey).ok(); },
-         [&] { fs::remove(folder.PlayerSetPath(kKey)); }},
-        // The first revert also rewrites the history with the newer header.
-        {"revert of a correction", [&](Keeper& k) { return k.Revert(kKey, kWhen).ok(); },
-         [&] { ASSERT_TRUE(Keeper(folder).CorrectRound(kKey, 2, R(50, 40), kWhen).ok()); }},
-        {"redo of a deletion", [&](Keeper& k) { return k.Redo(kKey, kWhen).ok(); },
-         [&] {
-             Keeper k(folder);
-             ASSERT_TRUE(k.DeleteRound(kKey, 3, kWhen).ok());
-             ASSERT_TRUE(k.Revert(kKey, kWhen).ok());
-         }},
-        {"import", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); }},
-        {"import into a folder without histories", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); },
-         [&] { fs::remove_all(HistoryFolder(folder)); }},
-    };
+    auto cases = testing_support::EveryKindOfChange(folder, kWhen);
+    cases.push_back({"the folder's first history",
+                     [&](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok(); },
+                     [&] { fs::remove_all(HistoryFolder(folder)); }});
+    cases.push_back({"import", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); }});
+    cases.push_back({"import into a folder without histories", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); },
+                     [&] { fs::remove_all(HistoryFolder(folder)); }});
     std::size_t allCuts = 0;
     int torn = 0;  // cuts that tore an append
     for (const auto& c : cases) {

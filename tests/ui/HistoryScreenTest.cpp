@@ -96,6 +96,16 @@ protected:
         return qobject_cast<Form2*>(h.manager->Entry());
     }
 
+    // Every question the screen asks is kept in `asked` and answered with its
+    // verb; a message is a failure.
+    static void AnswerYes(HistoryScreen& screen, QStringList& asked) {
+        screen.confirm = [&asked](const QString& q, const QString&) {
+            asked << q;
+            return true;
+        };
+        screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+    }
+
     void Record(const store::DataFolder& data, std::initializer_list<std::pair<int, int>> rounds) {
         ASSERT_TRUE(data.EnsureFolders().ok());
         ASSERT_TRUE(store::EnsureSetList(data).ok());
@@ -164,11 +174,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     history::Keeper keeper(data);
     HistoryScreen screen(nullptr, keeper, [&] { ++changes; });
     QStringList asked;
-    screen.confirm = [&](const QString& q, const QString&) {
-        asked << q;
-        return true;
-    };
-    screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+    AnswerYes(screen, asked);
     screen.show();
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
@@ -322,11 +328,7 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
 
     HistoryScreen screen(nullptr, keeper, [] {});
     QStringList asked;
-    screen.confirm = [&](const QString& q, const QString&) {
-        asked << q;
-        return true;
-    };
-    screen.tell = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+    AnswerYes(screen, asked);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));

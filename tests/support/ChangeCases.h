@@ -1,0 +1,55 @@
+#pragma once
+// Every kind of change a keeper makes to Bob&Ann(Easy), for the tests that
+// make each one while something goes wrong (a write fails, the power is cut):
+// its name, the change itself (true: it was told done) and what the folder
+// needs first. The Player Set holds seven Rounds, which decide its Tourney, so
+// that the early close can be made.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "history/Keeper.h"
+#include "support/Rounds.h"
+
+namespace tt::testing_support {
+
+struct ChangeCase {
+    const char* name;
+    std::function<bool(history::Keeper&)> change;  // on the keeper's folder
+    std::function<void()> prepare = [] {};        // on `folder`, before the change
+};
+
+inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder, const std::string& when) {
+    using history::Keeper;
+    static const std::string key = "Bob&Ann(Easy)";
+    const auto R = [](int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); };
+    const auto figures = [](const store::DataFolder& f) {
+        return recording::CurrentFiguresOf(**store::LoadPlayerSet(f, key), key);
+    };
+    return {
+        {"record", [=](Keeper& k) { return k.RecordRound(R(60, 90), when).ok(); }},
+        {"a new Player Set's first Round",
+         [=](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), when).ok(); }},
+        {"early close", [=](Keeper& k) { return k.CloseTourneyEarly(figures(k.Folder()), when).ok(); }},
+        {"undo", [=](Keeper& k) { return k.UndoLastRound(key, when).ok(); }},
+        {"correction", [=](Keeper& k) { return k.CorrectRound(key, 2, R(50, 40), when).ok(); }},
+        {"deletion", [=](Keeper& k) { return k.DeleteRound(key, 1, when).ok(); }},
+        {"rebuild", [=](Keeper& k) { return k.RebuildFromHistory(key).ok(); },
+         [&folder] { std::filesystem::remove(folder.PlayerSetPath(key)); }},
+        // The first revert of a history also rewrites it as version 2.
+        {"revert of a correction", [=](Keeper& k) { return k.Revert(key, when).ok(); },
+         [&folder, R, when] { ASSERT_TRUE(Keeper(folder).CorrectRound(key, 2, R(50, 40), when).ok()); }},
+        {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
+         [&folder, when] {
+             Keeper k(folder);
+             ASSERT_TRUE(k.DeleteRound(key, 3, when).ok());
+             ASSERT_TRUE(k.Revert(key, when).ok());
+         }},
+    };
+}
+
+}  // namespace tt::testing_support
