@@ -94,10 +94,12 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         return store::ReplaceFile(HistoryPath(folder, p.state.history.key), HistoryTemp(folder), EncodeHistory(h));
     }
     if (p.olderBytes) {
+        // The older header line replaced by the newer; every line after it kept as it is.
         const std::string& key = p.state.history.key;
-        const std::string header = HeaderLine(key, p.state.history.version);
+        const std::string_view older = *p.olderBytes;
         return store::ReplaceFile(HistoryPath(folder, key), HistoryTemp(folder),
-                                  HeaderLine(key, kFormatVersion) + p.olderBytes->substr(header.size()) + EventLine(e));
+                                  HeaderLine(key, kFormatVersion) + std::string(older.substr(older.find('\n') + 1)) +
+                                      EventLine(e));
     }
     return store::AppendToFile(HistoryPath(folder, p.state.history.key), EventLine(e));
 }
@@ -349,7 +351,10 @@ void Keeper::TakeBack(const Prepared& p) {
 }
 
 // Appends the event and writes the file as the history now replays.
+// Only for a Player Set with a history: a correction, deletion, revert or redo
+// has nothing to act on in one without.
 Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
+    if (p.fresh) return Error{"there is no history of " + p.state.history.key};
     const std::optional<store::PlayerSetFile> before = p.state.replayed.file;
     std::optional<recording::RoundEntry> oldEntry;
     if (e.kind == EventKind::Correct && e.round >= 1 && static_cast<std::size_t>(e.round) <= p.state.replayed.rounds.size())
@@ -379,11 +384,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         }
         p.state.replayed = std::move(*replayed);
     }
-    // The history as it was is what Append adds the event to.
-    h.events.pop_back();
-    auto appended = Append(folder_, p, e);
-    h.events.push_back(e);
-    if (!appended) return appended.error();
+    if (auto appended = Append(folder_, p, e); !appended) return appended.error();
     if (Status s = WriteReplayed(folder_, h.key, p.state.replayed.file); !s) {
         TakeBack(p);
         return s;
