@@ -7,16 +7,22 @@ step=0
 shot() { step=$((step + 1)); import -window root "$work/$(printf %02d "$step")-$1.png" 2>/dev/null || true; }
 
 # Waits until a window whose name matches the pattern is shown; prints its id.
+# Asked again and again rather than once with --sync: a search that meets a
+# window closing at that moment gives up with an X error and finds nothing.
 await() {
-  local id
-  id=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-  if [ -z "$id" ]; then
-    # On stderr: the caller keeps stdout, the window's id.
-    say "no window named '$1' appeared" >&2
-    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | while read -r name; do say "shown: $name" >&2; done || true
-    shot missing
-    return 1
-  fi
+  local id="" end=$((SECONDS + ${2:-20}))
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && break
+    if [ "$SECONDS" -ge "$end" ]; then
+      # On stderr: the caller keeps stdout, the window's id.
+      say "no window named '$1' appeared" >&2
+      xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | while read -r name; do say "shown: $name" >&2; done || true
+      shot missing
+      return 1
+    fi
+    sleep 0.2
+  done
   echo "$id"
 }
 
@@ -77,18 +83,11 @@ quit_program() {
 
 focus() { xdotool windowfocus "$1" 2>/dev/null || true; sleep 0.4; }
 # Presses `key` on the main window and waits for the window `pattern` names;
-# once more if it did not come (a key sent before the window took keys is
-# lost). Prints the window's id.
+# prints its id.
 press_for() {
-  local key=$1 pattern=$2 id
   focus "$main"
-  xdotool key "$key"
-  id=$(await "$pattern" 8 2>/dev/null) || {
-    focus "$main"
-    xdotool key "$key"
-    id=$(await "$pattern")
-  } || return 1
-  echo "$id"
+  xdotool key "$1"
+  await "$2"
 }
 # Opens the File menu item `n` places down (separators and disabled items are
 # skipped): UpDate, Statistics, Music, Undo, Redo, History..., Rivalry..., Report...,
