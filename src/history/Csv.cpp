@@ -87,8 +87,8 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key) 
         if (st->replayed.file) rows.baseline = BaselineCells(key, *st->replayed.file, "", "");
         return rows;
     }
-    if (st->history.baseline)
-        rows.baseline = BaselineCells(key, *st->history.baseline, st->history.baselineWhen, st->replayed.closedAfterBaseline);
+    if (const auto* baseline = StandingBaseline(st->history, st->replayed))
+        rows.baseline = BaselineCells(key, *baseline, st->history.baselineWhen, st->replayed.closedAfterBaseline);
     for (const auto& r : st->replayed.rounds) rows.rounds.emplace_back(r.when, RoundCells(key, r));
     return rows;
 }
@@ -260,7 +260,8 @@ Result<std::string> ExportAllCsv(const store::DataFolder& folder) {
     return ExportCsv(folder, *keys);
 }
 
-Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
+Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
+                                const std::string& when) {
     if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
     auto refuse = [](int line, const std::string& why) {
         return Error{"The file was not imported: line " + std::to_string(line) + ": " + why + "."};
@@ -403,6 +404,10 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
         }
     }
     if (control.progress) control.progress(ImportStage::Checking, totalLines, totalLines);
+    // Each history ends its imported lines with one import line, the same in
+    // all of them: the import is one change, which File > Undo takes back whole.
+    const std::string now = when.empty() ? NowLocal() : when;
+    for (auto& set : plan.sets) set.history.events.push_back({EventKind::Import, now, {}, 0, {}});
     return WriteImport(folder, plan, control);
 }
 

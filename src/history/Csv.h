@@ -63,9 +63,11 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
 // Every Player Set of the list.
 Result<std::string> ExportAllCsv(const store::DataFolder& folder);
 
-// Checks the whole file, then writes it as one change. `control` reports the
-// progress and can cancel the import until it is written.
-Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control = {});
+// Checks the whole file, then writes it as one change, made at `when` (now
+// when empty). `control` reports the progress and can cancel the import until
+// it is written.
+Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control = {},
+                                const std::string& when = {});
 
 // RFC 4180 records, each with the line it starts on. Fails on a quote out of
 // place or an unclosed quoted field, naming the line.

@@ -80,6 +80,7 @@ std::string_view KindName(EventKind kind) {
         case EventKind::Delete: return "delete";
         case EventKind::Revert: return "revert";
         case EventKind::Redo: return "redo";
+        case EventKind::Import: return "import";
     }
     return "";
 }
@@ -161,6 +162,10 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
         if (h.version < 2) return "a " + std::string(kind) + " line needs version 2 of the history";
         if (f.size() != 2) return "a " + std::string(kind) + " line holds 2 fields";
         e.kind = kind == "revert" ? EventKind::Revert : EventKind::Redo;
+    } else if (kind == "import") {
+        if (h.version < 3) return "an import line needs version 3 of the history";
+        if (f.size() != 2) return "an import line holds 2 fields";
+        e.kind = EventKind::Import;
     } else if (kind == "delete") {
         if (f.size() != 3) return "a delete line holds 3 fields";
         e.kind = EventKind::Delete;
@@ -233,9 +238,12 @@ std::string HeaderLine(std::string_view key, int version) {
 }
 
 int VersionNeeded(const History& h) {
-    for (const auto& e : h.events)
-        if (IsUndoRedo(e.kind)) return 2;
-    return h.version;
+    int version = h.version;
+    for (const auto& e : h.events) {
+        if (e.kind == EventKind::Import) return std::max(version, 3);
+        if (IsUndoRedo(e.kind)) version = std::max(version, kUndoVersion);
+    }
+    return version;
 }
 
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when) {
@@ -266,7 +274,8 @@ std::string EventLine(const Event& e) {
             break;
         case EventKind::Undo:
         case EventKind::Revert:
-        case EventKind::Redo: break;
+        case EventKind::Redo:
+        case EventKind::Import: break;
     }
     return Join(fields);
 }

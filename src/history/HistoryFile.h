@@ -16,11 +16,14 @@
 //   delete<TAB><date-time><TAB><n>
 //   revert<TAB><date-time>                                   (version 2)
 //   redo<TAB><date-time>                                     (version 2)
+//   import<TAB><date-time>                                   (version 3)
 //
 // The first line names the file's version and its Player Set. Version 1 knows
 // the first six kinds of line; version 2 adds revert and redo, and a file is
 // written as version 1 until it holds one of them (a version 1 file is
-// rewritten as version 2 before its first revert is appended). A baseline line
+// rewritten as version 2 before its first revert is appended). Version 3 adds
+// import: a history that an import wrote whole ends its imported lines with
+// one, so that the import is one change that can be reverted. A baseline line
 // follows only for a Player Set whose file existed before its history began:
 // it is a snapshot of that file. <entries> are the 16 races in order, each as
 // "<Player1 entry>:<Player2 entry>", separated by blanks. <n> counts the Rounds
@@ -28,7 +31,10 @@
 // are local, "YYYY-MM-DD HH:MM:SS". A close line keeps the figures the page
 // showed when the close was made; where it stands among the Rounds is the point
 // at which it was made. An undo takes away the last Round and an early close
-// made after it. Round, close, correct, delete and undo lines are changes: a
+// made after it. An import line says that the baseline and every event before
+// it came in with one import. Round, close, correct, delete, undo and import
+// lines are changes (the lines an import line closes are not changes of their
+// own): a
 // revert takes back the latest change that still stands, and a redo makes the
 // latest change reverted again, as long as no new change came after it; the
 // last kUndoLimit changes can be taken back. In a field, "\" is written "\\",
@@ -52,12 +58,13 @@ namespace tt::history {
 
 inline constexpr std::string_view kHeaderTitle = "Tolvek Tourney history";
 inline constexpr int kFirstVersion = 1;
-inline constexpr int kFormatVersion = 2;  // the newest this program reads and writes
+inline constexpr int kUndoVersion = 2;    // the first with revert and redo lines
+inline constexpr int kFormatVersion = 3;  // the newest this program reads and writes
 
 // How many of a Player Set's latest changes can be reverted.
 inline constexpr std::size_t kUndoLimit = 100;
 
-enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo };
+enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import };
 
 // A revert or a redo (not a change of its own).
 inline bool IsUndoRedo(EventKind kind) { return kind == EventKind::Revert || kind == EventKind::Redo; }
@@ -117,7 +124,8 @@ private:
     bool header_ = false;
 };
 
-// The version a history needs: 2 when it holds a revert or a redo.
+// The version a history needs: 3 when it holds an import, 2 when it holds a
+// revert or a redo, else the one it has.
 int VersionNeeded(const History& history);
 
 // One line with its CR LF.

@@ -98,7 +98,7 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         const std::string& key = p.state.history.key;
         const std::string_view older = *p.olderBytes;
         return store::ReplaceFile(HistoryPath(folder, key), HistoryTemp(folder),
-                                  HeaderLine(key, kFormatVersion) + std::string(older.substr(older.find('\n') + 1)) +
+                                  HeaderLine(key, kUndoVersion) + std::string(older.substr(older.find('\n') + 1)) +
                                       EventLine(e));
     }
     return store::AppendToFile(HistoryPath(folder, p.state.history.key), EventLine(e));
@@ -361,7 +361,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         oldEntry = p.state.replayed.rounds[static_cast<std::size_t>(e.round - 1)].entry;
     History& h = p.state.history;
     h.events.push_back(e);
-    if (p.olderBytes) h.version = kFormatVersion;
+    if (p.olderBytes) h.version = kUndoVersion;
     if (IsUndoRedo(e.kind)) {
         // What stands after the revert or redo, checked, and what can be undone and redone then.
         UndoState undo;
@@ -373,7 +373,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         if (Shortcut(p, e)) {
             p.state.replayed.undo = std::move(undo);
         } else {
-            p.state.replayed = Fold(h.baseline, *items);
+            p.state.replayed = Fold(undo.importTaken ? std::nullopt : h.baseline, *items);
             p.state.replayed.undo = std::move(undo);
         }
     } else {
@@ -473,6 +473,30 @@ Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::strin
     return line;
 }
 
+namespace {
+
+std::string ImportTitle(std::int64_t rounds) {
+    return "Import of " + std::to_string(rounds) + (rounds == 1 ? " Round" : " Rounds");
+}
+
+// The other Player Sets of the import `offer` names, whose import is the
+// change to undo (or redo) too; the title counts the Rounds of them all.
+void GatherImport(UndoOffer& offer, const std::map<std::string, UndoOfferCache::Entry>& seen, bool redo) {
+    if (offer.change.kind != EventKind::Import) return;
+    std::int64_t rounds = offer.change.round;
+    for (const auto& [key, e] : seen) {
+        const auto& c = redo ? e.undo.toRedo : e.undo.toRevert;
+        if (key == offer.key || !e.readable || !c || c->kind != EventKind::Import || c->when != offer.change.when ||
+            c->revertedWhen != offer.change.revertedWhen)
+            continue;
+        offer.others.push_back(key);
+        rounds += c->round;
+    }
+    offer.title = ImportTitle(rounds);
+}
+
+}  // namespace
+
 std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_view key, bool redo) {
     const auto rounds = static_cast<std::int64_t>(now.rounds.size());
     const std::string of = " of " + std::string(key);
@@ -485,6 +509,7 @@ std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_vi
         case EventKind::Correct: return "Correction of Round " + std::to_string(c.round) + of;
         case EventKind::Delete: return "Deletion of Round " + std::to_string(c.round) + of;
         case EventKind::Undo: return "Removal of Round " + std::to_string(redo ? rounds : rounds + 1) + of;
+        case EventKind::Import: return ImportTitle(c.round);
         case EventKind::Revert:
         case EventKind::Redo: break;
     }
@@ -526,18 +551,20 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         const std::int64_t written = history.mtime;
         const UndoState& u = e.undo;
         if (u.toRevert && (!offers.undo || Seen{u.toRevert->when, written} > undo)) {
-            offers.undo = UndoOffer{key, *u.toRevert, e.undoTitle};
+            offers.undo = UndoOffer{key, *u.toRevert, e.undoTitle, {}};
             undo = {u.toRevert->when, written};
         }
         if (u.toRedo && (!offers.redo || Seen{u.toRedo->revertedWhen, written} > redo)) {
-            offers.redo = UndoOffer{key, *u.toRedo, e.redoTitle};
+            offers.redo = UndoOffer{key, *u.toRedo, e.redoTitle, {}};
             redo = {u.toRedo->revertedWhen, written};
         }
         if (Seen{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
     }
-    known.entries = std::move(seen);  // Player Sets no longer there are forgotten
     // A change made after the latest revert ends what can be redone.
     if (offers.redo && change > redo) offers.redo.reset();
+    if (offers.undo) GatherImport(*offers.undo, seen, false);
+    if (offers.redo) GatherImport(*offers.redo, seen, true);
+    known.entries = std::move(seen);  // Player Sets no longer there are forgotten
     return offers;
 }
 
@@ -547,6 +574,19 @@ Result<UndoneChange> Keeper::Revert(std::string_view key, const std::string& whe
 
 Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when) {
     return UndoOrRedo(key, when, true);
+}
+
+Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string& when, bool redo) {
+    auto done = UndoOrRedo(offer.key, when, redo);
+    if (!done) return done;
+    for (std::size_t i = 0; i < offer.others.size(); ++i) {
+        auto more = UndoOrRedo(offer.others[i], when, redo);
+        if (!more)
+            return Error{std::string(redo ? "Redone" : "Undone") + " in " + std::to_string(i + 1) + " of " +
+                         std::to_string(offer.others.size() + 1) + " Player Sets only. " + more.error().message};
+    }
+    done->title = offer.title;
+    return done;
 }
 
 Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string& when, bool redo) {
@@ -559,7 +599,7 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
         return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
     UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
                       change->entry ? recording::ResultLine(*change->entry) : std::string()};
-    if (p->state.history.version < kFormatVersion) {
+    if (p->state.history.version < kUndoVersion) {
         // An older history learns the newer kinds of line as it is given one.
         auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
         if (!bytes) return Not(notDone, bytes.error().message);

@@ -74,7 +74,8 @@ struct UndoneChange {
 // What a change is called in File > Undo and File > Redo, after "Undo " or
 // "Redo ": "Round 12 of Bob&Ann(Easy)", "Early Close of Tourney 3 of ...",
 // "Correction of Round 5 of ...", "Deletion of Round 5 of ...", "Removal of
-// Round 12 of ..." (an undo of the old kind). `now` is the Player Set as it
+// Round 12 of ..." (an undo of the old kind), "Import of 300 Rounds" (of this
+// Player Set alone). `now` is the Player Set as it
 // stands; `redo` says whether the change is to be redone or reverted.
 std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::string_view key, bool redo);
 
@@ -83,11 +84,14 @@ std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::stri
 // again the change reverted latest, as long as no change was made after that
 // revert. Equal times are told apart by which history was written last. A
 // history that cannot be read is passed over here: its own screens say what
-// is wrong with it.
+// is wrong with it. An import is one change over all the Player Sets it
+// brought (their import lines have the same time), and is undone and redone
+// in all of them at once.
 struct UndoOffer {
     std::string key;
     ChangeNote change;
-    std::string title;  // ChangeTitle
+    std::string title;                // ChangeTitle; for an import, its Rounds in all its Player Sets
+    std::vector<std::string> others;  // an import's other Player Sets
 };
 struct UndoOffers {
     std::optional<UndoOffer> undo, redo;
@@ -147,6 +151,11 @@ public:
     // Round concerned.
     Result<UndoneChange> Revert(std::string_view key, const std::string& when);
     Result<UndoneChange> Redo(std::string_view key, const std::string& when);
+
+    // What FindUndoOffers offered, undone or redone in every Player Set it
+    // names. Where a later Player Set fails, the earlier ones stay changed
+    // and the error says so; what is left is offered again.
+    Result<UndoneChange> TakeOffer(const UndoOffer& offer, const std::string& when, bool redo);
 
     // Replaces Round `number` (from 1) by `entry`, which must be of the same
     // Player Set, and folds every later Round again.

@@ -44,6 +44,7 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
         undo->toRevert = NoteOf(standing.ToRevert(), standing.Items());
         undo->toRedo = NoteOf(standing.ToRedo(), standing.Items());
         undo->lastChangeWhen = standing.LastChangeWhen();
+        undo->importTaken = standing.ImportTaken();
     }
     return std::move(standing.Items());
 }
@@ -79,7 +80,7 @@ Result<Replayed> Replay(const History& h, std::optional<std::size_t> eventCount)
     UndoState undo;
     auto items = ItemsOf(h, eventCount, &undo);
     if (!items) return items.error();
-    Replayed r = Fold(h.baseline, *items);
+    Replayed r = Fold(undo.importTaken ? std::nullopt : h.baseline, *items);
     r.undo = std::move(undo);
     return r;
 }

@@ -32,8 +32,8 @@ struct Item {
 
 // A change that a revert would take back or a redo make again.
 struct ChangeNote {
-    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete or Undo
-    int round = 0;                      // Correct, Delete: the Round's number
+    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo or Import
+    int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds
     std::string when;                   // when the change was made
     std::string revertedWhen;           // for a redo: when it was reverted
     // The Round concerned (not for a close): a Round taken away or put back,
@@ -45,6 +45,9 @@ struct ChangeNote {
 struct UndoState {
     std::optional<ChangeNote> toRevert, toRedo;
     std::string lastChangeWhen;  // when the latest change (not a revert or a redo) was made
+    // The import that brought the whole history is reverted: nothing stands,
+    // not even the baseline.
+    bool importTaken = false;
 };
 
 // The Rounds and closes left by the first `eventCount` events (all of them
@@ -69,6 +72,11 @@ struct Replayed {
 };
 
 inline bool IsClose(const Item& item) { return item.isClose; }
+
+// The baseline as it stands: none while the import that brought it is reverted.
+inline const store::PlayerSetFile* StandingBaseline(const History& h, const Replayed& r) {
+    return h.baseline && !r.undo.importTaken ? &*h.baseline : nullptr;
+}
 
 // Folds one more item into a replay.
 void FoldItem(Replayed& replayed, const Item& item);

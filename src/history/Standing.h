@@ -5,7 +5,9 @@
 // Rounds and closes are added where they come; a correction replaces a
 // Round's entries and keeps its place and date; a deletion removes one Round;
 // an undo (the old kind) removes the last Round and any early close made after
-// it. Each of these is a change, and the last kUndoLimit changes are kept with
+// it. An import line makes the baseline and every Round and close before it
+// one change: reverting it leaves nothing standing, not even the baseline.
+// Each of these is a change, and the last kUndoLimit changes are kept with
 // what it takes to revert them: a revert takes back the latest change that
 // stands and puts it on the redo stack, a redo makes the latest reverted change
 // again, and any new change empties the redo stack. Reverting a change puts the
@@ -30,14 +32,15 @@ inline bool IsClose(const Event& e) { return e.kind == EventKind::Close; }
 // A change as the undo and redo stacks keep it.
 template <class Slot>
 struct Kept {
-    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete or Undo
-    int round = 0;                      // Correct, Delete: the Round's number
+    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo or Import
+    int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds
     std::string when;                   // when the change was made
     std::string revertedWhen;           // on the redo stack: when it was reverted
     std::size_t at = 0;                 // Correct, Delete: the item's place; Undo: where the cut began
     // The items the change needs that do not stand now. Standing: a
     // correction's old Round, a deleted Round, the items an undo cut off.
-    // Reverted: a Round or close taken back, a correction's new Round.
+    // Reverted: a Round or close taken back, a correction's new Round, the
+    // items of an import.
     std::vector<Slot> held;
 };
 
@@ -57,6 +60,8 @@ public:
             return "there is no Round " + std::to_string(e.round);
         if (e.kind == EventKind::Revert && applied_.empty()) return std::string("there is no change to revert");
         if (e.kind == EventKind::Redo && reverted_.empty()) return std::string("there is no change to redo");
+        if (e.kind == EventKind::Import && !onlyAppended_)
+            return std::string("an import follows only the Rounds and early closes it brought");
         return std::nullopt;
     }
 
@@ -65,6 +70,7 @@ public:
     // the Round it corrects.
     template <class Replace>
     void Apply(EventKind kind, int round, const std::string& when, Slot slot, Replace replaceEntry) {
+        if (kind != EventKind::Round && kind != EventKind::Close) onlyAppended_ = false;
         if (kind == EventKind::Revert) {
             Kept<Slot> k = std::move(applied_.back());
             applied_.pop_back();
@@ -108,6 +114,11 @@ public:
                 k.at = rounds_[static_cast<std::size_t>(round - 1)];
                 Redo(k);
                 break;
+            case EventKind::Import:
+                // The Rounds and closes before it are not changes of their own.
+                k.round = static_cast<int>(Rounds());
+                applied_.clear();
+                break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -124,6 +135,8 @@ public:
     const Kept<Slot>* ToRedo() const { return reverted_.empty() ? nullptr : &reverted_.back(); }
     // When the latest change (not a revert or redo) was made.
     const std::string& LastChangeWhen() const { return lastChange_; }
+    // Whether the import that brought the whole history, baseline included, is reverted.
+    bool ImportTaken() const { return importTaken_; }
 
     // The events that leave what stands now, with the same changes to revert
     // and to redo, written as the fewest events: the items standing before the
@@ -137,6 +150,11 @@ public:
         const auto change = [&](Kept<Slot>& k) {
             if (k.kind == EventKind::Round || k.kind == EventKind::Close) {
                 events.push_back(std::move(k.held.front()));
+                return;
+            }
+            if (k.kind == EventKind::Import) {
+                for (Slot& s : k.held) events.push_back(std::move(s));
+                events.push_back(Event{EventKind::Import, k.when, {}, 0, {}});
                 return;
             }
             Event e;
@@ -153,6 +171,7 @@ public:
         applied_.clear();
         reverted_.clear();
         dirty_ = true;
+        importTaken_ = false;
         return events;
     }
 
@@ -178,6 +197,12 @@ private:
                 items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k.at), std::move(k.held.front()));
                 k.held.clear();
                 dirty_ = true;
+                break;
+            case EventKind::Import:
+                k.held = std::move(items_);
+                items_.clear();
+                dirty_ = true;
+                importTaken_ = true;
                 break;
             case EventKind::Revert:
             case EventKind::Redo: break;
@@ -206,6 +231,12 @@ private:
                 items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k.at));
                 dirty_ = true;
                 break;
+            case EventKind::Import:
+                items_ = std::move(k.held);
+                k.held.clear();
+                dirty_ = true;
+                importTaken_ = false;
+                break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -230,6 +261,8 @@ private:
     std::deque<Kept<Slot>> applied_;   // the changes a revert can take back, the latest last
     std::vector<Kept<Slot>> reverted_; // the changes a redo can make again, the next last
     std::string lastChange_;
+    bool onlyAppended_ = true;  // every event so far was a Round or a close
+    bool importTaken_ = false;
 };
 
 }  // namespace tt::history

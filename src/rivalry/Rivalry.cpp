@@ -93,8 +93,10 @@ void TakeBaseline(TourneyResult& t, const SetRounds& set) {
 SetRounds FromHistory(const history::History& history, history::Replayed replayed) {
     SetRounds s;
     s.key = history.key;
-    s.baseline = history.baseline;
-    s.baselineWhen = history.baselineWhen;
+    if (const auto* baseline = history::StandingBaseline(history, replayed)) {
+        s.baseline = *baseline;
+        s.baselineWhen = history.baselineWhen;
+    }
     s.closedAfterBaseline = std::move(replayed.closedAfterBaseline);
     s.rounds = std::move(replayed.rounds);
     if (!s.rounds.empty()) {

@@ -62,7 +62,7 @@ std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& k
         return std::nullopt;
     }
     const std::string when = history::NowLocal();
-    auto done = redo ? keeper.Redo(offer->key, when) : keeper.Revert(offer->key, when);
+    auto done = keeper.TakeOffer(*offer, when, redo);
     if (!done) {
         TellError(window, Q(done.error().message));
         return std::nullopt;

@@ -174,7 +174,7 @@ void HistoryScreen::Load() {
             break;
         case history::Agreement::Agree: break;
     }
-    if (st->history.baseline)
+    if (history::StandingBaseline(st->history, st->replayed))
         notes << QStringLiteral("The history starts from the file as it stood on %1.").arg(Q(st->history.baselineWhen));
     if (!st->replayed.closedAfterBaseline.empty())
         notes << QStringLiteral("Tourney closed early on %1, before the first Round here.").arg(Q(st->replayed.closedAfterBaseline));

@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "history/Csv.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Invariants.h"
@@ -28,6 +29,20 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
+// A Player Set brought by an import, whose import the kills cut while it is undone and redone.
+const std::string kImportedKey = "Cy&Ann(Easy)";
+
+void ImportSome(const store::DataFolder& folder) {
+    TempFolder tmp;
+    store::DataFolder from(tmp.path());
+    ASSERT_TRUE(from.EnsureFolders().ok());
+    Keeper keeper(from);
+    for (int t : {60, 90, 75}) ASSERT_TRUE(keeper.RecordRound(testing_support::MakeRound("Cy", "Ann", "Easy", t, 70), "2026-07-01 20:00:00").ok());
+    auto csv = ExportAllCsv(from);
+    ASSERT_TRUE(csv.ok());
+    ASSERT_TRUE(ImportCsv(folder, *csv, {}, "2026-07-02 20:00:00").ok());
+}
+
 [[noreturn]] void OperateForever(const store::DataFolder& folder, unsigned seed) {
     std::mt19937 rng(seed);
     const char* player1s[] = {"Bob", "Zoë"};
@@ -35,14 +50,19 @@ using testing_support::TempFolder;
     Keeper keeper(folder);
     for (;;) {
         const char* p1 = player1s[rng() % 2];
-        const std::string key = PlayerSetKey(p1, "Ann", "Easy");
+        const bool imported = rng() % 4 == 0;
+        const std::string key = imported ? kImportedKey : PlayerSetKey(p1, "Ann", "Easy");
         auto state = ReadHistoryState(folder, key);
         if (!state) ::_exit(5);
         const auto rounds = state->replayed.rounds.size();
         const auto pick = rng() % 12;
         const UndoState& undo = state->replayed.undo;
         Status s = Status::Ok();
-        if (pick == 10 && undo.toRevert && state->agreement == Agreement::Agree) {
+        if (imported) {
+            // The imported Player Set's import is undone and redone, by turns.
+            auto r = undo.toRevert ? keeper.Revert(key, when) : keeper.Redo(key, when);
+            if (!r) s = r.error();
+        } else if (pick == 10 && undo.toRevert && state->agreement == Agreement::Agree) {
             auto r = keeper.Revert(key, when);
             if (!r) s = r.error();
         } else if (pick == 11 && undo.toRedo && state->agreement == Agreement::Agree) {
@@ -75,11 +95,11 @@ using testing_support::TempFolder;
     }
 }
 
-// A history's bytes with its header as the newest version writes it: the first
-// revert rewrites an older header, and nothing else.
+// A history's bytes with its header as the first revert rewrites an older one,
+// and nothing else.
 std::string AsNewest(std::string bytes) {
     const std::string older = std::string(kHeaderTitle) + "\t1\t";
-    if (bytes.rfind(older, 0) == 0) bytes[older.size() - 2] = '0' + kFormatVersion;
+    if (bytes.rfind(older, 0) == 0) bytes[older.size() - 2] = '0' + kUndoVersion;
     return bytes;
 }
 
@@ -88,6 +108,7 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
     store::DataFolder folder(tmp.path());
     ASSERT_TRUE(folder.EnsureFolders().ok());
     ASSERT_TRUE(store::EnsureSetList(folder).ok());
+    ImportSome(folder);
     std::mt19937 rng(1515);
     std::map<std::string, std::string> lastHistory;
     Keeper keeper(folder);
@@ -107,7 +128,7 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
         ++kills;
 
-        for (const char* key : {"Bob&Ann(Easy)", "Zoë&Ann(Easy)"}) {
+        for (const std::string& key : {std::string("Bob&Ann(Easy)"), std::string("Zoë&Ann(Easy)"), kImportedKey}) {
             SCOPED_TRACE(key);
             auto st = ReadHistoryState(folder, key);
             ASSERT_TRUE(st.ok()) << st.error().message;

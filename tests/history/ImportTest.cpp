@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -28,6 +29,9 @@
 
 namespace tt::history {
 namespace {
+
+// Every import of these tests is made at one time, so that their histories can be compared.
+const std::string kImportWhen = "2026-10-01 09:00:00";
 
 using testing_support::MakeRound;
 using testing_support::NextStart;
@@ -72,7 +76,7 @@ TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
     auto reference = Prepared(whole.path());
     const Files before = Snapshot(reference);
     const auto started = std::chrono::steady_clock::now();
-    auto done = ImportCsv(reference, csv);
+    auto done = ImportCsv(reference, csv, {}, kImportWhen);
     ASSERT_TRUE(done.ok()) << done.error().message;
     const auto took = std::chrono::steady_clock::now() - started;
     const Files after = Snapshot(reference);
@@ -89,7 +93,7 @@ TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto r = ImportCsv(folder, csv);
+            auto r = ImportCsv(folder, csv, {}, kImportWhen);
             ::_exit(r.ok() ? 0 : 3);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(rng() % static_cast<unsigned>(window))));
@@ -132,7 +136,7 @@ TEST(Import, WhatIsToldWhateverWriteFailsIsWhatTheNextStartShows) {
             ++steps;
             return 0;
         });
-        ASSERT_TRUE(ImportCsv(whole, csv).ok());
+        ASSERT_TRUE(ImportCsv(whole, csv, {}, kImportWhen).ok());
     }
     const Files after = Snapshot(whole);
     ASSERT_GT(steps, 20);
@@ -148,7 +152,7 @@ TEST(Import, WhatIsToldWhateverWriteFailsIsWhatTheNextStartShows) {
             testing_support::FaultHook fail([&](store::FileStep, const std::filesystem::path&) {
                 return ++step == failing ? EIO : 0;
             });
-            told = ImportCsv(folder, csv);
+            told = ImportCsv(folder, csv, {}, kImportWhen);
         }
         // Told not imported, nothing is left behind even before a restart.
         if (!told) {
@@ -212,7 +216,7 @@ TEST(Import, AJournalCutShortIsTakenBackOrCompleted) {
     const std::string csv = SampleExport();
     TempFolder wholeTmp;
     auto whole = Prepared(wholeTmp.path());
-    ASSERT_TRUE(ImportCsv(whole, csv).ok());
+    ASSERT_TRUE(ImportCsv(whole, csv, {}, kImportWhen).ok());
     const Files after = Snapshot(whole);
 
     // The journal as the import writes it, then every state a crash can leave.
@@ -265,6 +269,66 @@ TEST(Import, AJournalCutShortIsTakenBackOrCompleted) {
         ASSERT_TRUE(keys.ok());
         EXPECT_EQ(*keys, std::vector<std::string>{"Bob&Ann(Easy)"});
     }
+}
+
+// An import is one change for File > Undo and File > Redo, over all its
+// Player Sets: undone, the Player Sets it brought are gone (a baseline that
+// came with it too) while their histories keep it for a redo; redone, every
+// file is back as the import wrote it. A change made after the import is
+// undone before it.
+TEST(Import, AnImportIsUndoneAndRedoneWholeInEveryPlayerSetItBrought) {
+    std::string csv = SampleExport();  // 24 Rounds of three Player Sets
+    {
+        // A fourth Player Set whose results began before its history: it travels as a baseline and one Round.
+        TempFolder tmp;
+        auto older = Prepared(tmp.path());
+        ASSERT_TRUE(recording::RecordRound(older, MakeRound("Dee", "Eve", "Hard", 70, 50)).ok());
+        ASSERT_TRUE(Keeper(older).RecordRound(MakeRound("Dee", "Eve", "Hard", 50, 70), "2026-09-04 20:00:00").ok());
+        auto more = ExportAllCsv(older);
+        ASSERT_TRUE(more.ok()) << more.error().message;
+        csv += more->substr(more->find("\r\n") + 2);  // its rows, without the header
+    }
+    TempFolder tmp;
+    auto folder = Prepared(tmp.path());
+    ASSERT_TRUE(ImportCsv(folder, csv, {}, kImportWhen).ok());
+    const std::vector<std::string> keys = {"Bob&Ann(Easy)", "Zoë&Ann(Easy)", "Cy&Ann(Easy)", "Dee&Eve(Hard)"};
+    const auto files = [&] {
+        Files f;
+        for (const auto& [path, bytes] : Snapshot(folder))
+            if (path.rfind("Players/", 0) == 0) f.emplace(path, bytes);
+        return f;
+    };
+    const Files imported = files();
+    ASSERT_EQ(imported.size(), keys.size());
+    auto keeper = std::make_unique<Keeper>(folder);
+    const auto take = [&](bool redo, const std::string& title) {
+        auto offers = FindUndoOffers(folder);
+        auto& offer = redo ? offers.redo : offers.undo;
+        ASSERT_TRUE(offer.has_value());
+        EXPECT_EQ(offer->title, title);
+        auto done = keeper->TakeOffer(*offer, "2026-10-02 10:00:00", redo);
+        ASSERT_TRUE(done.ok()) << done.error().message;
+        EXPECT_EQ(done->title, title);
+    };
+    const std::string all = "Import of 25 Rounds";
+    ASSERT_TRUE(keeper->RecordRound(MakeRound("Cy", "Ann", "Easy", 90, 10), "2026-10-01 09:30:00").ok());
+    take(false, "Round 10 of Cy&Ann(Easy)");
+    EXPECT_EQ(files(), imported);
+    for (bool redo : {false, true, false}) {
+        SCOPED_TRACE(redo ? "redone" : "undone");
+        take(redo, all);
+        EXPECT_EQ(files(), redo ? imported : Files{});
+        for (const auto& key : keys) {
+            auto st = ReadHistoryState(folder, key);
+            ASSERT_TRUE(st.ok()) << st.error().message;
+            EXPECT_EQ(st->agreement, Agreement::Agree) << key;
+        }
+    }
+    // Undone, nothing is left to undo; the next run of the program redoes it.
+    EXPECT_FALSE(FindUndoOffers(folder).undo.has_value());
+    keeper = std::make_unique<Keeper>(folder);
+    take(true, all);
+    EXPECT_EQ(files(), imported);
 }
 
 TEST(Import, ADamagedJournalIsLeftAsItIs) {

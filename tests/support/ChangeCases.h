@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "history/Csv.h"
 #include "history/Keeper.h"
 #include "support/Rounds.h"
+#include "support/TempFolder.h"
 
 namespace tt::testing_support {
 
@@ -43,6 +45,21 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
         // The first revert of a history also rewrites it as version 2.
         {"revert of a correction", [=](Keeper& k) { return k.Revert(key, when).ok(); },
          [&folder, R, when] { ASSERT_TRUE(Keeper(folder).CorrectRound(key, 2, R(50, 40), when).ok()); }},
+        {"undo of an import", [=](Keeper& k) {
+             auto offer = history::FindUndoOffers(k.Folder()).undo;
+             return offer && k.TakeOffer(*offer, when, false).ok();
+         },
+         [&folder, when] {
+             // Two Rounds of Cy&Dee(Hard), exported from a folder of their own and imported.
+             TempFolder tmp;
+             store::DataFolder from(tmp.path());
+             ASSERT_TRUE(from.EnsureFolders().ok());
+             Keeper k(from);
+             for (int t : {70, 50}) ASSERT_TRUE(k.RecordRound(MakeRound("Cy", "Dee", "Hard", t, 60), when).ok());
+             auto csv = history::ExportAllCsv(from);
+             ASSERT_TRUE(csv.ok());
+             ASSERT_TRUE(history::ImportCsv(folder, *csv, {}, when).ok());
+         }},
         {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
          [&folder, when] {
              Keeper k(folder);
