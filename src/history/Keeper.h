@@ -31,6 +31,7 @@
 #include <string>
 #include <utility>
 
+#include "history/Rename.h"
 #include "history/Replay.h"
 #include "store/DurableFile.h"
 
@@ -167,6 +168,10 @@ public:
     // Writes the player-set file as the history replays it (removing it when
     // the history holds no Round and no baseline).
     Status RebuildFromHistory(std::string_view key);
+
+    // Renames a player as PlanRename worked out (history/Rename.h). Fails
+    // with nothing changed when anything before the rename's moment fails.
+    Result<RenameDone> RenamePlayer(const RenamePlan& plan, const std::string& when);
 
     struct Remembered;
     struct Prepared;

@@ -1,0 +1,70 @@
+#pragma once
+// Renaming a player: a mistyped name mended in every Player Set where it
+// stands in the same role, as if the Rounds had been typed with the new name.
+//
+// Each Player Set's history gets a rename line (history version 3) and moves
+// to its new key, its player-set file is written under the new key as the
+// history now replays and the old one removed, and the lists (List, Lista or
+// Listb, Listc) name the new key and name where they named the old. A rename
+// is one change over all its Player Sets: File > Undo takes it back in all of
+// them, and File > Redo makes it again.
+//
+// It is written so that a crash or a power cut at any moment leaves the whole
+// rename or none of it: first the record Data/History/Rename names the
+// Player Sets and their keys before and after (the moment the rename
+// happens), then every Player Set is renamed, then the lists, and the record
+// is removed. Every step looks at what is there before it writes, so the next
+// start (FinishCutShortRename) completes a rename whose record is left.
+// The undo and redo of a rename go the same way.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "domain/Result.h"
+#include "store/DataFolder.h"
+
+namespace tt::history {
+
+// A rename worked out before anything is written.
+struct RenamePlan {
+    int role = 1;          // 1: a Player 1 name, 2: a Player 2 name
+    std::string from, to;  // the name as it stands, and as it will
+    // Every Player Set whose name in that role is `from`, in List's order:
+    // its key now and after the rename.
+    std::vector<std::pair<std::string, std::string>> sets;
+    // `to` already names a player in that role (in another Player Set or in
+    // the names list): the rename makes the two names one player, which the
+    // person confirms first.
+    bool joinsNames = false;
+};
+
+// Works out the rename of `from` (a name in `role`) to `to`. Refused, with the
+// reason as a sentence, when `to` is not a name a player can have, is `from`
+// itself, is a name of the other role ("Rob is a Player 2 name already; a
+// player cannot be both."), when no Player Set has `from` in that role, when a
+// renamed Player Set would take the key of one the folder has already (two
+// Player Sets would have to be merged), or when a list or a history cannot be
+// read. Nothing is written.
+Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const std::string& from, const std::string& to);
+
+// What a rename, or its undo or redo, did.
+struct RenameDone {
+    std::string title;  // "Rename of Bob to Rob"
+    int playerSets = 0;
+    // Set when the rename happened but a write after its moment failed or
+    // could not be confirmed on disk; what is missing is finished at the
+    // next start.
+    std::string warning;
+};
+
+// The record of a rename in progress.
+std::filesystem::path RenameJournalPath(const store::DataFolder& folder);
+
+// At start: finishes a rename (or its undo or redo) a crash cut short. Does
+// nothing when there is none; fails, leaving the record in place, when it
+// cannot.
+Status FinishCutShortRename(const store::DataFolder& folder);
+
+}  // namespace tt::history
