@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -194,50 +195,71 @@ TEST_F(RenameTest, ARenameToANameInUseJoinsTheNamesAfterSayingSo) {
     EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), original), "");
 }
 
-// Killed at any moment, the next start leaves the rename whole or absent.
+// Killed at any moment, the next start leaves the rename (and its undo) whole or absent.
 TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
-    const FolderFiles before = FilesAndLists(folder);
-    const FolderFiles after = TypedAs("Bob", "Rob");
+    const FolderFiles original = FilesAndLists(folder);
+    const FolderFiles renamed = TypedAs("Bob", "Rob");
+    // The rename from the folder as recorded, then its undo from the folder renamed.
+    const auto rename = [](const store::DataFolder& f) {
+        auto plan = PlanRename(f, 1, "Bob", "Rob");
+        if (!plan) return plan.error().message;
+        auto done = Keeper(f).RenamePlayer(*plan, kWhen);
+        return done ? std::string() : done.error().message;
+    };
+    const auto undo = [](const store::DataFolder& f) {
+        auto offer = FindUndoOffers(f).undo;
+        if (!offer) return std::string("nothing to undo");
+        auto done = Keeper(f).TakeOffer(*offer, kWhen, false);
+        return done ? std::string() : done.error().message;
+    };
+    TempFolder renamedTmp;
+    store::DataFolder renamedFolder(renamedTmp.path());
+    std::filesystem::copy(folder.Data(), renamedFolder.Data(), std::filesystem::copy_options::recursive);
+    ASSERT_EQ(rename(renamedFolder), "");
+    const struct {
+        const char* name;
+        const store::DataFolder& from;
+        std::function<std::string(const store::DataFolder&)> change;
+        const FolderFiles &before, &after;
+    } cases[] = {{"rename", folder, rename, original, renamed}, {"undo of the rename", renamedFolder, undo, renamed, original}};
     std::mt19937 rng(2424);
-    int none = 0, whole = 0, finished = 0;
-    constexpr int kRuns = 120;
-    for (int run = 0; run < kRuns; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        TempFolder tmp2;
-        store::DataFolder f(tmp2.path());
-        std::filesystem::copy(folder.Data(), f.Data(), std::filesystem::copy_options::recursive);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto plan = PlanRename(f, 1, "Bob", "Rob");
-            if (!plan) {
-                std::fprintf(stderr, "%s\n", plan.error().message.c_str());
-                ::_exit(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int none = 0, whole = 0, finished = 0;
+        constexpr int kRuns = 80;
+        for (int run = 0; run < kRuns; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            TempFolder tmp2;
+            store::DataFolder f(tmp2.path());
+            std::filesystem::copy(c.from.Data(), f.Data(), std::filesystem::copy_options::recursive);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const std::string why = c.change(f);
+                if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+                ::_exit(why.empty() ? 0 : 3);
             }
-            auto done = Keeper(f).RenamePlayer(*plan, kWhen);
-            if (!done) std::fprintf(stderr, "%s\n", done.error().message.c_str());
-            ::_exit(done ? 0 : 3);
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the change failed by itself";
+            finished += store::FileExists(RenameJournalPath(f));
+            testing_support::NextStart(f);
+            EXPECT_FALSE(store::FileExists(RenameJournalPath(f)));
+            const FolderFiles now = FilesAndLists(f);
+            if (now == c.before) {
+                ++none;
+            } else {
+                ASSERT_EQ(testing_support::Differences(now, c.after), "") << "neither before nor after it";
+                ++whole;
+            }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the rename failed by itself";
-        finished += store::FileExists(RenameJournalPath(f));
-        testing_support::NextStart(f);
-        EXPECT_FALSE(store::FileExists(RenameJournalPath(f)));
-        const FolderFiles now = FilesAndLists(f);
-        if (now == before) {
-            ++none;
-        } else {
-            ASSERT_EQ(testing_support::Differences(now, after), "") << "neither before nor after the rename";
-            ++whole;
-        }
+        std::printf("%s, %d kills: %d left nothing, %d all of it (%d finished at the next start)\n", c.name, kRuns, none,
+                    whole, finished);
+        EXPECT_GT(none, 0);
+        EXPECT_GT(finished, 0);
     }
-    std::printf("%d kills: %d left nothing, %d the whole rename (%d finished at the next start)\n", kRuns, none, whole,
-                finished);
-    EXPECT_GT(none, 0);
-    EXPECT_GT(finished, 0);
 }
 
 TEST(RenameRecord, ADamagedRecordIsLeftAsItIsAndNamed) {
