@@ -38,7 +38,7 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
         const Event& e = h.events[k];
         if (auto why = standing.Check(e)) return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
         standing.Apply(e.kind, e.round, e.when, Item{IsClose(e), &e.when, IsClose(e) ? nullptr : &e.entry},
-                       [&e](Item& item) { item.entry = &e.entry; }, e.from, e.to);
+                       [&e](Item& item) { item.entry = &e.entry; }, e.from, e.to, &e.fileBefore);
     }
     if (undo) {
         undo->toRevert = NoteOf(standing.ToRevert(), standing.Items());
@@ -46,6 +46,7 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
         undo->lastChangeWhen = standing.LastChangeWhen();
         undo->importTaken = standing.ImportTaken();
         undo->key = standing.Key();
+        if (const auto* rebuild = standing.RebuildTaken()) undo->rebuildTaken.emplace(rebuild->fileBefore);
     }
     return std::move(standing.Items());
 }

@@ -52,6 +52,10 @@ struct UndoState {
     // The Player Set's key as the renames that stand leave it: the name of
     // its history and player-set files.
     std::string key;
+    // A rebuild is the change reverted latest, and nothing came after: the
+    // player-set file is to hold what it held before that rebuild (its bytes;
+    // nothing inside: there was no file).
+    std::optional<std::optional<std::string>> rebuildTaken;
 };
 
 // The Rounds and closes left by the first `eventCount` events (all of them
