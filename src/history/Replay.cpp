@@ -63,7 +63,7 @@ void FoldItem(Replayed& r, const Item& item) {
     row.number = static_cast<int>(r.rounds.size());
     row.when = *item.when;
     row.entry = *item.entry;
-    if (!r.player1.empty()) {
+    if (!r.player1.empty() && (row.entry.player1 != r.player1 || row.entry.player2 != r.player2)) {
         // As if typed with the names the renames left.
         row.entry.player1 = r.player1;
         row.entry.player2 = r.player2;
@@ -113,12 +113,12 @@ store::PlayerSetFile WithNames(store::PlayerSetFile file, const std::string& pla
 Replayed FoldHistory(const History& h, const std::vector<Item>& items, UndoState undo) {
     Replayed r;
     if (!undo.importTaken) r.baseline = h.baseline;
-    if (!undo.key.empty() && undo.key != h.key) {
-        if (auto parts = SplitPlayerSetKey(undo.key)) {
-            r.player1 = parts->player1;
-            r.player2 = parts->player2;
-            if (r.baseline) r.baseline = WithNames(std::move(*r.baseline), r.player1, r.player2);
-        }
+    // Every Round, and the baseline, as if typed with the names the Player Set has now.
+    if (auto parts = SplitPlayerSetKey(undo.key.empty() ? h.key : undo.key)) {
+        r.player1 = parts->player1;
+        r.player2 = parts->player2;
+        if (r.baseline && (r.baseline->player1Name != r.player1 || r.baseline->player2Name != r.player2))
+            r.baseline = WithNames(std::move(*r.baseline), r.player1, r.player2);
     }
     FoldAll(r, items);
     r.undo = std::move(undo);

@@ -77,8 +77,8 @@ struct Replayed {
     // The baseline as it stands: with the names of the renames that stand,
     // and none while the import that brought it is reverted.
     std::optional<store::PlayerSetFile> baseline;
-    // The names every Round is folded with, when a rename made them differ
-    // from the names typed (else empty).
+    // The names every Round is folded with: the Player Set's names now, which
+    // renames may have made differ from the names typed.
     std::string player1, player2;
     std::vector<RoundRow> rounds;
     std::string closedAfterBaseline;           // an early close made before the first Round
