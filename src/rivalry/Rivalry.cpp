@@ -92,7 +92,7 @@ void TakeBaseline(TourneyResult& t, const SetRounds& set) {
 
 SetRounds FromHistory(const history::History& history, history::Replayed replayed) {
     SetRounds s;
-    s.key = history.key;
+    s.key = replayed.undo.key.empty() ? history.key : replayed.undo.key;  // as its renames leave it
     if (const auto* baseline = history::StandingBaseline(history, replayed)) {
         s.baseline = *baseline;
         s.baselineWhen = history.baselineWhen;
