@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include "ui/Notice.h"
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 
 #include "history/Keeper.h"
 #include "ui/Plural.h"
+#include "ui/RenamePlayer.h"
 #include "ui/ScreenFit.h"
 
 namespace tt::ui {
@@ -71,6 +73,8 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     correct = new QPushButton(this);
     remove = new QPushButton(this);
     rebuild = new QPushButton(QStringLiteral("&Rebuild the file"), this);
+    renamePlayer = new QPushButton(QStringLiteral("Re&name Player..."), this);
+    renamePlayer->setObjectName(QStringLiteral("RenamePlayerButton"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     correct->setDefault(true);
 
@@ -82,7 +86,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     top->addWidget(filter, 1);
     top->addWidget(shown);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {correct, remove, rebuild}) buttons->addWidget(b);
+    for (QPushButton* b : {correct, remove, renamePlayer, rebuild}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -108,6 +112,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     connect(correct, &QPushButton::clicked, this, [this] { CorrectSelected(); });
     connect(remove, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(rebuild, &QPushButton::clicked, this, [this] { Rebuild(); });
+    connect(renamePlayer, &QPushButton::clicked, this, [this] { RenamePlayer(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // Enter reaches "Correct..." as the default button; a double click does the same.
     connect(table, &QTableWidget::itemDoubleClicked, this, [this] { CorrectSelected(); });
@@ -151,6 +156,7 @@ void HistoryScreen::Load() {
     rows_ = {};
     rebuild->setEnabled(false);
     const std::string key = sets->currentText().toStdString();
+    renamePlayer->setEnabled(!key.empty());
     if (key.empty()) {
         status->setText(QStringLiteral("No Player Set has been recorded yet."));
         return;
@@ -281,10 +287,38 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
         number = st ? static_cast<int>(st->replayed.rounds.size()) : 0;
     }
     filter->clear();
-    if (number > 0)
-        ShowRound(key, number);
-    else
-        ShowPlayerSet(key);
+    // A rename taken back or made again changes the keys.
+    ShowKeys(key);
+    if (number > 0) {
+        rows_.SelectRound(number);
+        ShowSelection();
+    }
+}
+
+void HistoryScreen::ShowKeys(const QString& key) {
+    {
+        const QSignalBlocker quiet(sets);
+        sets->clear();
+        sets->addItems(PlayerSetKeys(data_));
+        if (sets->findText(key) >= 0) sets->setCurrentText(key);
+    }
+    Fill();
+}
+
+void HistoryScreen::RenamePlayer() {
+    const QString key = sets->currentText();
+    if (key.isEmpty() || Refused(blocked, tell)) return;
+    const int row = rows_.Selected();
+    const int number = row >= 0 ? rows_.Rounds()[static_cast<std::size_t>(row)].number : 0;
+    RenamePlayerDialog dialog(this, keeper_, key);
+    if (dialog.exec() != QDialog::Accepted || !dialog.done || !dialog.plan) return;
+    changed_();
+    ShowKeys(dialog.RenamedKey());
+    if (number > 0) {
+        rows_.SelectRound(number);
+        ShowSelection();
+    }
+    ShowNotice(this, RenamedNotice(*dialog.done, *dialog.plan));
 }
 
 void HistoryScreen::Rebuild() {
