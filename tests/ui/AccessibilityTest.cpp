@@ -25,6 +25,7 @@
 #include "ui/Form1.h"
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
+#include "ui/RenamePlayer.h"
 #include "ui/RivalryScreen.h"
 #include "UiHarness.h"
 
@@ -180,6 +181,11 @@ TEST_F(AccessibilityTest, TheHistoryAndRivalryScreens) {
     history.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     ExpectReadable(&history, "History", 8);
+    RenamePlayerDialog rename(&history, keeper, QStringLiteral("Bob&Ann(Easy)"));
+    rename.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+    ExpectReadable(&rename, "Rename Player", 6);
+    rename.close();
 
     RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
     rivalry.show();
