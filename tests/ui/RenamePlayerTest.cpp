@@ -90,7 +90,7 @@ struct Seen {
 
 // Answers the windows that come up while it lives. On the Rename Player
 // dialog: the player of `role` chosen, `name` typed over the name, Rename.
-// A question box: kept and answered with its verb (`join`) or Cancel. The
+// A box: kept and answered with its verb (`join`) or Cancel. The
 // dialog still open after that: kept and cancelled. With `viaHistory`,
 // History (opened from the menu) has "Rename Player..." pressed on its
 // first Round, and is closed once the dialog has gone.
@@ -105,13 +105,9 @@ public:
     bool driven = false, closed = false;
 
 private:
-    // Pressed once this look is over, so that the boxes it opens are answered by the next.
-    void Press(QAbstractButton* button) {
-        pressing_ = true;
-        QTimer::singleShot(0, button, [this, button] {
-            button->click();
-            pressing_ = false;
-        });
+    // Pressed once this look is over, so that the windows it opens are answered by the next.
+    static void Press(QAbstractButton* button) {
+        QTimer::singleShot(0, button, [button] { button->click(); });
     }
 
     void Look() {
@@ -125,10 +121,11 @@ private:
                 if (box->buttonRole(b) == (join_ ? QMessageBox::YesRole : QMessageBox::RejectRole)) answer = b;
             }
             seen.buttons.sort();
-            if (answer) Press(answer);
+            // A box that is no question (an error) is closed, so that the test goes on to say what failed.
+            Press(answer ? answer : box->escapeButton());
             return;
         }
-        if (pressing_) return;
+        if (renaming_) return;
         if (auto* dialog = qobject_cast<RenamePlayerDialog*>(modal)) {
             if (driven) {
                 seen.stayedOpen = true;
@@ -140,7 +137,12 @@ private:
             seen.Opened(*dialog);
             if (role_ == 2) dialog->player2->click();
             QTest::keyClicks(dialog->newName, name_);
-            Press(dialog->rename);
+            // The dialog is looked at again only once Rename is over.
+            renaming_ = true;
+            QTimer::singleShot(0, dialog->rename, [this, button = dialog->rename] {
+                button->click();
+                renaming_ = false;
+            });
             return;
         }
         auto* screen = qobject_cast<HistoryScreen*>(modal);
@@ -160,7 +162,7 @@ private:
     int role_;
     QString name_;
     bool join_, viaHistory_;
-    bool pressing_ = false;
+    bool renaming_ = false;
     QTimer timer_;
 };
 
@@ -354,7 +356,7 @@ TEST(RenameFromTheMenu, FileUndoBringsTheFilesBack) {
 
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Rename of Bob to Bill"));
+    EXPECT_EQ(undo->text().toStdString(), "&Undo Rename of Bob to Bill");
     undo->trigger();
     EXPECT_EQ(Differences(withoutHistories(before), withoutHistories(FilesUnder(h.Data().Data()))), "");
     for (const char* key : {"Bob&Ann(Easy)", "Bob&Cy(Hard)"})
