@@ -4,6 +4,7 @@
 // but is not read as something to press (a "filler" on the desktop's bus) or
 // offers no press action.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -74,9 +75,13 @@ std::vector<std::string> Faults(QWidget* window, int& seen) {
             const QAccessible::Role role = face->role();
             if (role == QAccessible::Client || role == QAccessible::Whitespace || role == QAccessible::NoRole)
                 faults.push_back(Describe(face) + " can be pressed but is read as a filler");
+            // A radio button or a check box is pressed by its toggle.
+            const auto* button = qobject_cast<const QAbstractButton*>(face->object());
+            const bool toggles = button && button->isCheckable();
+            const QString press = toggles ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
             QAccessibleActionInterface* actions = face->actionInterface();
-            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-                faults.push_back(Describe(face) + " offers no press action");
+            if (!actions || !actions->actionNames().contains(press))
+                faults.push_back(Describe(face) + (toggles ? " offers no toggle action" : " offers no press action"));
         }
     }
     return faults;
