@@ -7,11 +7,13 @@
 #   4. the Debian package: built, checked by lintian, desktop-file-validate and
 #      appstreamcli, installed into a scratch root, used by an ordinary user to
 #      record a Round, and removed again (tests/package/package-test.sh),
-#   5. the whole test suite, the end-to-end run of the real program under Xvfb
-#      included; its summary closes the run.
+#   5. the whole test suite: the tests that need no display of their own side
+#      by side (one a core), then the end-to-end runs of the real program under
+#      Xvfb one after another; their summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian.sh
+jobs=$(nproc)
 
 echo "== build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTT_WERROR=ON
@@ -23,7 +25,7 @@ cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/asan --output-on-failure --timeout 600 -LE e2e
+  ctest --test-dir build/asan --output-on-failure --timeout 600 -LE e2e -j "$jobs"
 
 echo "== fuzzing"
 scripts/fuzz.sh
@@ -33,4 +35,6 @@ scripts/package.sh
 tests/package/package-test.sh build/package/tolvek-tourney_*.deb build/test/bin/tt_check_data
 
 echo "== tests"
-ctest --test-dir build/test --output-on-failure --timeout 300
+ctest --test-dir build/test --output-on-failure --timeout 300 -LE e2e -j "$jobs"
+echo "== end-to-end runs under Xvfb"
+ctest --test-dir build/test --output-on-failure --timeout 300 -L e2e

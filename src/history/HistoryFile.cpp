@@ -44,19 +44,6 @@ bool Unescape(std::string_view s, std::string& out) {
     return true;
 }
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 bool ParseInt(std::string_view s, std::int64_t& value) {
     if (s.empty()) return false;
@@ -81,6 +68,7 @@ std::string_view KindName(EventKind kind) {
         case EventKind::Revert: return "revert";
         case EventKind::Redo: return "redo";
         case EventKind::Import: return "import";
+        case EventKind::Rename: return "rename";
     }
     return "";
 }
@@ -166,6 +154,15 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
         if (h.version < 3) return "an import line needs version 3 of the history";
         if (f.size() != 2) return "an import line holds 2 fields";
         e.kind = EventKind::Import;
+    } else if (kind == "rename") {
+        if (h.version < 3) return "a rename line needs version 3 of the history";
+        if (f.size() != 5) return "a rename line holds 5 fields";
+        e.kind = EventKind::Rename;
+        if (f[2] != "1" && f[2] != "2") return "a rename names Player 1 or 2";
+        e.round = f[2][0] - '0';
+        if (!Unescape(f[3], e.from) || !Unescape(f[4], e.to)) return "a name is badly written";
+        if (!store::IsPlayerName(e.from) || !store::IsPlayerName(e.to) || e.from == e.to)
+            return "a rename names two different names a player can have";
     } else if (kind == "delete") {
         if (f.size() != 3) return "a delete line holds 3 fields";
         e.kind = EventKind::Delete;
@@ -178,6 +175,20 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
 
 std::optional<std::string> DateTimeFault(std::string_view t) {
     constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
@@ -240,7 +251,7 @@ std::string HeaderLine(std::string_view key, int version) {
 int VersionNeeded(const History& h) {
     int version = h.version;
     for (const auto& e : h.events) {
-        if (e.kind == EventKind::Import) return std::max(version, 3);
+        if (e.kind == EventKind::Import || e.kind == EventKind::Rename) return std::max(version, 3);
         if (IsUndoRedo(e.kind)) version = std::max(version, kUndoVersion);
     }
     return version;
@@ -271,6 +282,11 @@ std::string EventLine(const Event& e) {
             fields.push_back(e.figures.currentRounds + " " + std::to_string(e.figures.p1Wins) + " " +
                              std::to_string(e.figures.p2Wins) + " " + std::to_string(e.figures.p1Points) + " " +
                              std::to_string(e.figures.p2Points));
+            break;
+        case EventKind::Rename:
+            fields.push_back(std::to_string(e.round));
+            fields.push_back(Escape(e.from));
+            fields.push_back(Escape(e.to));
             break;
         case EventKind::Undo:
         case EventKind::Revert:

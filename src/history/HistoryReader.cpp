@@ -30,7 +30,8 @@ public:
                 standing_->Apply(kind, round, when, Event{},
                                  [&before](Event& kept) { kept.entry = std::move(before.entry); });
             } else {
-                standing_->Apply(kind, round, when, std::move(before), [](Event&) {});
+                const std::string from = std::move(before.from), to = std::move(before.to);
+                standing_->Apply(kind, round, when, std::move(before), [](Event&) {}, from, to);
             }
         }
         if (auto why = standing_->Check(e)) return why;
@@ -38,9 +39,13 @@ public:
         return std::nullopt;
     }
 
-    std::vector<Event> Take() {
-        std::vector<Event> events =
-            standing_ ? standing_->TakeAsEvents() : std::vector<Event>{};
+    // The events, and the key they begin with.
+    std::vector<Event> Take(std::string& key) {
+        std::vector<Event> events;
+        if (standing_) {
+            events = standing_->TakeAsEvents();
+            key = standing_->Key();
+        }
         if (last_) events.push_back(std::move(*last_));
         return events;
     }
@@ -58,7 +63,7 @@ struct ReplayReader {
     ReplayReader() { compacting.emplace(parser); }
     Result<ParsedHistory> Finish() {
         auto parsed = parser.Finish();
-        if (parsed) parsed->history.events = compacting->Take();
+        if (parsed) parsed->history.events = compacting->Take(parsed->history.key);
         return parsed;
     }
 };

@@ -37,16 +37,6 @@ std::vector<std::string> Encode(const Journal& j) {
     return lines;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const auto tab = line.find('\t');
-        fields.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) return fields;
-        line.remove_prefix(tab + 1);
-    }
-}
-
 Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& path) {
     const auto damaged = [&](std::size_t i) {
         return Error{"The record of an import cut short, " + path.string() + ", is damaged (line " +
@@ -57,7 +47,7 @@ Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& pa
     Journal j;
     j.committed = lines[1] == kCommitted;
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        const auto f = Fields(lines[i]);
+        const auto f = SplitTabs(lines[i]);
         if (f.size() == 2 && f[0] == kSet && store::IsPlainFileName(f[1])) {
             j.keys.emplace_back(f[1]);
             continue;

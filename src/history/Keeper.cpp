@@ -64,7 +64,13 @@ namespace {
 // or the record of an import).
 bool IsHistoryName(const store::DataFolder& folder, const std::string& name) {
     return name != HistoryTemp(folder).filename() && name != ImportJournalPath(folder).filename() &&
-           store::IsPlainFileName(name);
+           name != RenameJournalPath(folder).filename() && store::IsPlainFileName(name);
+}
+
+// The Player Set's key now: the name of its files, which its renames may have
+// moved away from the key its history began with.
+const std::string& KeyOf(const HistoryState& st) {
+    return st.replayed.undo.key.empty() ? st.history.key : st.replayed.undo.key;
 }
 
 // The player-set file as the replay has it.
@@ -81,7 +87,7 @@ Status Complete(const store::DataFolder& folder, const HistoryState& st) {
         if (!r) return r.error();
         return Status::Ok();
     }
-    return WriteReplayed(folder, st.history.key, st.replayed.file);
+    return WriteReplayed(folder, KeyOf(st), st.replayed.file);
 }
 
 // Writes the event into the history: the moment the operation happens. A
@@ -91,17 +97,16 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return Error{s.message()};
         History h = p.state.history;
         h.events.push_back(e);
-        return store::ReplaceFile(HistoryPath(folder, p.state.history.key), HistoryTemp(folder), EncodeHistory(h));
+        return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder), EncodeHistory(h));
     }
     if (p.olderBytes) {
         // The older header line replaced by the newer; every line after it kept as it is.
-        const std::string& key = p.state.history.key;
         const std::string_view older = *p.olderBytes;
-        return store::ReplaceFile(HistoryPath(folder, key), HistoryTemp(folder),
-                                  HeaderLine(key, kUndoVersion) + std::string(older.substr(older.find('\n') + 1)) +
+        return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder),
+                                  HeaderLine(p.state.history.key, kUndoVersion) + std::string(older.substr(older.find('\n') + 1)) +
                                       EventLine(e));
     }
-    return store::AppendToFile(HistoryPath(folder, p.state.history.key), EventLine(e));
+    return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
 }
 
 Error Not(std::string_view what, const std::string& why) {
@@ -140,13 +145,14 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
         return st;
     }
     auto& parsed = *read;
-    if (parsed->history.key != key)
-        return Error{"The history of " + std::string(key) + " names another Player Set, " + parsed->history.key};
     st.history = std::move(parsed->history);
     st.tornLine = std::move(parsed->tornLine);
     auto replayed = Replay(st.history);
     if (!replayed) return Error{"The history of " + std::string(key) + " is damaged: " + replayed.error().message};
     st.replayed = std::move(*replayed);
+    // A history is named by the key its renames leave it with.
+    if (st.replayed.undo.key != key)
+        return Error{"The history of " + std::string(key) + " names another Player Set, " + st.replayed.undo.key};
 
     const std::string rebuild = " It can be rebuilt from its history (File > History...).";
     if (!file) {
@@ -207,8 +213,8 @@ std::optional<std::pair<HistoryState, std::size_t>> Keeper::Recall(std::string_v
 }
 
 void Keeper::Remember(HistoryState&& st, Steps&& steps) {
-    const auto history = HistoryPath(folder_, st.history.key);
-    const auto file = folder_.PlayerSetPath(st.history.key);
+    const auto history = HistoryPath(folder_, KeyOf(st));
+    const auto file = folder_.PlayerSetPath(KeyOf(st));
     st.agreement = Agreement::Agree;
     st.tornLine.reset();
     memory_ = std::make_unique<Remembered>(
@@ -341,7 +347,7 @@ void Keeper::Moved(Steps& steps, const Event& e, const std::optional<store::Play
 // Takes the event out again after the file could not be written.
 void Keeper::TakeBack(const Prepared& p) {
     memory_.reset();
-    const auto path = HistoryPath(folder_, p.state.history.key);
+    const auto path = HistoryPath(folder_, KeyOf(p.state));
     if (p.fresh)
         (void)store::RemoveFile(path);
     else if (p.olderBytes)
@@ -354,7 +360,7 @@ void Keeper::TakeBack(const Prepared& p) {
 // Only for a Player Set with a history: a correction, deletion, revert or redo
 // has nothing to act on in one without.
 Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
-    if (p.fresh) return Error{"there is no history of " + p.state.history.key};
+    if (p.fresh) return Error{"there is no history of " + KeyOf(p.state)};
     const std::optional<store::PlayerSetFile> before = p.state.replayed.file;
     std::optional<recording::RoundEntry> oldEntry;
     if (e.kind == EventKind::Correct && e.round >= 1 && static_cast<std::size_t>(e.round) <= p.state.replayed.rounds.size())
@@ -373,8 +379,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         if (Shortcut(p, e)) {
             p.state.replayed.undo = std::move(undo);
         } else {
-            p.state.replayed = Fold(undo.importTaken ? std::nullopt : h.baseline, *items);
-            p.state.replayed.undo = std::move(undo);
+            p.state.replayed = FoldHistory(h, *items, std::move(undo));
         }
     } else {
         auto replayed = Replay(h);
@@ -385,7 +390,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         p.state.replayed = std::move(*replayed);
     }
     if (auto appended = Append(folder_, p, e); !appended) return appended.error();
-    if (Status s = WriteReplayed(folder_, h.key, p.state.replayed.file); !s) {
+    if (Status s = WriteReplayed(folder_, KeyOf(p.state), p.state.replayed.file); !s) {
         TakeBack(p);
         return s;
     }
@@ -479,20 +484,22 @@ std::string ImportTitle(std::int64_t rounds) {
     return "Import of " + std::to_string(rounds) + (rounds == 1 ? " Round" : " Rounds");
 }
 
-// The other Player Sets of the import `offer` names, whose import is the
-// change to undo (or redo) too; the title counts the Rounds of them all.
-void GatherImport(UndoOffer& offer, const std::map<std::string, UndoOfferCache::Entry>& seen, bool redo) {
-    if (offer.change.kind != EventKind::Import) return;
+// The other Player Sets of the import or rename `offer` names, whose import
+// or rename is the change to undo (or redo) too; an import's title counts the
+// Rounds of them all.
+void GatherOthers(UndoOffer& offer, const std::map<std::string, UndoOfferCache::Entry>& seen, bool redo) {
+    const EventKind kind = offer.change.kind;
+    if (kind != EventKind::Import && kind != EventKind::Rename) return;
     std::int64_t rounds = offer.change.round;
     for (const auto& [key, e] : seen) {
         const auto& c = redo ? e.undo.toRedo : e.undo.toRevert;
-        if (key == offer.key || !e.readable || !c || c->kind != EventKind::Import || c->when != offer.change.when ||
-            c->revertedWhen != offer.change.revertedWhen)
+        if (key == offer.key || !e.readable || !c || c->kind != kind || c->when != offer.change.when ||
+            c->revertedWhen != offer.change.revertedWhen || c->from != offer.change.from || c->to != offer.change.to)
             continue;
         offer.others.push_back(key);
         rounds += c->round;
     }
-    offer.title = ImportTitle(rounds);
+    if (kind == EventKind::Import) offer.title = ImportTitle(rounds);
 }
 
 }  // namespace
@@ -510,6 +517,7 @@ std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_vi
         case EventKind::Delete: return "Deletion of Round " + std::to_string(c.round) + of;
         case EventKind::Undo: return "Removal of Round " + std::to_string(redo ? rounds : rounds + 1) + of;
         case EventKind::Import: return ImportTitle(c.round);
+        case EventKind::Rename: return RenameTitle(c.from, c.to);
         case EventKind::Revert:
         case EventKind::Redo: break;
     }
@@ -562,8 +570,8 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
     }
     // A change made after the latest revert ends what can be redone.
     if (offers.redo && change > redo) offers.redo.reset();
-    if (offers.undo) GatherImport(*offers.undo, seen, false);
-    if (offers.redo) GatherImport(*offers.redo, seen, true);
+    if (offers.undo) GatherOthers(*offers.undo, seen, false);
+    if (offers.redo) GatherOthers(*offers.redo, seen, true);
     known.entries = std::move(seen);  // Player Sets no longer there are forgotten
     return offers;
 }
@@ -577,6 +585,24 @@ Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when)
 }
 
 Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string& when, bool redo) {
+    if (offer.change.kind == EventKind::Rename) {
+        // Every Player Set moves back (or on) to its key, as one change.
+        memory_.reset();
+        const ChangeNote& c = offer.change;
+        RenameWrite w{redo ? EventKind::Redo : EventKind::Revert, when, c.round, redo ? c.from : c.to,
+                      redo ? c.to : c.from, {}};
+        std::vector<std::string> keys{offer.key};
+        keys.insert(keys.end(), offer.others.begin(), offer.others.end());
+        for (const auto& key : keys) {
+            auto parts = SplitPlayerSetKey(key);
+            if (!parts) return Error{"The Player Set " + key + " has no key of two names."};
+            (c.round == 1 ? parts->player1 : parts->player2) = w.to;
+            w.sets.emplace_back(key, PlayerSetKey(parts->player1, parts->player2, parts->difficulty));
+        }
+        auto done = WriteRename(folder_, w);
+        if (!done) return done.error();
+        return UndoneChange{done->title, {}, done->warning};
+    }
     auto done = UndoOrRedo(offer.key, when, redo);
     if (!done) return done;
     for (std::size_t i = 0; i < offer.others.size(); ++i) {
@@ -597,8 +623,10 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
     const std::optional<ChangeNote>& change = redo ? u.toRedo : u.toRevert;
     if (!change || p->fresh)
         return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
+    if (change->kind == EventKind::Rename)
+        return Not(notDone, "a rename is undone and redone in all its Player Sets at once");
     UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
-                      change->entry ? recording::ResultLine(*change->entry) : std::string()};
+                      change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
     if (p->state.history.version < kUndoVersion) {
         // An older history learns the newer kinds of line as it is given one.
         auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
@@ -648,6 +676,15 @@ Status Keeper::RebuildFromHistory(std::string_view key) {
         if (Status s = store::AddEntry(folder_, store::SetupList::Keys, key); !s) return s;
     }
     return WriteReplayed(folder_, key, st->replayed.file);
+}
+
+Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::string& when) {
+    memory_.reset();
+    // Worked out again now: the folder may have changed since the plan was shown.
+    auto now = PlanRename(folder_, plan.role, plan.from, plan.to);
+    if (!now) return Error{"The player was not renamed: " + now.error().message};
+    if (now->sets != plan.sets) return Error{"The player was not renamed: the Player Sets have changed since; try again."};
+    return WriteRename(folder_, RenameWrite{EventKind::Rename, when, plan.role, plan.from, plan.to, plan.sets});
 }
 
 Status WriteNewHistory(const store::DataFolder& folder, const History& history) {

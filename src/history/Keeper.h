@@ -70,13 +70,14 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
 struct UndoneChange {
     std::string title;       // "Round 12 of Bob&Ann(Easy)", as ChangeTitle gives it
     std::string resultLine;  // the Round concerned (empty for an early close)
+    std::string warning;     // it was done, but not every write after it went through
 };
 
 // What a change is called in File > Undo and File > Redo, after "Undo " or
 // "Redo ": "Round 12 of Bob&Ann(Easy)", "Early Close of Tourney 3 of ...",
 // "Correction of Round 5 of ...", "Deletion of Round 5 of ...", "Removal of
 // Round 12 of ..." (an undo of the old kind), "Import of 300 Rounds" (of this
-// Player Set alone). `now` is the Player Set as it
+// Player Set alone), "Rename of Bob to Rob". `now` is the Player Set as it
 // stands; `redo` says whether the change is to be redone or reverted.
 std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::string_view key, bool redo);
 
@@ -87,12 +88,12 @@ std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::stri
 // history that cannot be read is passed over here: its own screens say what
 // is wrong with it. An import is one change over all the Player Sets it
 // brought (their import lines have the same time), and is undone and redone
-// in all of them at once.
+// in all of them at once; so is a rename.
 struct UndoOffer {
     std::string key;
     ChangeNote change;
     std::string title;                // ChangeTitle; for an import, its Rounds in all its Player Sets
-    std::vector<std::string> others;  // an import's other Player Sets
+    std::vector<std::string> others;  // an import's or a rename's other Player Sets
 };
 struct UndoOffers {
     std::optional<UndoOffer> undo, redo;

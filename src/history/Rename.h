@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "domain/Result.h"
+#include "history/HistoryFile.h"
 #include "store/DataFolder.h"
 
 namespace tt::history {
@@ -61,6 +62,25 @@ struct RenameDone {
 
 // The record of a rename in progress.
 std::filesystem::path RenameJournalPath(const store::DataFolder& folder);
+
+// A rename, or its undo or redo, as it is written: the line every history
+// gets, and every Player Set's key before and after. Keeper::RenamePlayer and
+// File > Undo and Redo make these.
+struct RenameWrite {
+    EventKind kind = EventKind::Rename;  // Rename, Revert or Redo
+    std::string when;
+    int role = 1;
+    std::string from, to;  // the names as this write changes them
+    std::vector<std::pair<std::string, std::string>> sets;
+};
+
+// Writes it as described above. Fails with nothing changed when anything
+// before the record is written fails (a history that disagrees with its file
+// included); a failure after it is the result's warning.
+Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrite& write);
+
+// "Rename of Bob to Rob".
+std::string RenameTitle(const std::string& from, const std::string& to);
 
 // At start: finishes a rename (or its undo or redo) a crash cut short. Does
 // nothing when there is none; fails, leaving the record in place, when it

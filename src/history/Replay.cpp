@@ -8,7 +8,7 @@ namespace {
 
 std::optional<ChangeNote> NoteOf(const Kept<Item>* k, const std::vector<Item>& items) {
     if (!k) return std::nullopt;
-    ChangeNote note{k->kind, k->round, k->when, k->revertedWhen, {}};
+    ChangeNote note{k->kind, k->round, k->when, k->revertedWhen, {}, k->from, k->to};
     // The Round concerned: one taken away or put back, or a correction's Round as it will stand.
     const Item* round = nullptr;
     switch (k->kind) {
@@ -38,13 +38,14 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
         const Event& e = h.events[k];
         if (auto why = standing.Check(e)) return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
         standing.Apply(e.kind, e.round, e.when, Item{IsClose(e), &e.when, IsClose(e) ? nullptr : &e.entry},
-                       [&e](Item& item) { item.entry = &e.entry; });
+                       [&e](Item& item) { item.entry = &e.entry; }, e.from, e.to);
     }
     if (undo) {
         undo->toRevert = NoteOf(standing.ToRevert(), standing.Items());
         undo->toRedo = NoteOf(standing.ToRedo(), standing.Items());
         undo->lastChangeWhen = standing.LastChangeWhen();
         undo->importTaken = standing.ImportTaken();
+        undo->key = standing.Key();
     }
     return std::move(standing.Items());
 }
@@ -61,18 +62,65 @@ void FoldItem(Replayed& r, const Item& item) {
     row.number = static_cast<int>(r.rounds.size());
     row.when = *item.when;
     row.entry = *item.entry;
+    if (!r.player1.empty()) {
+        // As if typed with the names the renames left.
+        row.entry.player1 = r.player1;
+        row.entry.player2 = r.player2;
+    }
     row.tourney = (r.file ? r.file->tourneysPlayed : 0) + 1;
     if (r.file)
-        *r.file = recording::FoldRound(*r.file, *item.entry);
+        *r.file = recording::FoldRound(*r.file, row.entry);
     else
-        r.file = recording::FirstRoundFile(*item.entry);
+        r.file = recording::FirstRoundFile(row.entry);
 }
+
+namespace {
+
+void FoldAll(Replayed& r, const std::vector<Item>& items) {
+    r.file = r.baseline;
+    r.rounds.reserve(items.size());
+    for (const Item& item : items) FoldItem(r, item);
+}
+
+}  // namespace
 
 Replayed Fold(const std::optional<store::PlayerSetFile>& baseline, const std::vector<Item>& items) {
     Replayed r;
-    r.file = baseline;
-    r.rounds.reserve(items.size());
-    for (const Item& item : items) FoldItem(r, item);
+    r.baseline = baseline;
+    FoldAll(r, items);
+    return r;
+}
+
+store::PlayerSetFile WithNames(store::PlayerSetFile file, const std::string& player1, const std::string& player2) {
+    const std::string was1 = file.player1Name, was2 = file.player2Name;
+    const auto rename = [&](std::string& name) {
+        if (name == was1)
+            name = player1;
+        else if (name == was2)
+            name = player2;
+    };
+    rename(file.player1Name);
+    rename(file.player2Name);
+    for (auto& slot : file.slots)
+        if (!slot.IsEmpty()) {
+            rename(slot.leaderName);
+            rename(slot.otherName);
+        }
+    return file;
+}
+
+Replayed FoldHistory(const History& h, const std::vector<Item>& items, UndoState undo) {
+    Replayed r;
+    if (!undo.importTaken) r.baseline = h.baseline;
+    if (!undo.key.empty() && undo.key != h.key) {
+        if (auto parts = SplitPlayerSetKey(undo.key)) {
+            r.player1 = parts->player1;
+            r.player2 = parts->player2;
+            if (r.baseline) r.baseline = WithNames(std::move(*r.baseline), r.player1, r.player2);
+        }
+    }
+    FoldAll(r, items);
+    r.undo = std::move(undo);
     return r;
 }
 
@@ -80,9 +128,7 @@ Result<Replayed> Replay(const History& h, std::optional<std::size_t> eventCount)
     UndoState undo;
     auto items = ItemsOf(h, eventCount, &undo);
     if (!items) return items.error();
-    Replayed r = Fold(undo.importTaken ? std::nullopt : h.baseline, *items);
-    r.undo = std::move(undo);
-    return r;
+    return FoldHistory(h, *items, std::move(undo));
 }
 
 }  // namespace tt::history

@@ -32,13 +32,14 @@ struct Item {
 
 // A change that a revert would take back or a redo make again.
 struct ChangeNote {
-    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo or Import
-    int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds
+    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo, Import or Rename
+    int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds; Rename: 1 or 2
     std::string when;                   // when the change was made
     std::string revertedWhen;           // for a redo: when it was reverted
     // The Round concerned (not for a close): a Round taken away or put back,
     // or a corrected Round as the revert or redo leaves it.
     std::optional<recording::RoundEntry> entry;
+    std::string from{}, to{};  // Rename: the name before and after
 };
 
 // What File > Undo and File > Redo can do to a Player Set.
@@ -48,6 +49,9 @@ struct UndoState {
     // The import that brought the whole history is reverted: nothing stands,
     // not even the baseline.
     bool importTaken = false;
+    // The Player Set's key as the renames that stand leave it: the name of
+    // its history and player-set files.
+    std::string key;
 };
 
 // The Rounds and closes left by the first `eventCount` events (all of them
@@ -66,6 +70,12 @@ struct RoundRow {
 
 struct Replayed {
     std::optional<store::PlayerSetFile> file;  // nothing: no Round and no baseline
+    // The baseline as it stands: with the names of the renames that stand,
+    // and none while the import that brought it is reverted.
+    std::optional<store::PlayerSetFile> baseline;
+    // The names every Round is folded with, when a rename made them differ
+    // from the names typed (else empty).
+    std::string player1, player2;
     std::vector<RoundRow> rounds;
     std::string closedAfterBaseline;           // an early close made before the first Round
     UndoState undo;
@@ -73,9 +83,9 @@ struct Replayed {
 
 inline bool IsClose(const Item& item) { return item.isClose; }
 
-// The baseline as it stands: none while the import that brought it is reverted.
-inline const store::PlayerSetFile* StandingBaseline(const History& h, const Replayed& r) {
-    return h.baseline && !r.undo.importTaken ? &*h.baseline : nullptr;
+// The baseline as it stands (Replayed::baseline).
+inline const store::PlayerSetFile* StandingBaseline(const History&, const Replayed& r) {
+    return r.baseline ? &*r.baseline : nullptr;
 }
 
 // Folds one more item into a replay.
@@ -83,6 +93,13 @@ void FoldItem(Replayed& replayed, const Item& item);
 
 // Folds the items into the file, from the baseline or from nothing.
 Replayed Fold(const std::optional<store::PlayerSetFile>& baseline, const std::vector<Item>& items);
+
+// Folds the items ItemsOf gave for `history`, with what it learnt besides
+// (`undo`): the baseline as it stands, and the names the renames left.
+Replayed FoldHistory(const History& history, const std::vector<Item>& items, UndoState undo);
+
+// A player-set file with its two names, wherever they stand in it, changed to these.
+store::PlayerSetFile WithNames(store::PlayerSetFile file, const std::string& player1, const std::string& player2);
 
 // ItemsOf then Fold.
 Result<Replayed> Replay(const History& history, std::optional<std::size_t> eventCount = std::nullopt);

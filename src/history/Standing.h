@@ -7,6 +7,7 @@
 // an undo (the old kind) removes the last Round and any early close made after
 // it. An import line makes the baseline and every Round and close before it
 // one change: reverting it leaves nothing standing, not even the baseline.
+// A rename changes a name of the Player Set, and so its key, from then on.
 // Each of these is a change, and the last kUndoLimit changes are kept with
 // what it takes to revert them: a revert takes back the latest change that
 // stands and puts it on the redo stack, a redo makes the latest reverted change
@@ -36,6 +37,7 @@ struct Kept {
     int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds
     std::string when;                   // when the change was made
     std::string revertedWhen;           // on the redo stack: when it was reverted
+    std::string from, to;               // Rename: the name before and after (`round` says which player)
     std::size_t at = 0;                 // Correct, Delete: the item's place; Undo: where the cut began
     // The items the change needs that do not stand now. Standing: a
     // correction's old Round, a deleted Round, the items an undo cut off.
@@ -47,7 +49,9 @@ struct Kept {
 template <class Slot>
 class Standing {
 public:
-    explicit Standing(std::string key) : key_(std::move(key)) {}
+    explicit Standing(std::string key) : key_(std::move(key)) {
+        if (auto parts = SplitPlayerSetKey(key_)) parts_ = std::move(*parts);
+    }
 
     // Why `e` cannot follow what stands; nothing when it can.
     std::optional<std::string> Check(const Event& e) {
@@ -62,14 +66,22 @@ public:
         if (e.kind == EventKind::Redo && reverted_.empty()) return std::string("there is no change to redo");
         if (e.kind == EventKind::Import && !onlyAppended_)
             return std::string("an import follows only the Rounds and early closes it brought");
+        if (e.kind == EventKind::Rename) {
+            if (e.round != 1 && e.round != 2) return std::string("a rename names Player 1 or 2");
+            if (e.from != (e.round == 1 ? parts_.player1 : parts_.player2))
+                return "Player " + std::to_string(e.round) + " of " + key_ + " is not " + e.from;
+            if (e.to == (e.round == 1 ? parts_.player2 : parts_.player1)) return "the two players would have one name";
+        }
         return std::nullopt;
     }
 
     // Applies an event that passed Check; `slot` stands for a Round or close
     // where it is kept, and `replaceEntry` puts a correction's entries into
     // the Round it corrects.
+    // `from` and `to` are a rename's names.
     template <class Replace>
-    void Apply(EventKind kind, int round, const std::string& when, Slot slot, Replace replaceEntry) {
+    void Apply(EventKind kind, int round, const std::string& when, Slot slot, Replace replaceEntry,
+               const std::string& from = {}, const std::string& to = {}) {
         if (kind != EventKind::Round && kind != EventKind::Close) onlyAppended_ = false;
         if (kind == EventKind::Revert) {
             Kept<Slot> k = std::move(applied_.back());
@@ -119,6 +131,12 @@ public:
                 k.round = static_cast<int>(Rounds());
                 applied_.clear();
                 break;
+            case EventKind::Rename:
+                k.from = from;
+                k.to = to;
+                Name(k.round, to);
+                renamed_ = true;
+                break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -137,15 +155,25 @@ public:
     const std::string& LastChangeWhen() const { return lastChange_; }
     // Whether the import that brought the whole history, baseline included, is reverted.
     bool ImportTaken() const { return importTaken_; }
+    // The Player Set's key as the renames that stand leave it.
+    const std::string& Key() const { return key_; }
 
     // The events that leave what stands now, with the same changes to revert
     // and to redo, written as the fewest events: the items standing before the
     // kept changes, the kept changes, the changes to redo and their reverts.
     // Takes the items away (kept as events, they become the events in place).
+    // The items standing before the kept changes carry the names they stand
+    // with there, and Key() is then the key those events begin with.
     std::vector<Event> TakeAsEvents()
         requires std::is_same_v<Slot, Event>
     {
         for (auto it = applied_.rbegin(); it != applied_.rend(); ++it) Revert(*it);
+        if (renamed_)
+            for (Event& e : items_)
+                if (!IsClose(e)) {
+                    e.entry.player1 = parts_.player1;
+                    e.entry.player2 = parts_.player2;
+                }
         std::vector<Event> events = std::move(items_);
         const auto change = [&](Kept<Slot>& k) {
             if (k.kind == EventKind::Round || k.kind == EventKind::Close) {
@@ -155,6 +183,10 @@ public:
             if (k.kind == EventKind::Import) {
                 for (Slot& s : k.held) events.push_back(std::move(s));
                 events.push_back(Event{EventKind::Import, k.when, {}, 0, {}});
+                return;
+            }
+            if (k.kind == EventKind::Rename) {
+                events.push_back(Event{EventKind::Rename, k.when, {}, k.round, {}, k.from, k.to});
                 return;
             }
             Event e;
@@ -204,6 +236,7 @@ private:
                 dirty_ = true;
                 importTaken_ = true;
                 break;
+            case EventKind::Rename: Name(k.round, k.from); break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -237,9 +270,15 @@ private:
                 dirty_ = true;
                 importTaken_ = false;
                 break;
+            case EventKind::Rename: Name(k.round, k.to); break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
+    }
+
+    void Name(int role, const std::string& name) {
+        (role == 1 ? parts_.player1 : parts_.player2) = name;
+        key_ = PlayerSetKey(parts_.player1, parts_.player2, parts_.difficulty);
     }
 
     std::size_t Rounds() {
@@ -254,7 +293,8 @@ private:
         dirty_ = false;
     }
 
-    std::string key_;
+    std::string key_;           // as the renames that stand leave it
+    PlayerSetParts parts_;      // its names and difficulty
     std::vector<Slot> items_;
     std::vector<std::size_t> rounds_;  // where each Round stands among the items
     bool dirty_ = false;               // `rounds_` must be worked out again
@@ -263,6 +303,7 @@ private:
     std::string lastChange_;
     bool onlyAppended_ = true;  // every event so far was a Round or a close
     bool importTaken_ = false;
+    bool renamed_ = false;      // a rename was made: the items' names may differ from the key's
 };
 
 }  // namespace tt::history

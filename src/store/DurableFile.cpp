@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -193,6 +194,12 @@ Change RemoveFile(const fs::path& path) {
     if (Step(FileStep::Remove, path, [&] { return ::unlink(path.c_str()); }) != 0 && errno != ENOENT)
         return Failed("Could not remove", path, errno);
     return CommittedIn(FolderOf(path));
+}
+
+Change MoveFile(const fs::path& from, const fs::path& to) {
+    if (Step(FileStep::Rename, to, [&] { return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE); }) != 0)
+        return Failed("Could not rename " + from.filename().string() + " to", to, errno);
+    return CommittedIn(FolderOf(to));
 }
 
 Status FlushFolder(const fs::path& folder) {

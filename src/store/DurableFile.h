@@ -52,6 +52,10 @@ Change TruncateFile(const fs::path& path, std::uintmax_t size);
 // Removes a file (a missing one counts as removed) and flushes its folder.
 Change RemoveFile(const fs::path& path);
 
+// Renames a file to another name in the same folder, where no file is, and
+// flushes the folder.
+Change MoveFile(const fs::path& from, const fs::path& to);
+
 // The change as a Status, its warning (when there is one) put into `warning`
 // (when given).
 Status KeepWarning(Change change, std::string* warning);

@@ -99,6 +99,12 @@ Status AddEntries(const DataFolder& folder, SetupList list, const std::vector<st
     for (const std::string& text : texts)
         if (present.insert(text).second) lines.push_back(text);
     if (lines.size() == before) return Status::Ok();
+    return ReplaceEntries(folder, list, lines, syncWarning);
+}
+
+Status ReplaceEntries(const DataFolder& folder, SetupList list, const std::vector<std::string>& entries,
+                      std::string* syncWarning) {
+    std::vector<std::string> lines = entries;
     lines.emplace_back(kEndMarker);
     lines.emplace_back(kEndMarker);
     return KeepWarning(WriteLinesAtomically(folder.SetupFile(FileNameOf(list)), folder.SetupFile(TempNameOf(list)), lines),

@@ -51,6 +51,11 @@ Status AddEntry(const DataFolder& folder, SetupList list, std::string_view text,
 Status AddEntries(const DataFolder& folder, SetupList list, const std::vector<std::string>& texts,
                   std::string* syncWarning = nullptr);
 
+// Writes the list as exactly these entries, in one write (a rename of a
+// player or a Player Set rewrites entries in their places).
+Status ReplaceEntries(const DataFolder& folder, SetupList list, const std::vector<std::string>& entries,
+                      std::string* syncWarning = nullptr);
+
 // Whether the list is as the program writes it: its entries (each a plain
 // file name), then only "0" lines (a list cut short of its closing "0" lines
 // passes). A missing list passes. A list that fails (entries after a "0",

@@ -70,6 +70,7 @@ std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& k
     changed();
     QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
     if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
+    if (!done->warning.empty()) text += QStringLiteral("\n") + Q(done->warning);
     ShowNotice(window, text);
     return offer;
 }

@@ -76,8 +76,8 @@ TEST_F(PowerCut, EveryChangeCutAtAnyStepIsWhollyThereOrNotAtAllAtTheNextStart) {
     cases.push_back({"the folder's first history",
                      [&](Keeper& k) { return k.RecordRound(MakeRound("Cy", "Dee", "Hard", 70, 60), kWhen).ok(); },
                      [&] { fs::remove_all(HistoryFolder(folder)); }});
-    cases.push_back({"import", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); }});
-    cases.push_back({"import into a folder without histories", [&](Keeper& k) { return ImportCsv(k.Folder(), csv).ok(); },
+    cases.push_back({"import", [&](Keeper& k) { return ImportCsv(k.Folder(), csv, {}, kWhen).ok(); }});
+    cases.push_back({"import into a folder without histories", [&](Keeper& k) { return ImportCsv(k.Folder(), csv, {}, kWhen).ok(); },
                      [&] { fs::remove_all(HistoryFolder(folder)); }});
     std::size_t allCuts = 0;
     int torn = 0;  // cuts that tore an append

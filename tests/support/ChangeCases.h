@@ -60,6 +60,19 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              ASSERT_TRUE(csv.ok());
              ASSERT_TRUE(history::ImportCsv(folder, *csv, {}, when).ok());
          }},
+        {"rename of a player", [=](Keeper& k) {
+             auto plan = history::PlanRename(k.Folder(), 1, "Bob", "Rob");
+             return plan && k.RenamePlayer(*plan, when).ok();
+         }},
+        {"undo of a rename", [=](Keeper& k) {
+             auto offer = history::FindUndoOffers(k.Folder()).undo;
+             return offer && k.TakeOffer(*offer, when, false).ok();
+         },
+         [&folder, when] {
+             auto plan = history::PlanRename(folder, 1, "Bob", "Rob");
+             ASSERT_TRUE(plan.ok());
+             ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
+         }},
         {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
          [&folder, when] {
              Keeper k(folder);

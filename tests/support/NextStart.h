@@ -1,7 +1,8 @@
 #pragma once
 // What the program's next start does with a Data folder before any page is
 // drawn, in its order: temporaries a cut left are removed, an import cut
-// short is finished or taken back, a Player Set left out of the list is
+// short is finished or taken back, a rename cut short is finished, a Player
+// Set left out of the list is
 // listed, and every change cut short after its history line is completed.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ inline void NextStart(const store::DataFolder& folder) {
     store::RemoveLeftoverTemporaries(folder);
     const Status finished = history::FinishCutShortImport(folder);
     ASSERT_TRUE(finished.ok()) << finished.message();
+    const Status renamed = history::FinishCutShortRename(folder);
+    ASSERT_TRUE(renamed.ok()) << renamed.message();
     (void)store::ListUnlistedPlayerSets(folder);
     history::Keeper(folder).ReconcileAll();
 }
