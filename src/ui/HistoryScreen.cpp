@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "domain/Game.h"
 #include "history/Keeper.h"
 #include "ui/Plural.h"
 #include "ui/RenamePlayer.h"
@@ -37,6 +38,17 @@ private:
     bool& flag_;
     bool was_;
 };
+
+// The key `key` has once `rename` is taken back (or, `redo`, made again):
+// where it names the renamed player, the name that player has now.
+QString KeyAfterRename(const QString& key, const history::ChangeNote& rename, bool redo) {
+    auto parts = SplitPlayerSetKey(key.toStdString());
+    if (!parts) return key;
+    std::string& name = rename.round == 2 ? parts->player2 : parts->player1;
+    if (name != (redo ? rename.from : rename.to)) return key;
+    name = redo ? rename.to : rename.from;
+    return Q(PlayerSetKey(parts->player1, parts->player2, parts->difficulty));
+}
 
 }  // namespace
 
@@ -277,8 +289,16 @@ void HistoryScreen::DeleteSelected() {
 }
 
 void HistoryScreen::UndoOrRedoHere(bool redo) {
+    const QString shownKey = sets->currentText();
+    const int shownRound = SelectedNumber();
     const auto done = UndoOrRedo(this, keeper_, changed_, blocked, redo);
     if (!done) return;
+    filter->clear();
+    // A rename taken back or made again: the Player Set on show under its key now, its Round still selected.
+    if (done->change.kind == history::EventKind::Rename) {
+        ShowKeys(KeyAfterRename(shownKey, done->change, redo), shownRound);
+        return;
+    }
     // The Round concerned, where there is one, selected and in view.
     const QString key = QString::fromStdString(done->key);
     int number = done->change.round;
@@ -286,16 +306,15 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
         auto st = history::ReadHistoryState(keeper_.Folder(), done->key);
         number = st ? static_cast<int>(st->replayed.rounds.size()) : 0;
     }
-    filter->clear();
-    // A rename taken back or made again changes the keys.
-    ShowKeys(key);
-    if (number > 0) {
-        rows_.SelectRound(number);
-        ShowSelection();
-    }
+    ShowKeys(key, number);
 }
 
-void HistoryScreen::ShowKeys(const QString& key) {
+int HistoryScreen::SelectedNumber() const {
+    const int row = rows_.Selected();
+    return row >= 0 ? rows_.Rounds()[static_cast<std::size_t>(row)].number : 0;
+}
+
+void HistoryScreen::ShowKeys(const QString& key, int number) {
     {
         const QSignalBlocker quiet(sets);
         sets->clear();
@@ -303,21 +322,17 @@ void HistoryScreen::ShowKeys(const QString& key) {
         if (sets->findText(key) >= 0) sets->setCurrentText(key);
     }
     Fill();
+    if (number > 0 && rows_.SelectRound(number)) ShowSelection();
 }
 
 void HistoryScreen::RenamePlayer() {
     const QString key = sets->currentText();
     if (key.isEmpty() || Refused(blocked, tell)) return;
-    const int row = rows_.Selected();
-    const int number = row >= 0 ? rows_.Rounds()[static_cast<std::size_t>(row)].number : 0;
+    const int number = SelectedNumber();
     RenamePlayerDialog dialog(this, keeper_, key);
     if (dialog.exec() != QDialog::Accepted || !dialog.done || !dialog.plan) return;
     changed_();
-    ShowKeys(dialog.RenamedKey());
-    if (number > 0) {
-        rows_.SelectRound(number);
-        ShowSelection();
-    }
+    ShowKeys(dialog.RenamedKey(), number);
     ShowNotice(this, RenamedNotice(*dialog.done, *dialog.plan));
 }
 

@@ -79,8 +79,11 @@ private:
     // The selection highlighted and in view, and the buttons saying what they act on.
     void ShowSelection();
     void Fill();
-    // The Player Sets as the list now holds them, `key` on show (the first when it is not among them).
-    void ShowKeys(const QString& key);
+    // The Player Sets as the list now holds them, `key` on show (the first
+    // when it is not among them), the Round of that number selected where it is shown.
+    void ShowKeys(const QString& key, int number);
+    // The selected Round's number; 0 for none.
+    int SelectedNumber() const;
 
     history::Keeper& keeper_;
     const store::DataFolder& data_;

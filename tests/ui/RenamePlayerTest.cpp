@@ -4,7 +4,7 @@
 // the list, and History follows the Player Set to its new key; a refusal is
 // said in the dialog, which stays open, and changes nothing; a rename that
 // joins two names asks first, listing the Player Sets, and Cancel there
-// changes nothing; File > Undo brings the files back.
+// changes nothing; Ctrl+Z in History and File > Undo bring the files back.
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "history/Keeper.h"
@@ -25,6 +26,9 @@
 #include "ui/HistoryScreen.h"
 #include "ui/RenamePlayer.h"
 #include "ui/UiHarness.h"
+
+// Failures show the texts themselves.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace tt::ui {
 namespace {
@@ -53,6 +57,12 @@ QStringList PlayerFiles(const store::DataFolder& data) {
         if (e.is_regular_file()) names << QString::fromStdString(e.path().filename().string());
     names.sort();
     return names;
+}
+
+// The files but the histories, which keep the rename and its undo.
+FolderFiles WithoutHistories(FolderFiles files) {
+    std::erase_if(files, [](const auto& f) { return f.first.starts_with("History/"); });
+    return files;
 }
 
 QString NoticeOf(const QWidget& window) {
@@ -172,7 +182,8 @@ struct OnScreen {
         RecordThreeSets(data);
         screen = std::make_unique<HistoryScreen>(nullptr, keeper, [this] { ++changes; });
         screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
         ASSERT_EQ(screen->sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
         screen->table->selectRow(0);
         ASSERT_EQ(screen->SelectedRow(), 0);
@@ -326,6 +337,28 @@ TEST(RenameOnScreen, RenamesInEveryPlayerSetOrSaysWhyNotAndAsksBeforeJoiningTwoN
         EXPECT_EQ(fresh.screen->table->rowCount(), 2);
         EXPECT_EQ(NoticeOf(*fresh.screen), c.notice);
         EXPECT_EQ(fresh.changes, 1);
+
+        // Ctrl+Z here takes it back in every Player Set: the one on show back
+        // under its old key with the same Round selected, the files as before.
+        fresh.screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fresh.screen.get()));
+        QTest::keyClick(fresh.screen->table, Qt::Key_Z, Qt::ControlModifier);
+        FolderFiles was = WithoutHistories(before), now = WithoutHistories(FilesUnder(fresh.data.Data()));
+        if (c.join) {
+            // Undoing a join lists Bob again, but after Rob, where he stood
+            // before him: the Player 1 names are compared, not their order.
+            auto names = store::ReadEntries(fresh.data, store::SetupList::Player1Names);
+            ASSERT_TRUE(names.ok());
+            std::sort(names->begin(), names->end());
+            EXPECT_EQ(*names, (std::vector<std::string>{"Bob", "Rob"}));
+            was.erase("Setup/Lista");
+            now.erase("Setup/Lista");
+        }
+        EXPECT_EQ(Differences(was, now), "");
+        EXPECT_EQ(PlayerSetKeys(fresh.data), setsBefore);
+        EXPECT_EQ(fresh.screen->sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
+        EXPECT_EQ(fresh.screen->SelectedRow(), 0);
+        EXPECT_EQ(fresh.changes, 2);
     }
 }
 
@@ -340,10 +373,6 @@ TEST(RenameFromTheMenu, FileUndoBringsTheFilesBack) {
     QAction* undo = form->findChild<QAction*>(QStringLiteral("mnuFileUndo"));
     ASSERT_TRUE(historyItem && undo);
     const FolderFiles before = FilesUnder(h.Data().Data());
-    const auto withoutHistories = [](FolderFiles files) {
-        std::erase_if(files, [](const auto& f) { return f.first.starts_with("History/"); });
-        return files;
-    };
 
     RenameDriver driver(1, QStringLiteral("Bill"), false, true);
     historyItem->trigger();
@@ -358,7 +387,7 @@ TEST(RenameFromTheMenu, FileUndoBringsTheFilesBack) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     EXPECT_EQ(undo->text().toStdString(), "&Undo Rename of Bob to Bill");
     undo->trigger();
-    EXPECT_EQ(Differences(withoutHistories(before), withoutHistories(FilesUnder(h.Data().Data()))), "");
+    EXPECT_EQ(Differences(WithoutHistories(before), WithoutHistories(FilesUnder(h.Data().Data()))), "");
     for (const char* key : {"Bob&Ann(Easy)", "Bob&Cy(Hard)"})
         EXPECT_TRUE(std::filesystem::exists(history::HistoryPath(h.Data(), key))) << key;
     for (const char* key : {"Bill&Ann(Easy)", "Bill&Cy(Hard)"})
