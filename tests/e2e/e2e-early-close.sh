@@ -100,8 +100,8 @@ for f in "Players/$key" "History/$key"; do
   [ -e "$work/first/Data/$f" ] && rename_problems+=" $f still there after the rename;"
 done
 focus "$history"
-xdotool key Escape
-main=$(await '^ Tolvek Tourney$')
+xdotool key Escape   # back to the main window, still on the Current page
+sleep 1
 focus "$main"
 xdotool key ctrl+z
 sleep 1
