@@ -69,6 +69,7 @@ std::string_view KindName(EventKind kind) {
         case EventKind::Redo: return "redo";
         case EventKind::Import: return "import";
         case EventKind::Rename: return "rename";
+        case EventKind::Rebuild: return "rebuild";
     }
     return "";
 }
@@ -163,6 +164,21 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
         if (!Unescape(f[3], e.from) || !Unescape(f[4], e.to)) return "a name is badly written";
         if (!store::IsPlayerName(e.from) || !store::IsPlayerName(e.to) || e.from == e.to)
             return "a rename names two different names a player can have";
+    } else if (kind == "rebuild") {
+        if (h.version < 3) return "a rebuild line needs version 3 of the history";
+        if (f.size() != 3) return "a rebuild line holds 3 fields";
+        e.kind = EventKind::Rebuild;
+        if (f[2] != "-") {
+            std::string bytes;
+            if (f[2].size() % 2 != 0 || f[2].size() / 2 > kMaxRebuildKept) return "a rebuild's file is badly written";
+            for (std::size_t i = 0; i < f[2].size(); i += 2) {
+                const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+                const int hi = digit(f[2][i]), lo = digit(f[2][i + 1]);
+                if (hi < 0 || lo < 0) return "a rebuild's file is badly written";
+                bytes += static_cast<char>(hi * 16 + lo);
+            }
+            e.fileBefore = std::move(bytes);
+        }
     } else if (kind == "delete") {
         if (f.size() != 3) return "a delete line holds 3 fields";
         e.kind = EventKind::Delete;
@@ -251,7 +267,8 @@ std::string HeaderLine(std::string_view key, int version) {
 int VersionNeeded(const History& h) {
     int version = h.version;
     for (const auto& e : h.events) {
-        if (e.kind == EventKind::Import || e.kind == EventKind::Rename) return std::max(version, 3);
+        if (e.kind == EventKind::Import || e.kind == EventKind::Rename || e.kind == EventKind::Rebuild)
+            return std::max(version, 3);
         if (IsUndoRedo(e.kind)) version = std::max(version, kUndoVersion);
     }
     return version;
@@ -288,6 +305,19 @@ std::string EventLine(const Event& e) {
             fields.push_back(Escape(e.from));
             fields.push_back(Escape(e.to));
             break;
+        case EventKind::Rebuild: {
+            std::string hex = "-";
+            if (e.fileBefore) {
+                static constexpr char kDigits[] = "0123456789abcdef";
+                hex.clear();
+                for (unsigned char c : *e.fileBefore) {
+                    hex += kDigits[c >> 4];
+                    hex += kDigits[c & 15];
+                }
+            }
+            fields.push_back(std::move(hex));
+            break;
+        }
         case EventKind::Undo:
         case EventKind::Revert:
         case EventKind::Redo:

@@ -18,6 +18,7 @@
 //   redo<TAB><date-time>                                     (version 2)
 //   import<TAB><date-time>                                   (version 3)
 //   rename<TAB><date-time><TAB><1 or 2><TAB><name><TAB><new name>   (version 3)
+//   rebuild<TAB><date-time><TAB><the file's bytes before, in hex, or ->  (version 3)
 //
 // The first line names the file's version and its Player Set. Version 1 knows
 // the first six kinds of line; version 2 adds revert and redo, and a file is
@@ -33,8 +34,8 @@
 // showed when the close was made; where it stands among the Rounds is the point
 // at which it was made. An undo takes away the last Round and an early close
 // made after it. An import line says that the baseline and every event before
-// it came in with one import. Round, close, correct, delete, undo, import and
-// rename lines are changes (the lines an import line closes are not changes of their
+// it came in with one import. Round, close, correct, delete, undo, import,
+// rename and rebuild lines are changes (the lines an import line closes are not changes of their
 // own): a
 // revert takes back the latest change that still stands, and a redo makes the
 // latest change reverted again, as long as no new change came after it; the
@@ -65,7 +66,7 @@ inline constexpr int kFormatVersion = 3;  // the newest this program reads and w
 // How many of a Player Set's latest changes can be reverted.
 inline constexpr std::size_t kUndoLimit = 100;
 
-enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import, Rename };
+enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import, Rename, Rebuild };
 
 // A revert or a redo (not a change of its own).
 inline bool IsUndoRedo(EventKind kind) { return kind == EventKind::Revert || kind == EventKind::Redo; }
@@ -77,7 +78,12 @@ struct Event {
     int round = 0;                            // Correct, Delete: the Round's number, from 1; Rename: 1 or 2
     recording::EarlyCloseFigures figures;     // Close: what the page showed (key left empty)
     std::string from{}, to{};                 // Rename: the name before and after
+    std::optional<std::string> fileBefore{};  // Rebuild: the file's bytes it replaced (nothing: there was none)
 };
+
+// The largest file a rebuild keeps in its line; a larger one is replaced
+// without a line, and cannot be put back.
+inline constexpr std::size_t kMaxRebuildKept = std::size_t{256} << 10;
 
 struct History {
     std::string key;
@@ -126,7 +132,7 @@ private:
     bool header_ = false;
 };
 
-// The version a history needs: 3 when it holds an import or a rename, 2 when
+// The version a history needs: 3 when it holds an import, a rename or a rebuild, 2 when
 // it holds a revert or a redo, else the one it has.
 int VersionNeeded(const History& history);
 

@@ -31,7 +31,8 @@ public:
                                  [&before](Event& kept) { kept.entry = std::move(before.entry); });
             } else {
                 const std::string from = std::move(before.from), to = std::move(before.to);
-                standing_->Apply(kind, round, when, std::move(before), [](Event&) {}, from, to);
+                const std::optional<std::string> file = std::move(before.fileBefore);
+                standing_->Apply(kind, round, when, std::move(before), [](Event&) {}, from, to, &file);
             }
         }
         if (auto why = standing_->Check(e)) return why;

@@ -52,9 +52,11 @@ struct Keeper::Prepared {
     bool fresh = false;       // no history file yet
     bool recalled = false;    // the history and the file are as this keeper left them
     std::size_t size = 0;     // the history's bytes before the new event
-    // A history of an older version, rewritten whole with the newer header
-    // and the new event (its bytes before, to put back if need be).
+    // A history of an older version, rewritten whole with the header of
+    // version `upgradeTo` and the new event (its bytes before, to put back if
+    // need be).
     std::optional<std::string> olderBytes;
+    int upgradeTo = kUndoVersion;
     Steps steps;
 };
 
@@ -79,6 +81,20 @@ Status WriteReplayed(const store::DataFolder& folder, std::string_view key, cons
     return store::ReplacePlayerSet(folder, key, *file);
 }
 
+// The player-set file's bytes as they are, when they can be kept in a rebuild
+// line: nothing inside when there is no file, nothing at all when they cannot.
+std::optional<std::optional<std::string>> KeepableBytes(const store::DataFolder& folder, std::string_view key) {
+    auto bytes = store::ReadBytesIfPresent(folder.PlayerSetPath(key), kMaxRebuildKept);
+    if (!bytes) return std::nullopt;
+    return std::optional<std::optional<std::string>>(std::in_place, std::move(*bytes));
+}
+
+// Puts back the file a rebuild replaced (removing it when there was none).
+Status WriteUnrebuilt(const store::DataFolder& folder, std::string_view key, const std::optional<std::string>& bytes) {
+    if (!bytes) return store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), nullptr);
+    return store::KeepWarning(store::ReplaceFile(folder.PlayerSetPath(key), folder.PlayerSetTemp(), *bytes), nullptr);
+}
+
 // Makes the history's last event happen in the file (and lists).
 Status Complete(const store::DataFolder& folder, const HistoryState& st) {
     const Event& last = st.history.events.back();
@@ -87,6 +103,7 @@ Status Complete(const store::DataFolder& folder, const HistoryState& st) {
         if (!r) return r.error();
         return Status::Ok();
     }
+    if (st.replayed.undo.rebuildTaken) return WriteUnrebuilt(folder, KeyOf(st), *st.replayed.undo.rebuildTaken);
     return WriteReplayed(folder, KeyOf(st), st.replayed.file);
 }
 
@@ -103,7 +120,7 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         // The older header line replaced by the newer; every line after it kept as it is.
         const std::string_view older = *p.olderBytes;
         return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder),
-                                  HeaderLine(p.state.history.key, kUndoVersion) + std::string(older.substr(older.find('\n') + 1)) +
+                                  HeaderLine(p.state.history.key, p.upgradeTo) + std::string(older.substr(older.find('\n') + 1)) +
                                       EventLine(e));
     }
     return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
@@ -155,6 +172,25 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
         return Error{"The history of " + std::string(key) + " names another Player Set, " + st.replayed.undo.key};
 
     const std::string rebuild = " It can be rebuilt from its history (File > History...).";
+    if (const auto& taken = st.replayed.undo.rebuildTaken) {
+        // A rebuild was undone: the file is to be as it was before it.
+        if (KeepableBytes(folder, key) == taken) {
+            st.agreement = Agreement::Disagree;
+            st.unrebuilt = true;
+            st.problem = "The file of " + std::string(key) +
+                         " is as it was before its rebuild was undone; File > Redo rebuilds it again.";
+            return st;
+        }
+        if (file && *file == st.replayed.file) {
+            st.agreement = Agreement::Pending;  // the undo was cut short before the file was put back
+            return st;
+        }
+    }
+    if (!st.history.events.empty() && st.history.events.back().kind == EventKind::Rebuild &&
+        KeepableBytes(folder, key) == std::optional<std::optional<std::string>>(std::in_place, st.history.events.back().fileBefore)) {
+        st.agreement = Agreement::Pending;  // the rebuild was cut short before the file was written
+        return st;
+    }
     if (!file) {
         st.agreement = Agreement::Disagree;
         st.problem = "The file of " + std::string(key) + " is damaged: " + file.error().message + "." + rebuild;
@@ -221,7 +257,7 @@ void Keeper::Remember(HistoryState&& st, Steps&& steps) {
         Remembered{history, file, store::StampOf(history), store::StampOf(file), std::move(st), std::move(steps)});
 }
 
-Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when) {
+Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when, bool redoRebuild) {
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
     Prepared p;
     if (auto recalled = Recall(key, p.steps)) {
@@ -232,7 +268,7 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
     }
     auto st = ReadHistoryState(folder_, key);
     if (!st) return st.error();
-    if (st->agreement == Agreement::Disagree) return Error{st->problem};
+    if (st->agreement == Agreement::Disagree && !(redoRebuild && st->unrebuilt)) return Error{st->problem};
     if (st->tornLine || st->agreement == Agreement::Pending) {
         if (Status s = Reconcile(key); !s) return Error{s.message()};
         st = ReadHistoryState(folder_, key);
@@ -367,7 +403,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         oldEntry = p.state.replayed.rounds[static_cast<std::size_t>(e.round - 1)].entry;
     History& h = p.state.history;
     h.events.push_back(e);
-    if (p.olderBytes) h.version = kUndoVersion;
+    if (p.olderBytes) h.version = p.upgradeTo;
     if (IsUndoRedo(e.kind)) {
         // What stands after the revert or redo, checked, and what can be undone and redone then.
         UndoState undo;
@@ -390,9 +426,16 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         p.state.replayed = std::move(*replayed);
     }
     if (auto appended = Append(folder_, p, e); !appended) return appended.error();
-    if (Status s = WriteReplayed(folder_, KeyOf(p.state), p.state.replayed.file); !s) {
+    const auto& taken = p.state.replayed.undo.rebuildTaken;
+    if (Status s = taken ? WriteUnrebuilt(folder_, KeyOf(p.state), *taken)
+                         : WriteReplayed(folder_, KeyOf(p.state), p.state.replayed.file);
+        !s) {
         TakeBack(p);
         return s;
+    }
+    if (taken) {
+        memory_.reset();  // the file is the one from before the rebuild, not the history's
+        return Status::Ok();
     }
     Moved(p.steps, e, before, p.state.replayed, std::move(oldEntry));
     Remember(std::move(p.state), std::move(p.steps));
@@ -518,6 +561,7 @@ std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_vi
         case EventKind::Undo: return "Removal of Round " + std::to_string(redo ? rounds : rounds + 1) + of;
         case EventKind::Import: return ImportTitle(c.round);
         case EventKind::Rename: return RenameTitle(c.from, c.to);
+        case EventKind::Rebuild: return "Rebuild of the file" + of;
         case EventKind::Revert:
         case EventKind::Redo: break;
     }
@@ -546,7 +590,7 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         if (it == known.entries.end() || it->second.history != history || it->second.file != file) {
             UndoOfferCache::Entry e{history, file, false, {}, {}, {}};
             auto st = ReadHistoryState(folder, key);
-            if (st && st->agreement != Agreement::Disagree) {
+            if (st && (st->agreement != Agreement::Disagree || st->unrebuilt)) {
                 e.readable = true;
                 e.undo = st->replayed.undo;
                 if (e.undo.toRevert) e.undoTitle = ChangeTitle(*e.undo.toRevert, st->replayed, key, false);
@@ -617,7 +661,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
 
 Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string& when, bool redo) {
     const std::string notDone = redo ? "Nothing was redone: " : "Nothing was undone: ";
-    auto p = Prepare(key, when);
+    auto p = Prepare(key, when, redo);
     if (!p) return Not(notDone, p.error().message);
     const UndoState& u = p->state.replayed.undo;
     const std::optional<ChangeNote>& change = redo ? u.toRedo : u.toRevert;
@@ -664,19 +708,50 @@ Status Keeper::DeleteRound(std::string_view key, int number, const std::string& 
     return Status::Ok();
 }
 
-Status Keeper::RebuildFromHistory(std::string_view key) {
+Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when) {
     memory_.reset();
     auto st = ReadHistoryState(folder_, key);
     if (!st) return st.error();
     if (st->agreement == Agreement::NoHistory) return Error{"There is no history of " + std::string(key) + "."};
     if (st->tornLine) {
         if (Status s = CutTornLine(folder_, key); !s) return s;
+        st = ReadHistoryState(folder_, key);
+        if (!st) return st.error();
     }
+    if (st->agreement == Agreement::Pending) return Complete(folder_, *st);
     if (st->replayed.file) {
         if (Status s = store::AddEntry(folder_, store::SetupList::Keys, key); !s) return s;
     }
-    return WriteReplayed(folder_, key, st->replayed.file);
+    const auto kept = KeepableBytes(folder_, key);
+    if (st->agreement == Agreement::Agree || !kept) return WriteReplayed(folder_, key, st->replayed.file);
+
+    // The file it replaces goes into the history first, so that File > Undo can put it back.
+    Prepared p;
+    p.state = std::move(*st);
+    const store::FileStamp stamp = store::StampOf(HistoryPath(folder_, key));
+    if (!stamp.exists) return Error{"The history of " + std::string(key) + " cannot be read."};
+    p.size = static_cast<std::size_t>(stamp.size);
+    if (p.state.history.version < 3) {
+        auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
+        if (!bytes) return bytes.error();
+        p.olderBytes = std::move(*bytes);
+        p.upgradeTo = 3;
+    }
+    const Event e{EventKind::Rebuild, when.empty() ? NowLocal() : when, {}, 0, {}, {}, {}, *kept};
+    History& h = p.state.history;
+    h.events.push_back(e);
+    auto replayed = Replay(h);
+    if (!replayed) return Error{"The history of " + std::string(key) + " cannot take a rebuild: " + replayed.error().message};
+    p.state.replayed = std::move(*replayed);
+    if (auto appended = Append(folder_, p, e); !appended) return appended.error();
+    if (Status s = WriteReplayed(folder_, key, p.state.replayed.file); !s) {
+        TakeBack(p);
+        return s;
+    }
+    return Status::Ok();
 }
+
+bool Keeper::RebuildCanBeUndone(std::string_view key) const { return KeepableBytes(folder_, key).has_value(); }
 
 Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::string& when) {
     memory_.reset();

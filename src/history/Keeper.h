@@ -60,6 +60,9 @@ struct HistoryState {
     std::optional<std::string> tornLine;  // a last line cut short, ignored
     History history;                // as read (empty when there is none)
     Replayed replayed;              // the replay of the whole history
+    // Disagree because a rebuild was undone: the file is as it was before
+    // that rebuild, and Redo (or a new rebuild) makes it agree again.
+    bool unrebuilt = false;
 };
 
 // Reads a key's file and history without writing anything. Fails only when the
@@ -167,8 +170,13 @@ public:
     Status DeleteRound(std::string_view key, int number, const std::string& when);
 
     // Writes the player-set file as the history replays it (removing it when
-    // the history holds no Round and no baseline).
-    Status RebuildFromHistory(std::string_view key);
+    // the history holds no Round and no baseline). A file that disagreed is
+    // kept in the history's rebuild line, so that File > Undo puts it back
+    // (one over kMaxRebuildKept, or one that cannot be read, is not: that
+    // rebuild cannot be undone). `when` empty: now.
+    Status RebuildFromHistory(std::string_view key, const std::string& when = {});
+    // Whether a rebuild of the Player Set's file now could be undone.
+    bool RebuildCanBeUndone(std::string_view key) const;
 
     // Renames a player as PlanRename worked out (history/Rename.h). Fails
     // with nothing changed when anything before the rename's moment fails.
@@ -180,7 +188,7 @@ public:
     struct Steps;
 
 private:
-    Result<Prepared> Prepare(std::string_view key, const std::string& when);
+    Result<Prepared> Prepare(std::string_view key, const std::string& when, bool redoRebuild = false);
     std::optional<std::pair<HistoryState, std::size_t>> Recall(std::string_view key, Steps& steps);
     void Remember(HistoryState&& st, Steps&& steps);
     static void Made(Steps& steps, Step&& step);

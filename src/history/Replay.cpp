@@ -38,7 +38,7 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
         const Event& e = h.events[k];
         if (auto why = standing.Check(e)) return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
         standing.Apply(e.kind, e.round, e.when, Item{IsClose(e), &e.when, IsClose(e) ? nullptr : &e.entry},
-                       [&e](Item& item) { item.entry = &e.entry; }, e.from, e.to);
+                       [&e](Item& item) { item.entry = &e.entry; }, e.from, e.to, &e.fileBefore);
     }
     if (undo) {
         undo->toRevert = NoteOf(standing.ToRevert(), standing.Items());
@@ -46,6 +46,7 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
         undo->lastChangeWhen = standing.LastChangeWhen();
         undo->importTaken = standing.ImportTaken();
         undo->key = standing.Key();
+        if (const auto* rebuild = standing.RebuildTaken()) undo->rebuildTaken.emplace(rebuild->fileBefore);
     }
     return std::move(standing.Items());
 }
@@ -62,7 +63,7 @@ void FoldItem(Replayed& r, const Item& item) {
     row.number = static_cast<int>(r.rounds.size());
     row.when = *item.when;
     row.entry = *item.entry;
-    if (!r.player1.empty()) {
+    if (!r.player1.empty() && (row.entry.player1 != r.player1 || row.entry.player2 != r.player2)) {
         // As if typed with the names the renames left.
         row.entry.player1 = r.player1;
         row.entry.player2 = r.player2;
@@ -112,12 +113,12 @@ store::PlayerSetFile WithNames(store::PlayerSetFile file, const std::string& pla
 Replayed FoldHistory(const History& h, const std::vector<Item>& items, UndoState undo) {
     Replayed r;
     if (!undo.importTaken) r.baseline = h.baseline;
-    if (!undo.key.empty() && undo.key != h.key) {
-        if (auto parts = SplitPlayerSetKey(undo.key)) {
-            r.player1 = parts->player1;
-            r.player2 = parts->player2;
-            if (r.baseline) r.baseline = WithNames(std::move(*r.baseline), r.player1, r.player2);
-        }
+    // Every Round, and the baseline, as if typed with the names the Player Set has now.
+    if (auto parts = SplitPlayerSetKey(undo.key.empty() ? h.key : undo.key)) {
+        r.player1 = parts->player1;
+        r.player2 = parts->player2;
+        if (r.baseline && (r.baseline->player1Name != r.player1 || r.baseline->player2Name != r.player2))
+            r.baseline = WithNames(std::move(*r.baseline), r.player1, r.player2);
     }
     FoldAll(r, items);
     r.undo = std::move(undo);

@@ -52,6 +52,10 @@ struct UndoState {
     // The Player Set's key as the renames that stand leave it: the name of
     // its history and player-set files.
     std::string key;
+    // A rebuild is the change reverted latest, and nothing came after: the
+    // player-set file is to hold what it held before that rebuild (its bytes;
+    // nothing inside: there was no file).
+    std::optional<std::optional<std::string>> rebuildTaken;
 };
 
 // The Rounds and closes left by the first `eventCount` events (all of them
@@ -73,8 +77,8 @@ struct Replayed {
     // The baseline as it stands: with the names of the renames that stand,
     // and none while the import that brought it is reverted.
     std::optional<store::PlayerSetFile> baseline;
-    // The names every Round is folded with, when a rename made them differ
-    // from the names typed (else empty).
+    // The names every Round is folded with: the Player Set's names now, which
+    // renames may have made differ from the names typed.
     std::string player1, player2;
     std::vector<RoundRow> rounds;
     std::string closedAfterBaseline;           // an early close made before the first Round

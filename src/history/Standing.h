@@ -8,6 +8,7 @@
 // it. An import line makes the baseline and every Round and close before it
 // one change: reverting it leaves nothing standing, not even the baseline.
 // A rename changes a name of the Player Set, and so its key, from then on.
+// A rebuild leaves the items as they are: it changed the player-set file only.
 // Each of these is a change, and the last kUndoLimit changes are kept with
 // what it takes to revert them: a revert takes back the latest change that
 // stands and puts it on the redo stack, a redo makes the latest reverted change
@@ -38,6 +39,7 @@ struct Kept {
     std::string when;                   // when the change was made
     std::string revertedWhen;           // on the redo stack: when it was reverted
     std::string from, to;               // Rename: the name before and after (`round` says which player)
+    std::optional<std::string> fileBefore;  // Rebuild: the file's bytes it replaced
     std::size_t at = 0;                 // Correct, Delete: the item's place; Undo: where the cut began
     // The items the change needs that do not stand now. Standing: a
     // correction's old Round, a deleted Round, the items an undo cut off.
@@ -78,10 +80,11 @@ public:
     // Applies an event that passed Check; `slot` stands for a Round or close
     // where it is kept, and `replaceEntry` puts a correction's entries into
     // the Round it corrects.
-    // `from` and `to` are a rename's names.
+    // `from` and `to` are a rename's names, `fileBefore` a rebuild's file.
     template <class Replace>
     void Apply(EventKind kind, int round, const std::string& when, Slot slot, Replace replaceEntry,
-               const std::string& from = {}, const std::string& to = {}) {
+               const std::string& from = {}, const std::string& to = {},
+               const std::optional<std::string>* fileBefore = nullptr) {
         if (kind != EventKind::Round && kind != EventKind::Close) onlyAppended_ = false;
         if (kind == EventKind::Revert) {
             Kept<Slot> k = std::move(applied_.back());
@@ -137,6 +140,9 @@ public:
                 Name(k.round, to);
                 renamed_ = true;
                 break;
+            case EventKind::Rebuild:
+                if (fileBefore) k.fileBefore = *fileBefore;
+                break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -157,6 +163,11 @@ public:
     bool ImportTaken() const { return importTaken_; }
     // The Player Set's key as the renames that stand leave it.
     const std::string& Key() const { return key_; }
+    // The rebuild reverted latest, when the file is to be as it was before it
+    // (no change or revert came after that revert).
+    const Kept<Slot>* RebuildTaken() const {
+        return !reverted_.empty() && reverted_.back().kind == EventKind::Rebuild ? &reverted_.back() : nullptr;
+    }
 
     // The events that leave what stands now, with the same changes to revert
     // and to redo, written as the fewest events: the items standing before the
@@ -187,6 +198,10 @@ public:
             }
             if (k.kind == EventKind::Rename) {
                 events.push_back(Event{EventKind::Rename, k.when, {}, k.round, {}, k.from, k.to});
+                return;
+            }
+            if (k.kind == EventKind::Rebuild) {
+                events.push_back(Event{EventKind::Rebuild, k.when, {}, 0, {}, {}, {}, std::move(k.fileBefore)});
                 return;
             }
             Event e;
@@ -237,6 +252,7 @@ private:
                 importTaken_ = true;
                 break;
             case EventKind::Rename: Name(k.round, k.from); break;
+            case EventKind::Rebuild: break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -271,6 +287,7 @@ private:
                 importTaken_ = false;
                 break;
             case EventKind::Rename: Name(k.round, k.to); break;
+            case EventKind::Rebuild: break;
             case EventKind::Revert:
             case EventKind::Redo: break;
         }

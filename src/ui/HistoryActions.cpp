@@ -196,7 +196,7 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
         return;
     }
     changed();
-    QString told = QStringLiteral("Imported %1 of %2.")
+    QString told = QStringLiteral("Imported %1 of %2. File > Undo takes the whole import back.")
                        .arg(Counted(imported->rounds, kRounds), Counted(imported->playerSets, kPlayerSets));
     if (!imported->warning.empty()) told += QStringLiteral("\n\n") + Q(imported->warning);
     Tell(window, told);

@@ -339,7 +339,12 @@ void HistoryScreen::RenamePlayer() {
 void HistoryScreen::Rebuild() {
     const QString key = sets->currentText();
     if (Refused(blocked, tell)) return;
-    if (!confirm(QStringLiteral("Rebuild the file of %1 from its history?").arg(key), QStringLiteral("&Rebuild File")))
+    // A file the rebuild can keep in the history comes back with File > Undo;
+    // only one it cannot keep is asked about first.
+    const bool undoable = keeper_.RebuildCanBeUndone(key.toStdString());
+    if (!undoable &&
+        !confirm(QStringLiteral("Rebuild the file of %1 from its history? The file as it is now cannot be kept.").arg(key),
+                 QStringLiteral("&Rebuild File")))
         return;
     if (Status s = keeper_.RebuildFromHistory(key.toStdString()); !s) {
         tell(Q(s.message()));
@@ -347,6 +352,7 @@ void HistoryScreen::Rebuild() {
     }
     changed_();
     Fill();
+    if (undoable) ShowNotice(this, QStringLiteral("Rebuilt the file of %1 from its history.").arg(key));
 }
 
 }  // namespace tt::ui

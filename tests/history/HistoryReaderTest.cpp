@@ -30,19 +30,26 @@ History RandomHistory(unsigned seed, int events) {
         h.baseline = recording::FirstRoundFile(MakeRound("Bob", "Ann", "Easy", 90, 80));
         h.baselineWhen = "2026-01-01 10:00:00";
     }
-    // How many Rounds each change adds, for the changes that can be reverted
-    // (the latest kUndoLimit) and those that can be redone.
+    // What each change does (how many Rounds it adds, the name it renames),
+    // for the changes that can be reverted (the latest kUndoLimit) and those
+    // that can be redone.
+    struct Change {
+        int adds = 0;
+        std::string nameBefore, nameAfter;
+    };
     int standing = 0;
-    std::deque<int> revertible;
-    std::vector<int> redoable;
+    std::string player1 = "Bob";
+    std::deque<Change> revertible;
+    std::vector<Change> redoable;
     for (int i = 0; i < events; ++i) {
         const std::string when = "2026-02-" + std::to_string(10 + i % 18) + " 20:00:00";
-        const auto pick = rng() % 16;
+        const auto pick = rng() % 18;
         Event e{EventKind::Round, when, {}, 0, {}};
-        int adds = 0;
+        Change change;
         if (pick == 12 && !revertible.empty()) {
             e.kind = EventKind::Revert;
-            standing -= revertible.back();
+            standing -= revertible.back().adds;
+            if (!revertible.back().nameBefore.empty()) player1 = revertible.back().nameBefore;
             redoable.push_back(revertible.back());
             revertible.pop_back();
             h.events.push_back(std::move(e));
@@ -50,32 +57,43 @@ History RandomHistory(unsigned seed, int events) {
         }
         if (pick == 13 && !redoable.empty()) {
             e.kind = EventKind::Redo;
-            standing += redoable.back();
+            standing += redoable.back().adds;
+            if (!redoable.back().nameAfter.empty()) player1 = redoable.back().nameAfter;
             revertible.push_back(redoable.back());
             redoable.pop_back();
             h.events.push_back(std::move(e));
             continue;
         }
-        if (pick < 5 || pick >= 12 || standing == 0) {
-            e.entry = MakeRound("Bob", "Ann", "Easy", 60 + static_cast<int>(rng() % 50), 40 + static_cast<int>(rng() % 50));
-            adds = 1;
+        if (pick == 16) {
+            e.kind = EventKind::Rename;
+            e.round = 1;
+            e.from = player1;
+            e.to = player1 == "Bob" ? "Rob" : "Bob";
+            change = {0, e.from, e.to};
+            player1 = e.to;
+        } else if (pick == 17) {
+            e.kind = EventKind::Rebuild;
+            if (rng() % 2) e.fileBefore = std::string("damaged\r\n") + std::to_string(i);
+        } else if (pick < 5 || pick >= 12 || standing == 0) {
+            e.entry = MakeRound(player1, "Ann", "Easy", 60 + static_cast<int>(rng() % 50), 40 + static_cast<int>(rng() % 50));
+            change.adds = 1;
         } else if (pick == 5) {
             e.kind = EventKind::Close;
             e.figures = {"", "3", 2, 1, 200, 150};
         } else if (pick <= 7) {
             e.kind = EventKind::Undo;
-            adds = -1;
+            change.adds = -1;
         } else if (pick <= 9) {
             e.kind = EventKind::Correct;
             e.round = 1 + static_cast<int>(rng() % static_cast<unsigned>(standing));
-            e.entry = MakeRound("Bob", "Ann", "Easy", 95, 30 + static_cast<int>(rng() % 40));
+            e.entry = MakeRound(player1, "Ann", "Easy", 95, 30 + static_cast<int>(rng() % 40));
         } else {
             e.kind = EventKind::Delete;
             e.round = 1 + static_cast<int>(rng() % static_cast<unsigned>(standing));
-            adds = -1;
+            change.adds = -1;
         }
-        standing += adds;
-        revertible.push_back(adds);
+        standing += change.adds;
+        revertible.push_back(change);
         if (revertible.size() > kUndoLimit) revertible.pop_front();
         redoable.clear();
         h.events.push_back(std::move(e));
@@ -101,6 +119,8 @@ void ExpectSameReplay(const Replayed& a, const Replayed& b) {
     ExpectSameNote(a.undo.toRevert, b.undo.toRevert);
     ExpectSameNote(a.undo.toRedo, b.undo.toRedo);
     EXPECT_EQ(a.undo.lastChangeWhen, b.undo.lastChangeWhen);
+    EXPECT_EQ(a.undo.key, b.undo.key);
+    EXPECT_EQ(a.undo.rebuildTaken, b.undo.rebuildTaken);
     EXPECT_EQ(a.closedAfterBaseline, b.closedAfterBaseline);
     ASSERT_EQ(a.rounds.size(), b.rounds.size());
     for (std::size_t i = 0; i < a.rounds.size(); ++i) {
@@ -108,6 +128,7 @@ void ExpectSameReplay(const Replayed& a, const Replayed& b) {
         EXPECT_EQ(a.rounds[i].number, b.rounds[i].number);
         EXPECT_EQ(a.rounds[i].when, b.rounds[i].when);
         EXPECT_EQ(a.rounds[i].entry.racePoints, b.rounds[i].entry.racePoints);
+        EXPECT_EQ(a.rounds[i].entry.player1, b.rounds[i].entry.player1);
         EXPECT_EQ(a.rounds[i].tourney, b.rounds[i].tourney);
         EXPECT_EQ(a.rounds[i].closedAfter, b.rounds[i].closedAfter);
     }
@@ -123,7 +144,6 @@ TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
         ASSERT_TRUE(whole.ok()) << whole.error().message;
         auto kept = ParseHistoryForReplay(bytes);
         ASSERT_TRUE(kept.ok()) << kept.error().message;
-        EXPECT_EQ(kept->history.key, h.key);
         EXPECT_EQ(kept->history.baseline, h.baseline);
         EXPECT_EQ(kept->wholeBytes, bytes.size());
 

@@ -182,7 +182,6 @@ TEST_F(KeeperTest, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebu
     Record(80, 64);
     Record(64, 80);
     const std::string good = FileBytes();
-    const std::string history = HistoryBytes();
     struct Case {
         const char* name;
         std::optional<std::string> bytes;  // nothing: the file is gone
@@ -195,6 +194,7 @@ TEST_F(KeeperTest, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string history = HistoryBytes();  // each rebuild adds its line
         if (!c.bytes)
             std::filesystem::remove(folder.PlayerSetPath(kKey));
         else if (c.bytes->empty())
@@ -214,6 +214,57 @@ TEST_F(KeeperTest, AFileChangedOrDamagedBehindTheHistoryStopsEverythingUntilRebu
         ASSERT_TRUE(keeper.RebuildFromHistory(kKey).ok());
         EXPECT_EQ(FileBytes(), good);
         EXPECT_EQ(AgreementNow(), Agreement::Agree);
+    }
+}
+
+// A rebuild keeps the file it replaced in the history: File > Undo puts that
+// file back as it was (gone, if it was gone), and Redo rebuilds it again, in
+// a later run of the program too. Until then the Player Set takes no change.
+TEST_F(KeeperTest, ARebuildIsUndoneToTheFileItReplacedAndRedone) {
+    Record(80, 64);
+    Record(64, 90);
+    const std::string good = FileBytes();
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes;  // nothing: the file is gone
+    } cases[] = {
+        {"damaged", good.substr(0, good.size() / 3)},
+        {"not a player-set file at all", std::string("\x00\xff\r\n\t\\", 7)},
+        {"removed", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            WriteBytes(folder.PlayerSetPath(kKey), *c.bytes);
+        else
+            std::filesystem::remove(folder.PlayerSetPath(kKey));
+        const auto present = [&] { return store::FileExists(folder.PlayerSetPath(kKey)); };
+        ASSERT_TRUE(keeper.RebuildFromHistory(kKey, kWhen).ok());
+        EXPECT_EQ(FileBytes(), good);
+        for (bool redo : {false, true, false, true}) {
+            SCOPED_TRACE(redo ? "redone" : "undone");
+            Keeper run(folder);  // each as a new run of the program
+            auto offers = FindUndoOffers(folder);
+            const auto& offer = redo ? offers.redo : offers.undo;
+            ASSERT_TRUE(offer.has_value());
+            EXPECT_EQ(offer->title, "Rebuild of the file of Bob&Ann(Easy)");
+            auto done = run.TakeOffer(*offer, kWhen, redo);
+            ASSERT_TRUE(done.ok()) << done.error().message;
+            if (redo) {
+                EXPECT_EQ(FileBytes(), good);
+                EXPECT_EQ(AgreementNow(), Agreement::Agree);
+                continue;
+            }
+            EXPECT_EQ(present(), c.bytes.has_value());
+            if (c.bytes) {
+                EXPECT_EQ(FileBytes(), *c.bytes);
+            }
+            auto st = ReadHistoryState(folder, kKey);
+            ASSERT_TRUE(st.ok());
+            EXPECT_EQ(st->agreement, Agreement::Disagree);
+            EXPECT_TRUE(st->unrebuilt) << st->problem;
+            EXPECT_FALSE(run.RecordRound(R(90, 10), kWhen).ok());
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Random sessions of recordings, early closes, undos, corrections and
-// deletions on two Player Sets, one of them with Rounds from before its
+// Random sessions of recordings, early closes, undos, corrections, deletions
+// and renames of Player 1 on two Player Sets, one of them with Rounds from before its
 // history, with File > Undo and File > Redo over both among them: at the end
 // each player-set file must be byte for byte the file the remaining Rounds and
 // closes leave when typed again from scratch. The test keeps its own list of
@@ -50,10 +50,16 @@ recording::RoundEntry RandomRound(std::mt19937& rng, const Model& m) {
 struct Step {
     std::size_t model = 0;
     std::vector<Typed> before, after;
+    std::string p1Before, p1After;  // Player 1's name
 };
 
+void Name(Model& m, const std::string& p1) {
+    m.p1 = p1;
+    m.key = PlayerSetKey(m.p1, m.p2, "Medium");
+}
+
 TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch) {
-    int undos = 0, corrections = 0, deletions = 0, closes = 0, reverts = 0, redos = 0, restarts = 0;
+    int undos = 0, corrections = 0, deletions = 0, closes = 0, reverts = 0, redos = 0, restarts = 0, renames = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         testing_support::TempFolder tmpSession;
@@ -78,14 +84,14 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
             char when[32];
             std::snprintf(when, sizeof when, "2026-07-01 10:%02d:%02d", step / 60, step % 60);
             const auto rounds = m.RoundsAt();
-            const auto pick = rng() % 26;
-            if (pick >= 24) {
+            const auto pick = rng() % 27;
+            if (pick == 24 || pick == 25) {
                 running.emplace(f);
                 ++restarts;
                 continue;
             }
             Keeper& keeper = *running;
-            if (pick >= 20) {
+            if (pick >= 20 && pick < 24) {
                 // File > Undo or File > Redo, as the menu offers them.
                 const bool redo = pick >= 22;
                 std::vector<Step>& from = redo ? toRedo : toUndo;
@@ -97,15 +103,26 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
                 from.pop_back();
                 Model& changed = models[s.model];
                 ASSERT_EQ(offer->key, changed.key) << "step " << step;
-                auto done = redo ? keeper.Redo(offer->key, when) : keeper.Revert(offer->key, when);
+                auto done = keeper.TakeOffer(*offer, when, redo);
                 ASSERT_TRUE(done.ok()) << done.error().message;
                 changed.kept = redo ? s.after : s.before;
+                Name(changed, redo ? s.p1After : s.p1Before);
                 (redo ? toUndo : toRedo).push_back(std::move(s));
                 ++(redo ? redos : reverts);
                 continue;
             }
-            Step change{which, m.kept, {}};
-            if (pick < 11 || rounds.empty()) {
+            Step change{which, m.kept, {}, m.p1, m.p1};
+            if (pick == 26) {
+                // Bob and Rob, Zoë and Joë, by turns.
+                const std::string to = m.p1 == "Bob" ? "Rob" : m.p1 == "Rob" ? "Bob" : m.p1 == "Zoë" ? "Joë" : "Zoë";
+                auto plan = PlanRename(f, 1, m.p1, to);
+                ASSERT_TRUE(plan.ok()) << plan.error().message;
+                auto done = keeper.RenamePlayer(*plan, when);
+                ASSERT_TRUE(done.ok()) << done.error().message;
+                Name(m, to);
+                change.p1After = to;
+                ++renames;
+            } else if (pick < 11 || rounds.empty()) {
                 const auto round = RandomRound(rng, m);
                 ASSERT_TRUE(keeper.RecordRound(round, when).ok());
                 m.kept.push_back({false, round});
@@ -144,6 +161,7 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
             SCOPED_TRACE(m.key);
             std::vector<Typed> all = m.before;
             all.insert(all.end(), m.kept.begin(), m.kept.end());
+            for (Typed& t : all) t.round.player1 = m.p1;  // as if typed with the name it has now
             const auto path = f.PlayerSetPath(m.key);
             const std::string actual = store::FileExists(path) ? testing_support::ReadBytes(path) : "";
             EXPECT_EQ(actual, testing_support::TypedFileBytes(m.key, all));
@@ -158,6 +176,7 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
     EXPECT_GT(reverts, 10);
     EXPECT_GT(redos, 5);
     EXPECT_GT(restarts, 5);
+    EXPECT_GT(renames, 5);
 }
 
 }  // namespace

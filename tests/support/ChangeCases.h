@@ -40,8 +40,16 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
         {"undo", [=](Keeper& k) { return k.UndoLastRound(key, when).ok(); }},
         {"correction", [=](Keeper& k) { return k.CorrectRound(key, 2, R(50, 40), when).ok(); }},
         {"deletion", [=](Keeper& k) { return k.DeleteRound(key, 1, when).ok(); }},
-        {"rebuild", [=](Keeper& k) { return k.RebuildFromHistory(key).ok(); },
+        {"rebuild", [=](Keeper& k) { return k.RebuildFromHistory(key, when).ok(); },
          [&folder] { std::filesystem::remove(folder.PlayerSetPath(key)); }},
+        {"undo of a rebuild", [=](Keeper& k) {
+             auto offer = history::FindUndoOffers(k.Folder()).undo;
+             return offer && k.TakeOffer(*offer, when, false).ok();
+         },
+         [&folder, when] {
+             std::filesystem::remove(folder.PlayerSetPath(key));
+             ASSERT_TRUE(Keeper(folder).RebuildFromHistory(key, when).ok());
+         }},
         // The first revert of a history also rewrites it as version 2.
         {"revert of a correction", [=](Keeper& k) { return k.Revert(key, when).ok(); },
          [&folder, R, when] { ASSERT_TRUE(Keeper(folder).CorrectRound(key, 2, R(50, 40), when).ok()); }},

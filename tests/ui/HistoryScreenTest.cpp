@@ -22,6 +22,7 @@
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/Rounds.h"
+#include "support/TempFolder.h"
 #include "ui/Confirm.h"
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
@@ -238,12 +239,18 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     EXPECT_FALSE(screen.correct->isEnabled());
     EXPECT_FALSE(screen.remove->isEnabled());
     ASSERT_TRUE(screen.rebuild->isEnabled());
+    const std::string changedBehind = FileOf(data);
     screen.rebuild->setFocus();
     QTest::keyClick(screen.rebuild, Qt::Key_Space);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Rebuild the file of Bob&Ann(Easy)")));
+    // The file it replaces is kept for File > Undo, so nothing is asked.
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(FileOf(data), kept);
     EXPECT_TRUE(screen.correct->isEnabled());
+    QTest::keyClick(screen.table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(FileOf(data), changedBehind);
+    EXPECT_TRUE(screen.status->text().contains(QStringLiteral("as it was before its rebuild was undone")));
+    QTest::keyClick(screen.table, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(FileOf(data), kept);
 }
 
 TEST_F(HistoryOnScreen, CorrectOpensTheRoundOnTheEntryScreenWhereUpDateReplacesIt) {
@@ -409,13 +416,14 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     ExpectSelectedInView(screen, 2, QStringLiteral("Cy&Dee unfiltered"));
 }
 
-// The box Rebuild asks with (a rebuild cannot be undone): a warning, "Rebuild
-// File" or "Cancel", Cancel the default and Escape's; Cancel changes nothing.
+// The box Rebuild asks with when the file is too large to be kept for Undo (a
+// rebuild that cannot be undone): a warning, "Rebuild File" or "Cancel",
+// Cancel the default and Escape's; Cancel changes nothing.
 TEST_F(HistoryOnScreen, TheRebuildConfirmationIsAWarningWithVerbButtons) {
     QTemporaryDir dir;
     store::DataFolder data(dir.path().toStdString());
     Record(data, {{80, 64}, {64, 90}});
-    ASSERT_TRUE(recording::RecordRound(data, R(10, 20)).ok());  // the file changed behind its history
+    testing_support::WriteBytes(data.PlayerSetPath(kKey), std::string(history::kMaxRebuildKept + 1, 'x'));
     history::Keeper keeper(data);
     HistoryScreen screen(nullptr, keeper, [] {});
     screen.show();
