@@ -8,13 +8,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include "ui/Notice.h"
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "domain/Game.h"
 #include "history/Keeper.h"
 #include "ui/Plural.h"
+#include "ui/RenamePlayer.h"
 #include "ui/ScreenFit.h"
 
 namespace tt::ui {
@@ -35,6 +38,17 @@ private:
     bool& flag_;
     bool was_;
 };
+
+// The key `key` has once `rename` is taken back (or, `redo`, made again):
+// where it names the renamed player, the name that player has now.
+QString KeyAfterRename(const QString& key, const history::ChangeNote& rename, bool redo) {
+    auto parts = SplitPlayerSetKey(key.toStdString());
+    if (!parts) return key;
+    std::string& name = rename.round == 2 ? parts->player2 : parts->player1;
+    if (name != (redo ? rename.from : rename.to)) return key;
+    name = redo ? rename.to : rename.from;
+    return Q(PlayerSetKey(parts->player1, parts->player2, parts->difficulty));
+}
 
 }  // namespace
 
@@ -71,6 +85,8 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     correct = new QPushButton(this);
     remove = new QPushButton(this);
     rebuild = new QPushButton(QStringLiteral("&Rebuild the file"), this);
+    renamePlayer = new QPushButton(QStringLiteral("Re&name Player..."), this);
+    renamePlayer->setObjectName(QStringLiteral("RenamePlayerButton"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     correct->setDefault(true);
 
@@ -82,7 +98,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     top->addWidget(filter, 1);
     top->addWidget(shown);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {correct, remove, rebuild}) buttons->addWidget(b);
+    for (QPushButton* b : {correct, remove, renamePlayer, rebuild}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -108,6 +124,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     connect(correct, &QPushButton::clicked, this, [this] { CorrectSelected(); });
     connect(remove, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(rebuild, &QPushButton::clicked, this, [this] { Rebuild(); });
+    connect(renamePlayer, &QPushButton::clicked, this, [this] { RenamePlayer(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // Enter reaches "Correct..." as the default button; a double click does the same.
     connect(table, &QTableWidget::itemDoubleClicked, this, [this] { CorrectSelected(); });
@@ -151,6 +168,7 @@ void HistoryScreen::Load() {
     rows_ = {};
     rebuild->setEnabled(false);
     const std::string key = sets->currentText().toStdString();
+    renamePlayer->setEnabled(!key.empty());
     if (key.empty()) {
         status->setText(QStringLiteral("No Player Set has been recorded yet."));
         return;
@@ -271,8 +289,16 @@ void HistoryScreen::DeleteSelected() {
 }
 
 void HistoryScreen::UndoOrRedoHere(bool redo) {
+    const QString shownKey = sets->currentText();
+    const int shownRound = SelectedNumber();
     const auto done = UndoOrRedo(this, keeper_, changed_, blocked, redo);
     if (!done) return;
+    filter->clear();
+    // A rename taken back or made again: the Player Set on show under its key now, its Round still selected.
+    if (done->change.kind == history::EventKind::Rename) {
+        ShowKeys(KeyAfterRename(shownKey, done->change, redo), shownRound);
+        return;
+    }
     // The Round concerned, where there is one, selected and in view.
     const QString key = QString::fromStdString(done->key);
     int number = done->change.round;
@@ -280,11 +306,34 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
         auto st = history::ReadHistoryState(keeper_.Folder(), done->key);
         number = st ? static_cast<int>(st->replayed.rounds.size()) : 0;
     }
-    filter->clear();
-    if (number > 0)
-        ShowRound(key, number);
-    else
-        ShowPlayerSet(key);
+    ShowKeys(key, number);
+}
+
+int HistoryScreen::SelectedNumber() const {
+    const int row = rows_.Selected();
+    return row >= 0 ? rows_.Rounds()[static_cast<std::size_t>(row)].number : 0;
+}
+
+void HistoryScreen::ShowKeys(const QString& key, int number) {
+    {
+        const QSignalBlocker quiet(sets);
+        sets->clear();
+        sets->addItems(PlayerSetKeys(data_));
+        if (sets->findText(key) >= 0) sets->setCurrentText(key);
+    }
+    Fill();
+    if (number > 0 && rows_.SelectRound(number)) ShowSelection();
+}
+
+void HistoryScreen::RenamePlayer() {
+    const QString key = sets->currentText();
+    if (key.isEmpty() || Refused(blocked, tell)) return;
+    const int number = SelectedNumber();
+    RenamePlayerDialog dialog(this, keeper_, key);
+    if (dialog.exec() != QDialog::Accepted || !dialog.done || !dialog.plan) return;
+    changed_();
+    ShowKeys(dialog.RenamedKey(), number);
+    ShowNotice(this, RenamedNotice(*dialog.done, *dialog.plan));
 }
 
 void HistoryScreen::Rebuild() {

@@ -3,7 +3,8 @@
 // their date, result line, Tourney and early closes, to correct or delete one
 // and to rebuild a damaged file from its history. Keyboard first: the arrows
 // choose a Round, Enter corrects it, Delete deletes it (after asking), and the
-// filter box (Alt+F, Ctrl+F) narrows the list. Which Rounds are shown, which
+// filter box (Alt+F, Ctrl+F) narrows the list. "Rename Player..." mends a
+// mistyped name of the Player Set on show (RenamePlayerDialog). Which Rounds are shown, which
 // one is selected and whether it may be changed is the screen's
 // entry::HistoryRows; the screen keeps the table's highlight on that Round
 // and in view, and names it on the buttons.
@@ -38,6 +39,9 @@ public:
     void CorrectSelected();
     void DeleteSelected();
     void Rebuild();
+    // "Rename Player...": the dialog for the Player Set on show; once renamed,
+    // the screen shows it under its new key with the same Round selected.
+    void RenamePlayer();
 
     // The selected Round's row in the table; -1 for none.
     int SelectedRow() const { return rows_.Selected(); }
@@ -59,6 +63,7 @@ public:
     QPushButton* correct = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* rebuild = nullptr;
+    QPushButton* renamePlayer = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +79,11 @@ private:
     // The selection highlighted and in view, and the buttons saying what they act on.
     void ShowSelection();
     void Fill();
+    // The Player Sets as the list now holds them, `key` on show (the first
+    // when it is not among them), the Round of that number selected where it is shown.
+    void ShowKeys(const QString& key, int number);
+    // The selected Round's number; 0 for none.
+    int SelectedNumber() const;
 
     history::Keeper& keeper_;
     const store::DataFolder& data_;

@@ -6,7 +6,10 @@
 # imports the same six Rounds from a CSV file written here, and closes its
 # Tourney on the same page. After the undo the first folder's player-set file
 # must equal the second's without the close; after the redo, the second's with
-# it; the first history must end with a revert, then a redo.
+# it; the first history must end with a revert, then a redo. Then, in the
+# first folder, History's "Rename Player..." renames Bob to Rob: the files and
+# the history move to Rob&Ann(Easy); Ctrl+Z takes the rename back, and the
+# player-set file and the lists must be those from before the rename.
 #   e2e-early-close.sh <TolvekTourney binary> <null-sound.sh>
 set -euo pipefail
 say() { echo "e2e-early-close: $*"; }
@@ -74,6 +77,42 @@ sleep 1
 shot redone
 file first redone
 redo_line=$(last_history_line redo)
+
+# History (Ctrl+H), Rename Player... (Alt+N): Player 1's name, selected, typed
+# over with Rob, Enter; History closed; Ctrl+Z on the main window.
+renamed='Rob&Ann(Easy)'
+mkdir "$work/before-rename"
+cp -r "$work/first/Data/Players" "$work/first/Data/Setup" "$work/before-rename/"
+history=$(press_for ctrl+h '^History$')
+focus "$history"
+xdotool key alt+n
+focus "$(await '^Rename Player$')"
+xdotool type --delay 20 'Rob'
+xdotool key Return   # Rename
+history=$(await '^History$')
+sleep 1
+shot renamed
+rename_problems=""
+for f in "Players/$renamed" "History/$renamed"; do
+  [ -f "$work/first/Data/$f" ] || rename_problems+=" no $f after the rename;"
+done
+for f in "Players/$key" "History/$key"; do
+  [ -e "$work/first/Data/$f" ] && rename_problems+=" $f still there after the rename;"
+done
+focus "$history"
+xdotool key Escape   # back to the main window, still on the Current page
+sleep 1
+focus "$main"
+xdotool key ctrl+z
+sleep 1
+shot rename-undone
+say "renamed Bob to Rob in History and took it back with Ctrl+Z"
+[ -e "$work/first/Data/Players/$renamed" ] && rename_problems+=" Players/$renamed still there after Ctrl+Z;"
+[ "$(ls "$work/first/Data/Players")" = "$(ls "$work/before-rename/Players")" ] ||
+  rename_problems+=" the Player Sets after Ctrl+Z are not those before the rename;"
+for f in "Players/$key" Setup/List Setup/Lista Setup/Listb Setup/Listc; do
+  cmp -s "$work/before-rename/$f" "$work/first/Data/$f" || rename_problems+=" $f after Ctrl+Z differs from before the rename;"
+done
 quit_program
 
 # The second folder: the same Rounds imported, then the close.
@@ -102,5 +141,6 @@ same closed with-close "the close typed and the close on the imported Rounds"
 cmp -s "$work/typed" "$work/with-close" && { say "the close changed nothing in the file"; status=1; }
 [ "$undo_line" = revert ] || { say "the history does not end with a revert after Ctrl+Z"; status=1; }
 [ "$redo_line" = redo ] || { say "the history does not end with a redo after Ctrl+Shift+Z"; status=1; }
+[ -z "$rename_problems" ] || { say "rename:$rename_problems"; status=1; }
 [ "$status" -eq 0 ] && say "passed"
 exit "$status"

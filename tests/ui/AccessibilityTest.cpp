@@ -4,6 +4,7 @@
 // but is not read as something to press (a "filler" on the desktop's bus) or
 // offers no press action.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "ui/Form1.h"
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
+#include "ui/RenamePlayer.h"
 #include "ui/RivalryScreen.h"
 #include "UiHarness.h"
 
@@ -73,9 +75,13 @@ std::vector<std::string> Faults(QWidget* window, int& seen) {
             const QAccessible::Role role = face->role();
             if (role == QAccessible::Client || role == QAccessible::Whitespace || role == QAccessible::NoRole)
                 faults.push_back(Describe(face) + " can be pressed but is read as a filler");
+            // A radio button or a check box is pressed by its toggle.
+            const auto* button = qobject_cast<const QAbstractButton*>(face->object());
+            const bool toggles = button && button->isCheckable();
+            const QString press = toggles ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
             QAccessibleActionInterface* actions = face->actionInterface();
-            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-                faults.push_back(Describe(face) + " offers no press action");
+            if (!actions || !actions->actionNames().contains(press))
+                faults.push_back(Describe(face) + (toggles ? " offers no toggle action" : " offers no press action"));
         }
     }
     return faults;
@@ -180,6 +186,11 @@ TEST_F(AccessibilityTest, TheHistoryAndRivalryScreens) {
     history.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     ExpectReadable(&history, "History", 8);
+    RenamePlayerDialog rename(&history, keeper, QStringLiteral("Bob&Ann(Easy)"));
+    rename.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+    ExpectReadable(&rename, "Rename Player", 6);
+    rename.close();
 
     RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
     rivalry.show();

@@ -27,6 +27,7 @@
 #include "support/Rounds.h"
 #include "ui/Help.h"
 #include "ui/HistoryScreen.h"
+#include "ui/RenamePlayer.h"
 #include "ui/RivalryScreen.h"
 #include "ui/ScreenFit.h"
 
@@ -94,6 +95,12 @@ TEST_F(WindowFitTest, TheHistoryScreen) {
     history::Keeper keeper(data);
     HistoryScreen screen(nullptr, keeper, [] {});
     ExpectWithinScreen(screen);
+}
+
+TEST_F(WindowFitTest, TheRenamePlayerDialog) {
+    history::Keeper keeper(data);
+    RenamePlayerDialog dialog(nullptr, keeper, QStringLiteral("Bob&Ann(Easy)"));
+    ExpectWithinScreen(dialog, 2);
 }
 
 TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
