@@ -637,12 +637,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
                       redo ? c.to : c.from, {}};
         std::vector<std::string> keys{offer.key};
         keys.insert(keys.end(), offer.others.begin(), offer.others.end());
-        for (const auto& key : keys) {
-            auto parts = SplitPlayerSetKey(key);
-            if (!parts) return Error{"The Player Set " + key + " has no key of two names."};
-            (c.round == 1 ? parts->player1 : parts->player2) = w.to;
-            w.sets.emplace_back(key, PlayerSetKey(parts->player1, parts->player2, parts->difficulty));
-        }
+        for (const auto& key : keys) w.sets.emplace_back(key, RenamedKey(key, c.round, w.from, w.to));
         auto done = WriteRename(folder_, w);
         if (!done) return done.error();
         return UndoneChange{done->title, {}, done->warning};

@@ -64,14 +64,6 @@ Result<RenameWrite> Decode(const std::vector<std::string>& lines, const fs::path
     return w;
 }
 
-// The key with the name in `role` replaced.
-std::optional<std::string> Renamed(std::string_view key, int role, const std::string& to) {
-    auto parts = SplitPlayerSetKey(key);
-    if (!parts) return std::nullopt;
-    (role == 1 ? parts->player1 : parts->player2) = to;
-    return PlayerSetKey(parts->player1, parts->player2, parts->difficulty);
-}
-
 bool HasResults(const store::DataFolder& folder, std::string_view key) {
     return store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key));
 }
@@ -218,6 +210,15 @@ Status Apply(const store::DataFolder& folder, const RenameWrite& w, std::string*
 
 fs::path RenameJournalPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Rename"; }
 
+std::string RenamedKey(std::string_view key, int role, const std::string& from, const std::string& to) {
+    auto parts = SplitPlayerSetKey(key);
+    if (!parts) return std::string(key);
+    std::string& name = role == 2 ? parts->player2 : parts->player1;
+    if (name != from) return std::string(key);
+    name = to;
+    return PlayerSetKey(parts->player1, parts->player2, parts->difficulty);
+}
+
 std::string RenameTitle(const std::string& from, const std::string& to) { return "Rename of " + from + " to " + to; }
 
 Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const std::string& from, const std::string& to) {
@@ -240,7 +241,7 @@ Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const s
         otherRole |= (role == 1 ? parts->player2 : parts->player1) == to;
         plan.joinsNames |= same == to;
         if (same != from || !HasResults(folder, key)) continue;
-        const std::string after = *Renamed(key, role, to);
+        const std::string after = RenamedKey(key, role, from, to);
         if (HasResults(folder, after))
             return Error{"Renaming " + from + " to " + to + " would make " + key + " into " + after +
                          ", which has results already; two Player Sets cannot be joined into one."};

@@ -79,6 +79,10 @@ struct RenameWrite {
 // included); a failure after it is the result's warning.
 Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrite& write);
 
+// `key` with the name in `role` changed from `from` to `to`; `key` itself
+// where that name is not `from`.
+std::string RenamedKey(std::string_view key, int role, const std::string& from, const std::string& to);
+
 // "Rename of Bob to Rob".
 std::string RenameTitle(const std::string& from, const std::string& to);
 

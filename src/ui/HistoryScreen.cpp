@@ -39,17 +39,6 @@ private:
     bool was_;
 };
 
-// The key `key` has once `rename` is taken back (or, `redo`, made again):
-// where it names the renamed player, the name that player has now.
-QString KeyAfterRename(const QString& key, const history::ChangeNote& rename, bool redo) {
-    auto parts = SplitPlayerSetKey(key.toStdString());
-    if (!parts) return key;
-    std::string& name = rename.round == 2 ? parts->player2 : parts->player1;
-    if (name != (redo ? rename.from : rename.to)) return key;
-    name = redo ? rename.to : rename.from;
-    return Q(PlayerSetKey(parts->player1, parts->player2, parts->difficulty));
-}
-
 }  // namespace
 
 HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::function<void()> changed)
@@ -296,7 +285,9 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
     filter->clear();
     // A rename taken back or made again: the Player Set on show under its key now, its Round still selected.
     if (done->change.kind == history::EventKind::Rename) {
-        ShowKeys(KeyAfterRename(shownKey, done->change, redo), shownRound);
+        const history::ChangeNote& c = done->change;
+        ShowKeys(Q(history::RenamedKey(shownKey.toStdString(), c.round, redo ? c.from : c.to, redo ? c.to : c.from)),
+                 shownRound);
         return;
     }
     // The Round concerned, where there is one, selected and in view.
