@@ -62,7 +62,7 @@ void FoldItem(Replayed& r, const Item& item) {
     row.entry = *item.entry;
     row.tourney = (r.file ? r.file->tourneysPlayed : 0) + 1;
     if (r.file)
-        *r.file = recording::FoldRound(*r.file, *item.entry);
+        recording::FoldRoundInPlace(*r.file, *item.entry);
     else
         r.file = recording::FirstRoundFile(*item.entry);
 }

@@ -61,13 +61,17 @@ void SetPen(QLineSeries* s, const QColor& colour, int width) {
     s->setPen(pen);
 }
 
-// Ticks on whole numbers, about `ticks` of them.
+// Ticks on whole numbers, at most `ticks` of them, a step of 1, 2, 2.5 or 5
+// times a power of ten (2.5 from 20 up): on a long axis too, since labels
+// that crowd are cut short to "1..." (and cost their measuring again and again).
 void WholeTicks(QValueAxis* axis, double span, int ticks = 8) {
     double step = 1;
-    for (double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
-        step = s;
-        if (span / s <= ticks) break;
-    }
+    for (double power = 1; span / step > ticks && power <= 1e12; power *= 10)
+        for (double s : {1.0, 2.0, 2.5, 5.0}) {
+            if (s == 2.5 && power < 10) continue;
+            step = s * power;
+            if (span / step <= ticks) break;
+        }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
