@@ -18,14 +18,14 @@ struct Ratio {
 };
 
 // Nearest integer, ties to even: 7.5 -> 8, 4.5 -> 4, 0.5 -> 0, -2.5 -> -2.
+// (Worked out without a jump: the halves a fold rounds come at random, and
+// a jump mispredicted cost more than the rounding.)
 constexpr std::int64_t ToWhole(Ratio r) {
-    // Floor division for the positive divisor, then the remainder decides.
-    std::int64_t q = r.num / r.den;
-    if (r.num % r.den != 0 && r.num < 0) --q;
+    // Floor division for the positive divisor, then the remainder decides:
+    // up past a half, and on a half to the even neighbour.
+    const std::int64_t q = r.num / r.den - ((r.num % r.den != 0) & (r.num < 0));
     const std::int64_t twice = 2 * (r.num - q * r.den);  // 0 <= remainder < den
-    if (twice < r.den) return q;
-    if (twice > r.den) return q + 1;
-    return (q % 2 == 0) ? q : q + 1;
+    return q + ((twice > r.den) | ((twice == r.den) & ((q & 1) != 0)));
 }
 
 // Whole tenths of RoundToTenth(r): 45.4545... -> 455.

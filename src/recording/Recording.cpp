@@ -32,7 +32,9 @@ std::vector<TourneyRound> StoredRounds(const PlayerSetFile& f, std::optional<Cou
 
 // 1 when `player` won the race with these entries, else 0 (a tie, which no
 // valid Round holds, is nobody's win).
-int RaceWinOf(Player player, int entry1, int entry2) { return entry1 != entry2 && RaceWinner(entry1, entry2) == player ? 1 : 0; }
+int RaceWinOf(Player player, int entry1, int entry2) {
+    return static_cast<int>((entry1 != entry2) & (RaceWinner(entry1, entry2) == player));
+}
 
 int Entry(const RoundEntry& e, Player p, int race) {
     return e.racePoints[static_cast<std::size_t>(BoxOf(p, race) - 1)];

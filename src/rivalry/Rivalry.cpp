@@ -23,7 +23,7 @@ RacePoints PointsOf(const recording::RoundEntry& e) {
         std::array<std::array<std::size_t, kRaces>, 2> box{};
         std::array<std::size_t, kRaces> cup{};
     };
-    static const Boxes kBoxes = [] {
+    static constexpr Boxes kBoxes = [] {
         Boxes b;
         for (int race = 1; race <= kRaces; ++race) {
             const auto i = static_cast<std::size_t>(race - 1);
@@ -201,7 +201,10 @@ SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(kRaces); ++i) {
             const int a = race.points[0][i], b = race.points[1][i];
             auto& tr = out.tracks[i];
-            ++(RaceWinner(a, b) == Player::One ? tr.wins1 : tr.wins2);
+            // Both counts added to, so that the random winner costs no jump.
+            const int first = RaceWinner(a, b) == Player::One ? 1 : 0;
+            tr.wins1 += first;
+            tr.wins2 += 1 - first;
             racePoints[0][i] += a;
             racePoints[1][i] += b;
         }
