@@ -26,6 +26,10 @@ std::string Escape(std::string_view s) {
 }
 
 bool Unescape(std::string_view s, std::string& out) {
+    if (s.find('\\') == std::string_view::npos) {  // the usual field: nothing escaped
+        out.assign(s);
+        return true;
+    }
     out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\') {
