@@ -21,9 +21,13 @@ struct Ratio {
 // (Worked out without a jump: the halves a fold rounds come at random, and
 // a jump mispredicted cost more than the rounding.)
 constexpr std::int64_t ToWhole(Ratio r) {
-    // Floor division for the positive divisor, then the remainder decides:
-    // up past a half, and on a half to the even neighbour.
-    const std::int64_t q = r.num / r.den - ((r.num % r.den != 0) & (r.num < 0));
+    // Floor division for the positive divisor (in 32 bits where both fit,
+    // several times quicker), then the remainder decides: up past a half, and
+    // on a half to the even neighbour.
+    constexpr std::int64_t kNarrow = 0xFFFFFFFF;
+    const std::int64_t q = r.num >= 0 && r.num <= kNarrow && r.den <= kNarrow
+                               ? static_cast<std::int64_t>(static_cast<std::uint32_t>(r.num) / static_cast<std::uint32_t>(r.den))
+                               : r.num / r.den - ((r.num % r.den != 0) & (r.num < 0));
     const std::int64_t twice = 2 * (r.num - q * r.den);  // 0 <= remainder < den
     return q + ((twice > r.den) | ((twice == r.den) & ((q & 1) != 0)));
 }
