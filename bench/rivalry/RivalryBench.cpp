@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "history/HistoryReader.h"
 #include "history/Keeper.h"
 #include "rivalry/LongHistory.h"
 #include "rivalry/ReadSets.h"
@@ -133,6 +134,39 @@ void BM_ReadSets100000Rounds(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(rivalry::ReadSets(f.data));
 }
 BENCHMARK(BM_ReadSets100000Rounds)->Unit(benchmark::kMillisecond);
+
+// Reading the history file of 100,000 Rounds alone (its events kept as the
+// replay needs them), and replaying what it read.
+void BM_ReadHistoryFile100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) benchmark::DoNotOptimize(history::ReadHistoryFile(history::HistoryPath(f.data, "Bob&Ann(Easy)")));
+}
+BENCHMARK(BM_ReadHistoryFile100000Rounds)->Unit(benchmark::kMillisecond);
+
+void BM_Replay100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    auto read = history::ReadHistoryFile(history::HistoryPath(f.data, "Bob&Ann(Easy)"));
+    if (!f.ok || !read || !*read) state.SkipWithError("no history");
+    for (auto _ : state) benchmark::DoNotOptimize(history::Replay((*read)->history));
+}
+BENCHMARK(BM_Replay100000Rounds)->Unit(benchmark::kMillisecond);
+
+// The screen opened and drawn on sets of 100,000 Rounds already read.
+void BM_OpenRivalryScreenOnReadSets100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    const auto read = rivalry::ReadSets(f.data);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sets = read;
+        state.ResumeTiming();
+        ui::RivalryScreen screen(nullptr, std::move(sets));
+        QPixmap shown = screen.grab();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_OpenRivalryScreenOnReadSets100000Rounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

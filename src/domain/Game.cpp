@@ -46,18 +46,8 @@ const TrackRow& Track(int race) { return kTrackTable.at(static_cast<std::size_t>
 std::string_view CupCaption(int cup) { return Cup(cup).caption; }
 std::string_view CupTotalCaption(int cup) { return Cup(cup).totalCaption; }
 std::string_view CupItem(int cup) { return Cup(cup).item; }
-int CupOfRace(int race) { return (race - 1) / kRacesPerCup + 1; }
-int RaceInCup(int race) { return (race - 1) % kRacesPerCup + 1; }
-int RaceNumber(int cup, int raceInCup) { return (cup - 1) * kRacesPerCup + raceInCup; }
 std::string_view TrackCaption(int race) { return Track(race).caption; }
 std::string_view TrackName(int race) { return Track(race).name; }
-
-std::optional<int> EntryValue(std::string_view text) {
-    if (text.size() != 1) return std::nullopt;
-    for (int points : kPointsScale)
-        if (text[0] == '0' + points) return points;
-    return std::nullopt;
-}
 
 bool IsDifficulty(std::string_view text) {
     for (auto d : kDifficulties)
@@ -81,22 +71,10 @@ std::optional<PlayerSetParts> SplitPlayerSetKey(std::string_view key) {
                           std::string(key.substr(open + 1, key.size() - open - 2))};
 }
 
-int BoxOf(Player player, int race) {
-    const int base = 8 * (CupOfRace(race) - 1) + RaceInCup(race);
-    return player == Player::One ? base : base + 4;
-}
-
 int RaceOfBox(int box) { return RaceNumber((box - 1) / 8 + 1, (box - 1) % 4 + 1); }
 
 Player PlayerOfBox(int box) { return (box - 1) % 8 < 4 ? Player::One : Player::Two; }
 
-Player RaceWinner(int entry1, int entry2) { return entry1 > entry2 ? Player::One : Player::Two; }
-
-Outcome RoundWinner(int total1, int total2) {
-    if (total1 > total2) return Outcome::Player1;
-    if (total2 > total1) return Outcome::Player2;
-    return Outcome::Drawn;
-}
 
 TourneyTally TallyTourney(std::span<const TourneyRound> rounds, std::string_view player1Name) {
     TourneyTally tally;

@@ -34,14 +34,27 @@ enum class Outcome { Player1, Player2, Drawn };
 std::string_view CupCaption(int cup);       // "Wumpa Cup"
 std::string_view CupTotalCaption(int cup);  // "Wumpa Total"
 std::string_view CupItem(int cup);          // "Wumpa"
-int CupOfRace(int race);                    // race 8 -> 2
-int RaceInCup(int race);                    // race 8 -> 4
-int RaceNumber(int cup, int raceInCup);     // (2, 4) -> 8
+constexpr int CupOfRace(int race) { return (race - 1) / kRacesPerCup + 1; }              // race 8 -> 2
+constexpr int RaceInCup(int race) { return (race - 1) % kRacesPerCup + 1; }              // race 8 -> 4
+constexpr int RaceNumber(int cup, int raceInCup) { return (cup - 1) * kRacesPerCup + raceInCup; }  // (2, 4) -> 8
 std::string_view TrackCaption(int race);    // entry screen: "Sew.Speedway"
 std::string_view TrackName(int race);       // record sets: "Sewer Speedway"
 
 // A race entry is exactly "0", "1", "3", "6" or "9": no blanks, no leading zeros.
-std::optional<int> EntryValue(std::string_view text);
+// (Inline, through a table of the digits: a long history's reading asks this
+// of every entry.)
+inline constexpr std::array<signed char, 10> kEntryOfDigit = [] {
+    std::array<signed char, 10> values{};
+    values.fill(-1);
+    for (int points : kPointsScale) values[static_cast<std::size_t>(points)] = static_cast<signed char>(points);
+    return values;
+}();
+constexpr std::optional<int> EntryValue(std::string_view text) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
+    const int value = kEntryOfDigit[static_cast<std::size_t>(text[0] - '0')];
+    if (value < 0) return std::nullopt;
+    return value;
+}
 inline bool IsValidEntry(std::string_view text) { return EntryValue(text).has_value(); }
 
 bool IsDifficulty(std::string_view text);  // exact letter case
@@ -62,12 +75,21 @@ std::optional<PlayerSetParts> SplitPlayerSetKey(std::string_view key);
 // The entry screen's 32 boxes, numbered 1..32 in four groups of eight, one
 // group a cup: Player1's race r of cup c is box 8(c-1)+r, Player2's is four
 // numbers higher. BoxOf, RaceOfBox and PlayerOfBox are that one mapping.
-int BoxOf(Player player, int race);
+constexpr int BoxOf(Player player, int race) {
+    const int base = 8 * (CupOfRace(race) - 1) + RaceInCup(race);
+    return player == Player::One ? base : base + 4;
+}
 int RaceOfBox(int box);        // box 12 -> race 8
 Player PlayerOfBox(int box);   // box 12 -> Player::Two
 
-Player RaceWinner(int entry1, int entry2);      // the entries never tie in a valid Round
-Outcome RoundWinner(int total1, int total2);    // equal totals: drawn
+// The entries never tie in a valid Round.
+constexpr Player RaceWinner(int entry1, int entry2) { return entry1 > entry2 ? Player::One : Player::Two; }
+// Equal totals: drawn.
+constexpr Outcome RoundWinner(int total1, int total2) {
+    if (total1 > total2) return Outcome::Player1;
+    if (total2 > total1) return Outcome::Player2;
+    return Outcome::Drawn;
+}
 
 // One Round of the Tourney in progress as its record holds it: the higher
 // total first.

@@ -26,6 +26,10 @@ std::string Escape(std::string_view s) {
 }
 
 bool Unescape(std::string_view s, std::string& out) {
+    if (s.find('\\') == std::string_view::npos) {  // the usual field: nothing escaped
+        out.assign(s);
+        return true;
+    }
     out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\') {
@@ -194,6 +198,7 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
+    fields.reserve(8);  // every event's line in one allocation
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
@@ -241,23 +246,20 @@ std::string EntriesText(const recording::RoundEntry& e) {
 }
 
 bool ParseEntriesText(std::string_view text, recording::RoundEntry& e) {
+    // An entry is one character, so the only text that passes is "a:b a:b ... a:b",
+    // each race at four characters from the last.
+    constexpr std::size_t kLength = 4 * kRaces - 1;
+    if (text.size() != kLength) return false;
     for (int race = 1; race <= kRaces; ++race) {
-        if (race > 1) {
-            if (text.empty() || text[0] != ' ') return false;
-            text.remove_prefix(1);
-        }
-        const auto colon = text.find(':');
-        if (colon == std::string_view::npos) return false;
-        auto blank = text.find(' ', colon);
-        if (blank == std::string_view::npos) blank = text.size();
-        const auto a = EntryValue(text.substr(0, colon));
-        const auto b = EntryValue(text.substr(colon + 1, blank - colon - 1));
+        const std::size_t at = 4 * static_cast<std::size_t>(race - 1);
+        if (text[at + 1] != ':' || (race < kRaces && text[at + 3] != ' ')) return false;
+        const auto a = EntryValue(text.substr(at, 1));
+        const auto b = EntryValue(text.substr(at + 2, 1));
         if (!a || !b || *a == *b) return false;
         e.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)] = *a;
         e.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)] = *b;
-        text.remove_prefix(blank);
     }
-    return text.empty();
+    return true;
 }
 
 std::string HeaderLine(std::string_view key, int version) {

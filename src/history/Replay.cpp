@@ -70,7 +70,7 @@ void FoldItem(Replayed& r, const Item& item) {
     }
     row.tourney = (r.file ? r.file->tourneysPlayed : 0) + 1;
     if (r.file)
-        *r.file = recording::FoldRound(*r.file, row.entry);
+        recording::FoldRoundInPlace(*r.file, row.entry);
     else
         r.file = recording::FirstRoundFile(row.entry);
 }

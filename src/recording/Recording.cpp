@@ -32,7 +32,9 @@ std::vector<TourneyRound> StoredRounds(const PlayerSetFile& f, std::optional<Cou
 
 // 1 when `player` won the race with these entries, else 0 (a tie, which no
 // valid Round holds, is nobody's win).
-int RaceWinOf(Player player, int entry1, int entry2) { return entry1 != entry2 && RaceWinner(entry1, entry2) == player ? 1 : 0; }
+int RaceWinOf(Player player, int entry1, int entry2) {
+    return static_cast<int>((entry1 != entry2) & (RaceWinner(entry1, entry2) == player));
+}
 
 int Entry(const RoundEntry& e, Player p, int race) {
     return e.racePoints[static_cast<std::size_t>(BoxOf(p, race) - 1)];
@@ -57,9 +59,9 @@ void CountTourneyWin(PlayerSetFile& f, Outcome winner) {
     if (winner == Outcome::Player2) ++f.p2TourneyWins;
 }
 
-// The tenth-Round close: the nine stored Rounds of the Tourney and this one.
-void CloseAtTenthRound(PlayerSetFile& f, const PlayerSetFile& old, const RoundTotals& t) {
-    TourneyTally tally = TallyTourney(StoredRounds(old), old.player1Name);
+// The tenth-Round close, in place: the nine stored Rounds of the Tourney and this one.
+void CloseAtTenthRound(PlayerSetFile& f, const RoundTotals& t) {
+    TourneyTally tally = TallyTourney(StoredRounds(f), f.player1Name);
     tally.points1 += t.total1;
     tally.points2 += t.total2;
     switch (RoundWinner(t.total1, t.total2)) {
@@ -69,14 +71,14 @@ void CloseAtTenthRound(PlayerSetFile& f, const PlayerSetFile& old, const RoundTo
     }
     const Count points1 = tally.points1;
     const Count points2 = tally.points2;
-    f.tourneysPlayed = old.tourneysPlayed + 1;
+    ++f.tourneysPlayed;
     CountTourneyWin(f, TourneyWinnerAtTen(static_cast<int>(tally.wins1), static_cast<int>(tally.wins2), points1, points2));
     const std::array<Count, 2> tourneyWins = {f.p1TourneyWins, f.p2TourneyWins};
     const std::array<Count, 2> points = {points1, points2};
     for (std::size_t p = 0; p < 2; ++p) {
         auto& fig = f.tourney[p];
         fig.winPct = ToWholeTwoStep(Ratio(tourneyWins[p] * 100, f.tourneysPlayed));
-        const auto& oldAvg = old.tourney[p].average;
+        const Decimal oldAvg = fig.average;
         fig.average = oldAvg.IsZero() ? Decimal::FromInt(points[p])
                                       : Decimal::FromInt(ToWholeTwoStep(Ratio(points[p] + oldAvg.Whole(), 2)));
         FoldHighLow(fig, points[p]);
@@ -147,10 +149,16 @@ PlayerSetFile FirstRoundFile(const RoundEntry& e) {
 }
 
 PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
-    const RoundTotals t = TotalsOf(e);
     PlayerSetFile f = old;
-    const Count c = old.currentRounds;
-    if (c == 9) CloseAtTenthRound(f, old, t);
+    FoldRoundInPlace(f, e);
+    return f;
+}
+
+void FoldRoundInPlace(PlayerSetFile& f, const RoundEntry& e) {
+    // Every figure is worked out from its own value before the Round.
+    const RoundTotals t = TotalsOf(e);
+    const Count c = f.currentRounds;
+    if (c == 9) CloseAtTenthRound(f, t);
 
     f.currentRounds = c == 10 ? 1 : c + 1;
     if (c == 10) {
@@ -161,14 +169,14 @@ PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
         if (empty != f.slots.end()) *empty = RecordOf(e);
     }
 
-    const Count n = old.roundsPlayed + 1;
+    const Count n = f.roundsPlayed + 1;
     f.roundsPlayed = n;
     const std::array<int, 2> totals = {t.total1, t.total2};
     for (std::size_t p = 0; p < 2; ++p) {
         auto& r = f.round[p];
         const int own = totals[p];
         if (RoundWinner(own, totals[1 - p]) == Outcome::Player1) ++r.wins;
-        r.average = ToWholeTwoStep(Ratio(old.round[p].average * (n - 1) + own, n));
+        r.average = ToWholeTwoStep(Ratio(r.average * (n - 1) + own, n));
         r.high = std::max(r.high, Count{own});
         r.low = std::min(r.low, Count{own});
     }
@@ -193,9 +201,8 @@ PlayerSetFile FoldRound(const PlayerSetFile& old, const RoundEntry& e) {
         case Outcome::Player2: ++f.p2RankWins; break;
         case Outcome::Drawn: break;
     }
-    f.p1PointsShare = ToWholeTwoStep(Ratio(Share(t.total1, t.total1, t.total2) + old.p1PointsShare, 2));
-    f.p2PointsShare = ToWholeTwoStep(Ratio(Share(t.total2, t.total1, t.total2) + old.p2PointsShare, 2));
-    return f;
+    f.p1PointsShare = ToWholeTwoStep(Ratio(Share(t.total1, t.total1, t.total2) + f.p1PointsShare, 2));
+    f.p2PointsShare = ToWholeTwoStep(Ratio(Share(t.total2, t.total1, t.total2) + f.p2PointsShare, 2));
 }
 
 Result<RecordedRound> RecordRoundReport(const store::DataFolder& folder, const RoundEntry& e,

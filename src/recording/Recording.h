@@ -47,6 +47,8 @@ store::PlayerSetFile FirstRoundFile(const RoundEntry& entry);
 // The file after folding one more Round into `old` (closing the Tourney when
 // this is its tenth Round).
 store::PlayerSetFile FoldRound(const store::PlayerSetFile& old, const RoundEntry& entry);
+// The same, changing `file` in place: a replay of many Rounds copies no file.
+void FoldRoundInPlace(store::PlayerSetFile& file, const RoundEntry& entry);
 
 // A recorded Round: the result line, and a warning to show beside it when
 // something after the Round was safely in place went wrong (a list left

@@ -23,7 +23,7 @@ RacePoints PointsOf(const recording::RoundEntry& e) {
         std::array<std::array<std::size_t, kRaces>, 2> box{};
         std::array<std::size_t, kRaces> cup{};
     };
-    static const Boxes kBoxes = [] {
+    static constexpr Boxes kBoxes = [] {
         Boxes b;
         for (int race = 1; race <= kRaces; ++race) {
             const auto i = static_cast<std::size_t>(race - 1);
@@ -56,20 +56,29 @@ const auto kLower = [](int a, int b) { return a < b; };
 
 int Index(Outcome o) { return o == Outcome::Player1 ? 0 : o == Outcome::Player2 ? 1 : -1; }
 
-void CountStreak(std::array<Streak, 2>& current, std::array<Streak, 2>& longest, int winner, const std::string& when) {
+// A streak as it is counted, its dates those of its items (copied once, at the end).
+struct Run {
+    int length = 0;
+    const std::string* from = nullptr;
+    const std::string* to = nullptr;
+};
+
+void CountStreak(std::array<Run, 2>& current, std::array<Run, 2>& longest, int winner, const std::string& when) {
     for (int p = 0; p < 2; ++p) {
-        Streak& c = current[static_cast<std::size_t>(p)];
+        Run& c = current[static_cast<std::size_t>(p)];
         if (p != winner) {
             c = {};
             continue;
         }
-        if (c.length == 0) c.from = when;
+        if (c.length == 0) c.from = &when;
         ++c.length;
-        c.to = when;
-        Streak& l = longest[static_cast<std::size_t>(p)];
+        c.to = &when;
+        Run& l = longest[static_cast<std::size_t>(p)];
         if (c.length > l.length) l = c;
     }
 }
+
+Streak StreakOf(const Run& r) { return r.length == 0 ? Streak{} : Streak{r.length, *r.from, *r.to}; }
 
 void FinishTourney(TourneyResult& t, bool early) {
     t.finished = true;
@@ -127,7 +136,7 @@ SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
     out.rounds.reserve(set.rounds.size());
     std::array<std::array<long long, kRaces>, 2> racePoints{};
     std::array<std::array<long long, kCups>, 2> cupPoints{};
-    std::array<Streak, 2> currentRounds{}, longestRounds{};
+    std::array<Run, 2> currentRounds{}, longestRounds{};
 
     // A Tourney in progress at the baseline goes on with the history's first Round.
     const bool carried = set.baseline && set.closedAfterBaseline.empty() && set.baseline->currentRounds >= 1 &&
@@ -194,7 +203,10 @@ SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(kRaces); ++i) {
             const int a = race.points[0][i], b = race.points[1][i];
             auto& tr = out.tracks[i];
-            ++(RaceWinner(a, b) == Player::One ? tr.wins1 : tr.wins2);
+            // Both counts added to, so that the random winner costs no jump.
+            const int first = RaceWinner(a, b) == Player::One ? 1 : 0;
+            tr.wins1 += first;
+            tr.wins2 += 1 - first;
             racePoints[0][i] += a;
             racePoints[1][i] += b;
         }
@@ -226,16 +238,16 @@ SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
         return t.lastRound < 0 ? !every : !isChosen(static_cast<std::size_t>(t.lastRound));
     });
 
-    std::array<Streak, 2> currentTourneys{}, longestTourneys{};
+    std::array<Run, 2> currentTourneys{}, longestTourneys{};
     for (const TourneyResult& t : out.tourneys)
         if (t.finished) CountStreak(currentTourneys, longestTourneys, Index(t.winner), t.when);
 
     const double n = static_cast<double>(out.rounds.size());
     for (std::size_t p = 0; p < 2; ++p) {
-        rec.players[p].longestRounds = longestRounds[p];
-        rec.players[p].currentRounds = currentRounds[p];
-        rec.players[p].longestTourneys = longestTourneys[p];
-        rec.players[p].currentTourneys = currentTourneys[p];
+        rec.players[p].longestRounds = StreakOf(longestRounds[p]);
+        rec.players[p].currentRounds = StreakOf(currentRounds[p]);
+        rec.players[p].longestTourneys = StreakOf(longestTourneys[p]);
+        rec.players[p].currentTourneys = StreakOf(currentTourneys[p]);
     }
     for (int race = 1; race <= kRaces; ++race) {
         auto& tr = out.tracks[static_cast<std::size_t>(race - 1)];

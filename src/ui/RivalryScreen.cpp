@@ -28,6 +28,7 @@
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
@@ -235,7 +236,16 @@ void RivalryScreen::TakePeriod() {
     for (const rivalry::SetRounds& s : sets_) chosen_.push_back(rivalry::RoundsIn(s, period_, today_));
     shown_ = nullptr;
     analysed_.assign(sets_.size(), std::nullopt);
+    // The Player Set on show is worked out on another core while the ratings
+    // are (both only read the Rounds); for a long history each takes a while.
+    const int index = sets->currentIndex();
+    std::future<rivalry::SetRivalry> shown;
+    if (index >= 0 && static_cast<std::size_t>(index) < sets_.size()) {
+        const auto i = static_cast<std::size_t>(index);
+        shown = std::async(std::launch::async, [this, i] { return rivalry::Analyse(sets_[i], chosen_[i]); });
+    }
     DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_, chosen_), colours_);
+    if (shown.valid()) analysed_[static_cast<std::size_t>(index)] = shown.get();
     Fill();
 }
 

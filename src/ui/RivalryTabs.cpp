@@ -61,13 +61,17 @@ void SetPen(QLineSeries* s, const QColor& colour, int width) {
     s->setPen(pen);
 }
 
-// Ticks on whole numbers, about `ticks` of them.
+// Ticks on whole numbers, at most `ticks` of them, a step of 1, 2, 2.5 or 5
+// times a power of ten (2.5 from 20 up): on a long axis too, since labels
+// that crowd are cut short to "1..." (and cost their measuring again and again).
 void WholeTicks(QValueAxis* axis, double span, int ticks = 8) {
     double step = 1;
-    for (double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
-        step = s;
-        if (span / s <= ticks) break;
-    }
+    for (double power = 1; span / step > ticks && power <= 1e12; power *= 10)
+        for (double s : {1.0, 2.0, 2.5, 5.0}) {
+            if (s == 2.5 && power < 10) continue;
+            step = s * power;
+            if (span / step <= ticks) break;
+        }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
@@ -392,13 +396,29 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
             if (const double h = tallest[who]; h != 0)
                 tops[who].append({QPointF(left, 0), QPointF(left, h), QPointF(right, h), QPointF(right, 0)});
     }
-    for (const rivalry::TourneyBar& b : bars) {
+    // Where the bars are drawn in runs, a mark stands for its run's marks of
+    // the same height too: they would be drawn over one another, and each is
+    // a point of the mark's series to lay out.
+    std::size_t group = n;
+    QList<double> earlyHeights, pointsHeights;  // marked in the group so far
+    const auto markOnce = [](QList<QPointF>& marks, QList<double>& heights, double x, double h) {
+        if (heights.contains(h)) return;
+        heights.append(h);
+        marks.append(QPointF(x, h));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const rivalry::TourneyBar& b = bars[i];
+        if (const std::size_t g = i * runs / n; g != group) {
+            group = g;
+            earlyHeights.clear();
+            pointsHeights.clear();
+        }
         const double x = static_cast<double>(b.number);
         const double h = b.height == 0 ? kStub : b.height;
         low = std::min(low, h);
         high = std::max(high, h);
-        if (b.early) early.append(QPointF(x, h));
-        if (b.onPoints) onPoints.append(QPointF(x, h));
+        if (b.early) markOnce(early, earlyHeights, x, h);
+        if (b.onPoints) markOnce(onPoints, pointsHeights, x, h);
         won1 += b.winner == Outcome::Player1;
         won2 += b.winner == Outcome::Player2;
         points1 += b.onPoints && b.winner == Outcome::Player1;

@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{{-5, 2}, -2, -2},
         RoundCase{{-7, 2}, -4, -4},
         RoundCase{{0, 7}, 0, 0},
-        RoundCase{{1440, 1}, 1440, 1440}),
+        RoundCase{{1440, 1}, 1440, 1440},
+        RoundCase{{9000000005, 10}, 900000000, 900000000},  // past 32 bits: 900000000.5, a tie
+        RoundCase{{9000000007, 10}, 900000001, 900000001}),
     [](const ::testing::TestParamInfo<RoundCase>& param) {
         const auto& v = param.param.value;
         return (v.num < 0 ? "minus" + std::to_string(-v.num) : std::to_string(v.num)) + "_over_" + std::to_string(v.den);

@@ -32,11 +32,14 @@
 #include <QtCharts/QXYSeries>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <map>
 #include <set>
 
 #include "history/Keeper.h"
+#include "rivalry/ChartFigures.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
 #include "PdfTools.h"
@@ -287,6 +290,33 @@ TEST(RivalryScreenTest, OnlyTourneysClosedEarlyAreMarkedSo) {
         ASSERT_NE(early, nullptr);
         EXPECT_EQ(early->count(), closes) << closeEarly;
     }
+}
+
+// Past 200 Tourneys the bars are drawn in runs, and a mark stands for the
+// marks of its height in its run: every Tourney closed early still has one
+// at its height, no further away than a run, and no more are drawn than fit.
+TEST(RivalryScreenTest, EveryTourneyClosedEarlyIsMarkedAmongManyTourneys) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(3000));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    const auto bars = rivalry::TourneyBars(screen.Shown());
+    ASSERT_GT(bars.size(), 200u);
+    const double run = static_cast<double>(bars.size()) / 200;
+    QXYSeries* early = nullptr;
+    for (QAbstractSeries* s : screen.tourneysChart->chart()->series())
+        if (s->name() == QStringLiteral("Closed early")) early = static_cast<QXYSeries*>(s);
+    ASSERT_NE(early, nullptr);
+    const QList<QPointF> marks = early->points();
+    std::size_t closed = 0;
+    for (const rivalry::TourneyBar& b : bars) {
+        if (!b.early) continue;
+        ++closed;
+        const auto near = std::find_if(marks.begin(), marks.end(), [&](const QPointF& m) {
+            return m.y() == b.height && std::abs(m.x() - static_cast<double>(b.number)) <= run + 1;
+        });
+        EXPECT_NE(near, marks.end()) << "Tourney " << b.number;
+    }
+    EXPECT_LT(static_cast<std::size_t>(marks.size()), closed);
 }
 
 TEST(RivalryScreenTest, SaysWhenTheHistoryStartsFromABaseline) {
