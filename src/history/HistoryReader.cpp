@@ -20,19 +20,15 @@ public:
         // The header, read before any event, names the Player Set.
         if (!standing_) standing_.emplace(parser_.Key());
         if (last_) {
-            Event before = std::move(*last_);
-            last_.reset();
-            const EventKind kind = before.kind;
-            const int round = before.round;
-            const std::string when = before.when;
-            if (kind == EventKind::Correct) {
+            // Applied where it lies: a Round or close is moved once, into what stands.
+            Event& before = *last_;
+            if (before.kind == EventKind::Correct) {
                 // A correction keeps the Round's place and date: only its entries change.
-                standing_->Apply(kind, round, when, Event{},
+                standing_->Apply(before.kind, before.round, before.when, Event{},
                                  [&before](Event& kept) { kept.entry = std::move(before.entry); });
             } else {
-                const std::string from = std::move(before.from), to = std::move(before.to);
-                const std::optional<std::string> file = std::move(before.fileBefore);
-                standing_->Apply(kind, round, when, std::move(before), [](Event&) {}, from, to, &file);
+                standing_->Apply(before.kind, before.round, before.when, std::move(before), [](Event&) {}, before.from,
+                                 before.to, &before.fileBefore);
             }
         }
         if (auto why = standing_->Check(e)) return why;

@@ -82,7 +82,8 @@ public:
     // the Round it corrects.
     // `from` and `to` are a rename's names, `fileBefore` a rebuild's file.
     template <class Replace>
-    void Apply(EventKind kind, int round, const std::string& when, Slot slot, Replace replaceEntry,
+    // `when`, `from`, `to` and `fileBefore` may live in `slot`: they are read before it is moved.
+    void Apply(EventKind kind, int round, const std::string& when, Slot&& slot, Replace replaceEntry,
                const std::string& from = {}, const std::string& to = {},
                const std::optional<std::string>* fileBefore = nullptr) {
         if (kind != EventKind::Round && kind != EventKind::Close) onlyAppended_ = false;
@@ -106,6 +107,7 @@ public:
         k.kind = kind;
         k.round = round;
         k.when = when;
+        lastChange_ = when;
         switch (kind) {
             case EventKind::Round:
                 Reindex();
@@ -149,7 +151,6 @@ public:
         applied_.push_back(std::move(k));
         if (applied_.size() > kUndoLimit) applied_.pop_front();  // that change can no longer be reverted
         reverted_.clear();
-        lastChange_ = when;
     }
 
     std::vector<Slot>& Items() { return items_; }
