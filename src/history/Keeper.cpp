@@ -193,7 +193,7 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
     }
     if (!file) {
         st.agreement = Agreement::Disagree;
-        st.problem = "The file of " + std::string(key) + " is damaged: " + file.error().message + "." + rebuild;
+        st.problem = file.error().message + "." + rebuild;  // "The file of <key> is damaged (why)."
         return st;
     }
     if (*file == st.replayed.file) {

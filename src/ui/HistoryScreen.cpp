@@ -343,7 +343,7 @@ void HistoryScreen::Rebuild() {
     }
     changed_();
     Fill();
-    if (undoable) ShowNotice(this, QStringLiteral("Rebuilt the file of %1 from its history.").arg(key));
+    if (undoable) ShowNotice(this, QStringLiteral("Rebuilt the file of %1 from its history (Ctrl+Z takes it back).").arg(key));
 }
 
 }  // namespace tt::ui

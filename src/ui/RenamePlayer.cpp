@@ -10,6 +10,7 @@
 #include "domain/Game.h"
 #include "ui/Confirm.h"
 #include "ui/Plural.h"
+#include "ui/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -126,6 +127,7 @@ void RenamePlayerDialog::Rename() {
     if (!planned) {
         refusal->setText(Q(planned.error().message));
         refusal->show();
+        GrowToFit(*this);  // the reason read whole, however many lines it wraps to
         newName->setFocus();
         newName->selectAll();
         return;
