@@ -1,6 +1,7 @@
 #include "history/Import.h"
 
 #include "history/Keeper.h"
+#include "history/Rename.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
 #include "store/TextFiles.h"
@@ -117,6 +118,8 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
     if (control.Cancelled()) return Error{std::string(kImportCancelled)};
     if (store::FileExists(ImportJournalPath(folder)))
         return fail("an earlier import was cut short and is not finished yet; start the program again to finish it");
+    if (store::FileExists(RenameJournalPath(folder)))
+        return fail("a rename of a player was cut short and is not finished yet; start the program again to finish it");
     if (Status s = folder.EnsureFolders(); !s) return fail(s.message());
     if (auto s = store::EnsureSetList(folder); !s) return fail(s.error().message);
     if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return fail(s.message());

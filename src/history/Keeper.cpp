@@ -259,6 +259,9 @@ void Keeper::Remember(HistoryState&& st, Steps&& steps) {
 
 Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when, bool redoRebuild) {
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
+    // Until a rename cut short is finished, Player Sets may stand half under their old keys.
+    if (store::FileExists(RenameJournalPath(folder_)))
+        return Error{"a rename of a player was cut short and is not finished yet; start the program again to finish it"};
     Prepared p;
     if (auto recalled = Recall(key, p.steps)) {
         p.state = std::move(recalled->first);

@@ -262,7 +262,7 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
         return Error{notDone + why + (!why.empty() && why.back() == '.' ? "" : ".")};
     };
     if (store::FileExists(RenameJournalPath(folder)))
-        return fail("an earlier rename was cut short and is not finished yet; start the program again to finish it");
+        return fail("a rename of a player was cut short and is not finished yet; start the program again to finish it");
     if (store::FileExists(ImportJournalPath(folder)))
         return fail("an import was cut short and is not finished yet; start the program again to finish it");
     // Every Player Set brought up to date first; one whose file disagrees with its history stops it.

@@ -262,6 +262,36 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     }
 }
 
+// While a rename cut short is not finished (its record is there), no change
+// is made: Player Sets may stand half under their old keys.
+TEST_F(RenameTest, NothingChangesWhileARenameIsUnfinished) {
+    std::string csv;  // a Player Set new to the folder
+    {
+        TempFolder other;
+        auto from = Folder(other.path());
+        ASSERT_TRUE(Keeper(from).RecordRound(MakeRound("Eve", "Fay", "Hard", 70, 60), kWhen).ok());
+        csv = *ExportAllCsv(from);
+    }
+    testing_support::WriteBytes(RenameJournalPath(folder), "Tolvek Tourney rename\t1\r\n");
+    const FolderFiles before = FilesUnder(folder.Data());
+    Keeper keeper(folder);
+    const std::vector<std::pair<const char*, std::string>> told = {
+        {"record", keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 90, 10), kWhen).error().message},
+        {"correct", keeper.CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 90, 10), kWhen).message()},
+        {"delete", keeper.DeleteRound("Bob&Ann(Easy)", 1, kWhen).message()},
+        {"rename", [&] {
+             auto plan = PlanRename(folder, 1, "Zoë", "Zed");
+             return plan ? keeper.RenamePlayer(*plan, kWhen).error().message : plan.error().message;
+         }()},
+        {"import", ImportCsv(folder, csv).error().message},
+    };
+    for (const auto& [what, message] : told) {
+        SCOPED_TRACE(what);
+        EXPECT_NE(message.find("a rename of a player was cut short"), std::string::npos) << message;
+    }
+    EXPECT_EQ(FilesUnder(folder.Data()), before);
+}
+
 TEST(RenameRecord, ADamagedRecordIsLeftAsItIsAndNamed) {
     for (const char* bytes : {"", "Tolvek Tourney rename\t1\r\n", "Tolvek Tourney rename\t1\r\nrename\t2026-11-20 21:00:00\t3\tBob\tRob\r\n",
                               "Tolvek Tourney rename\t1\r\nrename\t2026-11-20 21:00:00\t1\tBob\tRob\r\nset\tBob&Ann(Easy)\r\n"}) {
