@@ -276,6 +276,10 @@ int VersionNeeded(const History& h) {
     return version;
 }
 
+std::string UpgradedWith(std::string_view bytes, std::string_view key, int version, const Event& e) {
+    return HeaderLine(key, version) + std::string(bytes.substr(bytes.find('\n') + 1)) + EventLine(e);
+}
+
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when) {
     std::vector<std::string> fields{"baseline", std::string(when)};
     for (const auto& l : store::ToLines(file)) fields.push_back(Escape(l));

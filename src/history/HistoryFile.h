@@ -139,6 +139,11 @@ int VersionNeeded(const History& history);
 // A line's fields, as they stand between its tabs.
 std::vector<std::string_view> SplitTabs(std::string_view line);
 
+// An older history's bytes rewritten for a newer version: its header line
+// replaced by that of `version`, every line after it kept as it is, and `e`
+// appended.
+std::string UpgradedWith(std::string_view bytes, std::string_view key, int version, const Event& e);
+
 // One line with its CR LF.
 std::string HeaderLine(std::string_view key, int version = kFirstVersion);
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when);

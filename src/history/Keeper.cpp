@@ -116,13 +116,9 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         h.events.push_back(e);
         return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder), EncodeHistory(h));
     }
-    if (p.olderBytes) {
-        // The older header line replaced by the newer; every line after it kept as it is.
-        const std::string_view older = *p.olderBytes;
+    if (p.olderBytes)
         return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder),
-                                  HeaderLine(p.state.history.key, p.upgradeTo) + std::string(older.substr(older.find('\n') + 1)) +
-                                      EventLine(e));
-    }
+                                  UpgradedWith(*p.olderBytes, p.state.history.key, p.upgradeTo, e));
     return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
 }
 

@@ -115,13 +115,8 @@ Status RenameSet(const store::DataFolder& folder, const RenameWrite& w, const st
                     // An older history is rewritten whole as version 3, its lines kept.
                     auto bytes = store::ReadBytes(from, kMaxHistoryBytes);
                     if (!bytes) return bytes.error();
-                    const std::string_view older = *bytes;
-                    s = store::KeepWarning(
-                        store::ReplaceFile(from, HistoryTemp(folder),
-                                           HeaderLine(h.key, 3) +
-                                               std::string(older.substr(0, (*read)->wholeBytes).substr(older.find('\n') + 1)) +
-                                               EventLine(e)),
-                        warning);
+                    s = store::KeepWarning(store::ReplaceFile(from, HistoryTemp(folder), UpgradedWith(*bytes, h.key, 3, e)),
+                                           warning);
                 } else {
                     s = store::KeepWarning(store::AppendToFile(from, EventLine(e)), warning);
                 }

@@ -101,11 +101,10 @@ file_item() {
   xdotool key Return
   sleep 0.5
 }
-# Types a Round on the entry screen: Player 1's and Player 2's points for each
-# race of a cup, as on the paper sheet, then UpDate and Continue.
-type_round() {
-  local entry=$1
-  focus "$entry"
+# Types Bob, Ann and Easy into the entry screen's name and difficulty boxes,
+# leaving the focus in the first race box.
+type_names() {
+  focus "$1"
   xdotool key ctrl+a
   xdotool type --delay 20 'Bob'
   xdotool key Tab ctrl+a
@@ -113,6 +112,11 @@ type_round() {
   xdotool key Tab ctrl+a
   xdotool type --delay 20 'Easy'
   xdotool key Tab
+}
+# Types a Round on the entry screen: Player 1's and Player 2's points for each
+# race of a cup, as on the paper sheet, then UpDate and Continue.
+type_round() {
+  type_names "$1"
   type_boxes "$2" "$3"
 }
 

@@ -32,14 +32,7 @@ focus "$main"
 xdotool key F1
 entry=$(await 'UpDate Player Files$')
 say "File > UpDate opened the entry screen"
-focus "$entry"
-xdotool key ctrl+a
-xdotool type --delay 20 'Bob'
-xdotool key Tab ctrl+a
-xdotool type --delay 20 'Ann'
-xdotool key Tab ctrl+a
-xdotool type --delay 20 'Easy'
-xdotool key Tab
+type_names "$entry"
 # Each cup: Player 1's four races, then Player 2's, as on the paper sheet.
 for cup in 1 2 3 4; do
   for points in 9 6 3 1 6 9 1 0; do

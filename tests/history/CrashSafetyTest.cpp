@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "history/Csv.h"
+#include "support/ExportOf.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Invariants.h"
@@ -33,14 +34,9 @@ using testing_support::TempFolder;
 const std::string kImportedKey = "Cy&Ann(Easy)";
 
 void ImportSome(const store::DataFolder& folder) {
-    TempFolder tmp;
-    store::DataFolder from(tmp.path());
-    ASSERT_TRUE(from.EnsureFolders().ok());
-    Keeper keeper(from);
-    for (int t : {60, 90, 75}) ASSERT_TRUE(keeper.RecordRound(testing_support::MakeRound("Cy", "Ann", "Easy", t, 70), "2026-07-01 20:00:00").ok());
-    auto csv = ExportAllCsv(from);
-    ASSERT_TRUE(csv.ok());
-    ASSERT_TRUE(ImportCsv(folder, *csv, {}, "2026-07-02 20:00:00").ok());
+    std::vector<recording::RoundEntry> rounds;
+    for (int t : {60, 90, 75}) rounds.push_back(testing_support::MakeRound("Cy", "Ann", "Easy", t, 70));
+    ASSERT_TRUE(ImportCsv(folder, testing_support::ExportOf(rounds, "2026-07-01 20:00:00"), {}, "2026-07-02 20:00:00").ok());
 }
 
 [[noreturn]] void OperateForever(const store::DataFolder& folder, unsigned seed) {

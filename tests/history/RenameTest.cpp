@@ -20,6 +20,7 @@
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/ExportOf.h"
 #include "support/FolderFiles.h"
 #include "support/NextStart.h"
 #include "support/Rounds.h"
@@ -265,13 +266,7 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
 // While a rename cut short is not finished (its record is there), no change
 // is made: Player Sets may stand half under their old keys.
 TEST_F(RenameTest, NothingChangesWhileARenameIsUnfinished) {
-    std::string csv;  // a Player Set new to the folder
-    {
-        TempFolder other;
-        auto from = Folder(other.path());
-        ASSERT_TRUE(Keeper(from).RecordRound(MakeRound("Eve", "Fay", "Hard", 70, 60), kWhen).ok());
-        csv = *ExportAllCsv(from);
-    }
+    const std::string csv = testing_support::ExportOf({MakeRound("Eve", "Fay", "Hard", 70, 60)}, kWhen);  // a new Player Set
     testing_support::WriteBytes(RenameJournalPath(folder), "Tolvek Tourney rename\t1\r\n");
     const FolderFiles before = FilesUnder(folder.Data());
     Keeper keeper(folder);

@@ -14,8 +14,8 @@
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
+#include "support/ExportOf.h"
 #include "support/Rounds.h"
-#include "support/TempFolder.h"
 
 namespace tt::testing_support {
 
@@ -58,15 +58,10 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              return offer && k.TakeOffer(*offer, when, false).ok();
          },
          [&folder, when] {
-             // Two Rounds of Cy&Dee(Hard), exported from a folder of their own and imported.
-             TempFolder tmp;
-             store::DataFolder from(tmp.path());
-             ASSERT_TRUE(from.EnsureFolders().ok());
-             Keeper k(from);
-             for (int t : {70, 50}) ASSERT_TRUE(k.RecordRound(MakeRound("Cy", "Dee", "Hard", t, 60), when).ok());
-             auto csv = history::ExportAllCsv(from);
-             ASSERT_TRUE(csv.ok());
-             ASSERT_TRUE(history::ImportCsv(folder, *csv, {}, when).ok());
+             // Two Rounds of Cy&Dee(Hard), from another machine.
+             const std::string csv =
+                 ExportOf({MakeRound("Cy", "Dee", "Hard", 70, 60), MakeRound("Cy", "Dee", "Hard", 50, 60)}, when);
+             ASSERT_TRUE(history::ImportCsv(folder, csv, {}, when).ok());
          }},
         {"rename of a player", [=](Keeper& k) {
              auto plan = history::PlanRename(k.Folder(), 1, "Bob", "Rob");
