@@ -58,10 +58,15 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              return offer && k.TakeOffer(*offer, when, false).ok();
          },
          [&folder, when] {
-             // Two Rounds of Cy&Dee(Hard), from another machine.
+             // Two Rounds of Cy&Dee(Hard), from another machine, imported a
+             // minute after the Rounds typed here: changes of one second are
+             // told apart by when their histories were written, which a copy
+             // of the folder does not keep.
+             const std::string imported = when.substr(0, 14) + "01:00";
+             ASSERT_LT(when, imported);
              const std::string csv =
                  ExportOf({MakeRound("Cy", "Dee", "Hard", 70, 60), MakeRound("Cy", "Dee", "Hard", 50, 60)}, when);
-             ASSERT_TRUE(history::ImportCsv(folder, csv, {}, when).ok());
+             ASSERT_TRUE(history::ImportCsv(folder, csv, {}, imported).ok());
          }},
         {"rename of a player", [=](Keeper& k) {
              auto plan = history::PlanRename(k.Folder(), 1, "Bob", "Rob");
