@@ -74,6 +74,7 @@ std::string_view KindName(EventKind kind) {
         case EventKind::Import: return "import";
         case EventKind::Rename: return "rename";
         case EventKind::Rebuild: return "rebuild";
+        case EventKind::Join: return "join";
     }
     return "";
 }
@@ -99,6 +100,16 @@ std::optional<std::string> ParseRoundFields(const std::vector<std::string_view>&
         return "the names cannot be a Player Set's";
     if (!IsDifficulty(entry.difficulty)) return "the difficulty is not Easy, Medium or Hard";
     if (!ParseEntriesText(f[at + 3], entry)) return "the race entries are not 16 pairs of different entries";
+    return std::nullopt;
+}
+
+// Reads the role and the two names of a rename or join line.
+std::optional<std::string> ParseRenameFields(const std::vector<std::string_view>& f, const std::string& what, Event& e) {
+    if (f[2] != "1" && f[2] != "2") return what + " names Player 1 or 2";
+    e.round = f[2][0] - '0';
+    if (!Unescape(f[3], e.from) || !Unescape(f[4], e.to)) return std::string("a name is badly written");
+    if (!store::IsPlayerName(e.from) || !store::IsPlayerName(e.to) || e.from == e.to)
+        return what + " names two different names a player can have";
     return std::nullopt;
 }
 
@@ -163,11 +174,19 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
         if (h.version < 3) return "a rename line needs version 3 of the history";
         if (f.size() != 5) return "a rename line holds 5 fields";
         e.kind = EventKind::Rename;
-        if (f[2] != "1" && f[2] != "2") return "a rename names Player 1 or 2";
-        e.round = f[2][0] - '0';
-        if (!Unescape(f[3], e.from) || !Unescape(f[4], e.to)) return "a name is badly written";
-        if (!store::IsPlayerName(e.from) || !store::IsPlayerName(e.to) || e.from == e.to)
-            return "a rename names two different names a player can have";
+        if (auto err = ParseRenameFields(f, "a rename", e)) return err;
+    } else if (kind == "join") {
+        if (h.version < kJoinVersion) return "a join line needs version 4 of the history";
+        if (f.size() != 6) return "a join line holds 6 fields";
+        e.kind = EventKind::Join;
+        if (auto err = ParseRenameFields(f, "a join", e)) return err;
+        auto joined = std::make_shared<JoinedHistory>();
+        if (!Unescape(f[5], joined->bytes)) return "the joined history is badly written";
+        auto parsed = ParseHistory(joined->bytes);
+        if (!parsed) return "the joined history is damaged: " + parsed.error().message;
+        if (parsed->tornLine) return "the joined history is cut short";
+        joined->history = std::move(parsed->history);
+        e.joined = std::move(joined);
     } else if (kind == "rebuild") {
         if (h.version < 3) return "a rebuild line needs version 3 of the history";
         if (f.size() != 3) return "a rebuild line holds 3 fields";
@@ -269,8 +288,9 @@ std::string HeaderLine(std::string_view key, int version) {
 int VersionNeeded(const History& h) {
     int version = h.version;
     for (const auto& e : h.events) {
+        if (e.kind == EventKind::Join) return std::max(version, kJoinVersion);
         if (e.kind == EventKind::Import || e.kind == EventKind::Rename || e.kind == EventKind::Rebuild)
-            return std::max(version, 3);
+            version = std::max(version, 3);
         if (IsUndoRedo(e.kind)) version = std::max(version, kUndoVersion);
     }
     return version;
@@ -310,6 +330,12 @@ std::string EventLine(const Event& e) {
             fields.push_back(std::to_string(e.round));
             fields.push_back(Escape(e.from));
             fields.push_back(Escape(e.to));
+            break;
+        case EventKind::Join:
+            fields.push_back(std::to_string(e.round));
+            fields.push_back(Escape(e.from));
+            fields.push_back(Escape(e.to));
+            fields.push_back(e.joined ? Escape(e.joined->bytes) : std::string());
             break;
         case EventKind::Rebuild: {
             std::string hex = "-";

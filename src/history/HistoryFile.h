@@ -19,6 +19,7 @@
 //   import<TAB><date-time>                                   (version 3)
 //   rename<TAB><date-time><TAB><1 or 2><TAB><name><TAB><new name>   (version 3)
 //   rebuild<TAB><date-time><TAB><the file's bytes before, in hex, or ->  (version 3)
+//   join<TAB><date-time><TAB><1 or 2><TAB><name><TAB><new name><TAB><the other history>   (version 4)
 //
 // The first line names the file's version and its Player Set. Version 1 knows
 // the first six kinds of line; version 2 adds revert and redo, and a file is
@@ -47,6 +48,7 @@
 // by a crash while it was being written: it is reported and ignored.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,12 +63,18 @@ namespace tt::history {
 inline constexpr std::string_view kHeaderTitle = "Tolvek Tourney history";
 inline constexpr int kFirstVersion = 1;
 inline constexpr int kUndoVersion = 2;    // the first with revert and redo lines
-inline constexpr int kFormatVersion = 3;  // the newest this program reads and writes
+inline constexpr int kJoinVersion = 4;    // the first with join lines
+inline constexpr int kFormatVersion = 4;  // the newest this program reads and writes
 
 // How many of a Player Set's latest changes can be reverted.
 inline constexpr std::size_t kUndoLimit = 100;
 
-enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import, Rename, Rebuild };
+enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import, Rename, Rebuild, Join };
+
+// A rename of a player, or a rename that joined two Player Sets.
+inline bool IsRenaming(EventKind kind) { return kind == EventKind::Rename || kind == EventKind::Join; }
+
+struct JoinedHistory;
 
 // A revert or a redo (not a change of its own).
 inline bool IsUndoRedo(EventKind kind) { return kind == EventKind::Revert || kind == EventKind::Redo; }
@@ -79,6 +87,7 @@ struct Event {
     recording::EarlyCloseFigures figures;     // Close: what the page showed (key left empty)
     std::string from{}, to{};                 // Rename: the name before and after
     std::optional<std::string> fileBefore{};  // Rebuild: the file's bytes it replaced (nothing: there was none)
+    std::shared_ptr<const JoinedHistory> joined{};  // Join: the other Player Set's history
 };
 
 // The largest file a rebuild keeps in its line; a larger one is replaced
@@ -91,6 +100,13 @@ struct History {
     std::string baselineWhen;
     std::vector<Event> events;
     int version = kFirstVersion;  // as the header says
+};
+
+// The history a join took in: its bytes as they were in its own file, and
+// what they hold.
+struct JoinedHistory {
+    std::string bytes;
+    History history;
 };
 
 struct ParsedHistory {
@@ -132,7 +148,7 @@ private:
     bool header_ = false;
 };
 
-// The version a history needs: 3 when it holds an import, a rename or a rebuild, 2 when
+// The version a history needs: 4 when it holds a join, 3 when it holds an import, a rename or a rebuild, 2 when
 // it holds a revert or a redo, else the one it has.
 int VersionNeeded(const History& history);
 

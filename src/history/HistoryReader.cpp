@@ -22,7 +22,9 @@ public:
         if (last_) {
             // Applied where it lies: a Round or close is moved once, into what stands.
             Event& before = *last_;
-            if (before.kind == EventKind::Correct) {
+            if (before.kind == EventKind::Join) {
+                standing_->ApplyJoin(before, std::move(joinedOfLast_));
+            } else if (before.kind == EventKind::Correct) {
                 // A correction keeps the Round's place and date: only its entries change.
                 standing_->Apply(before.kind, before.round, before.when, Event{},
                                  [&before](Event& kept) { kept.entry = std::move(before.entry); });
@@ -32,6 +34,11 @@ public:
             }
         }
         if (auto why = standing_->Check(e)) return why;
+        if (e.kind == EventKind::Join) {
+            auto joined = JoinedItems<Event>(e, standing_->KeyAfterJoin(e));
+            if (!joined) return joined.error().message;
+            joinedOfLast_ = std::move(*joined);
+        }
         last_ = std::move(e);
         return std::nullopt;
     }
@@ -51,6 +58,7 @@ private:
     const HistoryParser& parser_;
     std::optional<Standing<Event>> standing_;
     std::optional<Event> last_;
+    std::vector<Event> joinedOfLast_;  // when the last event is a join: what stands in the history it takes in
 };
 
 // A parser whose events are kept as the replay needs them.

@@ -531,14 +531,16 @@ std::string ImportTitle(std::int64_t rounds) {
 // Rounds of them all.
 void GatherOthers(UndoOffer& offer, const std::map<std::string, UndoOfferCache::Entry>& seen, bool redo) {
     const EventKind kind = offer.change.kind;
-    if (kind != EventKind::Import && kind != EventKind::Rename) return;
+    if (kind != EventKind::Import && !IsRenaming(kind)) return;
     std::int64_t rounds = offer.change.round;
     for (const auto& [key, e] : seen) {
         const auto& c = redo ? e.undo.toRedo : e.undo.toRevert;
-        if (key == offer.key || !e.readable || !c || c->kind != kind || c->when != offer.change.when ||
+        const bool sameKind = c && (c->kind == kind || (IsRenaming(c->kind) && IsRenaming(kind)));
+        if (key == offer.key || !e.readable || !sameKind || c->when != offer.change.when ||
             c->revertedWhen != offer.change.revertedWhen || c->from != offer.change.from || c->to != offer.change.to)
             continue;
         offer.others.push_back(key);
+        if (c->kind == EventKind::Join) offer.joins.push_back(key);
         rounds += c->round;
     }
     if (kind == EventKind::Import) offer.title = ImportTitle(rounds);
@@ -559,7 +561,8 @@ std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_vi
         case EventKind::Delete: return "Deletion of Round " + std::to_string(c.round) + of;
         case EventKind::Undo: return "Removal of Round " + std::to_string(redo ? rounds : rounds + 1) + of;
         case EventKind::Import: return ImportTitle(c.round);
-        case EventKind::Rename: return RenameTitle(c.from, c.to);
+        case EventKind::Rename:
+        case EventKind::Join: return RenameTitle(c.from, c.to);
         case EventKind::Rebuild: return "Rebuild of the file" + of;
         case EventKind::Revert:
         case EventKind::Redo: break;
@@ -602,11 +605,11 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         const std::int64_t written = history.mtime;
         const UndoState& u = e.undo;
         if (u.toRevert && (!offers.undo || Seen{u.toRevert->when, written} > undo)) {
-            offers.undo = UndoOffer{key, *u.toRevert, e.undoTitle, {}};
+            offers.undo = UndoOffer{key, *u.toRevert, e.undoTitle, {}, {}};
             undo = {u.toRevert->when, written};
         }
         if (u.toRedo && (!offers.redo || Seen{u.toRedo->revertedWhen, written} > redo)) {
-            offers.redo = UndoOffer{key, *u.toRedo, e.redoTitle, {}};
+            offers.redo = UndoOffer{key, *u.toRedo, e.redoTitle, {}, {}};
             redo = {u.toRedo->revertedWhen, written};
         }
         if (Seen{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
@@ -628,15 +631,22 @@ Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when)
 }
 
 Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string& when, bool redo) {
-    if (offer.change.kind == EventKind::Rename) {
+    if (IsRenaming(offer.change.kind)) {
         // Every Player Set moves back (or on) to its key, as one change.
         memory_.reset();
         const ChangeNote& c = offer.change;
         RenameWrite w{redo ? EventKind::Redo : EventKind::Revert, when, c.round, redo ? c.from : c.to,
-                      redo ? c.to : c.from, {}};
+                      redo ? c.to : c.from, {}, {}};
         std::vector<std::string> keys{offer.key};
         keys.insert(keys.end(), offer.others.begin(), offer.others.end());
-        for (const auto& key : keys) w.sets.emplace_back(key, RenamedKey(key, c.round, w.from, w.to));
+        for (const auto& key : keys) {
+            // A joined Player Set may stand under the new name already; its pair is the two keys all the same.
+            const std::string before = KeyWithName(key, c.round, w.from), after = KeyWithName(key, c.round, w.to);
+            w.sets.emplace_back(before, after);
+            const bool joined = key == offer.key ? offer.change.kind == EventKind::Join
+                                                 : std::find(offer.joins.begin(), offer.joins.end(), key) != offer.joins.end();
+            if (joined) w.joins.push_back(before);
+        }
         auto done = WriteRename(folder_, w);
         if (!done) return done.error();
         return UndoneChange{done->title, {}, done->warning};
@@ -661,7 +671,7 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
     const std::optional<ChangeNote>& change = redo ? u.toRedo : u.toRevert;
     if (!change || p->fresh)
         return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
-    if (change->kind == EventKind::Rename)
+    if (IsRenaming(change->kind))
         return Not(notDone, "a rename is undone and redone in all its Player Sets at once");
     UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
                       change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
@@ -752,8 +762,9 @@ Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::strin
     // Worked out again now: the folder may have changed since the plan was shown.
     auto now = PlanRename(folder_, plan.role, plan.from, plan.to);
     if (!now) return Error{"The player was not renamed: " + now.error().message};
-    if (now->sets != plan.sets) return Error{"The player was not renamed: the Player Sets have changed since; try again."};
-    return WriteRename(folder_, RenameWrite{EventKind::Rename, when, plan.role, plan.from, plan.to, plan.sets});
+    if (now->sets != plan.sets || now->joins != plan.joins)
+        return Error{"The player was not renamed: the Player Sets have changed since; try again."};
+    return WriteRename(folder_, RenameWrite{EventKind::Rename, when, plan.role, plan.from, plan.to, plan.sets, plan.joins});
 }
 
 Status WriteNewHistory(const store::DataFolder& folder, const History& history) {

@@ -97,6 +97,7 @@ struct UndoOffer {
     ChangeNote change;
     std::string title;                // ChangeTitle; for an import, its Rounds in all its Player Sets
     std::vector<std::string> others;  // an import's or a rename's other Player Sets
+    std::vector<std::string> joins;   // those of `others` whose rename joined them with another Player Set
 };
 struct UndoOffers {
     std::optional<UndoOffer> undo, redo;

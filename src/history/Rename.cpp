@@ -25,10 +25,15 @@ std::string_view KindWord(EventKind kind) {
 
 std::string RoleName(int role) { return role == 1 ? "Player 1" : "Player 2"; }
 
+bool IsJoin(const RenameWrite& w, const std::string& before) {
+    return std::find(w.joins.begin(), w.joins.end(), before) != w.joins.end();
+}
+
 std::vector<std::string> Encode(const RenameWrite& w) {
     std::vector<std::string> lines{std::string(kJournalTitle), std::string(KindWord(w.kind)) + '\t' + w.when + '\t' +
                                                                    std::to_string(w.role) + '\t' + w.from + '\t' + w.to};
-    for (const auto& [before, after] : w.sets) lines.push_back("set\t" + before + '\t' + after);
+    for (const auto& [before, after] : w.sets)
+        lines.push_back((IsJoin(w, before) ? "join\t" : "set\t") + before + '\t' + after);
     return lines;
 }
 
@@ -57,15 +62,33 @@ Result<RenameWrite> Decode(const std::vector<std::string>& lines, const fs::path
     w.to = std::string(f[4]);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const auto s = SplitTabs(lines[i]);
-        if (s.size() != 3 || s[0] != "set" || !store::IsPlainFileName(s[1]) || !store::IsPlainFileName(s[2]))
+        if (s.size() != 3 || (s[0] != "set" && s[0] != "join") || !store::IsPlainFileName(s[1]) ||
+            !store::IsPlainFileName(s[2]))
             return damaged(i);
         w.sets.emplace_back(std::string(s[1]), std::string(s[2]));
+        if (s[0] == "join") w.joins.emplace_back(s[1]);
     }
     return w;
 }
 
 bool HasResults(const store::DataFolder& folder, std::string_view key) {
     return store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key));
+}
+
+// When a Player Set's first Round was played; empty for one whose Rounds
+// began before its history (they were played before any it has a date for).
+std::string FirstPlayed(const store::DataFolder& folder, std::string_view key) {
+    auto st = ReadHistoryState(folder, key);
+    if (!st || st->agreement == Agreement::NoHistory || st->replayed.baseline || st->replayed.rounds.empty()) return {};
+    return st->replayed.rounds.front().when;
+}
+
+// A Player Set whose results began before its history: its history begins
+// with a baseline, or it has none yet.
+Result<bool> BeganBeforeHistory(const store::DataFolder& folder, std::string_view key) {
+    auto st = ReadHistoryState(folder, key);
+    if (!st) return st.error();
+    return st->agreement == Agreement::NoHistory || st->replayed.baseline.has_value();
 }
 
 // The player-set file as `key`'s history replays, and none left under `old`.
@@ -139,17 +162,229 @@ Status RenameSet(const store::DataFolder& folder, const RenameWrite& w, const st
     return WriteFiles(folder, before, after, warning);
 }
 
+// A history file as a join sees it.
+struct Seen {
+    bool present = false;
+    std::string bytes;  // its whole lines
+    History history;    // as the reader keeps it
+    UndoState undo;
+    bool hasBaseline = false;  // a baseline stands in it
+    bool torn = false;         // its last line was cut short
+};
+
+Result<Seen> See(const store::DataFolder& folder, const std::string& key) {
+    Seen seen;
+    auto bytes = store::ReadBytesIfPresent(HistoryPath(folder, key), kMaxHistoryBytes);
+    if (!bytes) return Error{"The history of " + key + " cannot be read: " + bytes.error().message};
+    if (!*bytes) return seen;
+    auto parsed = ParseHistoryForReplay(**bytes);
+    if (!parsed) return Error{"The history of " + key + " is damaged: " + parsed.error().message};
+    if (auto items = ItemsOf(parsed->history, std::nullopt, &seen.undo); !items)
+        return Error{"The history of " + key + " is damaged: " + items.error().message};
+    seen.present = true;
+    seen.bytes = std::move(**bytes);
+    seen.torn = seen.bytes.size() != parsed->wholeBytes;
+    seen.bytes.resize(parsed->wholeBytes);  // a line cut short by a crash is left out
+    seen.hasBaseline = parsed->history.baseline && !seen.undo.importTaken;
+    seen.history = std::move(parsed->history);
+    return seen;
+}
+
+// The join `w` made stands in `seen`, or is the change it has reverted.
+bool JoinStands(const Seen& seen, const std::string& from, const std::string& to) {
+    const auto& c = seen.undo.toRevert;
+    return seen.present && c && c->kind == EventKind::Join && c->from == from && c->to == to;
+}
+bool JoinReverted(const Seen& seen, const std::string& from, const std::string& to, const std::string* revertedWhen) {
+    const auto& c = seen.undo.toRedo;
+    return seen.present && c && c->kind == EventKind::Join && c->from == from && c->to == to &&
+           (!revertedWhen || c->revertedWhen == *revertedWhen);
+}
+
+// The join line of the change a history can redo.
+const Event* JoinToRedo(const Seen& seen) {
+    const auto& c = seen.undo.toRedo;
+    if (!c) return nullptr;
+    for (auto it = seen.history.events.rbegin(); it != seen.history.events.rend(); ++it)
+        if (it->kind == EventKind::Join && it->joined && it->when == c->when && it->from == c->from && it->to == c->to)
+            return &*it;
+    return nullptr;
+}
+
+// A Player Set's history as a join takes it in: its file's whole lines, or,
+// for a Player Set from before the histories, a history that begins with a
+// snapshot of its file.
+Result<std::string> JoinableBytes(const store::DataFolder& folder, const std::string& key, const Seen& seen,
+                                  const std::string& when) {
+    if (seen.present) return seen.bytes;
+    auto file = store::LoadPlayerSet(folder, key);
+    if (!file) return file.error();
+    if (!*file) return Error{"The Player Set " + key + " has gone."};
+    return EncodeHistory(History{key, **file, when, {}, 3});
+}
+
+// A revert or redo line appended to the history under `key`, after its whole lines.
+Status AppendUndoLine(const store::DataFolder& folder, const std::string& key, const Seen& seen, EventKind kind,
+                      const std::string& when, std::string* warning) {
+    const fs::path path = HistoryPath(folder, key);
+    if (seen.torn)
+        if (Status s = store::KeepWarning(store::TruncateFile(path, seen.bytes.size()), warning); !s) return s;
+    return store::KeepWarning(store::AppendToFile(path, EventLine(Event{kind, when, {}, 0, {}})), warning);
+}
+
+Status WriteHistoryOf(const store::DataFolder& folder, const std::string& key, std::string_view bytes, std::string* warning) {
+    return store::KeepWarning(store::ReplaceFile(HistoryPath(folder, key), HistoryTemp(folder), bytes), warning);
+}
+
+// The player-set file as `key`'s history replays (none when it has no history).
+Status WriteFileOf(const store::DataFolder& folder, const std::string& key, std::string* warning) {
+    auto st = ReadHistoryState(folder, key);
+    if (!st) return st.error();
+    std::optional<store::PlayerSetFile> file;
+    if (st->agreement != Agreement::NoHistory) file = st->replayed.file;
+    auto now = store::LoadPlayerSet(folder, key);
+    if (now && *now == file) return Status::Ok();
+    return file ? store::ReplacePlayerSet(folder, key, *file, warning)
+                : store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), warning);
+}
+
+// Joins the Player Set `before` into `after` (a rename), or takes the join
+// back (a revert: `before` is the joined key) or makes it again (a redo).
+// Looks first at what is there, so that it also finishes a join cut short.
+Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
+               const std::string& after, std::string* warning) {
+    auto atBefore = See(folder, before);
+    if (!atBefore) return atBefore.error();
+    auto atAfter = See(folder, after);
+    if (!atAfter) return atAfter.error();
+
+    if (w.kind == EventKind::Rename) {
+        if (!JoinStands(*atAfter, w.from, w.to)) {
+            auto renamed = JoinableBytes(folder, before, *atBefore, w.when);
+            if (!renamed) return renamed.error();
+            auto other = JoinableBytes(folder, after, *atAfter, w.when);
+            if (!other) return other.error();
+            const bool renamedBegan = atBefore->present ? atBefore->hasBaseline : true;
+            const bool otherBegan = atAfter->present ? atAfter->hasBaseline : true;
+            if (renamedBegan && otherBegan)
+                return Error{before + " and " + after + " both began before their histories and cannot be joined"};
+            // The history with the baseline stays; the other goes into its join line.
+            const std::string& stays = renamedBegan ? *renamed : *other;
+            const std::string& goes = renamedBegan ? *other : *renamed;
+            auto joined = std::make_shared<JoinedHistory>();
+            joined->bytes = goes;
+            Event e{EventKind::Join, w.when, {}, w.role, {}, w.from, w.to, {}, joined};
+            auto head = ParseHistory(stays.substr(0, stays.find('\n') + 1));
+            if (!head) return head.error();
+            const std::string bytes = head->history.version < kJoinVersion
+                                          ? UpgradedWith(stays, head->history.key, kJoinVersion, e)
+                                          : stays + EventLine(e);
+            // What it will read as, checked before it is written.
+            auto check = ParseHistoryForReplay(bytes);
+            if (!check) return Error{"The joined history cannot be read: " + check.error().message};
+            UndoState undo;
+            if (auto items = ItemsOf(check->history, std::nullopt, &undo); !items || undo.key != after)
+                return Error{"The histories of " + before + " and " + after + " cannot be joined" +
+                             (items ? std::string() : ": " + items.error().message)};
+            if (Status s = WriteHistoryOf(folder, after, bytes, warning); !s) return s;
+        }
+        if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, before)), warning); !s) return s;
+        return WriteFiles(folder, before, after, warning);
+    }
+
+    if (w.kind == EventKind::Revert) {
+        // The join stands in the history under `before`; it is taken back
+        // there, and the history moves to the key it had before the join.
+        Seen* stays = nullptr;
+        if (JoinStands(*atBefore, w.to, w.from)) {
+            if (Status s = AppendUndoLine(folder, before, *atBefore, EventKind::Revert, w.when, warning); !s) return s;
+            auto again = See(folder, before);
+            if (!again) return again.error();
+            *atBefore = std::move(*again);
+        }
+        std::string at;
+        if (JoinReverted(*atBefore, w.to, w.from, &w.when)) {
+            stays = &*atBefore;
+            at = before;
+        } else if (JoinReverted(*atAfter, w.to, w.from, &w.when)) {
+            stays = &*atAfter;
+            at = after;
+        } else {
+            return Error{"The history of " + before + " is not the one the undo began with."};
+        }
+        const Event* join = JoinToRedo(*stays);
+        if (!join) return Error{"The history of " + at + " holds no join to undo."};
+        const std::string keyNow = stays->undo.key;
+        if (keyNow != at)
+            if (Status s = store::KeepWarning(store::MoveFile(HistoryPath(folder, at), HistoryPath(folder, keyNow)), warning);
+                !s)
+                return s;
+        const std::string otherKey = keyNow == before ? after : before;
+        if (!store::FileExists(HistoryPath(folder, otherKey)))
+            if (Status s = WriteHistoryOf(folder, otherKey, join->joined->bytes, warning); !s) return s;
+        if (Status s = WriteFileOf(folder, before, warning); !s) return s;
+        return WriteFileOf(folder, after, warning);
+    }
+
+    // A redo: the join was reverted in the history that stays, under
+    // `before` or `after`; the other history is the one it held.
+    std::string at;
+    Seen* stays = nullptr;
+    if (JoinReverted(*atBefore, w.from, w.to, nullptr) || JoinStands(*atBefore, w.from, w.to)) {
+        stays = &*atBefore;
+        at = before;
+    } else if (JoinReverted(*atAfter, w.from, w.to, nullptr) || JoinStands(*atAfter, w.from, w.to)) {
+        stays = &*atAfter;
+        at = after;
+    } else {
+        return Error{"Neither " + before + " nor " + after + " holds the join to redo."};
+    }
+    const std::string otherKey = at == before ? after : before;
+    if (!JoinStands(*stays, w.from, w.to)) {
+        const Event* join = JoinToRedo(*stays);
+        if (!join) return Error{"The history of " + at + " holds no join to redo."};
+        const Seen& other = at == before ? *atAfter : *atBefore;
+        if (other.present && other.bytes != join->joined->bytes)
+            return Error{"the history of " + otherKey + " has changed since the join was undone"};
+        if (Status s = AppendUndoLine(folder, at, *stays, EventKind::Redo, w.when, warning); !s) return s;
+    }
+    if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, otherKey)), warning); !s) return s;
+    if (at != after)
+        if (Status s = store::KeepWarning(store::MoveFile(HistoryPath(folder, at), HistoryPath(folder, after)), warning); !s)
+            return s;
+    return WriteFiles(folder, before, after, warning);
+}
+
 // The lists name the new keys and names where they named the old.
 Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
     auto keys = store::ReadCheckedEntries(folder, store::SetupList::Keys);
     if (!keys) return keys.error();
     std::vector<std::string> newKeys;
     std::set<std::string> listed;
+    std::vector<std::string> givenBack;  // by an undone join
     for (const auto& key : *keys) {
         std::string k = key;
         for (const auto& [before, after] : w.sets)
-            if (key == before) k = after;
+            if (key == before) {
+                k = after;
+                // Of two Player Sets an undone join leaves, the one that began first keeps the place.
+                if (IsJoin(w, before) && HasResults(folder, before)) {
+                    const bool afterFirst = !(FirstPlayed(folder, before) < FirstPlayed(folder, after));
+                    givenBack.push_back(afterFirst ? before : after);
+                    k = afterFirst ? after : before;
+                }
+            }
         if (listed.insert(k).second) newKeys.push_back(k);
+    }
+    // A Player Set given back is listed where it began: before the first
+    // that began after it (the list names Player Sets as they began).
+    for (const auto& key : givenBack) {
+        if (listed.count(key)) continue;
+        const std::string first = FirstPlayed(folder, key);
+        auto at = newKeys.begin();
+        while (at != newKeys.end() && !(first < FirstPlayed(folder, *at))) ++at;
+        newKeys.insert(at, key);
+        listed.insert(key);
     }
     if (newKeys != *keys)
         if (Status s = store::ReplaceEntries(folder, store::SetupList::Keys, newKeys, warning); !s) return s;
@@ -164,10 +399,19 @@ Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std:
     std::vector<std::string> newNames;
     const bool toListed = std::find(entries->begin(), entries->end(), w.to) != entries->end();
     bool toPlaced = toListed;
+    // Where both names stay, the one whose Player Sets come first in the list comes first.
+    const auto firstWith = [&](const std::string& name) {
+        for (std::size_t i = 0; i < newKeys.size(); ++i)
+            if (auto parts = SplitPlayerSetKey(newKeys[i]); parts && (w.role == 1 ? parts->player1 : parts->player2) == name)
+                return i;
+        return newKeys.size();
+    };
+    const bool toFirst = fromUsed && firstWith(w.to) < firstWith(w.from);
     for (const auto& name : *entries) {
         if (name == w.from) {
+            if (!toPlaced && toFirst) newNames.push_back(w.to);
             if (fromUsed) newNames.push_back(name);
-            if (!toPlaced) newNames.push_back(w.to);  // where the old name stood
+            if (!toPlaced && !toFirst) newNames.push_back(w.to);  // where the old name stood
             toPlaced = true;
             continue;
         }
@@ -184,7 +428,7 @@ Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std:
         const std::string key = PlayerSetKey(set.player1, set.player2, set.difficulty);
         for (const auto& [before, after] : w.sets) {
             auto parts = SplitPlayerSetKey(after);
-            if (key != before || !parts) continue;
+            if (key != before || !parts || (IsJoin(w, before) && HasResults(folder, before))) continue;
             if (Status s = store::SaveLastSet(folder, {parts->player1, parts->player2, parts->difficulty}, warning); !s)
                 return s;
         }
@@ -196,7 +440,10 @@ Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std:
 // record's removal.
 Status Apply(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
     for (const auto& [before, after] : w.sets)
-        if (Status s = RenameSet(folder, w, before, after, warning); !s) return s;
+        if (Status s = IsJoin(w, before) ? JoinSet(folder, w, before, after, warning)
+                                         : RenameSet(folder, w, before, after, warning);
+            !s)
+            return s;
     if (Status s = RenameInLists(folder, w, warning); !s) return s;
     return store::KeepWarning(store::RemoveFile(RenameJournalPath(folder)), warning);
 }
@@ -214,6 +461,13 @@ std::string RenamedKey(std::string_view key, int role, const std::string& from, 
     return PlayerSetKey(parts->player1, parts->player2, parts->difficulty);
 }
 
+std::string KeyWithName(std::string_view key, int role, const std::string& name) {
+    auto parts = SplitPlayerSetKey(key);
+    if (!parts) return std::string(key);
+    (role == 2 ? parts->player2 : parts->player1) = name;
+    return PlayerSetKey(parts->player1, parts->player2, parts->difficulty);
+}
+
 std::string RenameTitle(const std::string& from, const std::string& to) { return "Rename of " + from + " to " + to; }
 
 Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const std::string& from, const std::string& to) {
@@ -227,7 +481,7 @@ Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const s
     auto otherList = store::ReadCheckedEntries(folder, role == 1 ? store::SetupList::Player2Names : store::SetupList::Player1Names);
     if (!otherList) return otherList.error();
 
-    RenamePlan plan{role, from, to, {}, std::find(sameList->begin(), sameList->end(), to) != sameList->end()};
+    RenamePlan plan{role, from, to, {}, std::find(sameList->begin(), sameList->end(), to) != sameList->end(), {}};
     bool otherRole = std::find(otherList->begin(), otherList->end(), to) != otherList->end();
     for (const auto& key : *keys) {
         auto parts = SplitPlayerSetKey(key);
@@ -237,9 +491,16 @@ Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const s
         plan.joinsNames |= same == to;
         if (same != from || !HasResults(folder, key)) continue;
         const std::string after = RenamedKey(key, role, from, to);
-        if (HasResults(folder, after))
-            return Error{"Renaming " + from + " to " + to + " would make " + key + " into " + after +
-                         ", which has results already; two Player Sets cannot be joined into one."};
+        if (HasResults(folder, after)) {
+            auto began = BeganBeforeHistory(folder, key);
+            if (!began) return began.error();
+            auto otherBegan = BeganBeforeHistory(folder, after);
+            if (!otherBegan) return otherBegan.error();
+            if (*began && *otherBegan)
+                return Error{"Renaming " + from + " to " + to + " would join " + key + " and " + after +
+                             ", which both began before their histories; their Rounds cannot be put in order."};
+            plan.joins.push_back(key);
+        }
         plan.sets.emplace_back(key, after);
     }
     if (otherRole)
@@ -264,7 +525,9 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
     Keeper keeper(folder);
     for (const auto& [before, after] : w.sets) {
         if (Status s = keeper.Reconcile(before); !s) return fail(s.message());
-        if (HasResults(folder, after)) return fail("the Player Set " + after + " has results already");
+        if (!HasResults(folder, after)) continue;
+        if (!IsJoin(w, before)) return fail("the Player Set " + after + " has results already");
+        if (Status s = keeper.Reconcile(after); !s) return fail(s.message());
     }
     for (auto list : {store::SetupList::Keys, store::SetupList::Player1Names, store::SetupList::Player2Names})
         if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return fail(entries.error().message);

@@ -16,6 +16,14 @@
 // is removed. Every step looks at what is there before it writes, so the next
 // start (FinishCutShortRename) completes a rename whose record is left.
 // The undo and redo of a rename go the same way.
+//
+// Where a renamed Player Set takes the key of another that has results of its
+// own, the two are joined: the history that stays under that key (the one
+// that began before its history, or else the other Player Set's) gets a join
+// line holding the other history whole, which is then removed, and the
+// player-set file is folded again from the Rounds of both in the order they
+// were played. Undo puts the other history back as it was; both Player Sets
+// cannot have begun before their histories.
 
 #include <filesystem>
 #include <string>
@@ -39,15 +47,18 @@ struct RenamePlan {
     // the names list): the rename makes the two names one player, which the
     // person confirms first.
     bool joinsNames = false;
+    // The keys (before) of the Player Sets that are joined into one that has
+    // results of its own.
+    std::vector<std::string> joins;
 };
 
 // Works out the rename of `from` (a name in `role`) to `to`. Refused, with the
 // reason as a sentence, when `to` is not a name a player can have, is `from`
 // itself, is a name of the other role ("Rob is a Player 2 name already; a
 // player cannot be both."), when no Player Set has `from` in that role, when a
-// renamed Player Set would take the key of one the folder has already (two
-// Player Sets would have to be merged), or when a list or a history cannot be
-// read. Nothing is written.
+// renamed Player Set would be joined with one that has results and both began
+// before their histories, or when a list or a history cannot be read. Nothing
+// is written.
 Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const std::string& from, const std::string& to);
 
 // What a rename, or its undo or redo, did.
@@ -72,6 +83,8 @@ struct RenameWrite {
     int role = 1;
     std::string from, to;  // the names as this write changes them
     std::vector<std::pair<std::string, std::string>> sets;
+    // The keys (before) of the sets that join, or whose join is undone or redone.
+    std::vector<std::string> joins;
 };
 
 // Writes it as described above. Fails with nothing changed when anything
@@ -82,6 +95,9 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
 // `key` with the name in `role` changed from `from` to `to`; `key` itself
 // where that name is not `from`.
 std::string RenamedKey(std::string_view key, int role, const std::string& from, const std::string& to);
+
+// `key` with the name in `role`, whatever it is, changed to `name`.
+std::string KeyWithName(std::string_view key, int role, const std::string& name);
 
 // "Rename of Bob to Rob".
 std::string RenameTitle(const std::string& from, const std::string& to);

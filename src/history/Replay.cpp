@@ -34,12 +34,9 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
     const std::size_t n = eventCount ? std::min(*eventCount, h.events.size()) : h.events.size();
     Standing<Item> standing(h.key);
     standing.Items().reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const Event& e = h.events[k];
-        if (auto why = standing.Check(e)) return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
-        standing.Apply(e.kind, e.round, e.when, Item{IsClose(e), &e.when, IsClose(e) ? nullptr : &e.entry},
-                       [&e](Item& item) { item.entry = &e.entry; }, e.from, e.to, &e.fileBefore);
-    }
+    for (std::size_t k = 0; k < n; ++k)
+        if (auto why = ApplyEvent(standing, h.events[k]))
+            return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
     if (undo) {
         undo->toRevert = NoteOf(standing.ToRevert(), standing.Items());
         undo->toRedo = NoteOf(standing.ToRedo(), standing.Items());

@@ -32,14 +32,14 @@ struct Item {
 
 // A change that a revert would take back or a redo make again.
 struct ChangeNote {
-    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo, Import or Rename
-    int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds; Rename: 1 or 2
+    EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo, Import, Rename, Rebuild or Join
+    int round = 0;                      // Correct, Delete: the Round's number; Import: how many Rounds; Rename, Join: 1 or 2
     std::string when;                   // when the change was made
     std::string revertedWhen;           // for a redo: when it was reverted
     // The Round concerned (not for a close): a Round taken away or put back,
     // or a corrected Round as the revert or redo leaves it.
     std::optional<recording::RoundEntry> entry;
-    std::string from{}, to{};  // Rename: the name before and after
+    std::string from{}, to{};  // Rename, Join: the name before and after
 };
 
 // What File > Undo and File > Redo can do to a Player Set.
@@ -86,6 +86,12 @@ struct Replayed {
 };
 
 inline bool IsClose(const Item& item) { return item.isClose; }
+inline const std::string& WhenOf(const Item& item) { return *item.when; }
+// An event as an item that points into it.
+inline Item SlotFor(const Item*, const Event& e) {
+    return Item{e.kind == EventKind::Close, &e.when, e.kind == EventKind::Close ? nullptr : &e.entry};
+}
+inline void CorrectSlot(Item& item, const Event& e) { item.entry = &e.entry; }
 
 // The baseline as it stands (Replayed::baseline).
 inline const store::PlayerSetFile* StandingBaseline(const History&, const Replayed& r) {

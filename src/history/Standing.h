@@ -8,6 +8,8 @@
 // it. An import line makes the baseline and every Round and close before it
 // one change: reverting it leaves nothing standing, not even the baseline.
 // A rename changes a name of the Player Set, and so its key, from then on.
+// A join does the same and takes in the Rounds and closes that stand in
+// another Player Set's history, in the order they were played.
 // A rebuild leaves the items as they are: it changed the player-set file only.
 // Each of these is a change, and the last kUndoLimit changes are kept with
 // what it takes to revert them: a revert takes back the latest change that
@@ -20,6 +22,7 @@
 // (Item) or the event itself.
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -30,6 +33,27 @@
 namespace tt::history {
 
 inline bool IsClose(const Event& e) { return e.kind == EventKind::Close; }
+inline const std::string& WhenOf(const Event& e) { return e.when; }
+
+// The Rounds and closes of two Player Sets as one: by the date and time of
+// each Round (on the same second `a`'s first), each close after the Round it
+// followed; closes made before any Round stay first.
+template <class Slot>
+std::vector<Slot> MergedByDate(const std::vector<Slot>& a, const std::vector<Slot>& b) {
+    std::vector<Slot> out;
+    out.reserve(a.size() + b.size());
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && IsClose(a[i])) out.push_back(a[i++]);
+    while (j < b.size() && IsClose(b[j])) out.push_back(b[j++]);
+    while (i < a.size() || j < b.size()) {
+        const bool fromA = j >= b.size() || (i < a.size() && !(WhenOf(b[j]) < WhenOf(a[i])));
+        const std::vector<Slot>& v = fromA ? a : b;
+        std::size_t& at = fromA ? i : j;
+        out.push_back(v[at++]);
+        while (at < v.size() && IsClose(v[at])) out.push_back(v[at++]);
+    }
+    return out;
+}
 
 // A change as the undo and redo stacks keep it.
 template <class Slot>
@@ -40,6 +64,9 @@ struct Kept {
     std::string revertedWhen;           // on the redo stack: when it was reverted
     std::string from, to;               // Rename: the name before and after (`round` says which player)
     std::optional<std::string> fileBefore;  // Rebuild: the file's bytes it replaced
+    std::string was;                        // Join: the name in that role before it
+    std::shared_ptr<const JoinedHistory> joined;  // Join: the other history
+    std::vector<Slot> other;                // Join: the other history's items
     std::size_t at = 0;                 // Correct, Delete: the item's place; Undo: where the cut began
     // The items the change needs that do not stand now. Standing: a
     // correction's old Round, a deleted Round, the items an undo cut off.
@@ -68,6 +95,14 @@ public:
         if (e.kind == EventKind::Redo && reverted_.empty()) return std::string("there is no change to redo");
         if (e.kind == EventKind::Import && !onlyAppended_)
             return std::string("an import follows only the Rounds and early closes it brought");
+        if (e.kind == EventKind::Join) {
+            if (e.round != 1 && e.round != 2) return std::string("a join names Player 1 or 2");
+            const std::string& now = e.round == 1 ? parts_.player1 : parts_.player2;
+            if (now != e.from && now != e.to)
+                return "Player " + std::to_string(e.round) + " of " + key_ + " is neither " + e.from + " nor " + e.to;
+            if (e.to == (e.round == 1 ? parts_.player2 : parts_.player1)) return std::string("the two players would have one name");
+            if (!e.joined) return std::string("a join holds no history");
+        }
         if (e.kind == EventKind::Rename) {
             if (e.round != 1 && e.round != 2) return std::string("a rename names Player 1 or 2");
             if (e.from != (e.round == 1 ? parts_.player1 : parts_.player2))
@@ -145,6 +180,7 @@ public:
             case EventKind::Rebuild:
                 if (fileBefore) k.fileBefore = *fileBefore;
                 break;
+            case EventKind::Join: break;  // ApplyJoin
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -153,7 +189,36 @@ public:
         reverted_.clear();
     }
 
+    // Applies a join that passed Check: `other` is what stands in the
+    // joined history (see JoinedItems).
+    void ApplyJoin(const Event& e, std::vector<Slot>&& other) {
+        onlyAppended_ = false;
+        Kept<Slot> k;
+        k.kind = EventKind::Join;
+        k.round = e.round;
+        k.when = e.when;
+        k.from = e.from;
+        k.to = e.to;
+        k.was = e.round == 1 ? parts_.player1 : parts_.player2;
+        k.joined = e.joined;
+        k.other = std::move(other);
+        k.held = std::move(items_);
+        lastChange_ = e.when;
+        Redo(k);
+        renamed_ = true;
+        applied_.push_back(std::move(k));
+        if (applied_.size() > kUndoLimit) applied_.pop_front();
+        reverted_.clear();
+    }
+
     std::vector<Slot>& Items() { return items_; }
+
+    // The key a join `e` leaves this Player Set with.
+    std::string KeyAfterJoin(const Event& e) const {
+        PlayerSetParts parts = parts_;
+        (e.round == 1 ? parts.player1 : parts.player2) = e.to;
+        return PlayerSetKey(parts.player1, parts.player2, parts.difficulty);
+    }
 
     // The change a revert would take back, and the one a redo would make again.
     const Kept<Slot>* ToRevert() const { return applied_.empty() ? nullptr : &applied_.back(); }
@@ -205,6 +270,10 @@ public:
                 events.push_back(Event{EventKind::Rebuild, k.when, {}, 0, {}, {}, {}, std::move(k.fileBefore)});
                 return;
             }
+            if (k.kind == EventKind::Join) {
+                events.push_back(Event{EventKind::Join, k.when, {}, k.round, {}, k.from, k.to, {}, std::move(k.joined)});
+                return;
+            }
             Event e;
             e.kind = k.kind;
             e.when = k.when;
@@ -253,6 +322,11 @@ private:
                 importTaken_ = true;
                 break;
             case EventKind::Rename: Name(k.round, k.from); break;
+            case EventKind::Join:
+                items_ = k.held;
+                dirty_ = true;
+                Name(k.round, k.was);
+                break;
             case EventKind::Rebuild: break;
             case EventKind::Revert:
             case EventKind::Redo: break;
@@ -288,6 +362,11 @@ private:
                 importTaken_ = false;
                 break;
             case EventKind::Rename: Name(k.round, k.to); break;
+            case EventKind::Join:
+                items_ = MergedByDate(k.held, k.other);
+                dirty_ = true;
+                Name(k.round, k.to);
+                break;
             case EventKind::Rebuild: break;
             case EventKind::Revert:
             case EventKind::Redo: break;
@@ -323,5 +402,42 @@ private:
     bool importTaken_ = false;
     bool renamed_ = false;      // a rename was made: the items' names may differ from the key's
 };
+
+// A history's event as the standing items keep it.
+inline Event SlotFor(const Event*, const Event& e) { return e; }
+inline void CorrectSlot(Event& kept, const Event& e) { kept.entry = e.entry; }
+
+template <class Slot>
+std::optional<std::string> ApplyEvent(Standing<Slot>& standing, const Event& e);
+
+// What stands in the history a join takes in: its Rounds and closes, read
+// like any history. An error when it does not read, began before its history
+// (a baseline stands in it), or is not of the Player Set the join makes `key`.
+template <class Slot>
+Result<std::vector<Slot>> JoinedItems(const Event& join, const std::string& key) {
+    const History& h = join.joined->history;
+    Standing<Slot> other(h.key);
+    for (std::size_t k = 0; k < h.events.size(); ++k)
+        if (auto why = ApplyEvent(other, h.events[k]))
+            return Error{"event " + std::to_string(k + 1) + " of the joined history: " + *why};
+    if (h.baseline && !other.ImportTaken()) return Error{"both Player Sets began before their histories"};
+    if (other.KeyAfterJoin(join) != key) return Error{"the joined history is of " + other.Key() + ", not of " + key};
+    return std::move(other.Items());
+}
+
+// Checks `e` and applies it; why it cannot follow what stands, if it cannot.
+template <class Slot>
+std::optional<std::string> ApplyEvent(Standing<Slot>& standing, const Event& e) {
+    if (auto why = standing.Check(e)) return why;
+    if (e.kind == EventKind::Join) {
+        auto other = JoinedItems<Slot>(e, standing.KeyAfterJoin(e));
+        if (!other) return other.error().message;
+        standing.ApplyJoin(e, std::move(*other));
+        return std::nullopt;
+    }
+    standing.Apply(e.kind, e.round, e.when, SlotFor(static_cast<const Slot*>(nullptr), e),
+                   [&e](Slot& kept) { CorrectSlot(kept, e); }, e.from, e.to, &e.fileBefore);
+    return std::nullopt;
+}
 
 }  // namespace tt::history

@@ -284,7 +284,7 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
     if (!done) return;
     filter->clear();
     // A rename taken back or made again: the Player Set on show under its key now, its Round still selected.
-    if (done->change.kind == history::EventKind::Rename) {
+    if (history::IsRenaming(done->change.kind)) {
         const history::ChangeNote& c = done->change;
         ShowKeys(Q(history::RenamedKey(shownKey.toStdString(), c.round, redo ? c.from : c.to, redo ? c.to : c.from)),
                  shownRound);

@@ -41,12 +41,15 @@ struct Typed {
     int t1, t2;
 };
 
-// Rounds of four Player Sets, Bob's in three of them; Bob&Dee(Medium)'s first
-// two were recorded before the program kept histories.
+// Rounds of five Player Sets, Bob's in three of them, one a day; Bob&Dee(Medium)'s
+// first two were recorded before the program kept histories. Renamed Zoë,
+// Bob would join Bob&Ann(Easy) with Zoë&Ann(Easy), and Bob&Dee(Medium) with
+// Zoë&Dee(Medium).
 const std::vector<Typed> kRounds = {
     {"Bob", "Dee", "Medium", 90, 60}, {"Bob", "Dee", "Medium", 60, 95}, {"Bob", "Ann", "Easy", 80, 64},
     {"Zoë", "Ann", "Easy", 70, 71},   {"Bob", "Cy", "Hard", 99, 20},    {"Bob", "Ann", "Easy", 64, 80},
-    {"Bob", "Dee", "Medium", 75, 74}, {"Zoë", "Ann", "Easy", 50, 90},   {"Bob", "Ann", "Easy", 85, 40},
+    {"Bob", "Dee", "Medium", 75, 74}, {"Zoë", "Dee", "Medium", 88, 12}, {"Zoë", "Ann", "Easy", 50, 90},
+    {"Bob", "Ann", "Easy", 85, 40},   {"Zoë", "Dee", "Medium", 40, 41},
 };
 constexpr std::size_t kBeforeHistories = 2;
 
@@ -67,7 +70,7 @@ void Record(const store::DataFolder& folder) {
         if (i < kBeforeHistories) {
             ASSERT_TRUE(recording::RecordRound(folder, entry).ok());
         } else {
-            ASSERT_TRUE(keeper.RecordRound(entry, "2026-11-0" + std::to_string(i) + " 20:00:00").ok());
+            ASSERT_TRUE(keeper.RecordRound(entry, "2026-11-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 20:00:00").ok());
         }
     }
 }
@@ -90,6 +93,28 @@ FolderFiles FilesAndLists(const store::DataFolder& folder) {
     return files;
 }
 
+// The rename of three Player Sets is one step for Undo and Redo, in a run of
+// the program after the rename too: undone, redone, undone and redone again,
+// the files and lists are those of the folder before or after it; `undone`
+// checks more after each undo.
+void UndoAndRedoTwice(const store::DataFolder& folder, const std::string& title, const FolderFiles& before,
+                      const FolderFiles& after, const std::function<void()>& undone = [] {}) {
+    for (bool redo : {false, true, false, true}) {
+        SCOPED_TRACE(redo ? "redone" : "undone");
+        Keeper keeper(folder);
+        auto offers = FindUndoOffers(folder);
+        const auto& offer = redo ? offers.redo : offers.undo;
+        ASSERT_TRUE(offer.has_value());
+        EXPECT_EQ(offer->title, title);
+        EXPECT_EQ(offer->others.size(), 2u);
+        auto taken = keeper.TakeOffer(*offer, kWhen, redo);
+        ASSERT_TRUE(taken.ok()) << taken.error().message;
+        EXPECT_EQ(taken->title, title);
+        EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), redo ? after : before), "");
+        if (!redo) undone();
+    }
+}
+
 class RenameTest : public ::testing::Test {
 protected:
     void SetUp() override { Record(folder); }
@@ -98,7 +123,6 @@ protected:
 };
 
 TEST_F(RenameTest, RefusedRenamesSayWhyAndChangeNothing) {
-    const FolderFiles before = FilesUnder(folder.Data());
     const struct {
         int role;
         std::string from, to, reason;
@@ -110,9 +134,13 @@ TEST_F(RenameTest, RefusedRenamesSayWhyAndChangeNothing) {
         {2, "Ann", "Zoë", "Zoë is a Player 1 name already"},
         {1, "Eve", "Rob", "No Player Set has Eve as Player 1."},
         {2, "Bob", "Rob", "No Player Set has Bob as Player 2."},
-        // Bob&Ann(Easy) would become Zoë&Ann(Easy), which has Rounds of its own.
-        {1, "Bob", "Zoë", "would make Bob&Ann(Easy) into Zoë&Ann(Easy), which has results already"},
+        // Bob&Eve(Medium), recorded before the histories as Bob&Dee(Medium) was, would join it.
+        {2, "Eve", "Dee",
+         "would join Bob&Eve(Medium) and Bob&Dee(Medium), which both began before their histories; their Rounds "
+         "cannot be put in order."},
     };
+    ASSERT_TRUE(recording::RecordRound(folder, MakeRound("Bob", "Eve", "Medium", 50, 50)).ok());
+    const FolderFiles before = FilesUnder(folder.Data());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from + " to " + c.to);
         auto plan = PlanRename(folder, c.role, c.from, c.to);
@@ -146,20 +174,7 @@ TEST_F(RenameTest, ARenameIsAsIfTypedWithTheNewNameAndIsUndoneAndRedoneWhole) {
         EXPECT_EQ(st->agreement, Agreement::Agree) << after;
     }
 
-    // One step for Undo and Redo, in a run of the program after the rename too.
-    for (bool redo : {false, true, false, true}) {
-        SCOPED_TRACE(redo ? "redone" : "undone");
-        Keeper keeper(folder);
-        auto offers = FindUndoOffers(folder);
-        const auto& offer = redo ? offers.redo : offers.undo;
-        ASSERT_TRUE(offer.has_value());
-        EXPECT_EQ(offer->title, "Rename of Bob to Rob");
-        EXPECT_EQ(offer->others.size(), 2u);
-        auto taken = keeper.TakeOffer(*offer, kWhen, redo);
-        ASSERT_TRUE(taken.ok()) << taken.error().message;
-        EXPECT_EQ(taken->title, "Rename of Bob to Rob");
-        EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), redo ? renamed : original), "");
-    }
+    UndoAndRedoTwice(folder, "Rename of Bob to Rob", original, renamed);
 
     // Renamed, the Player Set goes on under its new key: a Round recorded and
     // an earlier one corrected, as typed with the new name from the start.
@@ -179,8 +194,8 @@ TEST_F(RenameTest, ARenameIsAsIfTypedWithTheNewNameAndIsUndoneAndRedoneWhole) {
 }
 
 TEST_F(RenameTest, ARenameToANameInUseJoinsTheNamesAfterSayingSo) {
-    // Bob&Cy(Hard) becomes Zoë&Cy(Hard); Bob's other Player Sets would
-    // collide, so only Cy's opponent is renamed here: Cy (a Player 2) to Ann.
+    // Cy (a Player 2) to Ann: Bob&Cy(Hard) becomes Bob&Ann(Hard), and Ann
+    // names two players' Player Sets from then on.
     auto plan = PlanRename(folder, 2, "Cy", "Ann");
     ASSERT_TRUE(plan.ok()) << plan.error().message;
     EXPECT_TRUE(plan->joinsNames);
@@ -196,17 +211,67 @@ TEST_F(RenameTest, ARenameToANameInUseJoinsTheNamesAfterSayingSo) {
     EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), original), "");
 }
 
+TEST_F(RenameTest, ARenameThatJoinsTwoPlayerSetsTakesTheirRoundsInTheOrderPlayedAndIsUndoneWhole) {
+    const FolderFiles original = FilesAndLists(folder);
+    const FolderFiles joined = TypedAs("Bob", "Zoë");
+    // The histories taken into others by the joins: Bob&Ann(Easy)'s into
+    // Zoë&Ann(Easy)'s; Zoë&Dee(Medium)'s into Bob&Dee(Medium)'s, which stays
+    // because it began before its history.
+    const std::string bobAnn = testing_support::ReadBytes(HistoryPath(folder, "Bob&Ann(Easy)"));
+    const std::string zoeDee = testing_support::ReadBytes(HistoryPath(folder, "Zoë&Dee(Medium)"));
+
+    auto plan = PlanRename(folder, 1, "Bob", "Zoë");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    EXPECT_TRUE(plan->joinsNames);
+    EXPECT_EQ(plan->joins, (std::vector<std::string>{"Bob&Dee(Medium)", "Bob&Ann(Easy)"}));
+    auto done = Keeper(folder).RenamePlayer(*plan, kWhen);
+    ASSERT_TRUE(done.ok()) << done.error().message;
+    EXPECT_EQ(done->warning, "");
+    EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), joined), "");
+    for (const char* key : {"Bob&Dee(Medium)", "Bob&Ann(Easy)", "Bob&Cy(Hard)"})
+        EXPECT_FALSE(store::FileExists(HistoryPath(folder, key))) << key;
+    for (const char* key : {"Zoë&Dee(Medium)", "Zoë&Ann(Easy)", "Zoë&Cy(Hard)"}) {
+        auto st = ReadHistoryState(folder, key);
+        ASSERT_TRUE(st.ok()) << st.error().message;
+        EXPECT_EQ(st->agreement, Agreement::Agree) << key;
+    }
+
+    UndoAndRedoTwice(folder, "Rename of Bob to Zoë", original, joined, [&] {
+        // The histories taken in are given back as they were.
+        EXPECT_EQ(testing_support::ReadBytes(HistoryPath(folder, "Bob&Ann(Easy)")), bobAnn);
+        EXPECT_EQ(testing_support::ReadBytes(HistoryPath(folder, "Zoë&Dee(Medium)")), zoeDee);
+    });
+
+    // Joined, Zoë&Ann(Easy) goes on as one Player Set: its second Round
+    // (Zoë's own first) corrected and a Round recorded, as if all had been
+    // typed so, in the order played.
+    Keeper keeper(folder);
+    ASSERT_TRUE(keeper.CorrectRound("Zoë&Ann(Easy)", 2, MakeRound("Zoë", "Ann", "Easy", 10, 90), kWhen).ok());
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Zoë", "Ann", "Easy", 91, 30), kWhen).ok());
+    TempFolder typedTmp;
+    auto typed = Folder(typedTmp.path());
+    for (const auto& [t1, t2] : {std::pair{80, 64}, {10, 90}, {64, 80}, {50, 90}, {85, 40}, {91, 30}})
+        ASSERT_TRUE(recording::RecordRound(typed, MakeRound("Zoë", "Ann", "Easy", t1, t2)).ok());
+    EXPECT_EQ(testing_support::ReadBytes(folder.PlayerSetPath("Zoë&Ann(Easy)")),
+              testing_support::ReadBytes(typed.PlayerSetPath("Zoë&Ann(Easy)")));
+}
+
 // Killed at any moment, the next start leaves the rename (and its undo) whole or absent.
 TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     const FolderFiles original = FilesAndLists(folder);
     const FolderFiles renamed = TypedAs("Bob", "Rob");
-    // The rename from the folder as recorded, then its undo from the folder renamed.
-    const auto rename = [](const store::DataFolder& f) {
-        auto plan = PlanRename(f, 1, "Bob", "Rob");
-        if (!plan) return plan.error().message;
-        auto done = Keeper(f).RenamePlayer(*plan, kWhen);
-        return done ? std::string() : done.error().message;
+    const FolderFiles joined = TypedAs("Bob", "Zoë");
+    // The rename from the folder as recorded, then its undo from the folder
+    // renamed; the same for a rename that joins Player Sets.
+    const auto renameTo = [](const std::string& to) {
+        return [to](const store::DataFolder& f) {
+            auto plan = PlanRename(f, 1, "Bob", to);
+            if (!plan) return plan.error().message;
+            auto done = Keeper(f).RenamePlayer(*plan, kWhen);
+            return done ? std::string() : done.error().message;
+        };
     };
+    const auto rename = renameTo("Rob"), join = renameTo("Zoë");
     const auto undo = [](const store::DataFolder& f) {
         auto offer = FindUndoOffers(f).undo;
         if (!offer) return std::string("nothing to undo");
@@ -217,12 +282,19 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     store::DataFolder renamedFolder(renamedTmp.path());
     std::filesystem::copy(folder.Data(), renamedFolder.Data(), std::filesystem::copy_options::recursive);
     ASSERT_EQ(rename(renamedFolder), "");
+    TempFolder joinedTmp;
+    store::DataFolder joinedFolder(joinedTmp.path());
+    std::filesystem::copy(folder.Data(), joinedFolder.Data(), std::filesystem::copy_options::recursive);
+    ASSERT_EQ(join(joinedFolder), "");
     const struct {
         const char* name;
         const store::DataFolder& from;
         std::function<std::string(const store::DataFolder&)> change;
         const FolderFiles &before, &after;
-    } cases[] = {{"rename", folder, rename, original, renamed}, {"undo of the rename", renamedFolder, undo, renamed, original}};
+    } cases[] = {{"rename", folder, rename, original, renamed},
+                 {"undo of the rename", renamedFolder, undo, renamed, original},
+                 {"rename that joins", folder, join, original, joined},
+                 {"undo of the join", joinedFolder, undo, joined, original}};
     std::mt19937 rng(2424);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,6 +81,22 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              ASSERT_TRUE(plan.ok());
              ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
          }},
+        // Rob&Ann(Easy) has a Round of its own: renaming Bob to Rob joins the two Player Sets.
+        {"rename that joins two Player Sets", [=](Keeper& k) {
+             auto plan = history::PlanRename(k.Folder(), 1, "Bob", "Rob");
+             return plan && k.RenamePlayer(*plan, when).ok();
+         },
+         [&folder, when] { ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok()); }},
+        {"undo of a join", [=](Keeper& k) {
+             auto offer = history::FindUndoOffers(k.Folder()).undo;
+             return offer && k.TakeOffer(*offer, when, false).ok();
+         },
+         [&folder, when] {
+             ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok());
+             auto plan = history::PlanRename(folder, 1, "Bob", "Rob");
+             ASSERT_TRUE(plan.ok() && !plan->joins.empty());
+             ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
+         }},
         {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
          [&folder, when] {
              Keeper k(folder);
