@@ -1,5 +1,7 @@
 #include "ui/RenamePlayer.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,11 +24,19 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString JoinQuestion(const history::RenamePlan& plan) {
     QStringList lines;
-    for (const auto& [before, after] : plan.sets) lines << Q(before) + QStringLiteral(" → ") + Q(after);
-    return QStringLiteral("%1 is already the name of a Player %2. Renaming %3 to %1 makes them one player in %4:\n\n%5")
-        .arg(Q(plan.to))
-        .arg(plan.role)
-        .arg(Q(plan.from), Counted(static_cast<long long>(plan.sets.size()), kPlayerSets), lines.join(QLatin1Char('\n')));
+    for (const auto& [before, after] : plan.sets) {
+        const bool joins = std::find(plan.joins.begin(), plan.joins.end(), before) != plan.joins.end();
+        lines << Q(before) + QStringLiteral(" → ") + Q(after) + (joins ? QStringLiteral(", joined") : QString());
+    }
+    QString question =
+        QStringLiteral("%1 is already the name of a Player %2. Renaming %3 to %1 makes them one player in %4:\n\n%5")
+            .arg(Q(plan.to))
+            .arg(plan.role)
+            .arg(Q(plan.from), Counted(static_cast<long long>(plan.sets.size()), kPlayerSets), lines.join(QLatin1Char('\n')));
+    if (!plan.joins.empty())
+        question += QStringLiteral("\n\nA joined Player Set has results under the new name already: the Rounds of both "
+                                   "become one Player Set, in the order they were played.");
+    return question;
 }
 
 QString RenamedNotice(const history::RenameDone& done, const history::RenamePlan& plan) {

@@ -298,6 +298,18 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     std::mt19937 rng(2424);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The kills fall within the time the change takes here, whatever this
+        // build's speed (a sanitized build is several times slower).
+        std::chrono::microseconds takes{};
+        {
+            TempFolder tmp2;
+            store::DataFolder f(tmp2.path());
+            std::filesystem::copy(c.from.Data(), f.Data(), std::filesystem::copy_options::recursive);
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_EQ(c.change(f), "");
+            takes = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        }
+        const auto window = static_cast<unsigned>(std::max<std::int64_t>(takes.count() * 3 / 2, 1000));
         int none = 0, whole = 0, finished = 0;
         constexpr int kRuns = 80;
         for (int run = 0; run < kRuns; ++run) {
@@ -312,7 +324,7 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
                 if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
                 ::_exit(why.empty() ? 0 : 3);
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % window));
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);

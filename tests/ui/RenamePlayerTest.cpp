@@ -343,23 +343,27 @@ TEST(RenameOnScreen, RenamesInEveryPlayerSetOrSaysWhyNotAndAsksBeforeJoiningTwoN
         fresh.screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fresh.screen.get()));
         QTest::keyClick(fresh.screen->table, Qt::Key_Z, Qt::ControlModifier);
-        FolderFiles was = WithoutHistories(before), now = WithoutHistories(FilesUnder(fresh.data.Data()));
-        if (c.join) {
-            // Undoing a join lists Bob again, but after Rob, where he stood
-            // before him: the Player 1 names are compared, not their order.
-            auto names = store::ReadEntries(fresh.data, store::SetupList::Player1Names);
-            ASSERT_TRUE(names.ok());
-            std::sort(names->begin(), names->end());
-            EXPECT_EQ(*names, (std::vector<std::string>{"Bob", "Rob"}));
-            was.erase("Setup/Lista");
-            now.erase("Setup/Lista");
-        }
-        EXPECT_EQ(Differences(was, now), "");
+        EXPECT_EQ(Differences(WithoutHistories(before), WithoutHistories(FilesUnder(fresh.data.Data()))), "");
         EXPECT_EQ(PlayerSetKeys(fresh.data), setsBefore);
         EXPECT_EQ(fresh.screen->sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
         EXPECT_EQ(fresh.screen->SelectedRow(), 0);
         EXPECT_EQ(fresh.changes, 2);
     }
+}
+
+TEST(RenameOnScreen, TheQuestionBeforeJoiningNamesSaysWhichPlayerSetsAreJoined) {
+    history::RenamePlan plan;
+    plan.from = "Bob";
+    plan.to = "Rob";
+    plan.sets = {{"Bob&Ann(Easy)", "Rob&Ann(Easy)"}, {"Bob&Cy(Hard)", "Rob&Cy(Hard)"}};
+    plan.joins = {"Bob&Ann(Easy)"};
+    const QString question = JoinQuestion(plan);
+    EXPECT_TRUE(question.contains(QStringLiteral("\n\nBob&Ann(Easy) → Rob&Ann(Easy), joined\nBob&Cy(Hard) → Rob&Cy(Hard)\n\n")))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("the Rounds of both become one Player Set, in the order they were played.")))
+        << question.toStdString();
+    plan.joins.clear();
+    EXPECT_FALSE(JoinQuestion(plan).contains(QStringLiteral("joined")));
 }
 
 // From the main window's menu, as the person goes: History, Rename Player...,
