@@ -43,7 +43,7 @@ History RandomHistory(unsigned seed, int events) {
     std::vector<Change> redoable;
     for (int i = 0; i < events; ++i) {
         const std::string when = "2026-02-" + std::to_string(10 + i % 18) + " 20:00:00";
-        const auto pick = rng() % 18;
+        const auto pick = rng() % 19;
         Event e{EventKind::Round, when, {}, 0, {}};
         Change change;
         if (pick == 12 && !revertible.empty()) {
@@ -70,6 +70,21 @@ History RandomHistory(unsigned seed, int events) {
             e.from = player1;
             e.to = player1 == "Bob" ? "Rob" : "Bob";
             change = {0, e.from, e.to};
+            player1 = e.to;
+        } else if (pick == 18) {
+            // A join takes in a few Rounds of the Player Set the rename
+            // makes this one, played on days among this history's.
+            e.kind = EventKind::Join;
+            e.round = 1;
+            e.from = player1;
+            e.to = player1 == "Bob" ? "Rob" : "Bob";
+            History other{e.to + "&Ann(Easy)", std::nullopt, "", {}};
+            const int rounds = 1 + static_cast<int>(rng() % 4);
+            for (int r = 0; r < rounds; ++r)
+                other.events.push_back({EventKind::Round, "2026-02-" + std::to_string(10 + rng() % 18) + " 19:00:00",
+                                        MakeRound(e.to, "Ann", "Easy", 70, 20 + r), 0, {}});
+            e.joined = std::make_shared<JoinedHistory>(JoinedHistory{EncodeHistory(other), other});
+            change = {rounds, e.from, e.to};
             player1 = e.to;
         } else if (pick == 17) {
             e.kind = EventKind::Rebuild;
