@@ -279,15 +279,15 @@ void HistoryScreen::DeleteSelected() {
 
 void HistoryScreen::UndoOrRedoHere(bool redo) {
     const QString shownKey = sets->currentText();
-    const int shownRound = SelectedNumber();
+    const auto shownRound = SelectedRound();
     const auto done = UndoOrRedo(this, keeper_, changed_, blocked, redo);
     if (!done) return;
     filter->clear();
     // A rename taken back or made again: the Player Set on show under its key now, its Round still selected.
     if (history::IsRenaming(done->change.kind)) {
         const history::ChangeNote& c = done->change;
-        ShowKeys(Q(history::RenamedKey(shownKey.toStdString(), c.round, redo ? c.from : c.to, redo ? c.to : c.from)),
-                 shownRound);
+        ShowKeysAt(Q(history::RenamedKey(shownKey.toStdString(), c.round, redo ? c.from : c.to, redo ? c.to : c.from)),
+                   shownRound);
         return;
     }
     // The Round concerned, where there is one, selected and in view.
@@ -316,14 +316,32 @@ void HistoryScreen::ShowKeys(const QString& key, int number) {
     if (number > 0 && rows_.SelectRound(number)) ShowSelection();
 }
 
+std::optional<history::RoundRow> HistoryScreen::SelectedRound() const {
+    const int row = rows_.Selected();
+    if (row < 0) return std::nullopt;
+    return rows_.Rounds()[static_cast<std::size_t>(row)];
+}
+
+void HistoryScreen::ShowKeysAt(const QString& key, const std::optional<history::RoundRow>& round) {
+    ShowKeys(key, 0);
+    if (!round) return;
+    // A join, or its undo, numbers the Rounds anew: the Round is found again
+    // by when it was played and what it holds.
+    for (const history::RoundRow& r : rows_.Rounds())
+        if (r.when == round->when && r.entry.racePoints == round->entry.racePoints) {
+            if (rows_.SelectRound(r.number)) ShowSelection();
+            return;
+        }
+}
+
 void HistoryScreen::RenamePlayer() {
     const QString key = sets->currentText();
     if (key.isEmpty() || Refused(blocked, tell)) return;
-    const int number = SelectedNumber();
+    const auto selected = SelectedRound();
     RenamePlayerDialog dialog(this, keeper_, key);
     if (dialog.exec() != QDialog::Accepted || !dialog.done || !dialog.plan) return;
     changed_();
-    ShowKeys(dialog.RenamedKey(), number);
+    ShowKeysAt(dialog.RenamedKey(), selected);
     ShowNotice(this, RenamedNotice(*dialog.done, *dialog.plan));
 }
 

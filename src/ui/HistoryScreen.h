@@ -82,6 +82,9 @@ private:
     // The Player Sets as the list now holds them, `key` on show (the first
     // when it is not among them), the Round of that number selected where it is shown.
     void ShowKeys(const QString& key, int number);
+    // The same, with `round` (as it was shown before) selected where it still stands.
+    void ShowKeysAt(const QString& key, const std::optional<history::RoundRow>& round);
+    std::optional<history::RoundRow> SelectedRound() const;
     // The selected Round's number; 0 for none.
     int SelectedNumber() const;
 

@@ -40,8 +40,15 @@ QString JoinQuestion(const history::RenamePlan& plan) {
 }
 
 QString RenamedNotice(const history::RenameDone& done, const history::RenamePlan& plan) {
-    QString text = QStringLiteral("Renamed %1 to %2 in %3 (Ctrl+Z takes it back)")
-                       .arg(Q(plan.from), Q(plan.to), Counted(done.playerSets, kPlayerSets));
+    QString text = QStringLiteral("Renamed %1 to %2 in %3").arg(Q(plan.from), Q(plan.to), Counted(done.playerSets, kPlayerSets));
+    if (plan.joins.size() == 1) {
+        for (const auto& [before, after] : plan.sets)
+            if (before == plan.joins.front()) text += QStringLiteral("; %1 is joined with %2").arg(Q(before), Q(after));
+    } else if (!plan.joins.empty()) {
+        text += QStringLiteral("; %1 joined with those of the new name")
+                    .arg(Counted(static_cast<long long>(plan.joins.size()), kPlayerSets));
+    }
+    text += QStringLiteral(" (Ctrl+Z takes it back)");
     if (!done.warning.empty()) text += QStringLiteral("\n") + Q(done.warning);
     return text;
 }

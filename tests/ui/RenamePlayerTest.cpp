@@ -351,6 +351,38 @@ TEST(RenameOnScreen, RenamesInEveryPlayerSetOrSaysWhyNotAndAsksBeforeJoiningTwoN
     }
 }
 
+// A rename that joins Bob&Ann(Easy) with Rob&Ann(Easy): the Round selected
+// stays selected under its new number, and after Ctrl+Z under its old one.
+TEST(RenameOnScreen, AJoinKeepsTheSelectedRoundSelectedThroughItsUndo) {
+    OnScreen fresh;
+    fresh.Open();
+    if (::testing::Test::HasFatalFailure()) return;
+    // Played between Bob's two Rounds with Ann.
+    ASSERT_TRUE(fresh.keeper.RecordRound(MakeRound("Rob", "Ann", "Easy", 50, 60), "2026-11-01 20:10:30").ok());
+    fresh.screen->table->selectRow(1);
+    const Seen seen = fresh.Rename(1, QStringLiteral("Rob"), true);
+    ASSERT_EQ(seen.questions.size(), 1);
+    EXPECT_TRUE(seen.questions[0].contains(QStringLiteral("Bob&Ann(Easy) → Rob&Ann(Easy), joined")))
+        << seen.questions[0].toStdString();
+    EXPECT_EQ(fresh.screen->sets->currentText(), QStringLiteral("Rob&Ann(Easy)"));
+    EXPECT_EQ(fresh.screen->table->rowCount(), 3);
+    EXPECT_EQ(fresh.screen->SelectedRow(), 2) << "Bob's second Round, now the third";
+    EXPECT_EQ(NoticeOf(*fresh.screen),
+              QStringLiteral("Renamed Bob to Rob in 2 Player Sets; Bob&Ann(Easy) is joined with Rob&Ann(Easy) "
+                             "(Ctrl+Z takes it back)"));
+
+    fresh.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fresh.screen.get()));
+    QTest::keyClick(fresh.screen->table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fresh.screen->sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
+    EXPECT_EQ(fresh.screen->table->rowCount(), 2);
+    EXPECT_EQ(fresh.screen->SelectedRow(), 1);
+    // Both listed again, in the order their first Rounds were played.
+    EXPECT_EQ(PlayerSetKeys(fresh.data),
+              (QStringList{QStringLiteral("Bob&Ann(Easy)"), QStringLiteral("Rob&Ann(Easy)"), QStringLiteral("Bob&Cy(Hard)"),
+                           QStringLiteral("Rob&Tom(Easy)")}));
+}
+
 TEST(RenameOnScreen, TheQuestionBeforeJoiningNamesSaysWhichPlayerSetsAreJoined) {
     history::RenamePlan plan;
     plan.from = "Bob";
