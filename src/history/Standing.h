@@ -64,9 +64,14 @@ struct Kept {
     std::string revertedWhen;           // on the redo stack: when it was reverted
     std::string from, to;               // Rename: the name before and after (`round` says which player)
     std::optional<std::string> fileBefore;  // Rebuild: the file's bytes it replaced
-    std::string was;                        // Join: the name in that role before it
-    std::shared_ptr<const JoinedHistory> joined;  // Join: the other history
-    std::vector<Slot> other;                // Join: the other history's items
+    // Join: the name in that role before it, the other history and its
+    // items (apart, so that the many other changes stay small to move).
+    struct Joined {
+        std::string was;
+        std::shared_ptr<const JoinedHistory> history;
+        std::vector<Slot> items;
+    };
+    std::unique_ptr<Joined> joined;
     std::size_t at = 0;                 // Correct, Delete: the item's place; Undo: where the cut began
     // The items the change needs that do not stand now. Standing: a
     // correction's old Round, a deleted Round, the items an undo cut off.
@@ -80,13 +85,13 @@ class Standing {
 public:
     explicit Standing(std::string key) : key_(std::move(key)) {
         if (auto parts = SplitPlayerSetKey(key_)) parts_ = std::move(*parts);
+        split_ = PlayerSetKey(parts_.player1, parts_.player2, parts_.difficulty) == key_;
     }
 
     // Why `e` cannot follow what stands; nothing when it can.
     std::optional<std::string> Check(const Event& e) {
         const bool named = e.kind == EventKind::Round || e.kind == EventKind::Correct;
-        if (named && PlayerSetKey(e.entry.player1, e.entry.player2, e.entry.difficulty) != key_)
-            return "its Round is not of the Player Set " + key_;
+        if (named && !OfThisPlayerSet(e.entry)) return "its Round is not of the Player Set " + key_;
         if (e.kind == EventKind::Undo && Rounds() == 0) return std::string("there is no Round to undo");
         if ((e.kind == EventKind::Correct || e.kind == EventKind::Delete) &&
             (e.round < 1 || static_cast<std::size_t>(e.round) > Rounds()))
@@ -199,9 +204,8 @@ public:
         k.when = e.when;
         k.from = e.from;
         k.to = e.to;
-        k.was = e.round == 1 ? parts_.player1 : parts_.player2;
-        k.joined = e.joined;
-        k.other = std::move(other);
+        k.joined = std::make_unique<typename Kept<Slot>::Joined>(
+            typename Kept<Slot>::Joined{e.round == 1 ? parts_.player1 : parts_.player2, e.joined, std::move(other)});
         k.held = std::move(items_);
         lastChange_ = e.when;
         Redo(k);
@@ -271,7 +275,7 @@ public:
                 return;
             }
             if (k.kind == EventKind::Join) {
-                events.push_back(Event{EventKind::Join, k.when, {}, k.round, {}, k.from, k.to, {}, std::move(k.joined)});
+                events.push_back(Event{EventKind::Join, k.when, {}, k.round, {}, k.from, k.to, {}, k.joined->history});
                 return;
             }
             Event e;
@@ -325,7 +329,7 @@ private:
             case EventKind::Join:
                 items_ = k.held;
                 dirty_ = true;
-                Name(k.round, k.was);
+                Name(k.round, k.joined->was);
                 break;
             case EventKind::Rebuild: break;
             case EventKind::Revert:
@@ -363,7 +367,7 @@ private:
                 break;
             case EventKind::Rename: Name(k.round, k.to); break;
             case EventKind::Join:
-                items_ = MergedByDate(k.held, k.other);
+                items_ = MergedByDate(k.held, k.joined->items);
                 dirty_ = true;
                 Name(k.round, k.to);
                 break;
@@ -373,9 +377,17 @@ private:
         }
     }
 
+    // Whether a Round's names and difficulty make this Player Set's key
+    // (compared part by part where the key splits into them exactly).
+    bool OfThisPlayerSet(const recording::RoundEntry& entry) const {
+        if (!split_) return PlayerSetKey(entry.player1, entry.player2, entry.difficulty) == key_;
+        return entry.player1 == parts_.player1 && entry.player2 == parts_.player2 && entry.difficulty == parts_.difficulty;
+    }
+
     void Name(int role, const std::string& name) {
         (role == 1 ? parts_.player1 : parts_.player2) = name;
         key_ = PlayerSetKey(parts_.player1, parts_.player2, parts_.difficulty);
+        split_ = true;
     }
 
     std::size_t Rounds() {
@@ -392,6 +404,7 @@ private:
 
     std::string key_;           // as the renames that stand leave it
     PlayerSetParts parts_;      // its names and difficulty
+    bool split_ = false;        // the key is exactly `parts_` joined
     std::vector<Slot> items_;
     std::vector<std::size_t> rounds_;  // where each Round stands among the items
     bool dirty_ = false;               // `rounds_` must be worked out again
