@@ -272,12 +272,16 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
         };
     };
     const auto rename = renameTo("Rob"), join = renameTo("Zoë");
-    const auto undo = [](const store::DataFolder& f) {
-        auto offer = FindUndoOffers(f).undo;
-        if (!offer) return std::string("nothing to undo");
-        auto done = Keeper(f).TakeOffer(*offer, kWhen, false);
-        return done ? std::string() : done.error().message;
+    const auto take = [](bool redo) {
+        return [redo](const store::DataFolder& f) {
+            auto offers = FindUndoOffers(f);
+            const auto& offer = redo ? offers.redo : offers.undo;
+            if (!offer) return std::string("nothing to take");
+            auto done = Keeper(f).TakeOffer(*offer, kWhen, redo);
+            return done ? std::string() : done.error().message;
+        };
     };
+    const auto undo = take(false), redo = take(true);
     TempFolder renamedTmp;
     store::DataFolder renamedFolder(renamedTmp.path());
     std::filesystem::copy(folder.Data(), renamedFolder.Data(), std::filesystem::copy_options::recursive);
@@ -286,6 +290,10 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     store::DataFolder joinedFolder(joinedTmp.path());
     std::filesystem::copy(folder.Data(), joinedFolder.Data(), std::filesystem::copy_options::recursive);
     ASSERT_EQ(join(joinedFolder), "");
+    TempFolder unjoinedTmp;
+    store::DataFolder unjoinedFolder(unjoinedTmp.path());
+    std::filesystem::copy(joinedFolder.Data(), unjoinedFolder.Data(), std::filesystem::copy_options::recursive);
+    ASSERT_EQ(undo(unjoinedFolder), "");
     const struct {
         const char* name;
         const store::DataFolder& from;
@@ -294,7 +302,8 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     } cases[] = {{"rename", folder, rename, original, renamed},
                  {"undo of the rename", renamedFolder, undo, renamed, original},
                  {"rename that joins", folder, join, original, joined},
-                 {"undo of the join", joinedFolder, undo, joined, original}};
+                 {"undo of the join", joinedFolder, undo, joined, original},
+                 {"redo of the join", unjoinedFolder, redo, original, joined}};
     std::mt19937 rng(2424);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,6 +97,19 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              ASSERT_TRUE(plan.ok() && !plan->joins.empty());
              ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
          }},
+        {"redo of a join", [=](Keeper& k) {
+             auto offer = history::FindUndoOffers(k.Folder()).redo;
+             return offer && k.TakeOffer(*offer, when, true).ok();
+         },
+         [&folder, when] {
+             ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok());
+             auto plan = history::PlanRename(folder, 1, "Bob", "Rob");
+             ASSERT_TRUE(plan.ok() && !plan->joins.empty());
+             ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
+             auto offer = history::FindUndoOffers(folder).undo;
+             ASSERT_TRUE(offer.has_value());
+             ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, when, false).ok());
+         }},
         {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
          [&folder, when] {
              Keeper k(folder);
