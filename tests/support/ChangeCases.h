@@ -32,6 +32,21 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
     const auto figures = [](const store::DataFolder& f) {
         return recording::CurrentFiguresOf(**store::LoadPlayerSet(f, key), key);
     };
+    // File > Undo (or Redo) as offered.
+    const auto takeOffer = [when](bool redo) {
+        return [when, redo](Keeper& k) {
+            auto offers = history::FindUndoOffers(k.Folder());
+            const auto& offer = redo ? offers.redo : offers.undo;
+            return offer && k.TakeOffer(*offer, when, redo).ok();
+        };
+    };
+    // Bob renamed Rob, which joins Bob&Ann(Easy) with a Rob&Ann(Easy) of one Round.
+    const auto joinBobToRob = [&folder, when] {
+        ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok());
+        auto plan = history::PlanRename(folder, 1, "Bob", "Rob");
+        ASSERT_TRUE(plan.ok() && !plan->joins.empty());
+        ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
+    };
     return {
         {"record", [=](Keeper& k) { return k.RecordRound(R(60, 90), when).ok(); }},
         {"a new Player Set's first Round",
@@ -87,25 +102,10 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              return plan && k.RenamePlayer(*plan, when).ok();
          },
          [&folder, when] { ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok()); }},
-        {"undo of a join", [=](Keeper& k) {
-             auto offer = history::FindUndoOffers(k.Folder()).undo;
-             return offer && k.TakeOffer(*offer, when, false).ok();
-         },
-         [&folder, when] {
-             ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok());
-             auto plan = history::PlanRename(folder, 1, "Bob", "Rob");
-             ASSERT_TRUE(plan.ok() && !plan->joins.empty());
-             ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
-         }},
-        {"redo of a join", [=](Keeper& k) {
-             auto offer = history::FindUndoOffers(k.Folder()).redo;
-             return offer && k.TakeOffer(*offer, when, true).ok();
-         },
-         [&folder, when] {
-             ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok());
-             auto plan = history::PlanRename(folder, 1, "Bob", "Rob");
-             ASSERT_TRUE(plan.ok() && !plan->joins.empty());
-             ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
+        {"undo of a join", takeOffer(false), joinBobToRob},
+        {"redo of a join", takeOffer(true),
+         [&folder, when, joinBobToRob] {
+             joinBobToRob();
              auto offer = history::FindUndoOffers(folder).undo;
              ASSERT_TRUE(offer.has_value());
              ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, when, false).ok());
