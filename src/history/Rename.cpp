@@ -251,8 +251,10 @@ Status WriteFileOf(const store::DataFolder& folder, const std::string& key, std:
 // Joins the Player Set `before` into `after` (a rename), or takes the join
 // back (a revert: `before` is the joined key) or makes it again (a redo).
 // Looks first at what is there, so that it also finishes a join cut short.
+// With `checkOnly`, writes nothing and says whether it can be done, so that
+// a join that cannot is refused before the rename's record is written.
 Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
-               const std::string& after, std::string* warning) {
+               const std::string& after, std::string* warning, bool checkOnly = false) {
     auto atBefore = See(folder, before);
     if (!atBefore) return atBefore.error();
     auto atAfter = See(folder, after);
@@ -286,8 +288,10 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
             if (auto items = ItemsOf(check->history, std::nullopt, &undo); !items || undo.key != after)
                 return Error{"The histories of " + before + " and " + after + " cannot be joined" +
                              (items ? std::string() : ": " + items.error().message)};
+            if (checkOnly) return Status::Ok();
             if (Status s = WriteHistoryOf(folder, after, bytes, warning); !s) return s;
         }
+        if (checkOnly) return Error{"the join is made already"};
         if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, before)), warning); !s) return s;
         return WriteFiles(folder, before, after, warning);
     }
@@ -296,6 +300,9 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
         // The join stands in the history under `before`; it is taken back
         // there, and the history moves to the key it had before the join.
         Seen* stays = nullptr;
+        if (checkOnly)
+            return JoinStands(*atBefore, w.to, w.from) ? Status::Ok()
+                                                       : Error{"the history of " + before + " holds no join to undo"};
         if (JoinStands(*atBefore, w.to, w.from)) {
             if (Status s = AppendUndoLine(folder, before, *atBefore, EventKind::Revert, w.when, warning); !s) return s;
             auto again = See(folder, before);
@@ -340,12 +347,14 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
         return Error{"Neither " + before + " nor " + after + " holds the join to redo."};
     }
     const std::string otherKey = at == before ? after : before;
+    if (checkOnly && JoinStands(*stays, w.from, w.to)) return Error{"the join is made already"};
     if (!JoinStands(*stays, w.from, w.to)) {
         const Event* join = JoinToRedo(*stays);
         if (!join) return Error{"The history of " + at + " holds no join to redo."};
         const Seen& other = at == before ? *atAfter : *atBefore;
         if (other.present && other.bytes != join->joined->bytes)
             return Error{"the history of " + otherKey + " has changed since the join was undone"};
+        if (checkOnly) return Status::Ok();
         if (Status s = AppendUndoLine(folder, at, *stays, EventKind::Redo, w.when, warning); !s) return s;
     }
     if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, otherKey)), warning); !s) return s;
@@ -525,9 +534,13 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
     Keeper keeper(folder);
     for (const auto& [before, after] : w.sets) {
         if (Status s = keeper.Reconcile(before); !s) return fail(s.message());
-        if (!HasResults(folder, after)) continue;
-        if (!IsJoin(w, before)) return fail("the Player Set " + after + " has results already");
-        if (Status s = keeper.Reconcile(after); !s) return fail(s.message());
+        if (IsJoin(w, before)) {
+            if (HasResults(folder, after))
+                if (Status s = keeper.Reconcile(after); !s) return fail(s.message());
+            if (Status s = JoinSet(folder, w, before, after, nullptr, true); !s) return fail(s.message());
+        } else if (HasResults(folder, after)) {
+            return fail("the Player Set " + after + " has results already");
+        }
     }
     for (auto list : {store::SetupList::Keys, store::SetupList::Player1Names, store::SetupList::Player2Names})
         if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return fail(entries.error().message);

@@ -256,6 +256,26 @@ TEST_F(RenameTest, ARenameThatJoinsTwoPlayerSetsTakesTheirRoundsInTheOrderPlayed
               testing_support::ReadBytes(typed.PlayerSetPath("Zoë&Ann(Easy)")));
 }
 
+// A redo of a join offered before the history it held changed: refused
+// before anything is written, the rename's record included.
+TEST_F(RenameTest, ARedoOfAJoinWhoseOtherHistoryChangedIsRefusedAndWritesNothing) {
+    auto plan = PlanRename(folder, 1, "Bob", "Zoë");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, kWhen).ok());
+    auto undo = FindUndoOffers(folder).undo;
+    ASSERT_TRUE(undo.has_value());
+    ASSERT_TRUE(Keeper(folder).TakeOffer(*undo, kWhen, false).ok());
+    const auto redo = FindUndoOffers(folder).redo;
+    ASSERT_TRUE(redo.has_value());
+    // Bob&Ann(Easy), given back by the undo, goes on.
+    ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Bob", "Ann", "Easy", 30, 90), "2026-11-21 20:00:00").ok());
+    const FolderFiles before = FilesUnder(folder.Data());
+    auto done = Keeper(folder).TakeOffer(*redo, kWhen, true);
+    ASSERT_FALSE(done.ok());
+    EXPECT_NE(done.error().message.find("has changed since the join was undone"), std::string::npos) << done.error().message;
+    EXPECT_EQ(testing_support::Differences(FilesUnder(folder.Data()), before), "");
+}
+
 // Killed at any moment, the next start leaves the rename (and its undo) whole or absent.
 TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
     const FolderFiles original = FilesAndLists(folder);
