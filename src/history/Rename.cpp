@@ -248,100 +248,99 @@ Status WriteFileOf(const store::DataFolder& folder, const std::string& key, std:
                 : store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), warning);
 }
 
-// Joins the Player Set `before` into `after` (a rename), or takes the join
-// back (a revert: `before` is the joined key) or makes it again (a redo).
-// Looks first at what is there, so that it also finishes a join cut short.
-// With `checkOnly`, writes nothing and says whether it can be done, so that
-// a join that cannot is refused before the rename's record is written.
-Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
-               const std::string& after, std::string* warning, bool checkOnly = false) {
-    auto atBefore = See(folder, before);
-    if (!atBefore) return atBefore.error();
-    auto atAfter = See(folder, after);
-    if (!atAfter) return atAfter.error();
+// The three ways of JoinSet below. Each looks first at what is there, so
+// that it also finishes a join cut short, and with `checkOnly` writes nothing
+// and says whether it can be done.
 
-    if (w.kind == EventKind::Rename) {
-        if (!JoinStands(*atAfter, w.from, w.to)) {
-            auto renamed = JoinableBytes(folder, before, *atBefore, w.when);
-            if (!renamed) return renamed.error();
-            auto other = JoinableBytes(folder, after, *atAfter, w.when);
-            if (!other) return other.error();
-            const bool renamedBegan = atBefore->present ? atBefore->hasBaseline : true;
-            const bool otherBegan = atAfter->present ? atAfter->hasBaseline : true;
-            if (renamedBegan && otherBegan)
-                return Error{before + " and " + after + " both began before their histories and cannot be joined"};
-            // The history with the baseline stays; the other goes into its join line.
-            const std::string& stays = renamedBegan ? *renamed : *other;
-            const std::string& goes = renamedBegan ? *other : *renamed;
-            auto joined = std::make_shared<JoinedHistory>();
-            joined->bytes = goes;
-            Event e{EventKind::Join, w.when, {}, w.role, {}, w.from, w.to, {}, joined};
-            auto head = ParseHistory(stays.substr(0, stays.find('\n') + 1));
-            if (!head) return head.error();
-            const std::string bytes = head->history.version < kJoinVersion
-                                          ? UpgradedWith(stays, head->history.key, kJoinVersion, e)
-                                          : stays + EventLine(e);
-            // What it will read as, checked before it is written.
-            auto check = ParseHistoryForReplay(bytes);
-            if (!check) return Error{"The joined history cannot be read: " + check.error().message};
-            UndoState undo;
-            if (auto items = ItemsOf(check->history, std::nullopt, &undo); !items || undo.key != after)
-                return Error{"The histories of " + before + " and " + after + " cannot be joined" +
-                             (items ? std::string() : ": " + items.error().message)};
-            if (checkOnly) return Status::Ok();
-            if (Status s = WriteHistoryOf(folder, after, bytes, warning); !s) return s;
-        }
-        if (checkOnly) return Error{"the join is made already"};
-        if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, before)), warning); !s) return s;
-        return WriteFiles(folder, before, after, warning);
+// The rename: `before` is joined into `after`.
+Status MakeJoin(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
+                const std::string& after, const Seen& atBefore, const Seen& atAfter, std::string* warning,
+                bool checkOnly) {
+    if (!JoinStands(atAfter, w.from, w.to)) {
+        auto renamed = JoinableBytes(folder, before, atBefore, w.when);
+        if (!renamed) return renamed.error();
+        auto other = JoinableBytes(folder, after, atAfter, w.when);
+        if (!other) return other.error();
+        const bool renamedBegan = atBefore.present ? atBefore.hasBaseline : true;
+        const bool otherBegan = atAfter.present ? atAfter.hasBaseline : true;
+        if (renamedBegan && otherBegan)
+            return Error{before + " and " + after + " both began before their histories and cannot be joined"};
+        // The history with the baseline stays; the other goes into its join line.
+        const std::string& stays = renamedBegan ? *renamed : *other;
+        const std::string& goes = renamedBegan ? *other : *renamed;
+        auto joined = std::make_shared<JoinedHistory>();
+        joined->bytes = goes;
+        Event e{EventKind::Join, w.when, {}, w.role, {}, w.from, w.to, {}, joined};
+        auto head = ParseHistory(stays.substr(0, stays.find('\n') + 1));
+        if (!head) return head.error();
+        const std::string bytes = head->history.version < kJoinVersion
+                                      ? UpgradedWith(stays, head->history.key, kJoinVersion, e)
+                                      : stays + EventLine(e);
+        // What it will read as, checked before it is written.
+        auto check = ParseHistoryForReplay(bytes);
+        if (!check) return Error{"The joined history cannot be read: " + check.error().message};
+        UndoState undo;
+        if (auto items = ItemsOf(check->history, std::nullopt, &undo); !items || undo.key != after)
+            return Error{"The histories of " + before + " and " + after + " cannot be joined" +
+                         (items ? std::string() : ": " + items.error().message)};
+        if (checkOnly) return Status::Ok();
+        if (Status s = WriteHistoryOf(folder, after, bytes, warning); !s) return s;
     }
+    if (checkOnly) return Error{"the join is made already"};
+    if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, before)), warning); !s) return s;
+    return WriteFiles(folder, before, after, warning);
+}
 
-    if (w.kind == EventKind::Revert) {
-        // The join stands in the history under `before`; it is taken back
-        // there, and the history moves to the key it had before the join.
-        Seen* stays = nullptr;
-        if (checkOnly)
-            return JoinStands(*atBefore, w.to, w.from) ? Status::Ok()
-                                                       : Error{"the history of " + before + " holds no join to undo"};
-        if (JoinStands(*atBefore, w.to, w.from)) {
-            if (Status s = AppendUndoLine(folder, before, *atBefore, EventKind::Revert, w.when, warning); !s) return s;
-            auto again = See(folder, before);
-            if (!again) return again.error();
-            *atBefore = std::move(*again);
-        }
-        std::string at;
-        if (JoinReverted(*atBefore, w.to, w.from, &w.when)) {
-            stays = &*atBefore;
-            at = before;
-        } else if (JoinReverted(*atAfter, w.to, w.from, &w.when)) {
-            stays = &*atAfter;
-            at = after;
-        } else {
-            return Error{"The history of " + before + " is not the one the undo began with."};
-        }
-        const Event* join = JoinToRedo(*stays);
-        if (!join) return Error{"The history of " + at + " holds no join to undo."};
-        const std::string keyNow = stays->undo.key;
-        if (keyNow != at)
-            if (Status s = store::KeepWarning(store::MoveFile(HistoryPath(folder, at), HistoryPath(folder, keyNow)), warning);
-                !s)
-                return s;
-        const std::string otherKey = keyNow == before ? after : before;
-        if (!store::FileExists(HistoryPath(folder, otherKey)))
-            if (Status s = WriteHistoryOf(folder, otherKey, join->joined->bytes, warning); !s) return s;
-        if (Status s = WriteFileOf(folder, before, warning); !s) return s;
-        return WriteFileOf(folder, after, warning);
+// The undo: the join stands in the history under `before`; it is taken back
+// there, the history moves to the key it had before the join, and the other
+// history comes back under its own.
+Status UndoJoin(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
+                const std::string& after, Seen& atBefore, Seen& atAfter, std::string* warning, bool checkOnly) {
+    if (checkOnly)
+        return JoinStands(atBefore, w.to, w.from) ? Status::Ok()
+                                                  : Error{"the history of " + before + " holds no join to undo"};
+    if (JoinStands(atBefore, w.to, w.from)) {
+        if (Status s = AppendUndoLine(folder, before, atBefore, EventKind::Revert, w.when, warning); !s) return s;
+        auto again = See(folder, before);
+        if (!again) return again.error();
+        atBefore = std::move(*again);
     }
+    Seen* stays = nullptr;
+    std::string at;
+    if (JoinReverted(atBefore, w.to, w.from, &w.when)) {
+        stays = &atBefore;
+        at = before;
+    } else if (JoinReverted(atAfter, w.to, w.from, &w.when)) {
+        stays = &atAfter;
+        at = after;
+    } else {
+        return Error{"The history of " + before + " is not the one the undo began with."};
+    }
+    const Event* join = JoinToRedo(*stays);
+    if (!join) return Error{"The history of " + at + " holds no join to undo."};
+    const std::string keyNow = stays->undo.key;
+    if (keyNow != at)
+        if (Status s = store::KeepWarning(store::MoveFile(HistoryPath(folder, at), HistoryPath(folder, keyNow)), warning); !s)
+            return s;
+    const std::string otherKey = keyNow == before ? after : before;
+    if (!store::FileExists(HistoryPath(folder, otherKey)))
+        if (Status s = WriteHistoryOf(folder, otherKey, join->joined->bytes, warning); !s) return s;
+    if (Status s = WriteFileOf(folder, before, warning); !s) return s;
+    return WriteFileOf(folder, after, warning);
+}
 
-    // A redo: the join was reverted in the history that stays, under
-    // `before` or `after`; the other history is the one it held.
+// The redo: the join was undone in the history that stays, under `before` or
+// `after`; it is made again there, the history it held goes, and the one that
+// stays moves to `after`.
+Status RedoJoin(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
+                const std::string& after, Seen& atBefore, Seen& atAfter, std::string* warning, bool checkOnly) {
     std::string at;
     Seen* stays = nullptr;
-    if (JoinReverted(*atBefore, w.from, w.to, nullptr) || JoinStands(*atBefore, w.from, w.to)) {
-        stays = &*atBefore;
+    if (JoinReverted(atBefore, w.from, w.to, nullptr) || JoinStands(atBefore, w.from, w.to)) {
+        stays = &atBefore;
         at = before;
-    } else if (JoinReverted(*atAfter, w.from, w.to, nullptr) || JoinStands(*atAfter, w.from, w.to)) {
-        stays = &*atAfter;
+    } else if (JoinReverted(atAfter, w.from, w.to, nullptr) || JoinStands(atAfter, w.from, w.to)) {
+        stays = &atAfter;
         at = after;
     } else {
         return Error{"Neither " + before + " nor " + after + " holds the join to redo."};
@@ -351,7 +350,7 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
     if (!JoinStands(*stays, w.from, w.to)) {
         const Event* join = JoinToRedo(*stays);
         if (!join) return Error{"The history of " + at + " holds no join to redo."};
-        const Seen& other = at == before ? *atAfter : *atBefore;
+        const Seen& other = at == before ? atAfter : atBefore;
         if (other.present && other.bytes != join->joined->bytes)
             return Error{"the history of " + otherKey + " has changed since the join was undone"};
         if (checkOnly) return Status::Ok();
@@ -362,6 +361,23 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
         if (Status s = store::KeepWarning(store::MoveFile(HistoryPath(folder, at), HistoryPath(folder, after)), warning); !s)
             return s;
     return WriteFiles(folder, before, after, warning);
+}
+
+// Joins the Player Set `before` into `after` (a rename), or takes the join
+// back (a revert: `before` is the joined key) or makes it again (a redo).
+// With `checkOnly`, writes nothing and says whether it can be done, so that
+// a join that cannot is refused before the rename's record is written.
+Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std::string& before,
+               const std::string& after, std::string* warning, bool checkOnly = false) {
+    auto atBefore = See(folder, before);
+    if (!atBefore) return atBefore.error();
+    auto atAfter = See(folder, after);
+    if (!atAfter) return atAfter.error();
+    switch (w.kind) {
+        case EventKind::Rename: return MakeJoin(folder, w, before, after, *atBefore, *atAfter, warning, checkOnly);
+        case EventKind::Revert: return UndoJoin(folder, w, before, after, *atBefore, *atAfter, warning, checkOnly);
+        default: return RedoJoin(folder, w, before, after, *atBefore, *atAfter, warning, checkOnly);
+    }
 }
 
 // The lists name the new keys and names where they named the old.
