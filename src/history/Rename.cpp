@@ -91,17 +91,21 @@ Result<bool> BeganBeforeHistory(const store::DataFolder& folder, std::string_vie
     return st->agreement == Agreement::NoHistory || st->replayed.baseline.has_value();
 }
 
-// The player-set file as `key`'s history replays, and none left under `old`.
-Status WriteFiles(const store::DataFolder& folder, const std::string& old, const std::string& key, std::string* warning) {
+// The player-set file as `key`'s history replays (none when it has no history).
+Status WriteFileOf(const store::DataFolder& folder, const std::string& key, std::string* warning) {
     auto st = ReadHistoryState(folder, key);
     if (!st) return st.error();
-    const auto& file = st->replayed.file;
+    std::optional<store::PlayerSetFile> file;
+    if (st->agreement != Agreement::NoHistory) file = st->replayed.file;
     auto now = store::LoadPlayerSet(folder, key);
-    if (!now || *now != file) {
-        Status s = file ? store::ReplacePlayerSet(folder, key, *file, warning)
-                        : store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), warning);
-        if (!s) return s;
-    }
+    if (now && *now == file) return Status::Ok();
+    return file ? store::ReplacePlayerSet(folder, key, *file, warning)
+                : store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), warning);
+}
+
+// The player-set file as `key`'s history replays, and none left under `old`.
+Status WriteFiles(const store::DataFolder& folder, const std::string& old, const std::string& key, std::string* warning) {
+    if (Status s = WriteFileOf(folder, key, warning); !s) return s;
     return store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(old)), warning);
 }
 
@@ -234,18 +238,6 @@ Status AppendUndoLine(const store::DataFolder& folder, const std::string& key, c
 
 Status WriteHistoryOf(const store::DataFolder& folder, const std::string& key, std::string_view bytes, std::string* warning) {
     return store::KeepWarning(store::ReplaceFile(HistoryPath(folder, key), HistoryTemp(folder), bytes), warning);
-}
-
-// The player-set file as `key`'s history replays (none when it has no history).
-Status WriteFileOf(const store::DataFolder& folder, const std::string& key, std::string* warning) {
-    auto st = ReadHistoryState(folder, key);
-    if (!st) return st.error();
-    std::optional<store::PlayerSetFile> file;
-    if (st->agreement != Agreement::NoHistory) file = st->replayed.file;
-    auto now = store::LoadPlayerSet(folder, key);
-    if (now && *now == file) return Status::Ok();
-    return file ? store::ReplacePlayerSet(folder, key, *file, warning)
-                : store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), warning);
 }
 
 // The three ways of JoinSet below. Each looks first at what is there, so

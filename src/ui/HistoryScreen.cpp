@@ -300,11 +300,6 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
     ShowKeys(key, number);
 }
 
-int HistoryScreen::SelectedNumber() const {
-    const int row = rows_.Selected();
-    return row >= 0 ? rows_.Rounds()[static_cast<std::size_t>(row)].number : 0;
-}
-
 void HistoryScreen::ShowKeys(const QString& key, int number) {
     {
         const QSignalBlocker quiet(sets);

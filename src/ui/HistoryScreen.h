@@ -85,8 +85,6 @@ private:
     // The same, with `round` (as it was shown before) selected where it still stands.
     void ShowKeysAt(const QString& key, const std::optional<history::RoundRow>& round);
     std::optional<history::RoundRow> SelectedRound() const;
-    // The selected Round's number; 0 for none.
-    int SelectedNumber() const;
 
     history::Keeper& keeper_;
     const store::DataFolder& data_;
