@@ -75,6 +75,8 @@ std::string_view KindName(EventKind kind) {
         case EventKind::Rename: return "rename";
         case EventKind::Rebuild: return "rebuild";
         case EventKind::Join: return "join";
+        case EventKind::State: return "state";
+        case EventKind::Merged: return "merged";
     }
     return "";
 }
@@ -113,6 +115,16 @@ std::optional<std::string> ParseRenameFields(const std::vector<std::string_view>
     return std::nullopt;
 }
 
+// An identity: 1 to 64 letters, digits, '-' or '_' (none other needs escaping).
+bool ParseId(std::string_view s, std::string& id) {
+    if (s.empty() || s.size() > 64 || s == kBeforeEveryRound) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_'))
+            return false;
+    id.assign(s);
+    return true;
+}
+
 std::optional<std::string> ParseLine(std::string_view line, History& h) {
     const auto f = SplitTabs(line);
     const std::string_view kind = f[0];
@@ -133,17 +145,21 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
     Event e;
     e.when = std::string(f[1]);
     if (kind == "round") {
-        if (f.size() != 6) return "a round line holds 6 fields";
+        if (f.size() != 6 && (f.size() != 7 || h.version < kMergeVersion)) return "a round line holds 6 fields";
         e.kind = EventKind::Round;
         if (auto err = ParseRoundFields(f, 2, e.entry)) return err;
+        if (f.size() == 7 && !ParseId(f[6], e.id)) return "the Round's identity is badly written";
     } else if (kind == "correct") {
         if (f.size() != 7) return "a correct line holds 7 fields";
         e.kind = EventKind::Correct;
         if (!ParseSmall(f[2], e.round) || e.round < 1) return "the Round number is not a number from 1";
         if (auto err = ParseRoundFields(f, 3, e.entry)) return err;
     } else if (kind == "close") {
-        if (f.size() != 3) return "a close line holds 3 fields";
+        if (f.size() != 3 && (f.size() != 4 || h.version < kMergeVersion)) return "a close line holds 3 fields";
         e.kind = EventKind::Close;
+        if (f.size() == 4 && f[3] != kBeforeEveryRound && !ParseId(f[3], e.id))
+            return "the identity of the Round the close follows is badly written";
+        if (f.size() == 4 && f[3] == kBeforeEveryRound) e.id = kBeforeEveryRound;
         std::vector<std::int64_t> v;
         std::string_view rest = f[2];
         while (!rest.empty()) {
@@ -202,6 +218,23 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
             }
             e.fileBefore = std::move(bytes);
         }
+    } else if (kind == "state") {
+        if (h.version < kMergeVersion) return "a state line needs version 5 of the history";
+        if (f.size() != 5) return "a state line holds 5 fields";
+        e.kind = EventKind::State;
+        if (f[2] == kBeforeEveryRound)
+            e.id = kBeforeEveryRound;
+        else if (!ParseId(f[2], e.id))
+            return "the Round's identity is badly written";
+        if (f[3] != kStateCorrected && f[3] != kStateDeleted && f[3] != kStateOpen)
+            return "a state is corrected, deleted or open";
+        e.from = std::string(f[3]);
+        if (auto fault = DateTimeFault(f[4])) return "the Round's date and time " + *fault;
+        e.to = std::string(f[4]);
+    } else if (kind == "merged") {
+        if (h.version < kMergeVersion) return "a merged line needs version 5 of the history";
+        if (f.size() != 2) return "a merged line holds 2 fields";
+        e.kind = EventKind::Merged;
     } else if (kind == "delete") {
         if (f.size() != 3) return "a delete line holds 3 fields";
         e.kind = EventKind::Delete;
@@ -288,7 +321,9 @@ std::string HeaderLine(std::string_view key, int version) {
 int VersionNeeded(const History& h) {
     int version = h.version;
     for (const auto& e : h.events) {
-        if (e.kind == EventKind::Join) return std::max(version, kJoinVersion);
+        if (!e.id.empty() || e.kind == EventKind::State || e.kind == EventKind::Merged)
+            return std::max(version, kMergeVersion);
+        if (e.kind == EventKind::Join) version = std::max(version, kJoinVersion);
         if (e.kind == EventKind::Import || e.kind == EventKind::Rename || e.kind == EventKind::Rebuild)
             version = std::max(version, 3);
         if (IsUndoRedo(e.kind)) version = std::max(version, kUndoVersion);
@@ -315,7 +350,10 @@ std::string EventLine(const Event& e) {
         fields.push_back(EntriesText(e.entry));
     };
     switch (e.kind) {
-        case EventKind::Round: roundFields(); break;
+        case EventKind::Round:
+            roundFields();
+            if (!e.id.empty()) fields.push_back(e.id);
+            break;
         case EventKind::Correct:
             fields.push_back(std::to_string(e.round));
             roundFields();
@@ -325,7 +363,14 @@ std::string EventLine(const Event& e) {
             fields.push_back(e.figures.currentRounds + " " + std::to_string(e.figures.p1Wins) + " " +
                              std::to_string(e.figures.p2Wins) + " " + std::to_string(e.figures.p1Points) + " " +
                              std::to_string(e.figures.p2Points));
+            if (!e.id.empty()) fields.push_back(e.id);
             break;
+        case EventKind::State:
+            fields.push_back(e.id);
+            fields.push_back(e.from);
+            fields.push_back(e.to);
+            break;
+        case EventKind::Merged: break;
         case EventKind::Rename:
             fields.push_back(std::to_string(e.round));
             fields.push_back(Escape(e.from));

@@ -20,6 +20,10 @@
 //   rename<TAB><date-time><TAB><1 or 2><TAB><name><TAB><new name>   (version 3)
 //   rebuild<TAB><date-time><TAB><the file's bytes before, in hex, or ->  (version 3)
 //   join<TAB><date-time><TAB><1 or 2><TAB><name><TAB><new name><TAB><the other history>   (version 4)
+//   round<TAB>...<TAB><entries><TAB><id>                      (version 5)
+//   close<TAB><date-time><TAB><figures><TAB><id of the Round it follows, or ->   (version 5)
+//   state<TAB><date-time><TAB><id><TAB>corrected|deleted|open<TAB><the Round's date-time>   (version 5)
+//   merged<TAB><date-time>                                   (version 5)
 //
 // The first line names the file's version and its Player Set. Version 1 knows
 // the first six kinds of line; version 2 adds revert and redo, and a file is
@@ -44,7 +48,19 @@
 // a tab "\t", CR "\r" and
 // LF "\n".
 //
-// Lines are only ever appended. A last line without its line end was cut short
+// Version 5 is written by a merge (history/Merge.h), which writes the whole
+// history anew as a merged block: the baseline, every Round that stands with
+// its identity (ids are given to Rounds that have none from their line: see
+// RoundId), each early close with the identity of the Round it was made after
+// ("-": before the first), then state lines, and a merged line. A state line
+// keeps what a Round went through that the Rounds themselves no longer show:
+// when it was last corrected, when it was deleted (with its own date and
+// time, so that its place is known), or when the early close made after it
+// was taken back. State lines and the merged line are not changes: what
+// stands before a merged line cannot be reverted from the history (the merge
+// keeps its own record to undo it).
+//
+// Lines are only ever appended, except by a merge. A last line without its line end was cut short
 // by a crash while it was being written: it is reported and ignored.
 
 #include <functional>
@@ -64,12 +80,13 @@ inline constexpr std::string_view kHeaderTitle = "Tolvek Tourney history";
 inline constexpr int kFirstVersion = 1;
 inline constexpr int kUndoVersion = 2;    // the first with revert and redo lines
 inline constexpr int kJoinVersion = 4;    // the first with join lines
-inline constexpr int kFormatVersion = 4;  // the newest this program reads and writes
+inline constexpr int kMergeVersion = 5;   // the first with identities, state and merged lines
+inline constexpr int kFormatVersion = 5;  // the newest this program reads and writes
 
 // How many of a Player Set's latest changes can be reverted.
 inline constexpr std::size_t kUndoLimit = 100;
 
-enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import, Rename, Rebuild, Join };
+enum class EventKind { Round, Close, Undo, Correct, Delete, Revert, Redo, Import, Rename, Rebuild, Join, State, Merged };
 
 // A rename of a player, or a rename that joined two Player Sets.
 inline bool IsRenaming(EventKind kind) { return kind == EventKind::Rename || kind == EventKind::Join; }
@@ -88,7 +105,19 @@ struct Event {
     std::string from{}, to{};                 // Rename: the name before and after
     std::optional<std::string> fileBefore{};  // Rebuild: the file's bytes it replaced (nothing: there was none)
     std::shared_ptr<const JoinedHistory> joined{};  // Join: the other Player Set's history
+    // Round: its identity where the line gives it; Close: the identity of the
+    // Round it was made after ("-": before every Round) where the line gives
+    // it; State: the Round's. `from` is then what the state says
+    // ("corrected", "deleted" or "open") and `to` the Round's date-time.
+    std::string id{};
 };
+
+// What a state line says of a Round.
+inline constexpr std::string_view kStateCorrected = "corrected";
+inline constexpr std::string_view kStateDeleted = "deleted";
+inline constexpr std::string_view kStateOpen = "open";
+// The identity a close made before every Round names.
+inline constexpr std::string_view kBeforeEveryRound = "-";
 
 // The largest file a rebuild keeps in its line; a larger one is replaced
 // without a line, and cannot be put back.
@@ -148,7 +177,7 @@ private:
     bool header_ = false;
 };
 
-// The version a history needs: 4 when it holds a join, 3 when it holds an import, a rename or a rebuild, 2 when
+// The version a history needs: 5 when it holds an identity, a state or a merged line, 4 when it holds a join, 3 when it holds an import, a rename or a rebuild, 2 when
 // it holds a revert or a redo, else the one it has.
 int VersionNeeded(const History& history);
 

@@ -564,6 +564,8 @@ std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_vi
         case EventKind::Rename:
         case EventKind::Join: return RenameTitle(c.from, c.to);
         case EventKind::Rebuild: return "Rebuild of the file" + of;
+        case EventKind::State:
+        case EventKind::Merged:
         case EventKind::Revert:
         case EventKind::Redo: break;
     }

@@ -127,6 +127,13 @@ public:
                const std::string& from = {}, const std::string& to = {},
                const std::optional<std::string>* fileBefore = nullptr) {
         if (kind != EventKind::Round && kind != EventKind::Close) onlyAppended_ = false;
+        if (kind == EventKind::State) return;  // what a merge knows of a Round: nothing changes here
+        if (kind == EventKind::Merged) {
+            // What a merge wrote stands as it is: none of it can be reverted.
+            applied_.clear();
+            reverted_.clear();
+            return;
+        }
         if (kind == EventKind::Revert) {
             Kept<Slot> k = std::move(applied_.back());
             applied_.pop_back();
@@ -186,6 +193,8 @@ public:
                 if (fileBefore) k.fileBefore = *fileBefore;
                 break;
             case EventKind::Join: break;  // ApplyJoin
+            case EventKind::State:
+            case EventKind::Merged:
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -332,6 +341,8 @@ private:
                 Name(k.round, k.joined->was);
                 break;
             case EventKind::Rebuild: break;
+            case EventKind::State:
+            case EventKind::Merged:
             case EventKind::Revert:
             case EventKind::Redo: break;
         }
@@ -372,6 +383,8 @@ private:
                 Name(k.round, k.to);
                 break;
             case EventKind::Rebuild: break;
+            case EventKind::State:
+            case EventKind::Merged:
             case EventKind::Revert:
             case EventKind::Redo: break;
         }

@@ -65,6 +65,38 @@ TEST(HistoryFile, EveryKindOfLineReadsBackAsWritten) {
     EXPECT_EQ(EncodeHistory(older).rfind("Tolvek Tourney history\t1\t", 0), 0u);
 }
 
+TEST(HistoryFile, AMergedBlockKeepsItsIdentitiesStatesAndMarkAndIsVersion5) {
+    History h;
+    h.key = "Bob&Ann(Easy)";
+    h.events.push_back({EventKind::Close, "2026-01-02 03:04:00", {}, 0, {"", "0", 0, 0, 0, 0}});
+    h.events.back().id = std::string(kBeforeEveryRound);
+    h.events.push_back({EventKind::Round, "2026-01-02 03:05:00", MakeRound("Bob", "Ann", "Easy", 120, 100), 0, {}});
+    h.events.back().id = "a1-B_9";
+    h.events.push_back({EventKind::Close, "2026-01-02 03:06:00", {}, 0, {"", "1", 1, 0, 120, 100}});
+    h.events.back().id = "a1-B_9";
+    Event state{EventKind::State, "2026-01-03 00:00:00", {}, 0, {}};
+    state.id = "gone7";
+    state.from = std::string(kStateDeleted);
+    state.to = "2026-01-02 03:04:30";
+    h.events.push_back(state);
+    h.events.push_back({EventKind::Merged, "2026-01-03 00:00:00", {}, 0, {}});
+    const std::string bytes = EncodeHistory(h);
+    EXPECT_EQ(bytes.rfind("Tolvek Tourney history\t5\t", 0), 0u);
+    EXPECT_NE(bytes.find("\t1 1 0 120 100\ta1-B_9\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("state\t2026-01-03 00:00:00\tgone7\tdeleted\t2026-01-02 03:04:30\r\n"), std::string::npos);
+    auto parsed = ParseHistory(bytes);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    ASSERT_EQ(parsed->history.events.size(), h.events.size());
+    for (std::size_t i = 0; i < h.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parsed->history.events[i].kind, h.events[i].kind);
+        EXPECT_EQ(parsed->history.events[i].id, h.events[i].id);
+        EXPECT_EQ(parsed->history.events[i].from, h.events[i].from);
+        EXPECT_EQ(parsed->history.events[i].to, h.events[i].to);
+    }
+    EXPECT_EQ(EncodeHistory(parsed->history), bytes);
+}
+
 TEST(HistoryFile, LinesAreTabSeparatedTextWithRacesAsPairs) {
     recording::RoundEntry e{"Bob", "Ann", "Easy", {}};
     // Player1 wins every race 9 to 6, except Player2's 1 to 0 in the last race of each cup.
@@ -108,7 +140,7 @@ TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
         {"", "line 1 of the history: the file is empty"},
         {"Tolvek Tourney hist", "cut short"},
         {"something else\r\n", "line 1 of the history: it is not a history file"},
-        {"Tolvek Tourney history\t5\tBob&Ann(Easy)\r\n", "version 5 is not known"},
+        {"Tolvek Tourney history\t6\tBob&Ann(Easy)\r\n", "version 6 is not known"},
         {"Tolvek Tourney history\t0\tBob&Ann(Easy)\r\n", "version 0 is not known"},
         {head + good + "round\t2026-13-04 20:15:00\tBob\tAnn\tEasy\t9:6\r\n",
          "line 3 of the history: the date and time names no day of the calendar (2026-13-04)"},
@@ -139,6 +171,18 @@ TEST(HistoryFile, DamagedLinesAreNamedWithTheirReason) {
          "the joined history is damaged: line 2 of the history: no date and time"},
         {HeaderLine("Bob&Ann(Easy)", 4) + "join\t2026-03-04 20:15:00\t1\tRob\tBob\tTolvek Tourney history\\t1\\tRob&Ann(Easy)\\r\\nundo\r\n",
          "the joined history is cut short"},
+        // Identities, state and merged lines belong to version 5.
+        {head + good.substr(0, good.size() - 2) + "\tr1\r\n", "a round line holds 6 fields"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + good.substr(0, good.size() - 2) + "\tr 1\r\n", "the Round's identity is badly written"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + good.substr(0, good.size() - 2) + "\t-\r\n", "the Round's identity is badly written"},
+        {head + "close\t2026-03-04 20:15:00\t6 6 0 540 300\tr1\r\n", "a close line holds 3 fields"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + "close\t2026-03-04 20:15:00\t6 6 0 540 300\tr/1\r\n", "the close follows is badly written"},
+        {HeaderLine("Bob&Ann(Easy)", 4) + "state\t2026-03-04 20:15:00\tr1\tdeleted\t2026-03-04 20:15:00\r\n", "a state line needs version 5"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + "state\t2026-03-04 20:15:00\tr1\tgone\t2026-03-04 20:15:00\r\n", "a state is corrected, deleted or open"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + "state\t2026-03-04 20:15:00\tr1\tdeleted\t2026-03-04\r\n", "the Round's date and time is not written"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + "state\t2026-03-04 20:15:00\tr1\tdeleted\r\n", "a state line holds 5 fields"},
+        {HeaderLine("Bob&Ann(Easy)", 4) + "merged\t2026-03-04 20:15:00\r\n", "a merged line needs version 5"},
+        {HeaderLine("Bob&Ann(Easy)", 5) + "merged\t2026-03-04 20:15:00\tx\r\n", "a merged line holds 2 fields"},
         {head + good + "baseline\t2026-03-04 20:15:00\t1\r\n", "line 3 of the history: a baseline stands only before"},
         {head + "baseline\t2026-03-04 20:15:00\t1\r\n", "a baseline holds 136 values"},
         {head + "round\t2026-03-04 20:15:00\tB\\ob\tAnn\tEasy\t9:6\r\n", "badly written"},
