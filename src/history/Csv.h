@@ -49,19 +49,39 @@
 
 #include "domain/Result.h"
 #include "history/Import.h"
+#include "history/MergeWrite.h"
 #include "store/DataFolder.h"
 
 namespace tt::history {
 
-// The header row's cells.
+// The header row's cells: those above, then Id, Changed, Deleted and Early
+// close taken back. A file of the older kind, without the last four, still
+// imports.
 std::vector<std::string> CsvHeader();
+// The header row of files written before Rounds had identities.
+std::vector<std::string> CsvHeaderWithoutIds();
 
 // The CSV of the given Player Sets (in that order); fails when one's file
-// disagrees with its history.
-Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys);
+// disagrees with its history. `since` (a date-time) keeps only the Rounds
+// typed, changed or deleted then or later, and those whose early close was
+// made or taken back then or later, with each Player Set's baseline row.
+Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
+                              const std::string& since = {});
 
 // Every Player Set of the list.
-Result<std::string> ExportAllCsv(const store::DataFolder& folder);
+Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since = {});
+
+// When results were last exported to a file of this name (its name alone,
+// not its folder), as Data/History/Exports remembers; empty when never.
+std::string LastExportTo(const store::DataFolder& folder, std::string_view fileName);
+// Remembers an export to a file of this name at `when`.
+Status NoteExport(const store::DataFolder& folder, std::string_view fileName, const std::string& when);
+
+// What importing the file would do when it names a Player Set the folder
+// has already (MergePlan::merges): each Player Set merged, nothing written
+// (history/MergeWrite.h writes it). Refused, like an import, naming the line
+// and the reason, when a row is malformed or a baseline cannot be merged.
+Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view csv, const ImportControl& control = {});
 
 // Checks the whole file, then writes it as one change, made at `when` (now
 // when empty). `control` reports the progress and can cancel the import until

@@ -1,0 +1,81 @@
+#pragma once
+// Writing a merge as one change, and taking it back.
+//
+// A merge replaces the histories of the Player Sets it changes by their
+// merged blocks (history/Merge.h) and writes their files as those replay. Its
+// record, Data/History/Merge, keeps each history as it was before and as the
+// merge left it, so that File > Undo puts back the one and File > Redo the
+// other. The record is written first, whole, through a temporary; naming
+// what is to be done ("merging", "undoing", "redoing") it is the moment the
+// change happens. The histories and files are then written, the lists gain
+// the new Player Sets and names, and the record is rewritten as done
+// ("merged" or "undone"). A start that finds a record not done completes it.
+//
+// The record (UTF-8, CR LF, fields by tab, escaped as in a history):
+//   Tolvek Tourney merge<TAB>1
+//   state<TAB>merging|merged|undoing|undone|redoing
+//   when<TAB><date-time of the merge><TAB><date-time of its undo, or empty>
+//   rounds<TAB><Rounds the merge brought>
+//   set<TAB><key><TAB><history before, or -><TAB><history after>   (a line for each)
+// Only the latest merge is kept: a new merge replaces its record.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/Result.h"
+#include "history/Import.h"
+#include "history/Merge.h"
+#include "store/DataFolder.h"
+
+namespace tt::history {
+
+struct MergePlan {
+    // The file names a Player Set the folder has: importing it is a merge.
+    bool merges = false;
+    // Every Player Set of the file, in the order the file first names it.
+    std::vector<SetMergeSummary> sets;
+    // The histories the merge changes: as they are now (nothing: none) and as they will be.
+    struct SetWrite {
+        std::string key;
+        std::optional<std::string> before;
+        std::string after;
+    };
+    std::vector<SetWrite> writes;
+    // What List, Lista and Listb gain, in the order the rows first name it.
+    std::vector<std::string> keys, player1Names, player2Names;
+    int Added() const {
+        int n = 0;
+        for (const auto& s : sets) n += s.added;
+        return n;
+    }
+    bool Changes() const { return !writes.empty(); }
+};
+
+std::filesystem::path MergeRecordPath(const store::DataFolder& folder);
+
+// Writes the plan as one change. Fails with nothing changed when anything
+// before its moment fails; a write after it that fails is completed at the
+// next start, and said in the summary's warning.
+Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when);
+
+// At start: completes a merge, or its undo or redo, that a crash cut short.
+Status FinishCutShortMerge(const store::DataFolder& folder);
+
+// The latest merge as File > Undo and File > Redo see it.
+struct MergeOffer {
+    bool redo = false;         // it was undone: Redo makes it again
+    std::string when;          // when it was made, or (to redo) undone
+    std::string title;         // "Merge of 12 Rounds"
+    std::vector<std::string> keys;
+};
+// Undo is offered while every Player Set it changed has its history as the
+// merge left it, with nothing standing after it; Redo while every one has
+// its history as it was before the merge.
+std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder);
+// Takes the merge back, or makes it again; what it says of it is its title.
+Result<std::string> UndoMerge(const store::DataFolder& folder, const std::string& when);
+Result<std::string> RedoMerge(const store::DataFolder& folder, const std::string& when);
+
+}  // namespace tt::history
