@@ -34,17 +34,7 @@ struct Model {
     }
 };
 
-recording::RoundEntry RandomRound(std::mt19937& rng, const Model& m) {
-    std::array<std::pair<int, int>, kRaces> races{};
-    const int bias = static_cast<int>(rng() % 3);  // streaks make decided Tourneys likely
-    for (auto& race : races) {
-        do {
-            race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
-            if (bias == 1 && race.first < race.second && rng() % 2) std::swap(race.first, race.second);
-        } while (race.first == race.second);
-    }
-    return testing_support::MakeRound(m.p1, m.p2, "Medium", races);
-}
+recording::RoundEntry RandomRound(std::mt19937& rng, const Model& m) { return testing_support::RandomRound(rng, m.p1, m.p2); }
 
 // A change as the test's own undo stack keeps it.
 struct Step {

@@ -4,13 +4,17 @@
 // ordinary recording, as a person would have typed them had there been no
 // mistake to undo or correct.
 
+#include <array>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/Rounds.h"
 #include "support/TempFolder.h"
 
 namespace tt::testing_support {
@@ -20,6 +24,20 @@ struct Typed {
     bool close = false;
     recording::RoundEntry round;
 };
+
+// A random Round of the two players (Medium), every race with two different
+// entries; a third of them favour Player 1, so that decided Tourneys are likely.
+inline recording::RoundEntry RandomRound(std::mt19937& rng, const std::string& p1, const std::string& p2) {
+    std::array<std::pair<int, int>, kRaces> races{};
+    const int bias = static_cast<int>(rng() % 3);
+    for (auto& race : races) {
+        do {
+            race = {kPointsScale[rng() % 5], kPointsScale[rng() % 5]};
+            if (bias == 1 && race.first < race.second && rng() % 2) std::swap(race.first, race.second);
+        } while (race.first == race.second);
+    }
+    return MakeRound(p1, p2, "Medium", races);
+}
 
 // Types the steps of one Player Set. An early close is made on the figures the
 // Current page would show; when a correction left the Tourney undecided the
