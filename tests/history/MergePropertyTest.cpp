@@ -193,8 +193,9 @@ public:
         Begin();
         if (::testing::Test::HasFatalFailure()) return;
         for (int step = 0; step < steps_; ++step) {
-            SCOPED_TRACE("step " + std::to_string(step) + " at " + Now());
-            Step();
+            const std::string when = Tick();
+            SCOPED_TRACE("step " + std::to_string(step) + " at " + when);
+            Step(when);
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasFailure()) return;
         }
         Finish();
@@ -233,12 +234,11 @@ private:
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(b, "after the first import"));
     }
 
-    void Step() {
+    void Step(const std::string& when) {
         const std::size_t s = rng_() % 2;
         const std::size_t k = rng_() % 2;
         Side& side = *sides_[s];
         SetModel& m = side.sets[k];
-        const std::string when = Tick();
         const auto standing = Standing(m.facts);
         const auto pick = rng_() % 40;
         if (pick < 4) return Exchange(s, when, rng_() % 2 == 0);
