@@ -90,12 +90,15 @@ Facts Merged(Facts here, const Facts& there) {
     return here;
 }
 
-// What an export since `since` tells of them.
+// What an export since `since` tells of them: the Rounds typed or decided
+// about since, and the place before every Round with the baseline whenever
+// the Player Set is in the file at all.
 Facts Exported(const Facts& facts, const std::string& since) {
     if (since.empty()) return facts;
     Facts out;
     for (const auto& [when, f] : facts)
         if ((!when.empty() && when >= since) || f.changed >= since || f.closeChanged >= since) out.emplace(when, f);
+    if (const auto before = facts.find(""); !out.empty() && before != facts.end()) out.insert(*before);
     return out;
 }
 
@@ -136,7 +139,7 @@ struct MergeModel {
     std::array<SetModel, 2> before, after;
     std::array<bool, 2> written{};
     bool undone = false;
-    bool touched = false;  // a Player Set it wrote changed since: neither is offered
+    bool touched = false;  // a Player Set it wrote changed since it was undone: Redo is not offered
 };
 
 struct Side {
@@ -242,14 +245,25 @@ private:
         const auto standing = Standing(m.facts);
         const auto pick = rng_() % 40;
         if (pick < 4) return Exchange(s, when, rng_() % 2 == 0);
-        if (pick < 6) return UndoOrRedoMerge(side, when);
-        if (pick >= 32) return UndoOrRedo(side, k, when, pick >= 37);
-        if (pick >= 18 && pick < 21 && m.present) return Close(side, k, when);
-        if (pick < 21 || standing.empty()) return TypeRound(side, k, when);
+        if (pick < 7) {
+            // Now and then taken back and made again straight away.
+            ASSERT_NO_FATAL_FAILURE(UndoOrRedoMerge(side, when));
+            if (rng_() % 2) UndoOrRedoMerge(side, Tick());
+            return;
+        }
+        if (pick >= 32) {
+            // File > Undo or Redo, a few times back and forth.
+            ASSERT_NO_FATAL_FAILURE(UndoOrRedo(side, k, when, pick >= 36));
+            for (auto more = rng_() % 3; more > 0 && !::testing::Test::HasFatalFailure(); --more)
+                UndoOrRedo(side, k, Tick(), rng_() % 2 == 0);
+            return;
+        }
+        if (pick >= 18 && pick < 22 && m.present) return Close(side, k, when);
+        if (pick < 22 || standing.empty()) return TypeRound(side, k, when);
         Change change{m.facts, {}};
         const std::string& key = names_[k].key;
         Keeper& keeper = *side.keeper;
-        if (pick < 23) {
+        if (pick < 24) {
             auto undone = keeper.UndoLastRound(key, when);
             ASSERT_TRUE(undone.ok()) << undone.error().message;
             Fact& last = m.facts[standing.back()];
@@ -282,7 +296,7 @@ private:
         Changed(side, k, std::move(change));
     }
 
-    // An early close, where the Current page offers one: it follows the last Round that stands.
+    // An early close of an open Tourney that one player leads: it follows the last Round that stands.
     void Close(Side& side, std::size_t k, const std::string& when) {
         SetModel& m = side.sets[k];
         const std::string& key = names_[k].key;
@@ -290,9 +304,8 @@ private:
         ASSERT_TRUE(file.ok());
         if (!file->has_value()) return;
         const auto fig = recording::CurrentFiguresOf(**file, key);
-        if (!IsDecidedEarly(static_cast<int>(fig.p1Wins), static_cast<int>(fig.p2Wins),
-                            static_cast<int>((*file)->currentRounds)))
-            return;
+        const auto rounds = (*file)->currentRounds;
+        if (rounds < 1 || rounds > 9 || fig.p1Wins == fig.p2Wins) return;  // no Tourney open, or nobody leads
         Change change{m.facts, {}};
         const Status st = side.keeper->CloseTourneyEarly(fig, when);
         ASSERT_TRUE(st.ok()) << st.message();
@@ -366,7 +379,7 @@ private:
         for (std::size_t k = 0; k < 2; ++k) {
             if (!x.sets[k].present) continue;
             Facts told = Exported(x.sets[k].facts, since);
-            if (!told.empty() || (k == 0 && !baseline_.empty())) named[k] = std::move(told);
+            if (since.empty() || !told.empty()) named[k] = std::move(told);
         }
         auto plan = PlanMerge(y.folder, csv);
         ASSERT_TRUE(plan.ok()) << plan.error().message;
@@ -414,8 +427,12 @@ private:
     // File > Undo or File > Redo of the latest merge into this folder.
     void UndoOrRedoMerge(Side& side, const std::string& when) {
         const auto offer = FindMergeOffer(side.folder);
-        const bool offered = side.merge && !side.merge->touched;
-        ASSERT_EQ(offer.has_value(), offered);
+        // Undo while every Player Set it wrote has nothing standing after it;
+        // Redo while every one is exactly as the undo left it.
+        bool offered = side.merge.has_value();
+        for (std::size_t k = 0; offered && k < 2; ++k)
+            if (side.merge->written[k]) offered = side.merge->undone ? !side.merge->touched : side.sets[k].undo.empty();
+        ASSERT_EQ(offer.has_value(), offered) << (side.merge && side.merge->undone ? "redo" : "undo");
         if (!offer) return;
         MergeModel& m = *side.merge;
         ASSERT_EQ(offer->redo, m.undone);
@@ -424,6 +441,7 @@ private:
         for (std::size_t k = 0; k < 2; ++k)
             if (m.written[k]) side.sets[k] = m.undone ? m.after[k] : m.before[k];
         m.undone = !m.undone;
+        m.touched = false;
         ++counts[m.undone ? "undo of a merge" : "redo of a merge"];
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(side, m.undone ? "after the merge was undone" : "after it was redone"));
     }
@@ -538,7 +556,7 @@ TEST(MergeConflicts, TheLaterDecisionStandsInBothFoldersAndTheSummariesSayWhatEa
         {"a correction there before a deletion here: the deletion stands",
          {{1, Correct, 2, 70, 60}, {0, Delete, 2, 0, 0}},
          "added 0, corrected 0, deleted 1, restored 0, closed 0, reopened 0, conflicts 1",
-         "added 0, corrected 0, deleted 0, restored 0, closed 0, reopened 0, conflicts 1",
+         "added 0, corrected 0, deleted 0, restored 0, closed 0, reopened 0, conflicts 0",
          {{90, 60}, {100, 40}}},
         {"an early close made after a Round typed there stays after the Round it followed",
          {{0, Type, 0, 50, 80}, {1, Close, 0, 0, 0}},
