@@ -181,6 +181,19 @@ std::string HistoryBytes(const store::DataFolder& f, const std::string& key) {
     return store::FileExists(path) ? ReadBytes(path) : std::string();
 }
 
+// Two files' bytes, told apart by their first line that differs.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0, line = 1;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) line += actual[at++] == '\n';
+    const auto lineOf = [&](const std::string& s) {
+        const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1), begin = from == std::string::npos ? 0 : from + 1;
+        return "\"" + s.substr(begin, s.find('\n', begin) - begin) + "\"";
+    };
+    return ::testing::AssertionFailure() << "line " << line << " is " << lineOf(actual) << " where " << lineOf(expected)
+                                         << " was expected (" << actual.size() << " and " << expected.size() << " bytes)";
+}
+
 std::string SummaryText(const SetMergeSummary& s) {
     return "added " + std::to_string(s.added) + ", corrected " + std::to_string(s.corrected) + ", deleted " +
            std::to_string(s.deleted) + ", restored " + std::to_string(s.restored) + ", closed " +
@@ -452,7 +465,7 @@ private:
             const std::string expected =
                 m.present ? testing_support::TypedFileBytes(names_[k].key, TypedOf(k == 0 ? baseline_ : std::vector<Typed>{}, m.facts))
                           : std::string();
-            ASSERT_EQ(FileBytes(side.folder, names_[k].key), expected)
+            ASSERT_TRUE(SameBytes(FileBytes(side.folder, names_[k].key), expected))
                 << (&side == sides_[0].get() ? "A's " : "B's ") << names_[k].key << " " << where;
         }
     }
@@ -476,11 +489,11 @@ private:
             // Both folders know the same, and it is everything either did.
             ASSERT_EQ(a.sets[k].present, b.sets[k].present);
             ASSERT_TRUE(SameFacts(a.sets[k].facts, b.sets[k].facts));
-            EXPECT_EQ(FileBytes(a.folder, key), FileBytes(b.folder, key));
-            EXPECT_EQ(HistoryBytes(a.folder, key), HistoryBytes(b.folder, key));
+            EXPECT_TRUE(SameBytes(FileBytes(a.folder, key), FileBytes(b.folder, key)));
+            EXPECT_TRUE(SameBytes(HistoryBytes(a.folder, key), HistoryBytes(b.folder, key)));
             if (!a.sets[k].present) continue;
             const auto all = TypedOf(k == 0 ? baseline_ : std::vector<Typed>{}, a.sets[k].facts);
-            EXPECT_EQ(FileBytes(a.folder, key), testing_support::TypedFileBytes(key, all));
+            EXPECT_TRUE(SameBytes(FileBytes(a.folder, key), testing_support::TypedFileBytes(key, all)));
             // No Round lost or doubled.
             auto file = store::LoadPlayerSet(a.folder, key);
             ASSERT_TRUE(file.ok());
@@ -615,9 +628,9 @@ TEST(MergeConflicts, TheLaterDecisionStandsInBothFoldersAndTheSummariesSayWhatEa
         }
         std::vector<Typed> expected;
         for (const auto& [t1, t2] : c.expected) expected.push_back({t1 == 0, t1 == 0 ? recording::RoundEntry{} : round(t1, t2)});
-        EXPECT_EQ(FileBytes(a.folder, key), testing_support::TypedFileBytes(key, expected));
-        EXPECT_EQ(FileBytes(b.folder, key), FileBytes(a.folder, key));
-        EXPECT_EQ(HistoryBytes(b.folder, key), HistoryBytes(a.folder, key));
+        EXPECT_TRUE(SameBytes(FileBytes(a.folder, key), testing_support::TypedFileBytes(key, expected)));
+        EXPECT_TRUE(SameBytes(FileBytes(b.folder, key), FileBytes(a.folder, key)));
+        EXPECT_TRUE(SameBytes(HistoryBytes(b.folder, key), HistoryBytes(a.folder, key)));
     }
 }
 
