@@ -543,6 +543,7 @@ TEST(MergeConflicts, TheLaterDecisionStandsInBothFoldersAndTheSummariesSayWhatEa
         Kind kind;
         int round;            // Correct, Delete: its number
         int total1, total2;   // Type, Correct: the new Round's totals
+        bool sameSecond = false;  // made at the same second as the one before
     };
     struct Case {
         std::string name;
@@ -581,6 +582,17 @@ TEST(MergeConflicts, TheLaterDecisionStandsInBothFoldersAndTheSummariesSayWhatEa
          "added 1, corrected 0, deleted 0, restored 0, closed 0, reopened 0, conflicts 0",
          "added 2, corrected 0, deleted 0, restored 0, closed 0, reopened 0, conflicts 0",
          {{90, 60}, {50, 80}, {100, 40}, {60, 70}, {80, 50}, {40, 90}}},
+        // 144:96 is every race 9:6, 96:144 every race 6:9: the larger entries by any reading.
+        {"two corrections at one second: the larger entries stand in both folders",
+         {{0, Correct, 2, 96, 144}, {1, Correct, 2, 144, 96, true}},
+         "added 0, corrected 0, deleted 0, restored 0, closed 0, reopened 0, conflicts 1",
+         "added 0, corrected 1, deleted 0, restored 0, closed 0, reopened 0, conflicts 1",
+         {{90, 60}, {144, 96}, {100, 40}}},
+        {"a deletion and a correction at one second: the deletion stands in both folders",
+         {{1, Correct, 2, 70, 60}, {0, Delete, 2, 0, 0, true}},
+         "added 0, corrected 0, deleted 1, restored 0, closed 0, reopened 0, conflicts 1",
+         "added 0, corrected 0, deleted 0, restored 0, closed 0, reopened 0, conflicts 0",
+         {{90, 60}, {100, 40}}},
     };
     const auto round = [](int t1, int t2) { return testing_support::MakeRound("Bob", "Ann", "Medium", t1, t2); };
     const std::string key = PlayerSetKey("Bob", "Ann", "Medium");
@@ -595,7 +607,7 @@ TEST(MergeConflicts, TheLaterDecisionStandsInBothFoldersAndTheSummariesSayWhatEa
         ASSERT_TRUE(first.ok() && ImportCsv(b.folder, *first, {}, tick()).ok());
         for (const Op& op : c.ops) {
             Side& s = op.side == 0 ? a : b;
-            const std::string when = tick();
+            const std::string when = op.sameSecond ? Clock(0, second) : tick();
             if (op.kind == Type) {
                 ASSERT_TRUE(s.keeper->RecordRound(round(op.total1, op.total2), when).ok());
             } else if (op.kind == Correct) {
