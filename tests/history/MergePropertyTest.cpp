@@ -121,6 +121,7 @@ void Become(Facts& now, const Facts& target, const std::string& when) {
 
 struct Change {
     Facts before, after;
+    std::string made{}, at{};  // when it was made, and when it was last made or made again
 };
 
 // One Player Set as one folder has it.
@@ -128,6 +129,7 @@ struct SetModel {
     bool present = false;
     Facts facts;
     std::vector<Change> undo, redo;  // its File > Undo and Redo
+    std::string imported{};          // when an import brought it (File > Undo could take that back)
 };
 
 struct Names {
@@ -138,6 +140,7 @@ struct Names {
 struct MergeModel {
     std::array<SetModel, 2> before, after;
     std::array<bool, 2> written{};
+    std::string when{};
     bool undone = false;
     bool touched = false;  // a Player Set it wrote changed since it was undone: Redo is not offered
 };
@@ -242,10 +245,11 @@ private:
         auto csv = ExportAllCsv(a.folder);
         ASSERT_TRUE(csv.ok()) << csv.error().message;
         Side& b = *sides_[1];
-        auto imported = ImportCsv(b.folder, *csv, {}, Tick());
+        const std::string importedAt = Tick();
+        auto imported = ImportCsv(b.folder, *csv, {}, importedAt);
         ASSERT_TRUE(imported.ok()) << imported.error().message;
         for (std::size_t k = 0; k < 2; ++k)
-            if (a.sets[k].present) b.sets[k] = {true, a.sets[k].facts, {}, {}};
+            if (a.sets[k].present) b.sets[k] = {true, a.sets[k].facts, {}, {}, importedAt};
         a.lastExchange = b.lastExchange = Now();
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(b, "after the first import"));
     }
@@ -306,7 +310,7 @@ private:
             ++counts["deletion"];
         }
         change.after = m.facts;
-        Changed(side, k, std::move(change));
+        Changed(side, k, std::move(change), when);
     }
 
     // An early close of an open Tourney that one player leads: it follows the last Round that stands.
@@ -327,7 +331,7 @@ private:
         after.closed = true;
         after.closeChanged = when;
         change.after = m.facts;
-        Changed(side, k, std::move(change));
+        Changed(side, k, std::move(change), when);
         ++counts["early close"];
     }
 
@@ -340,13 +344,14 @@ private:
         m.facts[when] = Fact{round, {}, false, {}};
         m.present = true;
         change.after = m.facts;
-        Changed(side, k, std::move(change));
+        Changed(side, k, std::move(change), when);
         ++counts["Round"];
     }
 
     // A change of this folder's own: File > Undo can take it back, File > Redo has nothing to make again.
-    void Changed(Side& side, std::size_t k, Change&& change) {
+    void Changed(Side& side, std::size_t k, Change&& change, const std::string& when) {
         SetModel& m = side.sets[k];
+        change.made = change.at = when;
         m.undo.push_back(std::move(change));
         if (m.undo.size() > kUndoLimit) m.undo.erase(m.undo.begin());
         m.redo.clear();
@@ -356,12 +361,25 @@ private:
     void UndoOrRedo(Side& side, std::size_t k, const std::string& when, bool redo) {
         SetModel& m = side.sets[k];
         auto& from = redo ? m.redo : m.undo;
-        if (from.empty()) return;  // nothing this test can tell the menu offers (an import or a merge is offered as a whole)
+        if (from.empty()) {
+            // Nothing to take back or make again, not even what came before a
+            // merge (the merge itself is taken back as a whole); an import is
+            // left alone.
+            if (!m.present || (!redo && !m.imported.empty())) return;
+            const std::string file = FileBytes(side.folder, names_[k].key), history = HistoryBytes(side.folder, names_[k].key);
+            auto refused = redo ? side.keeper->Redo(names_[k].key, when) : side.keeper->Revert(names_[k].key, when);
+            ASSERT_FALSE(refused.ok()) << (redo ? "File > Redo" : "File > Undo") << " of " << refused->title;
+            ASSERT_TRUE(SameBytes(FileBytes(side.folder, names_[k].key), file));
+            ASSERT_TRUE(SameBytes(HistoryBytes(side.folder, names_[k].key), history));
+            ++counts["nothing to undo or redo"];
+            return;
+        }
         Change c = std::move(from.back());
         from.pop_back();
         auto done = redo ? side.keeper->Redo(names_[k].key, when) : side.keeper->Revert(names_[k].key, when);
         ASSERT_TRUE(done.ok()) << done.error().message;
         Become(m.facts, redo ? c.after : c.before, when);
+        if (redo) c.at = when;
         (redo ? m.undo : m.redo).push_back(std::move(c));
         if (side.merge && side.merge->written[k]) side.merge->touched = true;
         ++counts[redo ? "File > Redo" : "File > Undo"];
@@ -402,7 +420,7 @@ private:
             auto imported = ImportCsv(y.folder, csv, {}, when);
             ASSERT_TRUE(imported.ok()) << imported.error().message;
             for (std::size_t k = 0; k < 2; ++k)
-                if (named[k]) y.sets[k] = {true, *named[k], {}, {}};
+                if (named[k]) y.sets[k] = {true, *named[k], {}, {}, when};
             ++counts["import of new Player Sets"];
         } else {
             std::array<bool, 2> written{};
@@ -424,10 +442,11 @@ private:
                 MergeModel record;
                 record.before = y.sets;
                 record.written = written;
+                record.when = when;
                 auto merged = WriteMerge(y.folder, *plan, when);
                 ASSERT_TRUE(merged.ok()) << merged.error().message;
                 for (std::size_t k = 0; k < 2; ++k)
-                    if (written[k]) y.sets[k] = {true, Merged(y.sets[k].facts, *named[k]), {}, {}};
+                    if (written[k]) y.sets[k] = {true, Merged(y.sets[k].facts, *named[k]), {}, {}, {}};
                 record.after = y.sets;
                 y.merge = std::move(record);
                 ++counts["merge"];
@@ -449,8 +468,32 @@ private:
         if (!offer) return;
         MergeModel& m = *side.merge;
         ASSERT_EQ(offer->redo, m.undone);
-        auto done = m.undone ? RedoMerge(side.folder, when) : UndoMerge(side.folder, when);
-        ASSERT_TRUE(done.ok()) << done.error().message;
+        // File > Undo offers the merge when it is the latest change that
+        // stands in this folder (unless a change was made again after it:
+        // that one is passed over).
+        bool latest = !m.undone, before = !m.undone;
+        const auto see = [&](const std::string& made, const std::string& at) {
+            latest = latest && made < m.when && at < m.when;
+            before = before && !(made > m.when && at > m.when);
+        };
+        for (const SetModel& set : side.sets) {
+            if (!set.undo.empty()) see(set.undo.back().made, set.undo.back().at);
+            if (!set.imported.empty()) see(set.imported, set.imported);
+        }
+        if (latest || !before) {
+            const auto offers = FindUndoOffers(side.folder);
+            ASSERT_EQ(offers.undo && offers.undo->change.kind == EventKind::Merged, latest) << "File > Undo";
+        }
+        std::string failed;
+        if (latest) {
+            auto undone = side.keeper->TakeOffer(*FindUndoOffers(side.folder).undo, when, false);
+            if (!undone.ok()) failed = undone.error().message;
+            ++counts["undo of a merge as File > Undo offers it"];
+        } else {
+            auto done = m.undone ? RedoMerge(side.folder, when) : UndoMerge(side.folder, when);
+            if (!done.ok()) failed = done.error().message;
+        }
+        ASSERT_EQ(failed, "");
         for (std::size_t k = 0; k < 2; ++k)
             if (m.written[k]) side.sets[k] = m.undone ? m.after[k] : m.before[k];
         m.undone = !m.undone;
@@ -529,7 +572,7 @@ TEST(MergeProperty, TwoFoldersThatExchangeExportsEndAlikeAndAsTheUnionTypedFromS
     }
     // The sessions must have exercised every operation.
     for (const char* what : {"Round", "early close", "undo of the last Round", "correction", "deletion", "File > Undo",
-                             "File > Redo", "exchange", "exchange since", "merge", "undo of a merge", "redo of a merge"}) {
+                             "File > Redo", "nothing to undo or redo", "exchange", "exchange since", "merge", "undo of a merge", "undo of a merge as File > Undo offers it", "redo of a merge"}) {
         EXPECT_GT(total[what], 3) << what;
     }
 }
