@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -202,6 +203,27 @@ std::string SummaryText(const SetMergeSummary& s) {
            std::to_string(s.deleted) + ", restored " + std::to_string(s.restored) + ", closed " +
            std::to_string(s.closed) + ", reopened " + std::to_string(s.reopened) + ", conflicts " +
            std::to_string(s.conflicts.size());
+}
+
+// What the preview says a merge does to one Player Set, worked out from what
+// each folder knows: Rounds that come in standing, Rounds here whose entries
+// change, that go or come back, closes made or taken back there that come in,
+// and every Round both decided about differently.
+std::string ExpectedSummary(const Facts& here, const Facts& there) {
+    SetMergeSummary s;
+    for (const auto& [when, b] : there) {
+        const auto it = here.find(when);
+        if (it == here.end()) {
+            s.added += !when.empty() && b.entry;
+            s.closed += b.closed;
+            continue;
+        }
+        const Fact& a = it->second;
+        if (b.changed > a.changed && !SameValue(a, b)) ++(!b.entry ? s.deleted : !a.entry ? s.restored : s.corrected);
+        if (b.closeChanged > a.closeChanged && a.closed != b.closed) ++(b.closed ? s.closed : s.reopened);
+        if (!a.changed.empty() && !b.changed.empty() && !SameValue(a, b)) s.conflicts.emplace_back();
+    }
+    return SummaryText(s);
 }
 
 class MergeSession {
@@ -433,6 +455,11 @@ private:
             for (std::size_t k = 0; k < 2; ++k) {
                 if (!named[k]) continue;
                 const Facts merged = Merged(y.sets[k].facts, *named[k]);
+                const auto summary = std::find_if(plan->sets.begin(), plan->sets.end(),
+                                                  [&](const SetMergeSummary& t) { return t.key == names_[k].key; });
+                ASSERT_NE(summary, plan->sets.end()) << names_[k].key;
+                EXPECT_EQ(SummaryText(*summary), ExpectedSummary(y.sets[k].facts, *named[k])) << names_[k].key;
+                EXPECT_EQ(summary->isNew, !y.sets[k].present) << names_[k].key;
                 if (!written[k]) {
                     EXPECT_TRUE(y.sets[k].present && SameFacts(merged, y.sets[k].facts))
                         << "the merge leaves " << names_[k].key << " as it is, but the file tells of more";
