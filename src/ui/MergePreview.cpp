@@ -1,9 +1,12 @@
 #include "ui/MergePreview.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +20,22 @@ namespace tt::ui {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Lines as tall as their text wrapped to the room the column gives them.
+class WrappingLines : public QStyledItemDelegate {
+public:
+    explicit WrappingLines(QTreeWidget* view) : QStyledItemDelegate(view), view_(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem wrapped(option);
+        const int indent = index.parent().isValid() ? view_->indentation() : 0;
+        wrapped.rect = QRect(0, 0, std::max(1, view_->columnWidth(0) - indent), std::max(1, option.rect.height()));
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeWidget* view_;
+};
 
 }  // namespace
 
@@ -59,9 +78,12 @@ MergePreview::MergePreview(QWidget* parent, const history::MergePlan& plan) : QD
     sets->setItemsExpandable(false);
     sets->setUniformRowHeights(false);
     sets->setWordWrap(true);
+    sets->setItemDelegate(new WrappingLines(sets));
     sets->setTextElideMode(Qt::ElideNone);
     sets->setSelectionMode(QAbstractItemView::NoSelection);
     sets->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // A conflict wraps to the width the column has now: the rows are laid out again as it changes.
+    connect(sets->header(), &QHeaderView::sectionResized, sets, [this] { sets->doItemsLayout(); });
     QFont bold = sets->font();
     bold.setBold(true);
     for (const auto& set : plan.sets) {
