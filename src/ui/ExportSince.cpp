@@ -25,9 +25,8 @@ ExportSinceDialog::ExportSinceDialog(QWidget* parent, const QString& fileName, c
     everything->setObjectName(QStringLiteral("ExportEverything"));
     everything->setChecked(true);
     sinceLast = new QRadioButton(
-        lastExport.empty() ? QStringLiteral("Only what changed since the &last export to this file")
-                           : QStringLiteral("Only what changed since the &last export to this file (%1)")
-                                 .arg(QString::fromStdString(lastExport)),
+        QStringLiteral("Only what changed since the &last export to this file (%1)")
+            .arg(lastExport.empty() ? QStringLiteral("none yet") : QString::fromStdString(lastExport)),
         this);
     sinceLast->setObjectName(QStringLiteral("ExportSinceLast"));
     sinceLast->setEnabled(!lastExport.empty());
@@ -57,6 +56,7 @@ ExportSinceDialog::ExportSinceDialog(QWidget* parent, const QString& fileName, c
     layout->addLayout(dateRow);
     layout->addStretch(1);
     layout->addWidget(buttons.box);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
     everything->setFocus();
 }
 
