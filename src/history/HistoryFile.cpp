@@ -248,6 +248,14 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
 
 }  // namespace
 
+bool IsRoundId(std::string_view text) {
+    std::string scratch;
+    return ParseId(text, scratch);
+}
+
+std::string EscapeField(std::string_view text) { return Escape(text); }
+bool UnescapeField(std::string_view field, std::string& text) { return Unescape(field, text); }
+
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     fields.reserve(8);  // every event's line in one allocation

@@ -181,6 +181,15 @@ private:
 // it holds a revert or a redo, else the one it has.
 int VersionNeeded(const History& history);
 
+// Whether `text` can be a Round's identity: 1 to 64 letters, digits, '-' or
+// '_', and not "-" alone.
+bool IsRoundId(std::string_view text);
+
+// A field as a history writes it ("\\" for \, "\t", "\r", "\n") and back;
+// false for a field badly written.
+std::string EscapeField(std::string_view text);
+bool UnescapeField(std::string_view field, std::string& text);
+
 // A line's fields, as they stand between its tabs.
 std::vector<std::string_view> SplitTabs(std::string_view line);
 

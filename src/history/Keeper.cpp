@@ -1,4 +1,5 @@
 #include "history/Keeper.h"
+#include "history/MergeWrite.h"
 
 #include <array>
 #include <deque>
@@ -66,7 +67,8 @@ namespace {
 // or the record of an import).
 bool IsHistoryName(const store::DataFolder& folder, const std::string& name) {
     return name != HistoryTemp(folder).filename() && name != ImportJournalPath(folder).filename() &&
-           name != RenameJournalPath(folder).filename() && store::IsPlainFileName(name);
+           name != RenameJournalPath(folder).filename() && name != MergeRecordPath(folder).filename() &&
+           name != kExportsFileName && store::IsPlainFileName(name);
 }
 
 // The Player Set's key now: the name of its files, which its renames may have
@@ -616,6 +618,20 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         }
         if (Seen{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
     }
+    // The latest merge is one change over all the Player Sets it changed.
+    if (auto merge = FindMergeOffer(folder)) {
+        const Seen at{merge->when, store::StampOf(MergeRecordPath(folder)).mtime};
+        UndoOffer offer{merge->keys.empty() ? std::string() : merge->keys.front(), ChangeNote{}, merge->title, {}, {}};
+        offer.change.kind = EventKind::Merged;
+        (merge->redo ? offer.change.revertedWhen : offer.change.when) = merge->when;
+        if (!merge->keys.empty()) offer.others.assign(merge->keys.begin() + 1, merge->keys.end());
+        std::optional<UndoOffer>& slot = merge->redo ? offers.redo : offers.undo;
+        Seen& best = merge->redo ? redo : undo;
+        if (!slot || !(best > at)) {
+            slot = std::move(offer);
+            best = at;
+        }
+    }
     // A change made after the latest revert ends what can be redone.
     if (offers.redo && change > redo) offers.redo.reset();
     if (offers.undo) GatherOthers(*offers.undo, seen, false);
@@ -633,6 +649,12 @@ Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when)
 }
 
 Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string& when, bool redo) {
+    if (offer.change.kind == EventKind::Merged) {
+        memory_.reset();
+        auto done = redo ? RedoMerge(folder_, when) : UndoMerge(folder_, when);
+        if (!done) return done.error();
+        return UndoneChange{*done, {}, {}};
+    }
     if (IsRenaming(offer.change.kind)) {
         // Every Player Set moves back (or on) to its key, as one change.
         memory_.reset();

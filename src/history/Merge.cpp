@@ -241,6 +241,7 @@ Result<SetFacts> FactsOf(const History& h) {
             continue;
         }
         last = RoundIdOf(item, scratch);
+        out.standing.push_back(last);
         RoundFacts& f = of(last);
         if (f.when.empty()) f.when = item.when;
         f.entry = item.entry;

@@ -56,6 +56,9 @@ struct SetFacts {
     std::string baselineWhen;
     RoundFacts beforeEveryRound{std::string(kBeforeEveryRound)};
     std::vector<RoundFacts> rounds;  // by date and time, then identity; deleted ones too
+    // The identities of the Rounds that stand, in the order the history
+    // leaves them (FactsOf only).
+    std::vector<std::string> standing{};
 };
 
 // The facts a history holds. Fails when the history does not replay.

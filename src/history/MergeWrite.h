@@ -16,7 +16,8 @@
 //   state<TAB>merging|merged|undoing|undone|redoing
 //   when<TAB><date-time of the merge><TAB><date-time of its undo, or empty>
 //   rounds<TAB><Rounds the merge brought>
-//   set<TAB><key><TAB><history before, or -><TAB><history after>   (a line for each)
+//   set<TAB><key><TAB><history before, or -><TAB><history after><TAB><file before, or ->   (a line for each)
+//   Lista|Listb|List<TAB><entry>   (what the lists gained)
 // Only the latest merge is kept: a new merge replaces its record.
 
 #include <filesystem>
@@ -41,6 +42,8 @@ struct MergePlan {
         std::string key;
         std::optional<std::string> before;
         std::string after;
+        // With no history before: the player-set file's bytes, when there was one.
+        std::optional<std::string> fileBefore{};
     };
     std::vector<SetWrite> writes;
     // What List, Lista and Listb gain, in the order the rows first name it.
@@ -54,6 +57,8 @@ struct MergePlan {
 };
 
 std::filesystem::path MergeRecordPath(const store::DataFolder& folder);
+// Data/History/Exports: when results were last exported to each file name.
+inline constexpr std::string_view kExportsFileName = "Exports";
 
 // Writes the plan as one change. Fails with nothing changed when anything
 // before its moment fails; a write after it that fails is completed at the

@@ -126,7 +126,8 @@ public:
     void Apply(EventKind kind, int round, const std::string& when, Slot&& slot, Replace replaceEntry,
                const std::string& from = {}, const std::string& to = {},
                const std::optional<std::string>* fileBefore = nullptr) {
-        if (kind != EventKind::Round && kind != EventKind::Close) onlyAppended_ = false;
+        // What an import brings: its Rounds and closes, and what was decided about them before.
+        if (kind != EventKind::Round && kind != EventKind::Close && kind != EventKind::State) onlyAppended_ = false;
         if (kind == EventKind::State) return;  // what a merge knows of a Round: nothing changes here
         if (kind == EventKind::Merged) {
             // What a merge wrote stands as it is: none of it can be reverted.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/Import.h"
+#include "history/MergeWrite.h"
 #include "history/Rename.h"
 #include "store/MusicChoice.h"
 #include "store/SetupLists.h"
@@ -84,6 +85,7 @@ void ScreenManager::PrepareData() {
         store::RemoveLeftoverTemporaries(folder_);
         if (Status s = history::FinishCutShortImport(folder_); !s) problems.push_back(s.message());
         if (Status s = history::FinishCutShortRename(folder_); !s) problems.push_back(s.message());
+        if (Status s = history::FinishCutShortMerge(folder_); !s) problems.push_back(s.message());
         // A recording stopped between its writes may have left a Player Set unlisted.
         (void)store::ListUnlistedPlayerSets(folder_);
         // Then every change cut short after its history line is completed,

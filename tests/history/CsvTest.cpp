@@ -80,7 +80,9 @@ TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
     ASSERT_TRUE(records.ok());
     ASSERT_EQ(records->size(), 8u);
     const auto& header = (*records)[0].cells;
-    ASSERT_EQ(header.size(), 43u);
+    ASSERT_EQ(header.size(), 47u);
+    EXPECT_EQ(std::vector<std::string>(header.begin() + 43, header.end()),
+              (std::vector<std::string>{"Id", "Changed", "Deleted", "Early close taken back"}));
     EXPECT_EQ(header[5], std::string(TrackName(1)) + " Player1");
     EXPECT_EQ(header[6], std::string(TrackName(1)) + " Player2");
     EXPECT_EQ(header[36], std::string(TrackName(16)) + " Player2");
@@ -93,8 +95,12 @@ TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
         EXPECT_EQ(last[5 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(BoxOf(Player::One, race) - 1)]));
         EXPECT_EQ(last[6 + 2 * (race - 1)], std::to_string(entry.racePoints[static_cast<std::size_t>(BoxOf(Player::Two, race) - 1)]));
     }
-    EXPECT_EQ(std::vector<std::string>(last.begin() + 37, last.end()),
+    EXPECT_EQ(std::vector<std::string>(last.begin() + 37, last.begin() + 43),
               (std::vector<std::string>{"90", "54", "Bob", "1", "2026-10-01 20:05:00", ""}));
+    // Its identity, and no decision made about it since it was typed.
+    EXPECT_TRUE(IsRoundId(last[43])) << last[43];
+    EXPECT_NE(last[43], (*records)[6].cells[43]);
+    EXPECT_EQ(std::vector<std::string>(last.begin() + 44, last.end()), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ((*records)[6].cells[41], "");
     EXPECT_NE(csv->find("\"Bob&Ann, Jr(Easy)\""), std::string::npos);
 }
@@ -328,7 +334,7 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
     // A baseline row first, holding the given file.
     auto withBaseline = [&](const store::PlayerSetFile& file) {
         std::vector<std::string> cells{"Cy&Dee(Medium)", "2026-10-02 09:00:00", "Cy", "Dee", "Medium"};
-        cells.resize(43);
+        cells.resize(CsvHeader().size());
         for (const auto& l : store::ToLines(file)) cells[42] += (cells[42].empty() ? "" : "\n") + l;
         std::string out = CsvRow(rows[0].cells) + CsvRow(cells);
         for (std::size_t r = 1; r < rows.size(); ++r) out += CsvRow(rows[r].cells);
@@ -344,7 +350,7 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
     const std::vector<Case> cases = {
         {"", "line 1: the header row"},
         {swappedHeader, "line 1: the header row"},
-        {good + "Cy&Dee(Medium),2026-10-02 10:02:00\r\n", "line 4: 43 cells expected, 2 found"},
+        {good + "Cy&Dee(Medium),2026-10-02 10:02:00\r\n", "line 4: 47 cells expected, 2 found"},
         {with(2, {{7, "2"}}), "line 3: the entries of " + std::string(TrackName(2)) + " are not 0, 1, 3, 6 or 9"},
         {with(1, {{5, rows[1].cells[6]}}), "line 2: the two entries of " + std::string(TrackName(1)) + " are equal"},
         {with(1, {{37, "81"}}), "line 2: the totals"},
@@ -416,14 +422,27 @@ TEST_F(CsvImport, AnEarlyCloseStandsOnlyWhereATourneyIsOpen) {
     const auto file = store::LoadPlayerSet(ok, "Cy&Dee(Medium)")->value();
     EXPECT_EQ(file.tourneysPlayed, 1);
     EXPECT_EQ(file.currentRounds, 7);
-    // After the tenth Round the Tourney is closed already.
+    // After the tenth Round the Tourney is closed already: a file without
+    // identities that says otherwise is refused.
     TempFolder badTmp;
     auto bad = Prepared(badTmp);
-    auto refused = ImportCsv(bad, closedAfter(10));
+    auto withoutIds = *ParseCsv(closedAfter(10));
+    std::string older;
+    for (auto& r : withoutIds) {
+        r.cells.resize(CsvHeaderWithoutIds().size());
+        older += CsvRow(r.cells);
+    }
+    auto refused = ImportCsv(bad, older);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find("line 11: no Tourney is open for the early close"), std::string::npos)
         << refused.error().message;
     EXPECT_FALSE(store::FileExists(bad.PlayerSetPath("Cy&Dee(Medium)")));
+    // A file with identities may come from a folder where a merge left a close
+    // where no Tourney is open any more: it is kept, and lapses here too.
+    TempFolder lapsedTmp;
+    auto lapsed = Prepared(lapsedTmp);
+    ASSERT_TRUE(ImportCsv(lapsed, closedAfter(10)).ok());
+    EXPECT_EQ(ReadBytes(lapsed.PlayerSetPath("Cy&Dee(Medium)")), ReadBytes(folder.PlayerSetPath("Cy&Dee(Medium)")));
 }
 
 }  // namespace
