@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,7 +79,10 @@ public:
             last_ = modal;
             if (!act_(modal)) {
                 if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
-                else ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                    ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                    dialog->reject();
+                }
             }
         });
         timer_.start(20);
@@ -87,7 +92,7 @@ public:
 
 private:
     std::function<bool(QWidget*)> act_;
-    QWidget* last_ = nullptr;
+    QPointer<QWidget> last_;  // null once it is gone: the next may take its address
     QTimer timer_;
 };
 
@@ -258,29 +263,29 @@ TEST_F(MergeOnScreen, MergeWritesThePlanAndSaysHowManyRoundsItBrought) {
 }
 
 TEST_F(MergeOnScreen, AFileWithNothingNewIsSaidInABoxWithoutMerge) {
-    Folder here;
-    here.Record(BobAnn(80, 64), "2026-11-01 20:10:00");
-    auto own = history::ExportAllCsv(here.data);
-    ASSERT_TRUE(own.ok());
-    auto plan = history::PlanMerge(here.data, *own);
-    ASSERT_TRUE(plan.ok());
-    ASSERT_TRUE(plan->merges);
-    const auto before = FilesUnder(here.data.Data());
+    // The file merged once already: the second time it brings nothing.
+    TwoFolders f;
+    ASSERT_TRUE(history::WriteMerge(f.here.data, f.Plan(), "2026-11-10 12:00:00").ok());
+    const history::MergePlan plan = f.Plan();
+    ASSERT_TRUE(plan.merges);
+    const auto before = FilesUnder(f.here.data.Data());
     int changes = 0;
     ModalDriver driver([](QWidget*) { return false; });  // a MergePreview would be a failure
-    EXPECT_FALSE(MergeAfterPreview(nullptr, here.data, *plan, [&] { ++changes; }));
+    EXPECT_FALSE(MergeAfterPreview(nullptr, f.here.data, plan, [&] { ++changes; }));
     EXPECT_EQ(driver.told, QStringList{NothingToMergeMessage()});
     EXPECT_EQ(NothingToMergeMessage(), QStringLiteral("Everything in this file is in this folder already. Nothing was changed."));
     EXPECT_FALSE(driver.buttons.join(QLatin1Char(' ')).contains(QStringLiteral("Merge")));
-    EXPECT_EQ(testing_support::Differences(before, FilesUnder(here.data.Data())), "");
+    EXPECT_EQ(testing_support::Differences(before, FilesUnder(f.here.data.Data())), "");
     EXPECT_EQ(changes, 0);
 }
 
-// On the main window: the file dialog given `path`.
+// On the main window: `path` typed into the file dialog's name, as a person
+// would (Qt's own dialog, not the desktop's, which a test cannot type into).
 bool ChooseInFileDialog(QWidget* modal, const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (!dialog) return false;
-    dialog->selectFile(path);
+    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name) return false;
+    name->setText(path);
     static_cast<QDialog*>(dialog)->accept();
     return true;
 }
