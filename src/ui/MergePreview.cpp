@@ -30,8 +30,12 @@ public:
         const int indent = index.parent().isValid() ? view_->indentation() : 0;
         wrapped.rect = QRect(0, 0, std::max(1, view_->columnWidth(0) - indent), std::max(1, option.rect.height()));
         wrapped.features |= QStyleOptionViewItem::WrapText;
-        return QStyledItemDelegate::sizeHint(wrapped, index);
+        QSize size = QStyledItemDelegate::sizeHint(wrapped, index);
+        // Room above each Player Set but the first, which its key stands at the foot of.
+        if (!index.parent().isValid() && index.row() > 0) size.rheight() += kGap;
+        return size;
     }
+    static constexpr int kGap = 6;
 
 private:
     QTreeWidget* view_;
@@ -90,6 +94,7 @@ MergePreview::MergePreview(QWidget* parent, const history::MergePlan& plan) : QD
         // An item's text is shown as it is: the ampersand in a key stays one.
         auto* item = new QTreeWidgetItem(sets, {Q(set.key) + (set.isNew ? QStringLiteral(" (new Player Set)") : QString())});
         item->setFont(0, bold);
+        item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignBottom);
         for (const QString& line : MergeLines(set)) new QTreeWidgetItem(item, {line});
     }
     sets->expandAll();
