@@ -352,6 +352,107 @@ void BM_BareDurableWritesOfTheImportsFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDurableWritesOfTheImportsFiles)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Two program folders of 50,000 Rounds each in 10 Player Sets: 40,000 they
+// share, and 10,000 typed on each side alone (folder "a", folder "b" and b's
+// full export "b.csv" under the returned folder).
+const std::filesystem::path& TwoFoldersToMerge() {
+    static const std::filesystem::path root = [] {
+        const auto where = bench::FreshFolder("tt-bench-merge-source");
+        std::mt19937 rng(5050);
+        std::filesystem::create_directories(where / "a");
+        std::filesystem::create_directories(where / "b");
+        store::DataFolder a(where / "a"), b(where / "b");
+        for (auto* f : {&a, &b})
+            if (!f->EnsureFolders().ok() || !store::EnsureSetList(*f).ok()) return std::filesystem::path();
+        for (int set = 0; set < 10; ++set) {
+            const std::string p1 = "Racer" + std::to_string(set);
+            history::History ha{PlayerSetKey(p1, "Ann", "Easy"), std::nullopt, "", {}}, hb = ha;
+            for (int i = 0; i < 6000; ++i) {
+                auto round = RandomRound(rng);
+                round.player1 = p1;
+                char when[32];
+                std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + i / 600, 1 + i / 24 % 25, i % 24, set);
+                const history::Event e{history::EventKind::Round, when, round, 0, {}};
+                // Of every six Rounds, one was typed on a's side alone and one on b's.
+                if (i % 6 != 1) ha.events.push_back(e);
+                if (i % 6 != 0) hb.events.push_back(e);
+            }
+            for (auto [f, h] : {std::pair{&a, &ha}, std::pair{&b, &hb}}) {
+                auto replayed = history::Replay(*h);
+                if (!replayed || !history::WriteNewHistory(*f, *h).ok() ||
+                    !store::ReplacePlayerSet(*f, h->key, *replayed->file).ok() ||
+                    !store::AddEntry(*f, store::SetupList::Keys, h->key).ok())
+                    return std::filesystem::path();
+            }
+        }
+        auto csv = history::ExportAllCsv(b);
+        if (!csv) return std::filesystem::path();
+        if (std::FILE* f = std::fopen((where / "b.csv").c_str(), "wb")) {
+            std::fwrite(csv->data(), 1, csv->size(), f);
+            std::fclose(f);
+        }
+        return where;
+    }();
+    return root;
+}
+
+// A fresh copy of folder "a" to merge into.
+std::filesystem::path CopyOfA(const std::filesystem::path& source, const char* name) {
+    const auto to = bench::FreshFolder(name);
+    std::filesystem::copy(source / "a", to, std::filesystem::copy_options::recursive);
+    return to;
+}
+
+// What File > Import does with b's export in a's folder: read the file, work
+// out the merge, write it.
+bool MergeFile(const store::DataFolder& into, const std::filesystem::path& csvPath, bool expectChange) {
+    auto bytes = store::ReadBytes(csvPath, store::kMaxImportBytes);
+    if (!bytes) return false;
+    auto plan = history::PlanMerge(into, *bytes);
+    if (!plan || plan->Changes() != expectChange) return false;
+    if (!expectChange) return true;
+    return plan->Added() == 10000 && history::WriteMerge(into, *plan, "2026-12-01 10:00:00").ok();
+}
+
+void BM_Merge50000RoundFoldersWith10000NewEach(benchmark::State& state) {
+    const auto& root = TwoFoldersToMerge();
+    if (root.empty()) {
+        state.SkipWithError("the folders could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        store::DataFolder into(CopyOfA(root, "tt-bench-merge"));
+        state.ResumeTiming();
+        if (!MergeFile(into, root / "b.csv", true)) {
+            state.SkipWithError("the merge failed");
+            break;
+        }
+    }
+    state.counters["peak_MiB"] = PeakMiBOf("merge", root);
+}
+BENCHMARK(BM_Merge50000RoundFoldersWith10000NewEach)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same file imported again: everything in it is in the folder already.
+void BM_MergeTheSameFileAgain(benchmark::State& state) {
+    const auto& root = TwoFoldersToMerge();
+    if (root.empty()) {
+        state.SkipWithError("the folders could not be made");
+        return;
+    }
+    store::DataFolder into(CopyOfA(root, "tt-bench-merge-again"));
+    if (!MergeFile(into, root / "b.csv", true)) {
+        state.SkipWithError("the first merge failed");
+        return;
+    }
+    for (auto _ : state)
+        if (!MergeFile(into, root / "b.csv", false)) {
+            state.SkipWithError("the second merge changed something");
+            break;
+        }
+}
+BENCHMARK(BM_MergeTheSameFileAgain)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // What --peak-of does, alone in its process.
 int PeakOf(const std::string& what, const std::filesystem::path& input) {
     bool ok = false;
@@ -362,6 +463,10 @@ int PeakOf(const std::string& what, const std::filesystem::path& input) {
         auto bytes = store::ReadBytes(input, std::size_t{64} << 20);
         ok = bytes && folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok() &&
              history::ImportCsv(folder, *bytes).ok();
+    }
+    if (what == "merge") {
+        store::DataFolder into(CopyOfA(input, "tt-bench-merge-memory"));
+        ok = MergeFile(into, input / "b.csv", true);
     }
     if (!ok) return 1;
     std::printf("%ld\n", HighWaterKiB());

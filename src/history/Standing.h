@@ -133,6 +133,7 @@ public:
             // What a merge wrote stands as it is: none of it can be reverted.
             applied_.clear();
             reverted_.clear();
+            mergedWhen_ = when;
             return;
         }
         if (kind == EventKind::Revert) {
@@ -266,6 +267,8 @@ public:
                     e.entry.player2 = parts_.player2;
                 }
         std::vector<Event> events = std::move(items_);
+        // What stands from a merge on is no change of its own, as it was not in the file.
+        if (!mergedWhen_.empty()) events.push_back(Event{EventKind::Merged, mergedWhen_, {}, 0, {}});
         const auto change = [&](Kept<Slot>& k) {
             if (k.kind == EventKind::Round || k.kind == EventKind::Close) {
                 events.push_back(std::move(k.held.front()));
@@ -428,6 +431,7 @@ private:
     bool onlyAppended_ = true;  // every event so far was a Round or a close
     bool importTaken_ = false;
     bool renamed_ = false;      // a rename was made: the items' names may differ from the key's
+    std::string mergedWhen_;    // the latest merged line's, when there was one
 };
 
 // A history's event as the standing items keep it.

@@ -41,6 +41,22 @@ History RandomHistory(unsigned seed, int events) {
     std::string player1 = "Bob";
     std::deque<Change> revertible;
     std::vector<Change> redoable;
+    if (seed % 4 == 1) {
+        // A history a merge wrote: its Rounds and close are no changes of their own.
+        for (int r = 0; r < 3; ++r) {
+            h.events.push_back({EventKind::Round, "2026-02-01 20:00:0" + std::to_string(r), MakeRound("Bob", "Ann", "Easy", 70 + r, 60), 0, {}});
+            h.events.back().id = "m" + std::to_string(r);
+        }
+        h.events.push_back({EventKind::Close, "2026-02-01 21:00:00", {}, 0, {"", "3", 3, 0, 213, 180}});
+        h.events.back().id = "m2";
+        Event state{EventKind::State, "2026-02-02 08:00:00", {}, 0, {}};
+        state.id = "m9";
+        state.from = std::string(kStateDeleted);
+        state.to = "2026-02-01 20:00:05";
+        h.events.push_back(state);
+        h.events.push_back({EventKind::Merged, "2026-02-02 08:00:00", {}, 0, {}});
+        standing = 3;
+    }
     for (int i = 0; i < events; ++i) {
         const std::string when = "2026-02-" + std::to_string(10 + i % 18) + " 20:00:00";
         const auto pick = rng() % 19;
@@ -188,6 +204,27 @@ TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
         auto fromFile = Replay((*read)->history);
         ASSERT_TRUE(fromFile.ok());
         ExpectSameReplay(*all, *fromFile);
+    }
+}
+
+// Reverted back to the merge, nothing more can be reverted, however the
+// history is read.
+TEST(HistoryReader, WhatAMergeWroteIsNoChangeReadInPiecesToo) {
+    History h = RandomHistory(1, 0);
+    ASSERT_EQ(h.events.back().kind, EventKind::Merged);
+    for (const char* tail : {"", "round", "round revert"}) {
+        SCOPED_TRACE(tail);
+        History t = h;
+        if (std::string(tail).find("round") != std::string::npos)
+            t.events.push_back({EventKind::Round, "2026-02-03 20:00:00", MakeRound("Bob", "Ann", "Easy", 80, 70), 0, {}});
+        if (std::string(tail).find("revert") != std::string::npos)
+            t.events.push_back({EventKind::Revert, "2026-02-03 20:01:00", {}, 0, {}});
+        const std::string bytes = EncodeHistory(t);
+        auto whole = Replay(ParseHistory(bytes)->history);
+        auto kept = Replay(ParseHistoryForReplay(bytes)->history);
+        ASSERT_TRUE(whole.ok() && kept.ok());
+        ExpectSameReplay(*whole, *kept);
+        EXPECT_EQ(kept->undo.toRevert.has_value(), std::string(tail) == "round");
     }
 }
 

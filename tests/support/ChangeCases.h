@@ -47,6 +47,14 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
         ASSERT_TRUE(plan.ok() && !plan->joins.empty());
         ASSERT_TRUE(Keeper(folder).RenamePlayer(*plan, when).ok());
     };
+    // A Round of Bob&Ann(Easy) typed on another machine a minute after the
+    // Rounds here, merged from its export.
+    const std::string later = when.substr(0, 14) + "01:00";
+    const std::string fromThere = ExportOf({MakeRound("Bob", "Ann", "Easy", 66, 55)}, later);
+    const auto merge = [fromThere, later](const store::DataFolder& into) {
+        auto plan = history::PlanMerge(into, fromThere);
+        return plan.ok() && plan->merges && history::WriteMerge(into, *plan, later).ok();
+    };
     return {
         {"record", [=](Keeper& k) { return k.RecordRound(R(60, 90), when).ok(); }},
         {"a new Player Set's first Round",
@@ -106,6 +114,15 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
         {"redo of a join", takeOffer(true),
          [&folder, when, joinBobToRob] {
              joinBobToRob();
+             auto offer = history::FindUndoOffers(folder).undo;
+             ASSERT_TRUE(offer.has_value());
+             ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, when, false).ok());
+         }},
+        {"merge", [=](Keeper& k) { return merge(k.Folder()); }},
+        {"undo of a merge", takeOffer(false), [&folder, merge] { ASSERT_TRUE(merge(folder)); }},
+        {"redo of a merge", takeOffer(true),
+         [&folder, when, merge] {
+             ASSERT_TRUE(merge(folder));
              auto offer = history::FindUndoOffers(folder).undo;
              ASSERT_TRUE(offer.has_value());
              ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, when, false).ok());

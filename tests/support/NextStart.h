@@ -1,7 +1,8 @@
 #pragma once
 // What the program's next start does with a Data folder before any page is
 // drawn, in its order: temporaries a cut left are removed, an import cut
-// short is finished or taken back, a rename cut short is finished, a Player
+// short is finished or taken back, a rename cut short is finished, so is a
+// merge or its undo or redo, a Player
 // Set left out of the list is
 // listed, and every change cut short after its history line is completed.
 
@@ -9,6 +10,7 @@
 
 #include "history/Import.h"
 #include "history/Keeper.h"
+#include "history/MergeWrite.h"
 #include "store/SetupLists.h"
 
 namespace tt::testing_support {
@@ -19,6 +21,8 @@ inline void NextStart(const store::DataFolder& folder) {
     ASSERT_TRUE(finished.ok()) << finished.message();
     const Status renamed = history::FinishCutShortRename(folder);
     ASSERT_TRUE(renamed.ok()) << renamed.message();
+    const Status merged = history::FinishCutShortMerge(folder);
+    ASSERT_TRUE(merged.ok()) << merged.message();
     (void)store::ListUnlistedPlayerSets(folder);
     history::Keeper(folder).ReconcileAll();
 }
