@@ -90,12 +90,17 @@ MergePreview::MergePreview(QWidget* parent, const history::MergePlan& plan) : QD
     connect(sets->header(), &QHeaderView::sectionResized, sets, [this] { sets->doItemsLayout(); });
     QFont bold = sets->font();
     bold.setBold(true);
+    int lines = 0;  // about as many as the list shows, a conflict taking two
     for (const auto& set : plan.sets) {
+        lines += 1 + static_cast<int>(set.conflicts.size());
         // An item's text is shown as it is: the ampersand in a key stays one.
         auto* item = new QTreeWidgetItem(sets, {Q(set.key) + (set.isNew ? QStringLiteral(" (new Player Set)") : QString())});
         item->setFont(0, bold);
         item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignBottom);
-        for (const QString& line : MergeLines(set)) new QTreeWidgetItem(item, {line});
+        for (const QString& line : MergeLines(set)) {
+            new QTreeWidgetItem(item, {line});
+            ++lines;
+        }
     }
     sets->expandAll();
     if (sets->topLevelItemCount() > 0) sets->setCurrentItem(sets->topLevelItem(0));
@@ -112,7 +117,9 @@ MergePreview::MergePreview(QWidget* parent, const history::MergePlan& plan) : QD
     layout->addWidget(setsLabel);
     layout->addWidget(sets, 1);
     layout->addWidget(buttons.box);
-    FitToScreen(*this, {640, 480});
+    // Tall enough for the whole list where the screen has room; a long one scrolls.
+    const int listHeight = (lines + 1) * (sets->fontMetrics().lineSpacing() + 2) + WrappingLines::kGap * sets->topLevelItemCount();
+    FitToScreen(*this, {640, std::clamp(listHeight + 120, 280, 100000)});
     merge->setFocus();
 }
 

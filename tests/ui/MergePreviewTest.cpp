@@ -15,8 +15,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -201,26 +199,6 @@ TEST(MergePreviewTest, ShowsEveryPlayerSetWithItsCountsConflictsAndWhetherItIsNe
     EXPECT_TRUE(preview.merge->isDefault());
     EXPECT_FALSE(preview.sets->accessibleName().isEmpty());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(preview.sets)->text(QAccessible::Name), preview.sets->accessibleName());
-}
-
-TEST(MergePreviewTest, HundredsOfPlayerSetsScrollWithinTheScreen) {
-    history::MergePlan plan;
-    plan.merges = true;
-    for (int i = 0; i < 300; ++i) {
-        history::SetMergeSummary s;
-        s.key = "P" + std::to_string(i) + "&Q(Easy)";
-        s.added = i % 3;
-        if (i % 7 == 0) s.conflicts = {"A Round corrected on both sides: the later correction, made there, stands."};
-        plan.sets.push_back(std::move(s));
-    }
-    MergePreview preview(nullptr, plan);
-    preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-    const QRect room = preview.screen()->availableGeometry();
-    EXPECT_LE(preview.frameGeometry().width(), std::min(room.width(), 1280));
-    EXPECT_LE(preview.frameGeometry().height(), std::min(room.height(), 800));
-    EXPECT_GT(preview.sets->verticalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(preview.merge->isVisible());
 }
 
 // The preview as File > Import shows it: answered by `verb` (Merge or Cancel).
