@@ -58,6 +58,7 @@ QStringList MergeLines(const history::SetMergeSummary& set) {
         if (c.count != 0) said << Counted(c.count, c.phrase) + QLatin1String(c.what);
     QStringList lines;
     if (!said.isEmpty()) lines << said.join(QStringLiteral(", "));
+    else if (set.rewritten) lines << QStringLiteral("nothing new; its history is written again as the other machine writes it");
     else if (!set.isNew) lines << QStringLiteral("nothing new");
     for (const auto& conflict : set.conflicts) lines << Q(conflict);
     return lines;

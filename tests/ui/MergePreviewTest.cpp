@@ -156,6 +156,10 @@ TEST(MergeLinesTest, CountsSayOneOrManyAndOnlyWhereNotZero) {
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(MergeLines(c.set), QStringList{c.line});
     }
+    // Nothing new, but the history is written as the other machine's.
+    auto rewritten = summary(0, 0, 0, 0, 0, 0);
+    rewritten.rewritten = true;
+    EXPECT_EQ(MergeLines(rewritten), QStringList{"nothing new; its history is written again as the other machine writes it"});
     // Conflicts follow the counts, each on its own line.
     auto withConflicts = summary(1, 0, 0, 0, 0, 0);
     withConflicts.conflicts = {"Round of 2026-11-01 20:10:00: corrected on both sides; the later one stands.",
