@@ -21,5 +21,9 @@
         <source>%n point(s)</source>
         <translation><numerusform>%n point</numerusform><numerusform>%n points</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>%n early close(s)</source>
+        <translation><numerusform>%n early close</numerusform><numerusform>%n early closes</numerusform></translation>
+    </message>
 </context>
 </TS>

@@ -716,7 +716,10 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
             if (auto valid = store::ParsePlayerSet(store::ToLines(*replayed->file)); !valid)
                 return refuse("the Player Set's file would not be valid (" + valid.error().message + ")");
         write.after = EncodeHistory(history);
-        if (write.before != write.after) plan.writes.push_back(std::move(write));
+        if (write.before != write.after) {
+            summary.rewritten = !summary.Changes();
+            plan.writes.push_back(std::move(write));
+        }
         plan.sets.push_back(std::move(summary));
     }
     return plan;

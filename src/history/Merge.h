@@ -79,6 +79,9 @@ struct SetMergeSummary {
     int reopened = 0;       // early closes of this folder taken back there
     // Where both sides decided differently, and what stands: one sentence each.
     std::vector<std::string> conflicts;
+    // Nothing new, but the history is written again as the merged block both
+    // machines then hold (it held changes of its own since the last merge).
+    bool rewritten = false;
     bool Changes() const { return isNew || added || corrected || deleted || restored || closed || reopened; }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/Confirm.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,6 +40,18 @@ bool Confirm(QWidget* parent, const QString& question, const QString& verb, Risk
 
 bool AskYesNo(QWidget* parent, const QString& question, const QString& verb) {
     return Confirm(parent, question, verb, Risk::Destroys);
+}
+
+VerbButtons AddVerbButtons(QDialog* dialog, const QString& verb, const QString& name) {
+    auto* box = new QDialogButtonBox(dialog);
+    QPushButton* yes = box->addButton(verb, QDialogButtonBox::AcceptRole);
+    yes->setObjectName(name + QStringLiteral("Button"));
+    QPushButton* cancel = box->addButton(AccessKey(verb) == QLatin1Char('c') ? QStringLiteral("Ca&ncel") : QStringLiteral("&Cancel"),
+                                         QDialogButtonBox::RejectRole);
+    cancel->setObjectName(name + QStringLiteral("Cancel"));
+    yes->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {box, yes, cancel};
 }
 
 void Tell(QWidget* parent, const QString& message) { QMessageBox::information(parent, ProgramTitle(), message); }

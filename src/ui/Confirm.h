@@ -8,7 +8,10 @@
 #include <QString>
 #include <memory>
 
+class QDialog;
+class QDialogButtonBox;
 class QMessageBox;
+class QPushButton;
 class QWidget;
 
 namespace tt::ui {
@@ -21,6 +24,16 @@ std::unique_ptr<QMessageBox> ConfirmationBox(QWidget* parent, const QString& que
 bool Confirm(QWidget* parent, const QString& question, const QString& verb, Risk risk = Risk::Destroys);
 // The same, for a change that destroys.
 bool AskYesNo(QWidget* parent, const QString& question, const QString& verb);
+
+// A dialog's row of buttons: its verb ("&Merge"), the default, and Cancel,
+// which closes it as rejected; named `name` + "Button" and `name` + "Cancel".
+// What the verb does is the dialog's to connect.
+struct VerbButtons {
+    QDialogButtonBox* box;
+    QPushButton* verb;
+    QPushButton* cancel;
+};
+VerbButtons AddVerbButtons(QDialog* dialog, const QString& verb, const QString& name);
 
 void Tell(QWidget* parent, const QString& message);
 void TellError(QWidget* parent, const QString& message);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QEventLoop>
@@ -17,7 +18,9 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/ExportSince.h"
 #include "ui/HistoryScreen.h"
+#include "ui/MergePreview.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notice.h"
 #include "ui/Plural.h"
@@ -117,7 +120,13 @@ void Export(QWidget* window, const store::DataFolder& data) {
     const QString path = ChooseFile(window, QFileDialog::AcceptSave, QStringLiteral("Export to CSV File"),
                                     QStringLiteral("&Export"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
-    auto csv = which == all ? history::ExportAllCsv(data) : history::ExportCsv(data, {which.toStdString()});
+    const QString fileName = QFileInfo(path).fileName();
+    ExportSinceDialog what(window, fileName, history::LastExportTo(data, fileName.toStdString()));
+    if (what.exec() != QDialog::Accepted) return;
+    const std::string since = what.Since();
+    // Taken before the export reads: a change made while it runs goes in the next one.
+    const std::string when = history::NowLocal();
+    auto csv = which == all ? history::ExportAllCsv(data, since) : history::ExportCsv(data, {which.toStdString()}, since);
     if (!csv) {
         TellError(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
         return;
@@ -130,12 +139,17 @@ void Export(QWidget* window, const store::DataFolder& data) {
     }
     QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
     if (!written->warning.empty()) told += QStringLiteral("\n\n") + Q(written->warning);
+    if (auto noted = history::NoteExport(data, fileName.toStdString(), when); !noted)
+        told += QStringLiteral("\n\nThe next export cannot write only what changed since this one: ") +
+                Q(noted.message());
     Tell(window, told);
 }
 
-// Runs the import on a thread of its own while the window shows how far it
-// has come; Cancel stops it before it is written, leaving the folder as it was.
-Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::DataFolder& data, std::string csv) {
+// Runs `work` (an import, or the working out of a merge) on a thread of its
+// own while the window shows how far it has come; Cancel stops it before
+// anything is written, leaving the folder as it was.
+template <typename T>
+Result<T> WithProgress(QWidget* window, const std::function<Result<T>(const history::ImportControl&)>& work) {
     QProgressDialog progress(QStringLiteral("Checking the file..."), QStringLiteral("Cancel"), 0, 0, window);
     progress.setWindowTitle(QStringLiteral("Importing Results"));
     progress.setWindowModality(Qt::WindowModal);
@@ -149,10 +163,10 @@ Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::
     });
 
     QEventLoop loop;
-    std::optional<Result<history::ImportSummary>> outcome;
+    std::optional<Result<T>> outcome;
     history::ImportControl control;
     control.cancel = &cancel;
-    // Called on the import's thread: the dialog is changed on the window's.
+    // Called on the worker's thread: the dialog is changed on the window's.
     control.progress = [&progress](history::ImportStage stage, std::size_t done, std::size_t total) {
         QMetaObject::invokeMethod(&progress, [&progress, stage, done, total] {
             if (progress.wasCanceled()) return;
@@ -164,7 +178,7 @@ Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::
         }, Qt::QueuedConnection);
     };
     std::thread worker([&] {
-        auto r = history::ImportCsv(data, csv, control);
+        auto r = work(control);
         QMetaObject::invokeMethod(&loop, [&outcome, &loop, r = std::move(r)]() mutable {
             outcome.emplace(std::move(r));
             loop.quit();
@@ -174,6 +188,11 @@ Result<history::ImportSummary> ImportWithProgress(QWidget* window, const store::
     worker.join();
     progress.close();
     return std::move(*outcome);
+}
+
+// A failure of the import or of its working out; cancelled by the person is no error.
+void TellNotImported(QWidget* window, const std::string& message) {
+    (message == history::kImportCancelled ? Tell : TellError)(window, Q(message));
 }
 
 void Import(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
@@ -188,11 +207,22 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
         TellError(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
         return;
     }
-    auto imported = ImportWithProgress(window, data, std::move(bytes).value());
+    const std::string csv = std::move(bytes).value();
+    // A file that names a Player Set of this folder merges: shown first, written on Merge.
+    auto plan = WithProgress<history::MergePlan>(
+        window, [&](const history::ImportControl& control) { return history::PlanMerge(data, csv, control); });
+    if (!plan) {
+        TellNotImported(window, plan.error().message);
+        return;
+    }
+    if (plan->merges) {
+        MergeAfterPreview(window, data, *plan, changed);
+        return;
+    }
+    auto imported = WithProgress<history::ImportSummary>(
+        window, [&](const history::ImportControl& control) { return history::ImportCsv(data, csv, control); });
     if (!imported) {
-        // Cancelled by the person is no error.
-        const bool cancelled = imported.error().message == history::kImportCancelled;
-        (cancelled ? Tell : TellError)(window, Q(imported.error().message));
+        TellNotImported(window, imported.error().message);
         return;
     }
     changed();

@@ -17,7 +17,8 @@ inline constexpr const char* kRounds = QT_TRANSLATE_NOOP("Counts", "%n Round(s)"
 inline constexpr const char* kPlayerSets = QT_TRANSLATE_NOOP("Counts", "%n Player Set(s)");
 inline constexpr const char* kTourneys = QT_TRANSLATE_NOOP("Counts", "%n Tourney(s)");
 inline constexpr const char* kPoints = QT_TRANSLATE_NOOP("Counts", "%n point(s)");
-inline constexpr std::array kCountPhrases{kRounds, kPlayerSets, kTourneys, kPoints};
+inline constexpr const char* kEarlyCloses = QT_TRANSLATE_NOOP("Counts", "%n early close(s)");
+inline constexpr std::array kCountPhrases{kRounds, kPlayerSets, kTourneys, kPoints, kEarlyCloses};
 
 inline QString Counted(long long n, const char* phrase) {
     return QCoreApplication::translate(kCountsContext, phrase, nullptr, static_cast<int>(n));

@@ -84,12 +84,9 @@ RenamePlayerDialog::RenamePlayerDialog(QWidget* parent, history::Keeper& keeper,
     refusal->setAccessibleName(QStringLiteral("Why the name was not changed"));
     refusal->hide();
 
-    auto* buttons = new QDialogButtonBox(this);
-    rename = buttons->addButton(QStringLiteral("&Rename"), QDialogButtonBox::AcceptRole);
-    rename->setObjectName(QStringLiteral("RenameButton"));
-    cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("RenameCancel"));
-    rename->setDefault(true);
+    const VerbButtons buttons = AddVerbButtons(this, QStringLiteral("&Rename"), QStringLiteral("Rename"));
+    rename = buttons.verb;
+    cancel = buttons.cancel;
 
     auto* which = new QLabel(QStringLiteral("Which player is to be renamed?"), this);
     auto* layout = new QVBoxLayout(this);
@@ -102,14 +99,13 @@ RenamePlayerDialog::RenamePlayerDialog(QWidget* parent, history::Keeper& keeper,
     layout->addWidget(where);
     layout->addWidget(refusal);
     layout->addStretch(1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
 
     connect(player1, &QRadioButton::toggled, this, [this] { Chosen(); });
     connect(newName, &QLineEdit::textChanged, this, [this] { Typed(); });
     // Rename stays open after a refusal: it is not the button box's accept.
     connect(rename, &QPushButton::clicked, this, [this] { Rename(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     Chosen();
     newName->setFocus();
 }

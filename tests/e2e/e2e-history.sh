@@ -67,6 +67,8 @@ xdotool key Return   # All Player Sets
 focus "$(await '^Export to CSV File$')"
 xdotool type --delay 10 "$work/results.csv"
 xdotool key Return
+focus "$(await '^Export Results$')"
+xdotool key Return   # Everything
 sleep 1
 focus "$(await '^Tolvek Tourney$')"
 shot exported

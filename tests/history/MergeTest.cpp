@@ -118,6 +118,21 @@ TEST_F(TwoFolders, ExchangingBothWaysLeavesTheSameFilesAndHistoriesAndAgainChang
     EXPECT_FALSE(Plan(b, fromA).Changes());
     EXPECT_FALSE(Plan(a, Export(b)).Changes());
     EXPECT_FALSE(Plan(b, Export(a)).Changes());
+    // A Round typed and taken back here since: the other side's file brings
+    // nothing new, but this history is written again as the other's is.
+    {
+        Keeper ka(a);
+        ASSERT_TRUE(ka.RecordRound(Round(61, 62), "2026-11-03 10:00:00").ok());
+        ASSERT_TRUE(ka.Revert(kKey, "2026-11-03 10:01:00").ok());
+        const MergePlan again = Plan(a, Export(b));
+        ASSERT_EQ(again.sets.size(), 1u);
+        EXPECT_FALSE(again.sets[0].Changes());
+        EXPECT_TRUE(again.sets[0].rewritten);
+        ASSERT_TRUE(WriteMerge(a, again, "2026-11-03 10:02:00").ok());
+        Merge(b, Export(a), "2026-11-03 10:03:00");
+        EXPECT_EQ(ReadBytes(HistoryPath(a, kKey)), ReadBytes(HistoryPath(b, kKey)));
+        EXPECT_FALSE(Plan(b, fromA).sets[0].rewritten);
+    }
     // Only what changed since a date travels, and merges the same.
     ASSERT_TRUE(Keeper(a).RecordRound(Round(61, 60), "2026-11-04 10:00:00").ok());
     const std::string since = Export(a, "2026-11-04 00:00:00");

@@ -221,6 +221,7 @@ TEST(PluralTest, EveryCountSaysOneOrMany) {
         {kPlayerSets, "0 Player Sets", "1 Player Set", "2 Player Sets"},
         {kTourneys, "0 Tourneys", "1 Tourney", "2 Tourneys"},
         {kPoints, "0 points", "1 point", "2 points"},
+        {kEarlyCloses, "0 early closes", "1 early close", "2 early closes"},
     };
     ASSERT_EQ(std::size(cases), kCountPhrases.size()) << "a phrase without its cases";
     for (const Case& c : cases) {

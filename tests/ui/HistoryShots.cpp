@@ -1,7 +1,8 @@
 // Pictures of the Round history for the README, on a 1280x800 screen: the
 // History window's filter in use, its notice after a deletion, the correction
 // screen its "Correct..." opens; on the main window, the File menu's Undo and
-// Redo naming their changes, and the notice after an undo. The windows are
+// Redo naming their changes, and the notice after an undo; the preview of an
+// import that merges, over the main window. The windows are
 // grabbed offscreen and laid on the screen where they stand, each in a plain
 // frame with its title (an open menu as it is, over its window), into the
 // folder given (docs/screenshots). Not a test: run it by hand after changing
@@ -30,6 +31,7 @@
 #include "support/Rounds.h"
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
+#include "ui/MergePreview.h"
 #include "ui/Notice.h"
 #include "ui/Plural.h"
 #include "ui/UiHarness.h"
@@ -119,6 +121,59 @@ int UndoPictures(const QString& folder) {
     return written;
 }
 
+// The preview of File > Import of a file from another folder: Bob and Ann's
+// Rounds, which both folders have, with Rounds typed and deleted on the other
+// machine and the first Round corrected on both; Cid and Dee, new here; Gus
+// and Hal, whom the other machine left as they were.
+int MergePicture(const QString& folder) {
+    using namespace tt;
+    ui::testing::Harness h;
+    QTemporaryDir otherDir;
+    const store::DataFolder other(otherDir.path().toStdString());
+    for (const store::DataFolder* data : {&h.Data(), &other})
+        if (!data->EnsureFolders().ok() || !store::EnsureSetList(*data).ok()) return 0;
+    const auto bobAnn = [](int a, int b) { return testing_support::MakeRound("Bob", "Ann", "Easy", a, b); };
+    {
+        history::Keeper here(h.Data());
+        const int totals[][2] = {{92, 61}, {78, 70}, {101, 44}, {66, 59}};
+        int minute = 10;
+        for (const auto& t : totals)
+            if (!here.RecordRound(bobAnn(t[0], t[1]), "2026-11-01 20:" + std::to_string(minute++) + ":00")) return 0;
+        if (!here.RecordRound(testing_support::MakeRound("Gus", "Hal", "Medium", 80, 75), "2026-11-01 21:00:00"))
+            return 0;
+    }
+    auto shared = history::ExportAllCsv(h.Data());
+    if (!shared || !history::ImportCsv(other, *shared).ok()) return 0;
+    {
+        history::Keeper there(other);
+        const int totals[][2] = {{85, 80}, {97, 52}, {70, 71}, {64, 88}, {90, 66}};
+        int minute = 10;
+        for (const auto& t : totals)
+            if (!there.RecordRound(bobAnn(t[0], t[1]), "2026-11-08 19:" + std::to_string(minute++) + ":00")) return 0;
+        if (!there.CorrectRound("Bob&Ann(Easy)", 1, bobAnn(93, 61), "2026-11-08 20:00:00").ok()) return 0;
+        if (!there.DeleteRound("Bob&Ann(Easy)", 3, "2026-11-08 20:01:00").ok()) return 0;
+        for (int i = 0; i < 3; ++i)
+            if (!there.RecordRound(testing_support::MakeRound("Cid", "Dee", "Hard", 70 + i, 60),
+                                   "2026-11-08 21:0" + std::to_string(i) + ":00"))
+                return 0;
+    }
+    {
+        history::Keeper here(h.Data());
+        if (!here.CorrectRound("Bob&Ann(Easy)", 1, bobAnn(94, 61), "2026-11-09 18:00:00").ok()) return 0;
+    }
+    auto fromThere = history::ExportAllCsv(other);
+    if (!fromThere) return 0;
+    auto plan = history::PlanMerge(h.Data(), *fromThere);
+    if (!plan || !plan->merges) return 0;
+    ui::Form3* main = h.Start();
+    if (!main) return 0;
+    Activate(main);
+    ui::MergePreview preview(main, *plan);
+    preview.show();
+    Activate(&preview);
+    return Save(Screen({main, &preview}), folder, QStringLiteral("merge-preview.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +185,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     using namespace tt;
     (void)ui::LoadEnglishCounts();
-    int written = UndoPictures(folder);
+    int written = UndoPictures(folder) + MergePicture(folder);
 
     ui::testing::Harness h;
     if (!h.Data().EnsureFolders().ok() || !store::EnsureSetList(h.Data()).ok()) return 1;
@@ -172,5 +227,5 @@ int main(int argc, char** argv) {
     if (!entry) return 1;
     Activate(entry);
     written += Save(Screen({entry}), folder, QStringLiteral("history-correction-screen.png"));
-    return written == 5 ? 0 : 1;
+    return written == 6 ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,8 +26,10 @@
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "ui/ExportSince.h"
 #include "ui/Help.h"
 #include "ui/HistoryScreen.h"
+#include "ui/MergePreview.h"
 #include "ui/RenamePlayer.h"
 #include "ui/RivalryScreen.h"
 #include "ui/ScreenFit.h"
@@ -184,6 +187,29 @@ TEST(WindowFit, GrowsAtOnceWhenADeepPartAsksForMore) {
     const int room = window.screen()->availableGeometry().width() - 24;
     EXPECT_GE(window.width(), std::min(before + 300, room));
     ExpectWithinScreen(window, 0);
+}
+
+// Hundreds of Player Sets: the list takes the screen's height and scrolls.
+TEST(WindowFit, TheMergePreviewOfHundredsOfPlayerSets) {
+    history::MergePlan plan;
+    plan.merges = true;
+    for (int i = 0; i < 300; ++i) {
+        history::SetMergeSummary s;
+        s.key = "P" + std::to_string(i) + "&Q(Easy)";
+        s.added = i % 3;
+        if (i % 7 == 0) s.conflicts = {"A Round corrected on both sides: the later correction, made there, stands."};
+        plan.sets.push_back(std::move(s));
+    }
+    MergePreview preview(nullptr, plan);
+    ExpectWithinScreen(preview, 2);
+    EXPECT_GT(preview.sets->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(preview.frameGeometry().height(), preview.screen()->availableGeometry().height() - 48 - 2)
+        << "scrolls down with room to spare";
+}
+
+TEST(WindowFit, ExportsQuestion) {
+    ExportSinceDialog what(nullptr, QStringLiteral("TolvekTourney.csv"), "2026-11-01 20:10:00");
+    ExpectWithinScreen(what, 2);
 }
 
 TEST(WindowFit, TheManual) {
