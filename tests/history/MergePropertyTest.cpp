@@ -4,7 +4,9 @@
 // a time) merged into the other folder, or a merge taken back and made again.
 // At the end they exchange whole exports both ways and must hold the same
 // player-set files and histories, each file the one the union's remaining
-// Rounds and closes leave when typed from scratch.
+// Rounds and closes leave when typed from scratch. Along the way every
+// preview's counts, every merged folder's files, and which undos the menu
+// offers are checked too.
 //
 // The test keeps its own account of what each folder knows of every Round,
 // from what it did and what it means to a person: the Round as it stands (or
@@ -237,7 +239,7 @@ public:
             const std::string when = Tick();
             SCOPED_TRACE("step " + std::to_string(step) + " at " + when);
             Step(when);
-            if (::testing::Test::HasFatalFailure() || ::testing::Test::HasFailure()) return;
+            if (::testing::Test::HasFailure()) return;
         }
         Finish();
     }
