@@ -64,7 +64,8 @@ std::vector<std::string> CsvHeaderWithoutIds();
 // The CSV of the given Player Sets (in that order); fails when one's file
 // disagrees with its history. `since` (a date-time) keeps only the Rounds
 // typed, changed or deleted then or later, and those whose early close was
-// made or taken back then or later, with each Player Set's baseline row.
+// made or taken back then or later; a Player Set with none of them is left
+// out, and one with a baseline keeps its baseline row.
 Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
                               const std::string& since = {});
 
