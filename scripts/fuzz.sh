@@ -16,7 +16,7 @@ mkdir -p "$build/artifacts"
 # The targets that write files do so in a folder under TMPDIR; a memory-backed
 # one keeps the flushes of every write cheap.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-for target in FuzzPlayerSetPages FuzzSetupLists FuzzEntryRecording FuzzRecordOnFile; do
+for target in FuzzPlayerSetPages FuzzSetupLists FuzzEntryRecording FuzzRecordOnFile FuzzMergeFile; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   log="$build/$target.log"
