@@ -50,6 +50,10 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
     // A Round of Bob&Ann(Easy) typed on another machine a minute after the
     // Rounds here, merged from its export.
     const std::string later = when.substr(0, 14) + "01:00";
+    // Undone later still, so that the undo is plainly the latest change: on one
+    // second, changes are told apart by when their histories were written,
+    // which a copy of the folder does not keep.
+    const std::string latest = when.substr(0, 14) + "02:00";
     const std::string fromThere = ExportOf({MakeRound("Bob", "Ann", "Easy", 66, 55)}, later);
     const auto merge = [fromThere, later](const store::DataFolder& into) {
         auto plan = history::PlanMerge(into, fromThere);
@@ -112,20 +116,20 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
          [&folder, when] { ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), when).ok()); }},
         {"undo of a join", takeOffer(false), joinBobToRob},
         {"redo of a join", takeOffer(true),
-         [&folder, when, joinBobToRob] {
+         [&folder, latest, joinBobToRob] {
              joinBobToRob();
              auto offer = history::FindUndoOffers(folder).undo;
              ASSERT_TRUE(offer.has_value());
-             ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, when, false).ok());
+             ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, latest, false).ok());
          }},
         {"merge", [=](Keeper& k) { return merge(k.Folder()); }},
         {"undo of a merge", takeOffer(false), [&folder, merge] { ASSERT_TRUE(merge(folder)); }},
         {"redo of a merge", takeOffer(true),
-         [&folder, when, merge] {
+         [&folder, latest, merge] {
              ASSERT_TRUE(merge(folder));
              auto offer = history::FindUndoOffers(folder).undo;
              ASSERT_TRUE(offer.has_value());
-             ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, when, false).ok());
+             ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, latest, false).ok());
          }},
         {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
          [&folder, when] {
