@@ -453,6 +453,28 @@ void BM_MergeTheSameFileAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeTheSameFileAgain)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What File > Undo and Redo offer after that merge, as the menu asks each
+// time it opens (the merge's record is read with every Player Set it changed).
+void BM_UndoOffersAfterTheMerge(benchmark::State& state) {
+    const auto& root = TwoFoldersToMerge();
+    if (root.empty()) {
+        state.SkipWithError("the folders could not be made");
+        return;
+    }
+    store::DataFolder into(CopyOfA(root, "tt-bench-merge-offers"));
+    if (!MergeFile(into, root / "b.csv", true)) {
+        state.SkipWithError("the merge failed");
+        return;
+    }
+    history::UndoOfferCache cache;
+    for (auto _ : state)
+        if (!history::FindUndoOffers(into, &cache).undo) {
+            state.SkipWithError("the merge is not offered");
+            break;
+        }
+}
+BENCHMARK(BM_UndoOffersAfterTheMerge)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // What --peak-of does, alone in its process.
 int PeakOf(const std::string& what, const std::filesystem::path& input) {
     bool ok = false;
