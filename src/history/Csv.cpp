@@ -523,8 +523,33 @@ struct Gains {
 
 }  // namespace
 
+namespace {
+Result<MergePlan> PlanFile(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
+                           std::string_view kWhat);
+bool HasIdentities(std::string_view csv);
+}  // namespace
+
 Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
                                 const std::string& when) {
+    if (HasIdentities(csv)) {
+        // Written as a merge into nothing, so that its histories are the ones
+        // the other machine's merges write.
+        auto plan = PlanFile(folder, csv, control, "imported");
+        if (!plan) return plan.error();
+        for (std::size_t i = 0; i < plan->sets.size(); ++i)
+            if (!plan->sets[i].isNew)
+                return Refusal("imported", plan->sets[i].line,
+                               "the Player Set " + plan->sets[i].key + " has results in this folder already");
+        if (control.Cancelled()) return Error{std::string(kImportCancelled)};
+        auto written = WriteMerge(folder, *plan, when.empty() ? NowLocal() : when);
+        if (!written) {
+            std::string why = written.error().message;
+            if (why.rfind("The file was not merged", 0) == 0) why.replace(17, 6, "imported");
+            return Error{why};
+        }
+        written->playerSets = static_cast<int>(plan->sets.size());
+        return written;
+    }
     auto rule = NameRule::Of(folder);
     if (!rule) return Error{"The file was not imported: " + rule.error().message + "."};
     ImportPlan plan;
@@ -618,10 +643,13 @@ Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_vie
     return WriteImport(folder, plan, control);
 }
 
-Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
-    constexpr std::string_view kWhat = "merged";
+namespace {
+
+// The plan of a merge, refusals worded "The file was not <what>: ...".
+Result<MergePlan> PlanFile(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
+                           std::string_view kWhat) {
     auto rule = NameRule::Of(folder);
-    if (!rule) return Error{"The file was not merged: " + rule.error().message + "."};
+    if (!rule) return Error{"The file was not " + std::string(kWhat) + ": " + rule.error().message + "."};
     MergePlan plan;
     Gains gains{{&plan.keys, &plan.player1Names, &plan.player2Names}, {}};
     struct FileSet {
@@ -658,6 +686,7 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
                 if (const int n = b.typedAlike[f.id]++; n > 0) f.id += "-" + std::to_string(n);
             }
             if (!b.ids.insert(f.id).second) return refuse("the Round " + f.id + " stands twice in the file");
+            if (!row.deleted) plan.last = store::LastSet{row.entry.player1, row.entry.player2, row.entry.difficulty};
             f.when = row.when;
             if (!row.deleted) f.entry = row.entry;
             f.changed = row.changed;
@@ -709,6 +738,7 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
         auto merged = MergeFacts(here, b.facts, &summary);
         if (!merged) return refuse(merged.error().message + "; nothing was changed");
         summary.key = key;
+        summary.line = b.line;
         const History history = MergedHistory(*merged);
         auto replayed = Replay(history);
         if (!replayed) return refuse("the merged results of " + key + " do not replay: " + replayed.error().message);
@@ -723,6 +753,20 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
         plan.sets.push_back(std::move(summary));
     }
     return plan;
+}
+
+// Whether the file's header is the one with identities.
+bool HasIdentities(std::string_view csv) {
+    if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
+    const std::size_t lf = csv.find('\n');
+    auto header = ParseCsv(csv.substr(0, lf == std::string_view::npos ? csv.size() : lf + 1));
+    return header && header->size() == 1 && header->front().cells == CsvHeader();
+}
+
+}  // namespace
+
+Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
+    return PlanFile(folder, csv, control, "merged");
 }
 
 namespace {

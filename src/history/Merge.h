@@ -70,6 +70,7 @@ void SortRounds(std::vector<RoundFacts>& rounds);
 // What a merge does to one Player Set, for the person to see first.
 struct SetMergeSummary {
     std::string key;
+    int line = 0;           // the line of the file that first names it
     bool isNew = false;     // the folder had no such Player Set
     int added = 0;          // Rounds that come in standing
     int corrected = 0;      // Rounds of this folder whose entries change

@@ -26,6 +26,8 @@ struct Record {
     int rounds = 0;
     std::vector<MergePlan::SetWrite> sets;
     std::vector<std::string> listed[3];
+    bool import = false;                 // every Player Set was new
+    std::optional<store::LastSet> last;  // then Listc
 };
 
 std::string Optional(const std::optional<std::string>& bytes) { return bytes ? EscapeField(*bytes) : "-"; }
@@ -35,11 +37,15 @@ std::string Encode(const Record& r) {
     out += "state\t" + r.state + "\r\n";
     out += "when\t" + r.when + "\t" + r.undoneWhen + "\r\n";
     out += "rounds\t" + std::to_string(r.rounds) + "\r\n";
+    if (r.import) out += "import\r\n";
     for (const auto& s : r.sets)
         out += "set\t" + EscapeField(s.key) + "\t" + Optional(s.before) + "\t" + EscapeField(s.after) + "\t" +
                Optional(s.fileBefore) + "\r\n";
     for (std::size_t l = 0; l < 3; ++l)
         for (const auto& text : r.listed[l]) out += std::string(store::FileNameOf(kLists[l])) + "\t" + EscapeField(text) + "\r\n";
+    if (r.last)
+        out += "Listc\t" + EscapeField(r.last->player1) + "\t" + EscapeField(r.last->player2) + "\t" +
+               EscapeField(r.last->difficulty) + "\r\n";
     return out;
 }
 
@@ -83,6 +89,13 @@ Result<Record> Decode(std::string_view bytes, const fs::path& path) {
                 !UnescapeField(f[3], s.after) || !optional(f[4], s.fileBefore))
                 return damaged();
             r.sets.push_back(std::move(s));
+        } else if (f[0] == "import" && f.size() == 1) {
+            r.import = true;
+        } else if (f[0] == "Listc" && f.size() == 4 && !r.last) {
+            store::LastSet last;
+            if (!UnescapeField(f[1], last.player1) || !UnescapeField(f[2], last.player2) || !UnescapeField(f[3], last.difficulty))
+                return damaged();
+            r.last = std::move(last);
         } else {
             bool known = false;
             for (std::size_t l = 0; l < 3 && !known; ++l)
@@ -155,10 +168,13 @@ Status Apply(const store::DataFolder& folder, const Record& r, bool merged, std:
             return st;
         }
     }
-    if (merged)
-        // The names before the keys, as a recording adds them.
+    if (merged) {
+        // The names before the keys, as a recording adds them; then Listc.
         for (std::size_t l : {1, 2, 0})
             if (Status st = store::AddEntries(folder, kLists[l], r.listed[l], warning); !st) return st;
+        if (r.last)
+            if (Status st = store::SaveLastSet(folder, *r.last, warning); !st) return st;
+    }
     return Status::Ok();
 }
 
@@ -179,8 +195,9 @@ Result<std::string> Carry(const store::DataFolder& folder, Record r, std::string
 }
 
 std::string TitleOf(const Record& r) {
-    if (r.rounds == 0) return "Merge";
-    return "Merge of " + std::to_string(r.rounds) + (r.rounds == 1 ? " Round" : " Rounds");
+    const std::string what = r.import ? "Import" : "Merge";
+    if (r.rounds == 0) return what;
+    return what + " of " + std::to_string(r.rounds) + (r.rounds == 1 ? " Round" : " Rounds");
 }
 
 // Whether the Player Set's history is as `bytes`, or is that with only changes after it that are all reverted.
@@ -239,6 +256,8 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     r.listed[0] = plan.keys;
     r.listed[1] = plan.player1Names;
     r.listed[2] = plan.player2Names;
+    r.import = !plan.merges;
+    if (r.import) r.last = plan.last;
     auto done = Carry(folder, std::move(r), kMerging, kMerged, failed);
     if (!done) return done.error();
     if (!done->empty()) summary.warning = "Merged, but " + *done;

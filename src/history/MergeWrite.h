@@ -18,7 +18,11 @@
 //   rounds<TAB><Rounds the merge brought>
 //   set<TAB><key><TAB><history before, or -><TAB><history after><TAB><file before, or ->   (a line for each)
 //   Lista|Listb|List<TAB><entry>   (what the lists gained)
-// Only the latest merge is kept: a new merge replaces its record.
+//   Listc<TAB><Player1><TAB><Player2><TAB><Difficulty>   (where every Player Set was new)
+// Only the latest merge is kept: a new merge replaces its record. A file with
+// identities whose Player Sets are all new is imported the same way (File >
+// Undo calls it an import), so that both machines hold the same history
+// from the first exchange on.
 
 #include <filesystem>
 #include <optional>
@@ -29,6 +33,7 @@
 #include "history/Import.h"
 #include "history/Merge.h"
 #include "store/DataFolder.h"
+#include "store/SetupLists.h"
 
 namespace tt::history {
 
@@ -48,6 +53,8 @@ struct MergePlan {
     std::vector<SetWrite> writes;
     // What List, Lista and Listb gain, in the order the rows first name it.
     std::vector<std::string> keys, player1Names, player2Names;
+    // Where every Player Set is new (an import): Listc after the file's last Round.
+    std::optional<store::LastSet> last;
     int Added() const {
         int n = 0;
         for (const auto& s : sets) n += s.added;

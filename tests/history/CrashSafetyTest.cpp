@@ -36,7 +36,9 @@ const std::string kImportedKey = "Cy&Ann(Easy)";
 void ImportSome(const store::DataFolder& folder) {
     std::vector<recording::RoundEntry> rounds;
     for (int t : {60, 90, 75}) rounds.push_back(testing_support::MakeRound("Cy", "Ann", "Easy", t, 70));
-    ASSERT_TRUE(ImportCsv(folder, testing_support::ExportOf(rounds, "2026-07-01 20:00:00"), {}, "2026-07-02 20:00:00").ok());
+    // A file without identities: its import is a change of the Player Set's own history.
+    const std::string csv = testing_support::WithoutIdentities(testing_support::ExportOf(rounds, "2026-07-01 20:00:00"));
+    ASSERT_TRUE(ImportCsv(folder, csv, {}, "2026-07-02 20:00:00").ok());
 }
 
 [[noreturn]] void OperateForever(const store::DataFolder& folder, unsigned seed) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "history/Csv.h"
+#include "support/ExportOf.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
@@ -355,7 +356,9 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
         {with(1, {{5, rows[1].cells[6]}}), "line 2: the two entries of " + std::string(TrackName(1)) + " are equal"},
         {with(1, {{37, "81"}}), "line 2: the totals"},
         {with(1, {{39, "Dee"}}), "line 2: the winner"},
-        {with(2, {{40, "2"}}), "line 3: the Tourney is not 1"},
+        // A file with identities may hold only what changed since a date: its
+        // Tourney numbers are not checked, as the merge works them out again.
+        {testing_support::WithoutIdentities(with(2, {{40, "2"}})), "line 3: the Tourney is not 1"},
         {with(1, {{1, "2026-10-02 25:00:00"}}), "line 2: the date and time names no time of day (25:00:00)"},
         {with(1, {{1, "2025-02-30 10:00:00"}}), "line 2: the date and time names no day of the calendar (2025-02-30)"},
         {with(1, {{1, "2026-10-00 10:00:00"}}), "line 2: the date and time names no day of the calendar (2026-10-00)"},
@@ -364,7 +367,7 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
         {with(2, {{0, "Cy&Dee(Hard)"}}), "line 3: the Player Set is not"},
         {with(1, {{41, "yesterday"}}), "line 2: the early close is not written YYYY-MM-DD HH:MM:SS"},
         {with(1, {{41, "2026-02-31 10:00:00"}}), "line 2: the early close names no day of the calendar (2026-02-31)"},
-        {with(1, {{40, "01"}}), "line 2: the Tourney is not 1"},
+        {testing_support::WithoutIdentities(with(1, {{40, "01"}})), "line 2: the Tourney is not 1"},
         {good + "\"Cy&Dee(Medium)\"x,2026\r\n", "line 4: a quoted cell goes on after its closing quote"},
         {withBaseline(recording::FirstRoundFile(MakeRound("Eve", "Fay", "Medium", 80, 64))), "line 2: the baseline holds other names"},
         {good + "\"Cy&Dee(Medium),2026", "line 4: a quoted cell is not closed"},

@@ -21,6 +21,7 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/ExportOf.h"
 #include "support/FaultHook.h"
 #include "support/FolderFiles.h"
 #include "support/NextStart.h"
@@ -67,7 +68,9 @@ std::string SampleExport() {
     }
     auto csv = ExportAllCsv(folder);
     EXPECT_TRUE(csv.ok());
-    return *csv;
+    // Without identities: the file is imported through the import's journal
+    // (one with identities is written as a merge, whose own tests kill it).
+    return testing_support::WithoutIdentities(*csv);
 }
 
 TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
@@ -286,7 +289,8 @@ TEST(Import, AnImportIsUndoneAndRedoneWholeInEveryPlayerSetItBrought) {
         ASSERT_TRUE(Keeper(older).RecordRound(MakeRound("Dee", "Eve", "Hard", 50, 70), "2026-09-04 20:00:00").ok());
         auto more = ExportAllCsv(older);
         ASSERT_TRUE(more.ok()) << more.error().message;
-        csv += more->substr(more->find("\r\n") + 2);  // its rows, without the header
+        const std::string rows = testing_support::WithoutIdentities(*more);
+        csv += rows.substr(rows.find("\r\n") + 2);  // its rows, without the header
     }
     TempFolder tmp;
     auto folder = Prepared(tmp.path());

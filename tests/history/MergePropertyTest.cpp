@@ -272,8 +272,18 @@ private:
         const std::string importedAt = Tick();
         auto imported = ImportCsv(b.folder, *csv, {}, importedAt);
         ASSERT_TRUE(imported.ok()) << imported.error().message;
+        // A file with identities is imported as a merge into nothing: File >
+        // Undo takes it back as the latest merge.
+        MergeModel record;
+        record.before = b.sets;
+        record.when = importedAt;
         for (std::size_t k = 0; k < 2; ++k)
-            if (a.sets[k].present) b.sets[k] = {true, a.sets[k].facts, {}, {}, importedAt};
+            if (a.sets[k].present) {
+                b.sets[k] = {true, a.sets[k].facts, {}, {}, {}};
+                record.written[k] = true;
+            }
+        record.after = b.sets;
+        b.merge = std::move(record);
         a.lastExchange = b.lastExchange = Now();
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(b, "after the first import"));
     }
@@ -443,8 +453,17 @@ private:
         if (!plan->merges) {
             auto imported = ImportCsv(y.folder, csv, {}, when);
             ASSERT_TRUE(imported.ok()) << imported.error().message;
+            MergeModel record;
+            record.before = y.sets;
+            record.when = when;
             for (std::size_t k = 0; k < 2; ++k)
-                if (named[k]) y.sets[k] = {true, *named[k], {}, {}, when};
+                if (named[k]) {
+                    y.sets[k] = {true, *named[k], {}, {}, {}};
+                    record.written[k] = true;
+                }
+            record.after = y.sets;
+            // A file that names no Player Set writes nothing, and leaves the latest merge as it was.
+            if (record.written[0] || record.written[1]) y.merge = std::move(record);
             ++counts["import of new Player Sets"];
         } else {
             std::array<bool, 2> written{};

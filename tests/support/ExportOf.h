@@ -24,4 +24,19 @@ inline std::string ExportOf(const std::vector<recording::RoundEntry>& rounds, co
     return csv ? *csv : std::string();
 }
 
+// The same file as a program before Round identities wrote it: without the
+// last four columns. Such a file is imported through the import's own
+// journal, Round by Round, with an import line that File > Undo takes back.
+inline std::string WithoutIdentities(const std::string& csv) {
+    auto records = history::ParseCsv(csv);
+    EXPECT_TRUE(records.ok());
+    std::string out;
+    if (records)
+        for (auto& r : *records) {
+            if (r.cells.size() == history::CsvHeader().size()) r.cells.resize(history::CsvHeaderWithoutIds().size());
+            out += history::CsvRow(r.cells);
+        }
+    return out;
+}
+
 }  // namespace tt::testing_support
