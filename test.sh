@@ -22,10 +22,25 @@ cmake --build build/test
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTT_SANITIZE=ON -DTT_BUILD_BENCH=OFF
 cmake --build build/asan
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build/asan --output-on-failure --timeout 600 -LE e2e -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+asan_log=build/asan/tests.log
+if ! ctest --test-dir build/asan --output-on-failure --timeout 600 -LE e2e -j "$jobs" 2>&1 | tee "$asan_log"; then
+  # LeakSanitizer's own tracer can crash as a test program ends, after its
+  # tests passed, when a thread is ending at that moment: that is no finding
+  # of the program's. Only when every failure is that crash are the failed
+  # tests run once more; any other failure stops here.
+  failed=$(sed -n '/The following tests FAILED:/,$p' "$asan_log" | grep -c ' - ' || true)
+  crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$asan_log" || true)
+  if [ "$failed" -gt 0 ] && [ "$failed" -eq "$crashed" ]; then
+    echo "== $failed test program(s) ended in LeakSanitizer's own crash; running them once more"
+    ctest --test-dir build/asan --output-on-failure --timeout 600 --rerun-failed
+  else
+    exit 1
+  fi
+fi
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== fuzzing"
 scripts/fuzz.sh
