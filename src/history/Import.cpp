@@ -110,22 +110,27 @@ Status Apply(const store::DataFolder& folder, const Journal& j,
 
 fs::path ImportJournalPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Import"; }
 
+Status ReadyToBringIn(const store::DataFolder& folder) {
+    if (store::FileExists(ImportJournalPath(folder)))
+        return Error{"an earlier import was cut short and is not finished yet; start the program again to finish it"};
+    if (store::FileExists(RenameJournalPath(folder)))
+        return Error{"a rename of a player was cut short and is not finished yet; start the program again to finish it"};
+    if (Status s = folder.EnsureFolders(); !s) return s;
+    if (auto s = store::EnsureSetList(folder); !s) return s.error();
+    if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return s;
+    // A damaged list stops the change before anything is written.
+    for (auto list : kLists)
+        if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return entries.error();
+    return Status::Ok();
+}
+
 Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportPlan& plan, const ImportControl& control) {
     const std::string notImported = "The file was not imported: ";
     const auto fail = [&](const std::string& why) {
         return Error{notImported + why + (!why.empty() && why.back() == '.' ? "" : ".")};
     };
     if (control.Cancelled()) return Error{std::string(kImportCancelled)};
-    if (store::FileExists(ImportJournalPath(folder)))
-        return fail("an earlier import was cut short and is not finished yet; start the program again to finish it");
-    if (store::FileExists(RenameJournalPath(folder)))
-        return fail("a rename of a player was cut short and is not finished yet; start the program again to finish it");
-    if (Status s = folder.EnsureFolders(); !s) return fail(s.message());
-    if (auto s = store::EnsureSetList(folder); !s) return fail(s.error().message);
-    if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return fail(s.message());
-    // A damaged list stops the import before anything is written.
-    for (auto list : kLists)
-        if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return fail(entries.error().message);
+    if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());
 
     Journal j;
     for (const auto& set : plan.sets) j.keys.push_back(set.history.key);

@@ -75,6 +75,11 @@ inline constexpr std::string_view kImportCancelled = "The import was cancelled; 
 
 std::filesystem::path ImportJournalPath(const store::DataFolder& folder);
 
+// Whether the folder can take an import or a merge now: no import or rename
+// is left cut short, its folders are there and its lists can be read. Makes
+// the folders it lacks.
+Status ReadyToBringIn(const store::DataFolder& folder);
+
 // Writes the plan as described above. Fails with nothing changed when anything
 // before the moment of commit fails or the import is cancelled.
 Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportPlan& plan,

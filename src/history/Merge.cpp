@@ -290,7 +290,6 @@ Result<SetFacts> MergeFacts(const SetFacts& here, const SetFacts& there, SetMerg
     out.beforeEveryRound.id = std::string(kBeforeEveryRound);
     mergeClose(here.beforeEveryRound, there.beforeEveryRound, out.beforeEveryRound);
 
-    out.rounds.reserve(here.rounds.size() + there.rounds.size());
     std::unordered_map<std::string, std::size_t> mine;
     mine.reserve(here.rounds.size());
     for (std::size_t i = 0; i < here.rounds.size(); ++i) mine.emplace(here.rounds[i].id, i);

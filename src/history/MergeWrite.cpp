@@ -231,19 +231,11 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
         if (s.Changes()) ++summary.playerSets;
     summary.rounds = plan.Added();
     if (!plan.Changes()) return summary;
-    if (store::FileExists(ImportJournalPath(folder)))
-        return fail("an earlier import was cut short and is not finished yet; start the program again to finish it");
-    if (store::FileExists(RenameJournalPath(folder)))
-        return fail("a rename of a player was cut short and is not finished yet; start the program again to finish it");
+    if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());
     auto old = ReadRecord(folder);
     if (!old) return fail(old.error().message);
     if (*old && (*old)->state != kMerged && (*old)->state != kUndone)
         return fail("an earlier merge was cut short and is not finished yet; start the program again to finish it");
-    if (Status s = folder.EnsureFolders(); !s) return fail(s.message());
-    if (auto s = store::EnsureSetList(folder); !s) return fail(s.error().message);
-    if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return fail(s.message());
-    for (auto list : kLists)
-        if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return fail(entries.error().message);
     // What was read when the merge was worked out must still be there.
     for (const auto& s : plan.writes)
         if (!StandsAt(folder, s, s.before, false))
