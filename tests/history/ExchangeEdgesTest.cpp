@@ -1,0 +1,218 @@
+// Two program folders exchanging exports where the times alone do not settle
+// the outcome: Rounds typed on both machines in the same second, a Round typed
+// alike twice in one second, an early close and its undo made in the same
+// second, and an export of what changed since the last one where the only
+// change is an early close. Both folders must end with the same files and
+// histories, and the files must be what typing the Rounds would have left.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "history/Csv.h"
+#include "history/Keeper.h"
+#include "history/MergeWrite.h"
+#include "history/Typed.h"
+#include "recording/Recording.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::Typed;
+
+const std::string kKey = "Bob&Ann(Easy)";
+
+recording::RoundEntry Round(int p1, int p2) { return MakeRound("Bob", "Ann", "Easy", p1, p2); }
+
+std::string Export(const store::DataFolder& f, const std::string& since = {}) {
+    auto csv = ExportAllCsv(f, since);
+    EXPECT_TRUE(csv.ok()) << csv.error().message;
+    return csv.ok() ? *csv : std::string();
+}
+
+// Brings a file in as the program does: a merge where the folder has one of
+// its Player Sets, an import otherwise.
+void BringIn(const store::DataFolder& into, const std::string& csv, const std::string& when) {
+    auto plan = PlanMerge(into, csv);
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    if (!plan->merges) {
+        auto imported = ImportCsv(into, csv, {}, when);
+        ASSERT_TRUE(imported.ok()) << imported.error().message;
+        return;
+    }
+    auto written = WriteMerge(into, *plan, when);
+    ASSERT_TRUE(written.ok()) << written.error().message;
+}
+
+// The file typing these Rounds (and an early close after them) leaves.
+std::string TypedFile(const std::vector<recording::RoundEntry>& rounds, bool closedAfter = false) {
+    std::vector<Typed> steps;
+    for (const auto& r : rounds) steps.push_back({false, r});
+    if (closedAfter) steps.push_back({true, {}});
+    return testing_support::TypedFileBytes(kKey, steps);
+}
+
+bool ByEntries(const recording::RoundEntry& x, const recording::RoundEntry& y) { return x.racePoints < y.racePoints; }
+
+// Two empty program folders, one for each friend.
+struct Friends {
+    TempFolder aTmp, bTmp;
+    store::DataFolder a{aTmp.path()}, b{bTmp.path()};
+    Friends() {
+        for (const auto* f : {&a, &b}) EXPECT_TRUE(f->EnsureFolders().ok() && store::EnsureSetList(*f).ok());
+    }
+    // Each exports, then each brings in the other's file.
+    void Crosswise(const std::string& when) const {
+        const std::string fromA = Export(a), fromB = Export(b);
+        BringIn(a, fromB, when);
+        BringIn(b, fromA, when);
+    }
+    void ExpectSameFilesAndHistories() const {
+        EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), ReadBytes(b.PlayerSetPath(kKey)));
+        EXPECT_EQ(ReadBytes(HistoryPath(a, kKey)), ReadBytes(HistoryPath(b, kKey)));
+    }
+};
+
+// Rounds typed on the two machines within one second stand in one order on
+// both, whichever side merges: the order of their identities.
+TEST(ExchangeEdges, SameSecondRoundsExchangedCrosswiseStandInOneOrderOnBoth) {
+    struct Case {
+        const char* name;
+        std::vector<recording::RoundEntry> onA, onB;
+    };
+    const std::vector<Case> cases = {
+        {"one Round each", {Round(80, 60)}, {Round(55, 90)}},
+        {"two Rounds each", {Round(80, 60), Round(71, 64)}, {Round(55, 90), Round(66, 50)}},
+        {"one here, two there", {Round(62, 61)}, {Round(90, 40), Round(40, 90)}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Friends f;
+        const auto &a = f.a, &b = f.b;
+        const std::string second = "2026-11-0" + std::to_string(i + 2) + " 10:00:00";
+        Keeper ka(a), kb(b);
+        ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+        BringIn(b, Export(a), "2026-11-01 09:30:00");
+        for (const auto& r : c.onA) ASSERT_TRUE(ka.RecordRound(r, second).ok());
+        for (const auto& r : c.onB) ASSERT_TRUE(kb.RecordRound(r, second).ok());
+
+        f.Crosswise("2026-11-09 12:00:00");
+
+        f.ExpectSameFilesAndHistories();
+        // The Rounds of that second stand in some order after the first
+        // (the order of their identities, which no person chose).
+        std::vector<recording::RoundEntry> ofTheSecond = c.onA;
+        ofTheSecond.insert(ofTheSecond.end(), c.onB.begin(), c.onB.end());
+        std::sort(ofTheSecond.begin(), ofTheSecond.end(), ByEntries);
+        const std::string file = ReadBytes(a.PlayerSetPath(kKey));
+        bool typedSo = false;
+        do {
+            std::vector<recording::RoundEntry> rounds{Round(70, 60)};
+            rounds.insert(rounds.end(), ofTheSecond.begin(), ofTheSecond.end());
+            typedSo = typedSo || file == TypedFile(rounds);
+        } while (std::next_permutation(ofTheSecond.begin(), ofTheSecond.end(), ByEntries));
+        EXPECT_TRUE(typedSo) << "the merged file is no order of the Rounds typed";
+        // What each holds now is what the other holds: nothing new either way.
+        EXPECT_FALSE(PlanMerge(a, Export(b))->Changes());
+        EXPECT_FALSE(PlanMerge(b, Export(a))->Changes());
+    }
+}
+
+// A Round typed alike twice in the same second is two Rounds wherever the
+// file goes: into a folder without the Player Set, and into one with it.
+TEST(ExchangeEdges, ARoundTypedAlikeTwiceInOneSecondTravelsAsTwoRounds) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "merged into a folder with the Player Set" : "imported into a folder without it");
+        Friends f;
+        const auto &a = f.a, &b = f.b;
+        Keeper ka(a);
+        std::vector<recording::RoundEntry> typed;
+        if (shared) {
+            ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+            typed.push_back(Round(70, 60));
+            BringIn(b, Export(a), "2026-11-01 09:30:00");
+        }
+        for (int twice = 0; twice < 2; ++twice) {
+            ASSERT_TRUE(ka.RecordRound(Round(84, 52), "2026-11-02 10:00:00").ok());
+            typed.push_back(Round(84, 52));
+        }
+
+        BringIn(b, Export(a), "2026-11-02 11:00:00");
+
+        EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile(typed));
+        // And back again: the other machine's export is taken just as well.
+        Keeper kb(b);
+        ASSERT_TRUE(kb.RecordRound(Round(60, 75), "2026-11-03 10:00:00").ok());
+        typed.push_back(Round(60, 75));
+        BringIn(a, Export(b), "2026-11-03 11:00:00");
+        EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), TypedFile(typed));
+    }
+}
+
+// An early close made on one machine and made and taken back on the other,
+// both decided in the same second: the close stands, on both.
+TEST(ExchangeEdges, ACloseAndItsUndoInTheSameSecondLeaveTheCloseStandingOnBoth) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    const std::vector<recording::RoundEntry> six(6, Round(80, 60));
+    Keeper ka(a), kb(b);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(ka.RecordRound(six[0], "2026-11-01 09:0" + std::to_string(i) + ":00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:30:00");
+    const auto figures = [](const store::DataFolder& of) {
+        return recording::CurrentFiguresOf(**store::LoadPlayerSet(of, kKey), kKey);
+    };
+    const std::string second = "2026-11-02 10:00:00";
+    ASSERT_TRUE(ka.CloseTourneyEarly(figures(a), second).ok());
+    ASSERT_TRUE(kb.CloseTourneyEarly(figures(b), "2026-11-02 09:59:00").ok());
+    ASSERT_TRUE(kb.Revert(kKey, second).ok());
+    ASSERT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile(six));
+
+    f.Crosswise("2026-11-02 12:00:00");
+
+    EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), TypedFile(six, true));
+    f.ExpectSameFilesAndHistories();
+}
+
+// An export of what changed since the last one keeps an early close made
+// after that, where it is the only change: made right after the baseline (a
+// Player Set whose results are older than its history), or after a Round
+// exchanged before. The other machine's Tourney closes too.
+TEST(ExchangeEdges, ExportSinceCarriesAnEarlyCloseThatIsTheOnlyChange) {
+    for (const bool baseline : {true, false}) {
+        SCOPED_TRACE(baseline ? "right after the baseline" : "after a Round exchanged before");
+        Friends f;
+        const auto &a = f.a, &b = f.b;
+        const std::vector<recording::RoundEntry> six(6, Round(80, 60));
+        for (int i = 0; i < 6; ++i) {
+            if (baseline) {
+                ASSERT_TRUE(recording::RecordRound(a, six[0]).ok());  // before there were histories
+            } else {
+                ASSERT_TRUE(Keeper(a).RecordRound(six[0], "2026-11-01 09:0" + std::to_string(i) + ":00").ok());
+            }
+        }
+        const std::string exported = "2026-11-01 10:00:00";
+        BringIn(b, Export(a), exported);
+        ASSERT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile(six));
+        // Right after the last export, in the next second.
+        const auto file = store::LoadPlayerSet(a, kKey);
+        ASSERT_TRUE(Keeper(a).CloseTourneyEarly(recording::CurrentFiguresOf(**file, kKey), "2026-11-01 10:00:01").ok());
+
+        BringIn(b, Export(a, exported), "2026-11-01 11:00:00");
+
+        EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile(six, true));
+        EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), ReadBytes(a.PlayerSetPath(kKey)));
+    }
+}
+
+}  // namespace
+}  // namespace tt::history

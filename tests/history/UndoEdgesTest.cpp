@@ -1,0 +1,124 @@
+// File > Undo at its edges: how far back it reaches, which lines it takes
+// back as one change, and what stands after an early close is taken back by
+// the keeper that made it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "history/Csv.h"
+#include "history/Keeper.h"
+#include "history/Typed.h"
+#include "recording/Recording.h"
+#include "store/TextFiles.h"
+#include "support/ExportOf.h"
+#include "support/ProgramFolder.h"
+#include "support/Rounds.h"
+
+namespace tt::history {
+namespace {
+
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::Typed;
+
+const std::string kKey = "Bob&Ann(Easy)";
+
+recording::RoundEntry Round(int p1, int p2) { return MakeRound("Bob", "Ann", "Easy", p1, p2); }
+
+std::string TypedFile(const std::vector<recording::RoundEntry>& rounds) {
+    std::vector<Typed> steps;
+    for (const auto& r : rounds) steps.push_back({false, r});
+    return testing_support::TypedFileBytes(kKey, steps);
+}
+
+using UndoEdges = testing_support::ProgramFolderTest;
+
+// The last 100 changes can be taken back, and not one more; each of them can
+// be made again.
+TEST_F(UndoEdges, TheLast100ChangesCanBeUndoneAndNoMore) {
+    Keeper keeper(folder);
+    std::vector<recording::RoundEntry> typed;
+    for (int i = 0; i < 101; ++i) {
+        typed.push_back(Round(40 + i % 50, 60));
+        ASSERT_TRUE(keeper.RecordRound(typed.back(), "2026-06-01 12:00:00").ok()) << i;
+    }
+    int undone = 0;
+    while (keeper.Revert(kKey, "2026-06-01 13:00:00").ok()) ++undone;
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath(kKey)), TypedFile({typed.front()}));
+    EXPECT_FALSE(FindUndoOffers(folder).undo.has_value());
+    int redone = 0;
+    while (keeper.Redo(kKey, "2026-06-01 14:00:00").ok()) ++redone;
+    EXPECT_EQ(redone, 100);
+    EXPECT_EQ(ReadBytes(folder.PlayerSetPath(kKey)), TypedFile(typed));
+}
+
+// Two files without identities, imported one after the other: each import is
+// its own change, and File > Undo takes back the later one alone.
+TEST_F(UndoEdges, TwoImportsWithoutIdentitiesAreUndoneOneAtATime) {
+    const auto fileOf = [](const std::string& p1, int rounds) {
+        std::vector<recording::RoundEntry> r;
+        for (int i = 0; i < rounds; ++i) r.push_back(MakeRound(p1, "Ann", "Easy", 60 + 10 * i, 70));
+        return testing_support::WithoutIdentities(testing_support::ExportOf(r, "2026-07-01 20:00:00"));
+    };
+    ASSERT_TRUE(ImportCsv(folder, fileOf("Cy", 3), {}, "2026-07-02 20:00:00").ok());
+    ASSERT_TRUE(ImportCsv(folder, fileOf("Dee", 2), {}, "2026-07-03 20:00:00").ok());
+    const auto cy = folder.PlayerSetPath("Cy&Ann(Easy)"), dee = folder.PlayerSetPath("Dee&Ann(Easy)");
+    Keeper keeper(folder);
+
+    struct Step {
+        const char* title;
+        bool cyStays, deeStays;
+    };
+    for (const Step& step : {Step{"Import of 2 Rounds", true, false}, Step{"Import of 3 Rounds", false, false}}) {
+        SCOPED_TRACE(step.title);
+        const auto offer = FindUndoOffers(folder).undo;
+        ASSERT_TRUE(offer.has_value());
+        EXPECT_EQ(offer->title, step.title);
+        EXPECT_TRUE(offer->others.empty());
+        ASSERT_TRUE(keeper.TakeOffer(*offer, "2026-07-04 20:00:00", false).ok());
+        EXPECT_EQ(store::FileExists(cy), step.cyStays);
+        EXPECT_EQ(store::FileExists(dee), step.deeStays);
+    }
+    EXPECT_FALSE(FindUndoOffers(folder).undo.has_value());
+}
+
+// An early close taken back by the keeper that made it leaves every Round
+// standing: the Round the close followed can be corrected or deleted next.
+TEST_F(UndoEdges, AfterAnEarlyCloseIsUndoneItsLastRoundCanBeChanged) {
+    struct Case {
+        const char* name;
+        bool deleteIt;
+    };
+    for (const Case& c : {Case{"corrected", false}, Case{"deleted", true}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder own;
+        store::DataFolder here(own.path());
+        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        Keeper keeper(here);
+        std::vector<recording::RoundEntry> typed(7, Round(80, 60));
+        for (const auto& r : typed) ASSERT_TRUE(keeper.RecordRound(r, "2026-06-01 12:00:00").ok());
+        const auto file = store::LoadPlayerSet(here, kKey);
+        ASSERT_TRUE(keeper.CloseTourneyEarly(recording::CurrentFiguresOf(**file, kKey), "2026-06-01 12:01:00").ok());
+        ASSERT_TRUE(keeper.Revert(kKey, "2026-06-01 12:02:00").ok());
+
+        if (c.deleteIt) {
+            const Status s = keeper.DeleteRound(kKey, 7, "2026-06-01 12:03:00");
+            ASSERT_TRUE(s.ok()) << s.message();
+            typed.pop_back();
+        } else {
+            const Status s = keeper.CorrectRound(kKey, 7, Round(60, 80), "2026-06-01 12:03:00");
+            ASSERT_TRUE(s.ok()) << s.message();
+            typed.back() = Round(60, 80);
+        }
+        EXPECT_EQ(ReadBytes(here.PlayerSetPath(kKey)), TypedFile(typed));
+        auto st = ReadHistoryState(here, kKey);
+        ASSERT_TRUE(st.ok());
+        EXPECT_EQ(st->agreement, Agreement::Agree);
+    }
+}
+
+}  // namespace
+}  // namespace tt::history
