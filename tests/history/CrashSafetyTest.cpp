@@ -1,5 +1,7 @@
 // Records, closes, undoes, corrects, deletes, reverts and redoes with the history in a child
-// process and kills it (SIGKILL) at random moments. After every kill the
+// process and kills it (SIGKILL) just before a store step chosen for each run
+// (a write, flush, rename or removal), so every run reaches the operations
+// it reaches on any machine, however slow. After every kill the
 // history must still read, hold every event it held before, and the file must
 // be the replay of the history or of the history without its last event (an
 // operation cut short, which the next start completes). After that completion
@@ -7,20 +9,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <map>
 #include <random>
-#include <thread>
 
 #include "history/Csv.h"
 #include "support/ExportOf.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Invariants.h"
+#include "support/KillAtStep.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -113,17 +112,15 @@ TEST(HistoryCrashSafety, KilledOperationsLeaveFileAndHistoryBeforeOrAfter) {
     int kills = 0, cutShort = 0;
     std::size_t events = 0;
     constexpr int kRuns = 200;
+    // A run is killed within its first kMaxSteps steps, a few operations in.
+    constexpr unsigned kMaxSteps = 80;
 
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) OperateForever(folder, static_cast<unsigned>(run));
-        std::this_thread::sleep_for(std::chrono::microseconds(300 + rng() % 20000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+        const auto end = testing_support::RunKilledAtStep(1 + rng() % kMaxSteps, [&]() -> int {
+            OperateForever(folder, static_cast<unsigned>(run));
+        });
+        ASSERT_TRUE(end.killed) << "the child stopped by itself with " << end.exitCode;
         ++kills;
 
         for (const std::string& key : {std::string("Bob&Ann(Easy)"), std::string("Zoë&Ann(Easy)"), kImportedKey}) {

@@ -4,16 +4,11 @@
 // is taken back or completed, and a damaged one is left alone.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
-#include <thread>
 
 #include "history/Csv.h"
 #include "history/Import.h"
@@ -24,6 +19,7 @@
 #include "support/ExportOf.h"
 #include "support/FaultHook.h"
 #include "support/FolderFiles.h"
+#include "support/KillAtStep.h"
 #include "support/NextStart.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
@@ -78,32 +74,23 @@ TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
     TempFolder whole;
     auto reference = Prepared(whole.path());
     const Files before = Snapshot(reference);
-    const auto started = std::chrono::steady_clock::now();
-    auto done = ImportCsv(reference, csv, {}, kImportWhen);
-    ASSERT_TRUE(done.ok()) << done.error().message;
-    const auto took = std::chrono::steady_clock::now() - started;
+    const std::size_t steps = testing_support::StepsOf([&] {
+        auto done = ImportCsv(reference, csv, {}, kImportWhen);
+        ASSERT_TRUE(done.ok()) << done.error().message;
+    });
     const Files after = Snapshot(reference);
     ASSERT_FALSE(store::FileExists(ImportJournalPath(reference)));
 
-    std::mt19937 rng(2323);
-    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5 + 1;
+    // Killed before each of its steps in turn.
     int none = 0, all = 0, takenBack = 0, completed = 0;
-    constexpr int kRuns = 200;
-    for (int run = 0; run < kRuns; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
+    const int runs = static_cast<int>(steps);
+    for (std::size_t step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
         TempFolder tmp;
         auto folder = Prepared(tmp.path());
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto r = ImportCsv(folder, csv, {}, kImportWhen);
-            ::_exit(r.ok() ? 0 : 3);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(rng() % static_cast<unsigned>(window))));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the import failed by itself";
+        const auto end =
+            testing_support::RunKilledAtStep(step, [&] { return ImportCsv(folder, csv, {}, kImportWhen).ok() ? 0 : 3; });
+        ASSERT_TRUE(end.killed) << "the import ended by itself with " << end.exitCode;
 
         // What the next start does.
         const bool cutShort = store::FileExists(ImportJournalPath(folder));
@@ -120,7 +107,7 @@ TEST(Import, KilledAtAnyMomentLeavesNoneOrAllOfIt) {
             completed += cutShort;
         }
     }
-    std::printf("%d kills: %d left nothing (%d taken back), %d the whole import (%d completed)\n", kRuns, none,
+    std::printf("%d kills: %d left nothing (%d taken back), %d the whole import (%d completed)\n", runs, none,
                 takenBack, all, completed);
     EXPECT_GT(takenBack, 0);
     EXPECT_GT(completed, 0);

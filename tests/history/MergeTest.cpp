@@ -4,14 +4,8 @@
 // is completed or not made at all at the next start.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <map>
-#include <random>
-#include <thread>
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
@@ -20,6 +14,7 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/FolderFiles.h"
+#include "support/KillAtStep.h"
 #include "support/NextStart.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
@@ -221,32 +216,22 @@ TEST_F(TwoFolders, AMergeKilledAtAnyMomentIsCompletedOrNotMadeAtTheNextStart) {
     TempFolder refTmp;
     std::filesystem::copy(b.Data(), refTmp.path() / "Data", std::filesystem::copy_options::recursive);
     store::DataFolder reference(refTmp.path());
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WriteMerge(reference, plan, "2026-11-03 09:00:00").ok());
-    const auto took = std::chrono::steady_clock::now() - started;
+    const std::size_t steps = testing_support::StepsOf(
+        [&] { ASSERT_TRUE(WriteMerge(reference, plan, "2026-11-03 09:00:00").ok()); });
     const Files after = Snapshot(reference);
     ASSERT_NE(after, before);
 
-    std::mt19937 rng(4242);
-    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5 + 1;
+    // Killed before each of its steps in turn.
     int none = 0, all = 0, completed = 0;
-    constexpr int kRuns = 120;
-    for (int run = 0; run < kRuns; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
+    const int runs = static_cast<int>(steps);
+    for (std::size_t step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
         TempFolder tmp;
         std::filesystem::copy(bTmp.path() / "Data", tmp.path() / "Data", std::filesystem::copy_options::recursive);
         store::DataFolder folder(tmp.path());
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto r = WriteMerge(folder, plan, "2026-11-03 09:00:00");
-            ::_exit(r.ok() ? 0 : 3);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(rng() % static_cast<unsigned>(window))));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the merge failed by itself";
+        const auto end = testing_support::RunKilledAtStep(
+            step, [&] { return WriteMerge(folder, plan, "2026-11-03 09:00:00").ok() ? 0 : 3; });
+        ASSERT_TRUE(end.killed) << "the merge ended by itself with " << end.exitCode;
         const bool cutShort = store::FileExists(MergeRecordPath(folder)) &&
                               ReadBytes(MergeRecordPath(folder)).find("\r\nstate\tmerging\r\n") != std::string::npos;
         testing_support::NextStart(folder);
@@ -260,7 +245,7 @@ TEST_F(TwoFolders, AMergeKilledAtAnyMomentIsCompletedOrNotMadeAtTheNextStart) {
             completed += cutShort;
         }
     }
-    std::printf("%d kills: %d left nothing, %d the whole merge (%d completed at the next start)\n", kRuns, none, all,
+    std::printf("%d kills: %d left nothing, %d the whole merge (%d completed at the next start)\n", runs, none, all,
                 completed);
     EXPECT_GT(none, 0);
     EXPECT_GT(completed, 0);

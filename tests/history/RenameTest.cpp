@@ -5,14 +5,8 @@
 // whole rename or none of it after the next start.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <functional>
-#include <random>
-#include <thread>
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
@@ -22,6 +16,7 @@
 #include "store/TextFiles.h"
 #include "support/ExportOf.h"
 #include "support/FolderFiles.h"
+#include "support/KillAtStep.h"
 #include "support/NextStart.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
@@ -324,40 +319,29 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
                  {"rename that joins", folder, join, original, joined},
                  {"undo of the join", joinedFolder, undo, joined, original},
                  {"redo of the join", unjoinedFolder, redo, original, joined}};
-    std::mt19937 rng(2424);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The kills fall within the time the change takes here, whatever this
-        // build's speed (a sanitized build is several times slower).
-        std::chrono::microseconds takes{};
+        // The steps the change takes here; it is killed before each in turn.
+        std::size_t steps = 0;
         {
             TempFolder tmp2;
             store::DataFolder f(tmp2.path());
             std::filesystem::copy(c.from.Data(), f.Data(), std::filesystem::copy_options::recursive);
-            const auto start = std::chrono::steady_clock::now();
-            ASSERT_EQ(c.change(f), "");
-            takes = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+            steps = testing_support::StepsOf([&] { ASSERT_EQ(c.change(f), ""); });
         }
-        const auto window = static_cast<unsigned>(std::max<std::int64_t>(takes.count() * 3 / 2, 1000));
         int none = 0, whole = 0, finished = 0;
-        constexpr int kRuns = 80;
-        for (int run = 0; run < kRuns; ++run) {
-            SCOPED_TRACE("run " + std::to_string(run));
+        const int runs = static_cast<int>(steps);
+        for (std::size_t step = 1; step <= steps; ++step) {
+            SCOPED_TRACE("killed before step " + std::to_string(step));
             TempFolder tmp2;
             store::DataFolder f(tmp2.path());
             std::filesystem::copy(c.from.Data(), f.Data(), std::filesystem::copy_options::recursive);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
+            const auto end = testing_support::RunKilledAtStep(step, [&] {
                 const std::string why = c.change(f);
                 if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-                ::_exit(why.empty() ? 0 : 3);
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % window));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the change failed by itself";
+                return why.empty() ? 0 : 3;
+            });
+            ASSERT_TRUE(end.killed) << "the change ended by itself with " << end.exitCode;
             finished += store::FileExists(RenameJournalPath(f));
             testing_support::NextStart(f);
             EXPECT_FALSE(store::FileExists(RenameJournalPath(f)));
@@ -369,7 +353,7 @@ TEST_F(RenameTest, KilledAtAnyMomentTheNextStartHasAllOfItOrNone) {
                 ++whole;
             }
         }
-        std::printf("%s, %d kills: %d left nothing, %d all of it (%d finished at the next start)\n", c.name, kRuns, none,
+        std::printf("%s, %d kills: %d left nothing, %d all of it (%d finished at the next start)\n", c.name, runs, none,
                     whole, finished);
         EXPECT_GT(none, 0);
         EXPECT_GT(finished, 0);

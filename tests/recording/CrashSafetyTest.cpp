@@ -1,4 +1,6 @@
-// Records Rounds in a child process and kills it (SIGKILL) at random moments.
+// Records Rounds in a child process and kills it (SIGKILL) just before a store
+// step chosen for each run (a write, flush, rename or removal), the same on
+// any machine.
 // After every kill each data file must be whole: an old or a new version, never
 // a torn one, and every player-set file must still keep its invariants; no
 // listed key is without its file, and after the next start every file is
@@ -6,20 +8,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <map>
 #include <random>
 #include <set>
-#include <thread>
 
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/Invariants.h"
+#include "support/KillAtStep.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -77,20 +76,18 @@ TEST(CrashSafety, KilledRecordingsLeaveEveryFileWhole) {
     int kills = 0;
     int healedAtStart = 0;
     constexpr int kRuns = 300;
+    // A run is killed within its first kMaxSteps steps, a few Rounds in.
+    constexpr unsigned kMaxSteps = 60;
 
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) RecordForever(folder, static_cast<unsigned>(run));
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 20000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the recording stopped by itself with " << WEXITSTATUS(status);
         // Only our SIGKILL counts: a child that crashed on its own (SIGSEGV,
-        // SIGABRT) before the kill came is a fault the count below reports.
-        if (WTERMSIG(status) == SIGKILL) ++kills;
+        // SIGABRT) before the kill came is a fault.
+        const auto end = testing_support::RunKilledAtStep(1 + rng() % kMaxSteps, [&]() -> int {
+            RecordForever(folder, static_cast<unsigned>(run));
+        });
+        ASSERT_TRUE(end.killed) << "the recording stopped by itself with " << end.exitCode;
+        ++kills;
 
         for (auto name : {"List", "Lista", "Listb"}) ExpectWholeList(folder, name);
         if (store::FileExists(folder.SetupFile("Listc"))) {
