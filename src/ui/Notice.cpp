@@ -5,8 +5,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QTimer>
 #include <algorithm>
+#include <memory>
+
+#include "ui/Clock.h"
 
 namespace tt::ui {
 
@@ -14,6 +16,13 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kFadeMs = 600;
+
+Clock* givenClock = nullptr;  // SetNoticeClock's
+
+Clock& NoticeClock() {
+    static QtClock qt;
+    return givenClock ? *givenClock : qt;
+}
 
 // A notice over the foot of its window, kept there whatever size the window
 // takes; or, `inLayout`, a line of the window's layout.
@@ -41,8 +50,10 @@ public:
         fade_->setStartValue(1.0);
         fade_->setEndValue(0.0);
         connect(fade_, &QPropertyAnimation::finished, this, &QWidget::hide);
-        stay_.setSingleShot(true);
-        connect(&stay_, &QTimer::timeout, fade_, [this] { fade_->start(); });
+        stay_ = NoticeClock().NewAlarm([this] {
+            stay_->Stop();
+            fade_->start();
+        });
         if (inLayout_) {
             // Its room kept when it fades, so that nothing below it moves.
             QSizePolicy keep = sizePolicy();
@@ -62,7 +73,7 @@ public:
         if (!inLayout_) Place();
         show();
         raise();
-        stay_.start(kNoticeMs);
+        stay_->Start(kNoticeMs);
     }
 
 protected:
@@ -108,7 +119,7 @@ private:
     bool inLayout_ = false;
     QGraphicsOpacityEffect* effect_ = nullptr;
     QPropertyAnimation* fade_ = nullptr;
-    QTimer stay_;
+    std::unique_ptr<Clock::Alarm> stay_;
 };
 
 }  // namespace
@@ -121,5 +132,7 @@ QLabel* ShowNotice(QWidget* window, const QString& text) {
 }
 
 QLabel* NoticeLine(QWidget* window) { return new Notice(window, true); }
+
+void SetNoticeClock(Clock* clock) { givenClock = clock; }
 
 }  // namespace tt::ui

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace tt::ui {
 
+class Clock;
+
 // How long a notice stays before it fades, in milliseconds.
 inline constexpr int kNoticeMs = 6000;
 
@@ -21,5 +23,10 @@ QLabel* ShowNotice(QWidget* window, const QString& text);
 // A line in a window's layout for its notices, hidden while there is none,
 // so that a notice covers none of the window's controls.
 QLabel* NoticeLine(QWidget* window);
+
+// The clock a notice made from now on waits on before it fades: Qt's, or
+// (for tests) the one given, which must outlive those notices. nullptr puts
+// Qt's back.
+void SetNoticeClock(Clock* clock);
 
 }  // namespace tt::ui

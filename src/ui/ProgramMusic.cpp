@@ -7,14 +7,12 @@
 namespace tt::ui {
 
 ProgramMusic::ProgramMusic(MessageBoxes& messages, std::unique_ptr<music::CommandDevice> device,
-                           music::ShortPathFunction shortPath)
+                           music::ShortPathFunction shortPath, Clock* clock)
     : messages_(messages),
       ownDevice_(!device),
       device_(device ? std::move(device) : music::MakeSynthDevice()),
-      music_(*device_, *this, std::move(shortPath)) {
-    poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, &ProgramMusic::Poll);
-}
+      music_(*device_, *this, std::move(shortPath)),
+      poll_((clock ? *clock : qtClock_).NewAlarm([this] { Poll(); })) {}
 
 // The synthesizer's audio thread may be blocked in a write to the sound server
 // for a second or more, and destroying the device would wait for it. So the
@@ -28,7 +26,7 @@ ProgramMusic::~ProgramMusic() {
 
 void ProgramMusic::PlayMusic(const std::string& path, bool loop) {
     music_.PlayMusic(path, loop);
-    if (music_.IsLooping() && !poll_.isActive()) poll_.start();
+    if (music_.IsLooping() && !poll_->Active()) poll_->Start(kPollMs);
 }
 
 void ProgramMusic::StopMusic() {
@@ -38,7 +36,7 @@ void ProgramMusic::StopMusic() {
 
 void ProgramMusic::Poll() {
     if (music_.IsLooping()) music_.Poll();
-    if (!music_.IsLooping()) poll_.stop();
+    if (!music_.IsLooping()) poll_->Stop();
 }
 
 void ProgramMusic::Show(const std::string& text, int flags) { messages_.Show(QString::fromStdString(text), flags); }

@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QPushButton>
-#include <QTimer>
 #include <QApplication>
 #include <atomic>
 #include <chrono>
@@ -25,12 +24,14 @@
 #include "ui/Form2.h"
 #include "ui/Resources.h"
 #include "UiHarness.h"
+#include "WindowWatch.h"
 
 namespace tt::ui {
 namespace {
 
 using testing::FlushDeletes;
 using testing::Harness;
+using testing::WindowWatch;
 namespace fs = std::filesystem;
 
 QStringList Items(const QComboBox* combo) {
@@ -196,16 +197,14 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
 // Triggers `item` (which returns once the window it opens is closed) and
 // looks at that window with `look` before closing it.
 void LookAtWhatOpens(QAction* item, const std::function<void(QWidget*)>& look) {
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    bool looked = false;
+    WindowWatch watch([&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) return;
+        if (modal == nullptr || looked) return;
+        looked = true;
         look(modal);
-        watch.stop();
         modal->close();
     });
-    watch.start();
     item->trigger();
 }
 

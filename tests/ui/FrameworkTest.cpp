@@ -1,22 +1,27 @@
-// The screen services: timers, printing, picture buttons, named pictures and
+// The screen services: timers, notices, printing, picture buttons, named pictures and
 // cursors, fonts.
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 #include <vector>
 #include <QFontInfo>
+#include <QLabel>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "support/ManualClock.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/Notice.h"
 #include "ui/PictureRender.h"
 #include "ui/Resources.h"
 #include "ui/TextWrap.h"
@@ -97,14 +102,48 @@ TEST(TimerTest, OnTheRealClockATimerTicksUntilStopped) {
         if (++ticks == 2) timer.Stop();
     });
     EXPECT_GE(timer.RemainingMs(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 2000));
+    // However long the ticks take to come: the loop waits for them, with no
+    // deadline of its own (a timer that never ticks is the test's timeout).
+    while (ticks < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(timer.RemainingMs(), -1);
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 2);
     timer.SetInterval(10000);
+    QElapsedTimer since;
+    since.start();
     timer.Start();
-    EXPECT_GT(timer.RemainingMs(), 9000);
-    EXPECT_LE(timer.RemainingMs(), 10000);
+    const int remaining = timer.RemainingMs();
+    EXPECT_LE(remaining, 10000);
+    EXPECT_GE(remaining, 10000 - since.elapsed() - 1) << "a new interval counts from its start";
+}
+
+// ---- Notice
+
+// A notice stays kNoticeMs after it was last said, then fades and is gone;
+// saying it again while it shows counts afresh.
+TEST(NoticeTest, ANoticeStaysItsTimeFromTheLastSayingThenFadesAway) {
+    ManualClock& clock = testing::NoticeClock();
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QLabel* notice = ShowNotice(&window, QStringLiteral("Undone: Round 2"));
+    auto* fade = notice->findChild<QPropertyAnimation*>();
+    ASSERT_NE(fade, nullptr);
+    clock.Advance(kNoticeMs - 1);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
+    ASSERT_EQ(ShowNotice(&window, QStringLiteral("Redone: Round 2")), notice);
+    clock.Advance(kNoticeMs - 1);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Redone: Round 2"));
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped) << "the second notice did not count afresh";
+    clock.Advance(1);
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+    fade->setCurrentTime(fade->duration());  // the fade's end, without waiting for it
+    EXPECT_FALSE(notice->isVisible());
+    clock.Advance(10 * kNoticeMs);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped) << "a notice gone began to fade again";
 }
 
 TEST(TimerGroupTest, TimersAtTheGroupsIntervalTickTogetherInTheirOrderAndOthersOnTheirOwn) {

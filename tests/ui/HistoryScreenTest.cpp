@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -27,6 +26,7 @@
 #include "ui/Form2.h"
 #include "ui/HistoryScreen.h"
 #include "ui/UiHarness.h"
+#include "ui/WindowWatch.h"
 
 namespace tt::ui {
 namespace {
@@ -43,24 +43,22 @@ recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy",
 // (`yes`) or Cancel for a question, OK otherwise; keeps their texts.
 class ModalAnswerer {
 public:
-    explicit ModalAnswerer(bool yes) : yes_(yes) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            texts.push_back(box->text());
-            QAbstractButton* b = nullptr;
-            for (QAbstractButton* k : box->buttons())
-                if (box->buttonRole(k) == (yes_ ? QMessageBox::YesRole : QMessageBox::RejectRole)) b = k;
-            if (!b) b = box->button(QMessageBox::Ok);
-            if (b) b->click();
-        });
-        timer_.start(20);
-    }
+    explicit ModalAnswerer(bool yes)
+        : yes_(yes), watch_([this] {
+              auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+              if (!box || !box->isVisible()) return;
+              texts.push_back(box->text());
+              QAbstractButton* b = nullptr;
+              for (QAbstractButton* k : box->buttons())
+                  if (box->buttonRole(k) == (yes_ ? QMessageBox::YesRole : QMessageBox::RejectRole)) b = k;
+              if (!b) b = box->button(QMessageBox::Ok);
+              if (b) b->click();
+          }) {}
     QStringList texts;
 
 private:
     bool yes_;
-    QTimer timer_;
+    testing::WindowWatch watch_;
 };
 
 std::string FileOf(const store::DataFolder& data) {
@@ -85,12 +83,12 @@ protected:
             if (a->objectName() == QStringLiteral("mnuFileHistory")) historyItem = a;
         if (!historyItem) return nullptr;
         bool driven = false;
-        QTimer::singleShot(100, [&] {
+        testing::WindowWatch watch([&] {
             auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
-            if (!screen) return;
+            if (!screen || driven) return;
+            driven = true;
             choose(screen->table);
             QTest::keyClick(screen->table, Qt::Key_Return);
-            driven = true;
         });
         historyItem->trigger();
         EXPECT_TRUE(driven);
@@ -431,9 +429,9 @@ TEST_F(HistoryOnScreen, TheRebuildConfirmationIsAWarningWithVerbButtons) {
     ASSERT_TRUE(screen.rebuild->isEnabled());
     const std::string before = FileOf(data);
     bool seen = false;
-    QTimer::singleShot(50, [&] {
+    testing::WindowWatch watch([&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+        if (!box || seen) return;
         seen = true;
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_TRUE(box->text().startsWith(QStringLiteral("Rebuild the file of Bob&Ann(Easy)")));
@@ -542,8 +540,7 @@ TEST_F(HistoryOnScreen, ACorrectionShowsTheNamesFixedAndContinuesBackToTheRoundI
 
     // Continue: the History window, Round 5 selected, showing its new result, in view.
     bool seen = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
+    testing::WindowWatch watch([&] {
         auto* screen = qobject_cast<HistoryScreen*>(QApplication::activeModalWidget());
         if (!screen || seen) return;
         seen = true;
@@ -552,9 +549,10 @@ TEST_F(HistoryOnScreen, ACorrectionShowsTheNamesFixedAndContinuesBackToTheRoundI
         EXPECT_EQ(screen->table->item(4, 2)->text().toStdString(), recording::ResultLine(right));
         screen->reject();
     });
-    look.start(20);
     QTest::mouseClick(entry->Command3, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 3000));
+    // History opens from the event loop once the entry screen has gone.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen);
     testing::FlushDeletes();
     EXPECT_EQ(h.manager->Entry(), nullptr);
     EXPECT_NE(h.manager->Main(), nullptr);

@@ -15,7 +15,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -28,6 +27,7 @@
 #include "ui/MergePreview.h"
 #include "ui/Plural.h"
 #include "ui/UiHarness.h"
+#include "ui/WindowWatch.h"
 
 namespace tt::ui {
 namespace {
@@ -65,33 +65,32 @@ struct Folder {
 // passed over): `act` is given it, once, and says whether it handled it.
 class ModalDriver {
 public:
-    explicit ModalDriver(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || qobject_cast<QProgressDialog*>(modal)) return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                told << box->text();
-                buttons.clear();
-                for (QAbstractButton* b : box->buttons()) buttons << b->text();
-            }
-            last_ = modal;
-            if (!act_(modal)) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
-                else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                    ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
-                    dialog->reject();
-                }
-            }
-        });
-        timer_.start(20);
-    }
+    explicit ModalDriver(std::function<bool(QWidget*)> act) : act_(std::move(act)), watch_([this] { Look(); }) {}
     QStringList told;     // the texts of the message boxes, in turn
     QStringList buttons;  // the buttons of the last one
 
 private:
+    void Look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_ || qobject_cast<QProgressDialog*>(modal)) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told << box->text();
+            buttons.clear();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        }
+        last_ = modal;
+        if (!act_(modal)) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                dialog->reject();
+            }
+        }
+    }
+
     std::function<bool(QWidget*)> act_;
     QPointer<QWidget> last_;  // null once it is gone: the next may take its address
-    QTimer timer_;
+    testing::WindowWatch watch_;
 };
 
 // Two folders with one beginning: Bob and Ann's two Rounds typed "here",

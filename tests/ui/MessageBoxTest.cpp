@@ -5,14 +5,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ui/MessageBoxes.h"
+#include "ui/UiHarness.h"
+#include "ui/WindowWatch.h"
 
 namespace tt::ui {
 namespace {
+
+// What the event loop has to do now, and the windows let go of, done.
+void Settle() {
+    QCoreApplication::processEvents();
+    testing::FlushDeletes();
+}
 
 QMessageBox* OpenBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -25,19 +31,20 @@ TEST(MessageBoxTest, ReturnsAtOnceAndOutlivesTheWindowThatAskedForIt) {
     owner->show();
     owner->activateWindow();
     QtMessageBoxes boxes;
-    bool closedByTimer = false;
-    // A box that held the caller would be closed from here after a while. The
-    // timer goes with `guard` at the end of this test, so it never fires into
-    // a later one.
-    QObject guard;
-    QTimer::singleShot(3000, &guard, [&] {
+    // A box that held the caller in a loop of its own would be closed from
+    // that loop, as soon as it came up.
+    bool inShow = false, closedInShow = false;
+    testing::WindowWatch watch([&] {
+        if (!inShow) return;
         if (QMessageBox* box = OpenBox()) {
-            closedByTimer = true;
+            closedInShow = true;
             box->close();
         }
     });
+    inShow = true;
     boxes.Show(QStringLiteral("Invalid Filename or Error."), kMbInformation);
-    EXPECT_FALSE(closedByTimer) << "Show waited for the box to be closed";
+    inShow = false;
+    EXPECT_FALSE(closedInShow) << "Show waited for the box to be closed";
 
     QMessageBox* box = OpenBox();
     ASSERT_NE(box, nullptr);
@@ -47,10 +54,10 @@ TEST(MessageBoxTest, ReturnsAtOnceAndOutlivesTheWindowThatAskedForIt) {
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
 
     delete owner;  // the splash hands over while its message is up
-    QTest::qWait(20);
+    Settle();
     ASSERT_EQ(OpenBox(), box);
     box->button(QMessageBox::Ok)->click();
-    QTest::qWait(20);
+    Settle();
     EXPECT_EQ(OpenBox(), nullptr);
 }
 
@@ -61,7 +68,7 @@ TEST(MessageBoxTest, ExclamationFlagGivesTheWarningIcon) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
     box->close();
-    QTest::qWait(10);
+    Settle();
 }
 
 }  // namespace

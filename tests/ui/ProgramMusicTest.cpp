@@ -2,11 +2,11 @@
 // looping piece is watched from the event loop, messages become message boxes.
 
 #include <QTemporaryDir>
-#include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "UiHarness.h"
+#include "support/ManualClock.h"
 #include "ui/ProgramMusic.h"
 
 namespace tt::ui {
@@ -57,21 +57,28 @@ protected:
     QTemporaryDir dir;
     std::vector<std::string> log;
     testing::MessageRecorder messages;
+    testing_support::ManualClock clock;
 };
 
 TEST_F(ProgramMusicTest, ALoopingPieceIsWatchedUntilItIsStopped) {
-    ProgramMusic music(messages, std::make_unique<FakeDevice>(log), SamePath);
+    ProgramMusic music(messages, std::make_unique<FakeDevice>(log), SamePath, &clock);
     music.PlayMusic(Piece(), true);
     EXPECT_TRUE(music.Watching());
     const auto countStatus = [&] { return std::count(log.begin(), log.end(), std::string("status yada mode")); };
     const auto before = countStatus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return countStatus() >= before + 2; }, 2000)) << "nobody watches the piece";
+    // Once every kPollMs, and not before.
+    clock.Advance(ProgramMusic::kPollMs - 1);
+    EXPECT_EQ(countStatus(), before) << "the piece was watched before its time";
+    clock.Advance(1);
+    EXPECT_EQ(countStatus(), before + 1) << "nobody watches the piece";
+    clock.Advance(ProgramMusic::kPollMs);
+    EXPECT_EQ(countStatus(), before + 2);
 
     music.StopMusic();
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("close yada")), 2);  // PlayMusic's, then StopMusic's
     EXPECT_FALSE(music.Watching());
     const auto afterStop = log.size();
-    QTest::qWait(3 * ProgramMusic::kPollMs);
+    clock.Advance(3 * ProgramMusic::kPollMs);
     EXPECT_EQ(log.size(), afterStop) << "a stopped piece is still being watched";
     EXPECT_TRUE(messages.shown.empty());
 }

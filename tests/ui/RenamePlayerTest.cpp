@@ -26,6 +26,7 @@
 #include "ui/HistoryScreen.h"
 #include "ui/RenamePlayer.h"
 #include "ui/UiHarness.h"
+#include "ui/WindowWatch.h"
 
 // Failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -107,10 +108,7 @@ struct Seen {
 class RenameDriver {
 public:
     RenameDriver(int role, QString name, bool join, bool viaHistory = false)
-        : role_(role), name_(std::move(name)), join_(join), viaHistory_(viaHistory) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-        timer_.start(20);
-    }
+        : role_(role), name_(std::move(name)), join_(join), viaHistory_(viaHistory), watch_([this] { Look(); }) {}
     Seen seen;
     bool driven = false, closed = false;
 
@@ -143,15 +141,23 @@ private:
                 Press(dialog->cancel);
                 return;
             }
+            if (!dialog->isActiveWindow()) return;  // it sets the focus as it becomes active
             driven = true;
             seen.Opened(*dialog);
             if (role_ == 2) dialog->player2->click();
             QTest::keyClicks(dialog->newName, name_);
+            // History is looked at again once the dialog is gone, which is
+            // once the screen has done all it does after it.
+            QObject::connect(dialog, &QObject::destroyed, &watch_, [this] {
+                dialogGone_ = true;
+                watch_.Poke();
+            });
             // The dialog is looked at again only once Rename is over.
             renaming_ = true;
             QTimer::singleShot(0, dialog->rename, [this, button = dialog->rename] {
                 button->click();
                 renaming_ = false;
+                watch_.Poke();
             });
             return;
         }
@@ -162,6 +168,7 @@ private:
             Press(screen->renamePlayer);
             return;
         }
+        if (!dialogGone_) return;
         closed = true;
         seen.key = screen->sets->currentText();
         seen.notice = NoticeOf(*screen);
@@ -172,8 +179,8 @@ private:
     int role_;
     QString name_;
     bool join_, viaHistory_;
-    bool renaming_ = false;
-    QTimer timer_;
+    bool renaming_ = false, dialogGone_ = false;
+    testing::WindowWatch watch_;
 };
 
 // A folder of the three Player Sets, and History on Bob&Ann(Easy) with its first Round selected.
@@ -217,9 +224,9 @@ TEST(RenameOnScreen, TheDialogOpensOnThePlayerSetOnShowWithPlayer1sNameSelected)
     Seen seen;
     QStringList player2;
     bool disabledEmpty = false, enabledOther = false;
-    QTimer::singleShot(50, [&] {
+    testing::WindowWatch watch([&] {
         auto* dialog = qobject_cast<RenamePlayerDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+        if (!dialog || !dialog->isActiveWindow() || !seen.title.isEmpty()) return;
         seen.Opened(*dialog);
         dialog->player2->click();
         player2 << dialog->where->text() << dialog->newName->text() << dialog->newName->selectedText()

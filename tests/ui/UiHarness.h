@@ -40,6 +40,9 @@ public:
     std::vector<Shown> shown;
 };
 
+// The clock every notice of the test program waits on before it fades (set up in UiTestMain).
+testing_support::ManualClock& NoticeClock();
+
 // Runs the destruction of unloaded windows.
 inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

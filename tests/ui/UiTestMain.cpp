@@ -1,13 +1,25 @@
 // The screens' tests need a QApplication, made here before any test runs
-// (never at static-init time). They always run offscreen.
+// (never at static-init time). They always run offscreen. Notices wait on a
+// clock that stands still unless a test moves it on (NoticeClock()), so none
+// fades while a test is slow to look at it.
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/ManualClock.h"
 #include "ui/Fonts.h"
+#include "ui/Notice.h"
 #include "ui/Plural.h"
 
+namespace tt::ui::testing {
+testing_support::ManualClock& NoticeClock() {
+    static testing_support::ManualClock clock;
+    return clock;
+}
+}  // namespace tt::ui::testing
+
 int main(int argc, char** argv) {
+    tt::ui::SetNoticeClock(&tt::ui::testing::NoticeClock());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
