@@ -1,4 +1,4 @@
-#include "ui/ExportSince.h"
+#include "ui/history/ExportSince.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/Confirm.h"
+#include "ui/kit/Confirm.h"
 
 namespace tt::ui {
 

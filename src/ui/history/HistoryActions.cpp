@@ -1,4 +1,4 @@
-#include "ui/HistoryActions.h"
+#include "ui/history/HistoryActions.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -18,12 +18,12 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
-#include "ui/ExportSince.h"
-#include "ui/HistoryScreen.h"
-#include "ui/MergePreview.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Notice.h"
-#include "ui/Plural.h"
+#include "ui/history/ExportSince.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/MergePreview.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Notice.h"
+#include "ui/kit/Plural.h"
 
 namespace tt::ui {
 

@@ -14,7 +14,7 @@
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
-#include "ui/Confirm.h"
+#include "ui/kit/Confirm.h"
 
 class QAction;
 class QMenu;

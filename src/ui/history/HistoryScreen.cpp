@@ -1,4 +1,4 @@
-#include "ui/HistoryScreen.h"
+#include "ui/history/HistoryScreen.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,15 +10,15 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
-#include "ui/Notice.h"
+#include "ui/kit/Notice.h"
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "domain/Game.h"
 #include "history/Keeper.h"
-#include "ui/Plural.h"
-#include "ui/RenamePlayer.h"
-#include "ui/ScreenFit.h"
+#include "ui/kit/Plural.h"
+#include "ui/history/RenamePlayer.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 

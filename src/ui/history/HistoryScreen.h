@@ -16,7 +16,7 @@
 #include "entry/HistoryRows.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
-#include "ui/HistoryActions.h"
+#include "ui/history/HistoryActions.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "ui/MergePreview.h"
+#include "ui/history/MergePreview.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "history/Keeper.h"
-#include "ui/Confirm.h"
-#include "ui/Plural.h"
-#include "ui/ScreenFit.h"
+#include "ui/kit/Confirm.h"
+#include "ui/kit/Plural.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 

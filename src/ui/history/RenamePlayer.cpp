@@ -1,4 +1,4 @@
-#include "ui/RenamePlayer.h"
+#include "ui/history/RenamePlayer.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "domain/Game.h"
-#include "ui/Confirm.h"
-#include "ui/Plural.h"
-#include "ui/ScreenFit.h"
+#include "ui/kit/Confirm.h"
+#include "ui/kit/Plural.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Clock.h"
+#include "ui/kit/Clock.h"
 
 #include <QTimer>
 

@@ -1,11 +1,11 @@
-#include "ui/Confirm.h"
+#include "ui/kit/Confirm.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/MessageBoxes.h"
+#include "ui/kit/MessageBoxes.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,7 +12,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
 
 namespace tt::ui {
 

@@ -30,8 +30,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Clock.h"
-#include "ui/Twips.h"
+#include "ui/kit/Clock.h"
+#include "ui/kit/Twips.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Fonts.h"
+#include "ui/kit/Fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/Twips.h"
+#include "ui/kit/Twips.h"
 
 namespace tt::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/Form.h"
+#include "ui/kit/Form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/Resources.h"
-#include "ui/Twips.h"
+#include "ui/kit/Resources.h"
+#include "ui/kit/Twips.h"
 
 namespace tt::ui {
 

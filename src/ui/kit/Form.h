@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "domain/PrintRule.h"
-#include "ui/Fonts.h"
+#include "ui/kit/Fonts.h"
 
 class QMenuBar;
 class QVBoxLayout;

@@ -1,10 +1,10 @@
-#include "ui/MessageBoxes.h"
+#include "ui/kit/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Notice.h"
+#include "ui/kit/Notice.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ui/PictureRender.h"
+#include "ui/kit/PictureRender.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "ui/Plural.h"
+#include "ui/kit/Plural.h"
 
 #include <QTranslator>
 

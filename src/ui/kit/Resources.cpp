@@ -1,4 +1,4 @@
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/PictureRender.h"
+#include "ui/kit/PictureRender.h"
 
 namespace tt::ui {
 namespace {

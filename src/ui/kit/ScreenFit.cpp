@@ -1,4 +1,4 @@
-#include "ui/ScreenFit.h"
+#include "ui/kit/ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QEvent>

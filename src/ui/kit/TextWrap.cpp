@@ -1,4 +1,4 @@
-#include "ui/TextWrap.h"
+#include "ui/kit/TextWrap.h"
 
 namespace tt::ui {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/Fonts.h"
+#include "ui/kit/Fonts.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/RivalryMenu.h"
+#include "ui/rivalry/RivalryMenu.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "rivalry/ReadSets.h"
-#include "ui/MessageBoxes.h"
-#include "ui/RivalryModule.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/rivalry/RivalryModule.h"
 
 namespace tt::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/RivalryPeriod.h"
+#include "ui/rivalry/RivalryPeriod.h"
 
 #include <QComboBox>
 #include <QDate>

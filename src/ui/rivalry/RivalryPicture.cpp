@@ -1,4 +1,4 @@
-#include "ui/RivalryPicture.h"
+#include "ui/rivalry/RivalryPicture.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ui/RivalryReport.h"
+#include "ui/rivalry/RivalryReport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,10 +21,10 @@
 #include "rivalry/Period.h"
 #include "rivalry/Report.h"
 #include "rivalry/SavedPicture.h"
-#include "ui/Plural.h"
-#include "ui/RivalryPeriod.h"
-#include "ui/RivalryPicture.h"
-#include "ui/RivalryScreen.h"
+#include "ui/kit/Plural.h"
+#include "ui/rivalry/RivalryPeriod.h"
+#include "ui/rivalry/RivalryPicture.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/RivalryScreen.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -32,9 +32,9 @@
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
-#include "ui/RivalryPicture.h"
-#include "ui/RivalryTabs.h"
-#include "ui/ScreenFit.h"
+#include "ui/rivalry/RivalryPicture.h"
+#include "ui/rivalry/RivalryTabs.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 

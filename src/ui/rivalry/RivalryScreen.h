@@ -18,9 +18,9 @@
 
 #include "rivalry/Period.h"
 #include "rivalry/Rivalry.h"
-#include "ui/RivalryPeriod.h"
-#include "ui/RivalryPicture.h"
-#include "ui/RivalryTabs.h"
+#include "ui/rivalry/RivalryPeriod.h"
+#include "ui/rivalry/RivalryPicture.h"
+#include "ui/rivalry/RivalryTabs.h"
 
 class QCheckBox;
 class QStackedWidget;

@@ -4,9 +4,9 @@
 
 #include <QObject>
 
-#include "ui/RivalryModule.h"
-#include "ui/RivalryReport.h"
-#include "ui/RivalryScreen.h"
+#include "ui/rivalry/RivalryModule.h"
+#include "ui/rivalry/RivalryReport.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/RivalryTabs.h"
+#include "ui/rivalry/RivalryTabs.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -28,7 +28,7 @@
 #include "rivalry/ChartFigures.h"
 #include "rivalry/Form.h"
 
-#include "ui/Plural.h"
+#include "ui/kit/Plural.h"
 
 namespace tt::ui {
 

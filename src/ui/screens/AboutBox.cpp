@@ -1,4 +1,4 @@
-#include "ui/AboutBox.h"
+#include "ui/screens/AboutBox.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
 
 namespace tt::ui {
 

@@ -1,14 +1,14 @@
-#include "ui/Form1.h"
+#include "ui/screens/Form1.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "ui/Form3.h"
-#include "ui/MessageBoxes.h"
-#include "ui/MusicPort.h"
-#include "ui/Resources.h"
-#include "ui/ScreenManager.h"
+#include "ui/screens/Form3.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/screens/MusicPort.h"
+#include "ui/kit/Resources.h"
+#include "ui/screens/ScreenManager.h"
 
 namespace tt::ui {
 

@@ -16,8 +16,8 @@
 //
 // An unloaded splash's timers never act again.
 
-#include "ui/Controls.h"
-#include "ui/Form.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
 
 namespace tt::ui {
 

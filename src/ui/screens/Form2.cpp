@@ -1,4 +1,4 @@
-#include "ui/Form2.h"
+#include "ui/screens/Form2.h"
 
 #include <QAction>
 #include <QEvent>
@@ -14,12 +14,12 @@
 #include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
-#include "ui/Form3.h"
-#include "ui/MusicPort.h"
-#include "ui/Resources.h"
-#include "ui/ScreenManager.h"
-#include "ui/TextWrap.h"
-#include "ui/Twips.h"
+#include "ui/screens/Form3.h"
+#include "ui/screens/MusicPort.h"
+#include "ui/kit/Resources.h"
+#include "ui/screens/ScreenManager.h"
+#include "ui/kit/TextWrap.h"
+#include "ui/kit/Twips.h"
 
 namespace tt::ui {
 namespace {

@@ -36,8 +36,8 @@
 #include "domain/Game.h"
 #include "entry/EntryModel.h"
 #include "recording/Validation.h"
-#include "ui/Controls.h"
-#include "ui/Form.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Form3.h"
+#include "ui/screens/Form3.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,14 +13,14 @@
 #include "history/Keeper.h"
 #include "records/RecordSets.h"
 #include "store/SetupLists.h"
-#include "ui/Help.h"
-#include "ui/HistoryActions.h"
-#include "ui/RivalryMenu.h"
-#include "ui/MusicPort.h"
-#include "ui/Race.h"
-#include "ui/Resources.h"
-#include "ui/ScreenManager.h"
-#include "ui/Welcome.h"
+#include "ui/screens/Help.h"
+#include "ui/history/HistoryActions.h"
+#include "ui/rivalry/RivalryMenu.h"
+#include "ui/screens/MusicPort.h"
+#include "ui/screens/Race.h"
+#include "ui/kit/Resources.h"
+#include "ui/screens/ScreenManager.h"
+#include "ui/screens/Welcome.h"
 
 namespace tt::ui {
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "entry/EntryModel.h"
-#include "ui/AppState.h"
-#include "ui/Controls.h"
-#include "ui/Form.h"
-#include "ui/HistoryActions.h"
-#include "ui/MainWindowParts.h"
+#include "ui/screens/AppState.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
+#include "ui/history/HistoryActions.h"
+#include "ui/screens/MainWindowParts.h"
 #include "viewer/StatisticsViewer.h"
 
 namespace tt::ui {

@@ -1,4 +1,4 @@
-#include "ui/Help.h"
+#include "ui/screens/Help.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,8 +19,8 @@
 
 #include <algorithm>
 
-#include "ui/AboutBox.h"
-#include "ui/ScreenFit.h"
+#include "ui/screens/AboutBox.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/MusicPort.h"
+#include "ui/screens/MusicPort.h"
 
 namespace tt::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/ProgramMusic.h"
+#include "ui/screens/ProgramMusic.h"
 
 #include <vector>
 

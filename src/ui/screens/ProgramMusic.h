@@ -10,8 +10,8 @@
 
 #include "music/CommandDevice.h"
 #include "music/Music.h"
-#include "ui/MessageBoxes.h"
-#include "ui/MusicPort.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/screens/MusicPort.h"
 
 namespace tt::ui {
 

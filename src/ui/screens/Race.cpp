@@ -1,4 +1,4 @@
-#include "ui/Race.h"
+#include "ui/screens/Race.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
 namespace tt::ui {
 namespace {

@@ -24,7 +24,7 @@
 #include <QColor>
 #include <QObject>
 
-#include "ui/MainWindowParts.h"
+#include "ui/screens/MainWindowParts.h"
 #include "race/RaceModel.h"
 
 namespace tt::ui {

@@ -1,4 +1,4 @@
-#include "ui/ScreenManager.h"
+#include "ui/screens/ScreenManager.h"
 
 #include <QApplication>
 
@@ -11,11 +11,11 @@
 #include "history/Rename.h"
 #include "store/MusicChoice.h"
 #include "store/SetupLists.h"
-#include "ui/Form.h"
-#include "ui/Form2.h"
-#include "ui/Form3.h"
-#include "ui/MessageBoxes.h"
-#include "ui/MusicPort.h"
+#include "ui/kit/Form.h"
+#include "ui/screens/Form2.h"
+#include "ui/screens/Form3.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/screens/MusicPort.h"
 
 namespace tt::ui {
 

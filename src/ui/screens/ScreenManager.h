@@ -29,10 +29,10 @@
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
-#include "ui/AppState.h"
-#include "ui/Clock.h"
-#include "ui/MusicSwitch.h"
-#include "ui/Screens.h"
+#include "ui/screens/AppState.h"
+#include "ui/kit/Clock.h"
+#include "ui/screens/MusicSwitch.h"
+#include "ui/screens/Screens.h"
 
 namespace tt::ui {
 

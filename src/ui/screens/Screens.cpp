@@ -1,8 +1,8 @@
-#include "ui/Screens.h"
+#include "ui/screens/Screens.h"
 
-#include "ui/Form.h"
-#include "ui/Form1.h"
-#include "ui/ScreenManager.h"
+#include "ui/kit/Form.h"
+#include "ui/screens/Form1.h"
+#include "ui/screens/ScreenManager.h"
 
 namespace tt::ui {
 

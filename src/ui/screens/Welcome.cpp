@@ -1,12 +1,12 @@
-#include "ui/Welcome.h"
+#include "ui/screens/Welcome.h"
 
 #include <map>
 #include <vector>
 
-#include "ui/Fonts.h"
-#include "ui/Controls.h"
-#include "ui/Form.h"
-#include "ui/Twips.h"
+#include "ui/kit/Fonts.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
+#include "ui/kit/Twips.h"
 
 namespace tt::ui {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "ui/MainWindowParts.h"
+#include "ui/screens/MainWindowParts.h"
 
 namespace tt::ui {
 
