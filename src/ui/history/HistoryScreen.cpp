@@ -187,7 +187,7 @@ void HistoryScreen::Load() {
         notes << QStringLiteral("Tourney closed early on %1, before the first Round here.").arg(Q(st->replayed.closedAfterBaseline));
     if (st->tornLine) notes << QStringLiteral("A last line cut short by a crash was ignored.");
     status->setText(notes.join(QLatin1Char(' ')));
-    rows_ = entry::HistoryRows(std::move(st->replayed.rounds), st->agreement != history::Agreement::Disagree,
+    rows_ = historyview::HistoryRows(std::move(st->replayed.rounds), st->agreement != history::Agreement::Disagree,
                                filter->text().toStdString());
 }
 

@@ -6,14 +6,14 @@
 // filter box (Alt+F, Ctrl+F) narrows the list. "Rename Player..." mends a
 // mistyped name of the Player Set on show (RenamePlayerDialog). Which Rounds are shown, which
 // one is selected and whether it may be changed is the screen's
-// entry::HistoryRows; the screen keeps the table's highlight on that Round
+// historyview::HistoryRows; the screen keeps the table's highlight on that Round
 // and in view, and names it on the buttons.
 
 #include <QDialog>
 #include <functional>
 #include <optional>
 
-#include "entry/HistoryRows.h"
+#include "historyview/HistoryRows.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
 #include "ui/history/HistoryActions.h"
@@ -89,7 +89,7 @@ private:
     history::Keeper& keeper_;
     const store::DataFolder& data_;
     std::function<void()> changed_;
-    entry::HistoryRows rows_;
+    historyview::HistoryRows rows_;
     bool showing_ = false;  // the screen is moving the table's selection itself
 };
 

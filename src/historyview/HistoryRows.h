@@ -13,7 +13,7 @@
 #include "entry/EntryModel.h"
 #include "history/Replay.h"
 
-namespace tt::entry {
+namespace tt::historyview {
 
 // Whether the History filter `text` shows `round`. The text, trimmed and in
 // any case, is read as the first of these it can be:
@@ -60,7 +60,7 @@ public:
     // The selected Round when it may be changed; nothing otherwise.
     const history::RoundRow* Target() const;
     // The same Round handed to the entry screen for correcting.
-    std::optional<Correction> ToCorrect() const;
+    std::optional<entry::Correction> ToCorrect() const;
 
 private:
     std::vector<history::RoundRow> rounds_;
@@ -70,4 +70,4 @@ private:
     int selected_ = -1;
 };
 
-}  // namespace tt::entry
+}  // namespace tt::historyview

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/HistoryRows.h"
+#include "historyview/HistoryRows.h"
 #include "recording/Recording.h"
 #include "support/Rounds.h"
 
-namespace tt::entry {
+namespace tt::historyview {
 namespace {
 
 using testing_support::MakeRound;
@@ -154,7 +154,7 @@ TEST(HistoryRowsTest, ARowStandsForTheRoundOfItsPlaceWhileTheFileAgrees) {
         EXPECT_EQ(rows.Target()->number, row + 1);
     }
     ASSERT_TRUE(rows.Select(1));
-    const std::optional<Correction> second = rows.ToCorrect();
+    const std::optional<entry::Correction> second = rows.ToCorrect();
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->number, 2);
     EXPECT_EQ(second->round.racePoints, MakeRound("Bob", "Ann", "Easy", 62, 50).racePoints);
@@ -179,4 +179,4 @@ TEST(HistoryRowsTest, NoRowMayBeChangedWhenTheFileDisagreesOrThereIsNoRound) {
 }
 
 }  // namespace
-}  // namespace tt::entry
+}  // namespace tt::historyview

@@ -1,11 +1,11 @@
-#include "entry/HistoryRows.h"
+#include "historyview/HistoryRows.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "recording/Recording.h"
 
-namespace tt::entry {
+namespace tt::historyview {
 
 namespace {
 
@@ -118,10 +118,10 @@ const history::RoundRow* HistoryRows::Target() const {
     return &rounds_[static_cast<std::size_t>(selected_)];
 }
 
-std::optional<Correction> HistoryRows::ToCorrect() const {
+std::optional<entry::Correction> HistoryRows::ToCorrect() const {
     const history::RoundRow* round = Target();
     if (!round) return std::nullopt;
-    return Correction{round->number, round->entry};
+    return entry::Correction{round->number, round->entry};
 }
 
-}  // namespace tt::entry
+}  // namespace tt::historyview
