@@ -22,11 +22,11 @@
 #include "history/Typed.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
-#include "ui/Confirm.h"
-#include "ui/Form2.h"
-#include "ui/HistoryScreen.h"
-#include "ui/UiHarness.h"
-#include "ui/WindowWatch.h"
+#include "UiHarness.h"
+#include "WindowWatch.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/kit/Confirm.h"
+#include "ui/screens/Form2.h"
 
 namespace tt::ui {
 namespace {

@@ -23,11 +23,11 @@
 #include "store/SetupLists.h"
 #include "support/FolderFiles.h"
 #include "support/Rounds.h"
-#include "ui/ExportSince.h"
-#include "ui/MergePreview.h"
-#include "ui/Plural.h"
-#include "ui/UiHarness.h"
-#include "ui/WindowWatch.h"
+#include "UiHarness.h"
+#include "WindowWatch.h"
+#include "ui/history/ExportSince.h"
+#include "ui/history/MergePreview.h"
+#include "ui/kit/Plural.h"
 
 namespace tt::ui {
 namespace {

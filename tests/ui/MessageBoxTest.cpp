@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "ui/MessageBoxes.h"
-#include "ui/UiHarness.h"
-#include "ui/WindowWatch.h"
+#include "UiHarness.h"
+#include "WindowWatch.h"
+#include "ui/kit/MessageBoxes.h"
 
 namespace tt::ui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "UiHarness.h"
 #include "support/ManualClock.h"
-#include "ui/ProgramMusic.h"
+#include "ui/screens/ProgramMusic.h"
 
 namespace tt::ui {
 namespace {

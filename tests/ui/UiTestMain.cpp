@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "support/ManualClock.h"
-#include "ui/Fonts.h"
-#include "ui/Notice.h"
-#include "ui/Plural.h"
+#include "ui/kit/Fonts.h"
+#include "ui/kit/Notice.h"
+#include "ui/kit/Plural.h"
 
 namespace tt::ui::testing {
 testing_support::ManualClock& NoticeClock() {
