@@ -150,7 +150,8 @@ TEST_P(Form2TypingTest, EveryChangeIsCheckedAndTheCupTotalFollows) {
     form->Combo(2)->setText(QStringLiteral("6"));
     form->Combo(3)->setText(QStringLiteral("3"));
     form->Combo(1)->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo(1)->hasFocus(); }, 1000));
+    QCoreApplication::processEvents();  // the events that follow, in turn
+    ASSERT_TRUE(form->Combo(1)->hasFocus());
 
     Type(c.keys);
     EXPECT_EQ(form->Combo(1)->text(), c.text);
@@ -195,7 +196,8 @@ TEST_F(Form2Test, ARejectedEntryBecomesAQuestionMarkOnceAndTheChainEnds) {
 TEST_F(Form2Test, FourNinesMakeThirtySixAndOnlyTheTouchedGroupsShowATotal) {
     ASSERT_NE(Open(), nullptr);
     form->Combo(9)->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo(9)->hasFocus(); }, 1000));
+    QCoreApplication::processEvents();  // the events that follow, in turn
+    ASSERT_TRUE(form->Combo(9)->hasFocus());
     for (int i = 0; i < 4; ++i) {
         Type("9");
         Press(Qt::Key_Return);
@@ -352,7 +354,8 @@ TEST_F(Form2Test, ABoxReachedByTabOrEnterHasItsTextSelectedSoRetypingReplacesIt)
     ASSERT_NE(Open(), nullptr);
     form->Combo(5)->setText(QStringLiteral("9"));
     form->Combo(4)->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo(4)->hasFocus(); }, 1000));
+    QCoreApplication::processEvents();  // the events that follow, in turn
+    ASSERT_TRUE(form->Combo(4)->hasFocus());
     Press(Qt::Key_Return);
     ASSERT_EQ(FocusName(), "Combo5");
     Type("6");
@@ -391,7 +394,8 @@ TEST_F(Form2Test, CtrlReturnPressesUpDateFromAnyBox) {
         for (int box = 1; box <= kEntries; ++box) form->Combo(box)->setText(QString::number(SheetEntry(box)));
         form->Combo(3)->clear();  // race 3 rejected ("?"): UpDate marks it, records nothing
         c.focus(*form)->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.focus(*form)->hasFocus(); }, 1000));
+        QCoreApplication::processEvents();  // the events that follow, in turn
+        ASSERT_TRUE(c.focus(*form)->hasFocus());
 
         if (!qobject_cast<QPushButton*>(c.focus(*form))) {
             QTest::keyClick(form->windowHandle(), c.key, Qt::NoModifier);

@@ -297,7 +297,8 @@ TEST_F(Form3MenuTest, ControlSOpensTheStatisticsScreen) {
 TEST_F(Form3MenuTest, ControlXExitsWithTheMusicStoppedEvenFromAnEditBox) {
     QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
     form->Combo1->lineEdit()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Combo1->lineEdit()->hasFocus(); }, 1000));
+    QCoreApplication::processEvents();  // the events that follow, in turn
+    ASSERT_TRUE(form->Combo1->lineEdit()->hasFocus());
     h.music.calls.clear();
     QTest::keyClick(form->Combo1->lineEdit(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(h.ends, 1);

@@ -127,7 +127,8 @@ TEST(AccessKeyTest, EveryItemIsReachedByItsKeysAndHasItsShortcut) {
         SCOPED_TRACE(item.name);
         QTest::keyClick(form, item.menu, Qt::AltModifier);
         QMenu* open = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (open = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 1000));
+        QCoreApplication::processEvents();  // the events that follow, in turn
+        ASSERT_TRUE((open = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
         QAction* chosen = nullptr;
         QObject::connect(open, &QMenu::triggered, open, [&](QAction* a) { chosen = a; }, Qt::SingleShotConnection);
         QTest::keyClick(open, item.key);

@@ -131,7 +131,8 @@ TEST_F(KeyboardTest, EveryScreenOfTheMainWindowAnswersTheKeyboardAlone) {
          }},
         {"Alt+F opens File", Qt::Key_F, Qt::AltModifier,
          [&] {
-             EXPECT_TRUE(QTest::qWaitFor([&] { return form->mnuFile->isVisible(); }, 1000));
+             QCoreApplication::processEvents();  // the events that follow, in turn
+             EXPECT_TRUE(form->mnuFile->isVisible());
              form->mnuFile->close();
          }},
     };
