@@ -24,16 +24,11 @@
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Notice.h"
 #include "ui/kit/Plural.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-bool Refused(QWidget* window, const WriteBlocked& blocked) {
-    return ui::Refused(blocked, [window](const QString& m) { TellError(window, m); });
-}
 
 // Runs `then` each time `window` becomes the active window.
 class ActivationWatcher : public QObject {
@@ -51,34 +46,6 @@ protected:
 private:
     std::function<void()> then_;
 };
-
-}  // namespace
-
-std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
-                                             const std::function<void()>& changed, const WriteBlocked& blocked,
-                                             bool redo) {
-    if (Refused(window, blocked)) return std::nullopt;
-    const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
-    const std::optional<history::UndoOffer>& offer = redo ? offers.redo : offers.undo;
-    if (!offer) {
-        ShowNotice(window, redo ? QStringLiteral("There is nothing to redo.") : QStringLiteral("There is nothing to undo."));
-        return std::nullopt;
-    }
-    const std::string when = history::NowLocal();
-    auto done = keeper.TakeOffer(*offer, when, redo);
-    if (!done) {
-        TellError(window, Q(done.error().message));
-        return std::nullopt;
-    }
-    changed();
-    QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
-    if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
-    if (!done->warning.empty()) text += QStringLiteral("\n") + Q(done->warning);
-    ShowNotice(window, text);
-    return offer;
-}
-
-namespace {
 
 // An action's text that shows `text` as it is: an ampersand in a name is not an access key.
 QString MenuText(const QString& accessKeyed, const std::string& text) {
@@ -233,20 +200,6 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
 }
 
 }  // namespace
-
-QStringList PlayerSetKeys(const store::DataFolder& data) {
-    QStringList keys;
-    if (auto entries = store::ReadEntries(data, store::SetupList::Keys))
-        for (const auto& k : *entries) keys << Q(k);
-    return keys;
-}
-
-bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
-    const std::string why = blocked ? blocked() : std::string();
-    if (why.empty()) return false;
-    say(QStringLiteral("Nothing was changed: ") + Q(why));
-    return true;
-}
 
 void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
                  const std::optional<entry::RoundPlace>& at) {

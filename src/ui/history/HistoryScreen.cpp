@@ -16,15 +16,15 @@
 
 #include "domain/Game.h"
 #include "history/Keeper.h"
-#include "ui/kit/Plural.h"
 #include "ui/history/RenamePlayer.h"
+#include "ui/kit/Confirm.h"
+#include "ui/kit/Plural.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // While it lives, the table's selection moves at the screen's hand, not the person's.
 class Moving {
