@@ -34,10 +34,11 @@ std::string RedMark::Why() const {
     return line;
 }
 
-Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form) {
-    Validation v;
-    // Names and difficulty.
-    const PlayerSetCheck check = CheckPlayerSet(form.player1, form.player2, form.difficulty);
+namespace {
+
+// Marks the names and the difficulty that cannot make a Player Set; gives
+// whether a name could not stand in a file name or a list.
+bool MarkNames(const PlayerSetCheck& check, const EntryForm& form, Validation& v) {
     for (const auto& [name, text, placeholder, mark] :
          {std::tuple{&check.names[0], &form.player1, kPlayer1Placeholder, &v.player1Red},
           std::tuple{&check.names[1], &form.player2, kPlayer2Placeholder, &v.player2Red}}) {
@@ -74,9 +75,11 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
         v.player1Red.Add(why);
         v.player2Red.Add(why);
     }
-    if (unsafe) v.entryValid = false;
+    return unsafe;
+}
 
-    // Race entries: untouched or rejected boxes, then equal entries of one race.
+// Marks the tracks whose boxes are untouched or rejected, then those whose two entries are equal.
+void MarkRaces(const EntryForm& form, Validation& v) {
     for (int box = 1; box <= kEntries; ++box) {
         const std::string& text = form.boxes[static_cast<std::size_t>(box - 1)];
         if (text.empty() || text == "?") {
@@ -93,8 +96,10 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
             v.trackRed[static_cast<std::size_t>(race - 1)].Add(std::to_string(e1) + " twice in one race");
         }
     }
+}
 
-    // The role rule against the name lists.
+// The role rule against the name lists.
+Status MarkRoles(const store::DataFolder& folder, const PlayerSetCheck& check, const EntryForm& form, Validation& v) {
     if (check.sameNames) {
         v.nameState = NameState::SameNames;
     } else {
@@ -113,6 +118,18 @@ Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& fo
             v.player2Red.Add("already recorded as a Player 1 name");
         }
     }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Result<Validation> Validate(const store::DataFolder& folder, const EntryForm& form) {
+    Validation v;
+    const PlayerSetCheck check = CheckPlayerSet(form.player1, form.player2, form.difficulty);
+    const bool unsafe = MarkNames(check, form, v);
+    if (unsafe) v.entryValid = false;
+    MarkRaces(form, v);
+    if (Status s = MarkRoles(folder, check, form, v); !s) return Error{s.message()};
 
     switch (v.nameState) {
         case NameState::Player1IsAPlayer2: v.message = kPlayer1IsAPlayer2Line; break;
