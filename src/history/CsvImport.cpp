@@ -25,15 +25,7 @@ Result<ImportSummary> ImportAsMerge(const store::DataFolder& folder, std::string
     for (std::size_t i = 0; i < plan->sets.size(); ++i)
         if (!plan->sets[i].isNew)
             return Refusal(kWhat, plan->sets[i].line, "the Player Set " + plan->sets[i].key + " has results in this folder already");
-    if (control.Cancelled()) return Error{std::string(kImportCancelled)};
-    auto written = WriteMerge(folder, *plan, when.empty() ? NowLocal() : when);
-    if (!written) {
-        std::string why = written.error().message;
-        if (why.rfind("The file was not merged", 0) == 0) why.replace(17, 6, "imported");
-        return Error{why};
-    }
-    written->playerSets = static_cast<int>(plan->sets.size());
-    return written;
+    return WriteMergeAsImport(folder, *plan, control, when);
 }
 
 // The rows of a file without identities (or with them, read the older way)
@@ -74,8 +66,8 @@ public:
         return Status::Ok();
     }
 
-    // The plan, its histories checked and each ending in the import line made at `now`.
-    Result<ImportPlan> Finish(const std::string& now) {
+    // The plan, its histories checked.
+    Result<ImportPlan> Finish() {
         // What the file says was decided about its Rounds since they were typed
         // is kept for later merges, as state lines before the import line.
         for (auto& [key, at] : setOf_) {
@@ -93,9 +85,6 @@ public:
                     return Refusal(kWhat, firstLine_[k], "the Player Set's file would not be valid (" + valid.error().message + ")");
             }
         }
-        // Each history ends its imported lines with one import line, the same in
-        // all of them: the import is one change, which File > Undo takes back whole.
-        for (auto& set : plan_.sets) set.history.events.push_back({EventKind::Import, now, {}, 0, {}});
         return std::move(plan_);
     }
 
@@ -150,15 +139,41 @@ private:
 
 }  // namespace
 
-Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
-                                const std::string& when) {
-    if (HasIdentities(csv)) return ImportAsMerge(folder, csv, control, when);
+Result<ImportPlan> PlanImport(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
     Folding folding(folder);
     Status checked = ForEachRow(folder, csv, kWhat, control, [&](Row& row, bool withIds) { return folding.Take(row, withIds); });
     if (!checked) return Error{checked.message()};
-    auto plan = folding.Finish(when.empty() ? NowLocal() : when);
+    return folding.Finish();
+}
+
+Result<ImportSummary> WriteFoldedImport(const store::DataFolder& folder, ImportPlan plan, const ImportControl& control,
+                                        const std::string& when) {
+    // Each history ends its imported lines with one import line, the same in
+    // all of them: the import is one change, which File > Undo takes back whole.
+    const std::string now = when.empty() ? NowLocal() : when;
+    for (auto& set : plan.sets) set.history.events.push_back({EventKind::Import, now, {}, 0, {}});
+    return WriteImport(folder, plan, control);
+}
+
+Result<ImportSummary> WriteMergeAsImport(const store::DataFolder& folder, const MergePlan& plan,
+                                         const ImportControl& control, const std::string& when) {
+    if (control.Cancelled()) return Error{std::string(kImportCancelled)};
+    auto written = WriteMerge(folder, plan, when.empty() ? NowLocal() : when);
+    if (!written) {
+        std::string why = written.error().message;
+        if (why.rfind("The file was not merged", 0) == 0) why.replace(17, 6, "imported");
+        return Error{why};
+    }
+    written->playerSets = static_cast<int>(plan.sets.size());
+    return written;
+}
+
+Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
+                                const std::string& when) {
+    if (HasIdentities(csv)) return ImportAsMerge(folder, csv, control, when);
+    auto plan = PlanImport(folder, csv, control);
     if (!plan) return plan.error();
-    return WriteImport(folder, *plan, control);
+    return WriteFoldedImport(folder, std::move(*plan), control, when);
 }
 
 }  // namespace tt::history

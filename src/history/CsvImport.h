@@ -26,6 +26,7 @@
 
 #include "domain/Result.h"
 #include "history/Import.h"
+#include "history/MergeWrite.h"
 #include "store/DataFolder.h"
 
 namespace tt::history {
@@ -35,5 +36,19 @@ namespace tt::history {
 // it is written.
 Result<ImportSummary> ImportCsv(const store::DataFolder& folder, std::string_view csv, const ImportControl& control = {},
                                 const std::string& when = {});
+
+// Its two ways, for a file already planned (history/ImportChoice.h):
+// The plan of a file without identities: its rows folded into new Player
+// Sets. Refused, worded "The file was not imported: ...", when a Player Set
+// has results here or the rows do not follow one another.
+Result<ImportPlan> PlanImport(const store::DataFolder& folder, std::string_view csv, const ImportControl& control = {});
+// Such a plan written as one change made at `when` (now when empty): each
+// history ends in one import line.
+Result<ImportSummary> WriteFoldedImport(const store::DataFolder& folder, ImportPlan plan, const ImportControl& control = {},
+                                        const std::string& when = {});
+// A merge plan whose Player Sets are all new, written as an import made at
+// `when` (now when empty); its failures are worded as the import's.
+Result<ImportSummary> WriteMergeAsImport(const store::DataFolder& folder, const MergePlan& plan,
+                                         const ImportControl& control = {}, const std::string& when = {});
 
 }  // namespace tt::history
