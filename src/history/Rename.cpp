@@ -139,11 +139,11 @@ Status RenameSet(const store::DataFolder& folder, const RenameWrite& w, const st
                     return Error{"The history of " + before + " cannot take the rename" +
                                  (items ? std::string() : ": " + items.error().message)};
                 Status s = Status::Ok();
-                if (h.version < 3) {
+                if (h.version < kImportVersion) {
                     // An older history is rewritten whole as version 3, its lines kept.
                     auto bytes = store::ReadBytes(from, kMaxHistoryBytes);
                     if (!bytes) return bytes.error();
-                    s = store::KeepWarning(store::ReplaceFile(from, HistoryTemp(folder), UpgradedWith(*bytes, h.key, 3, e)),
+                    s = store::KeepWarning(store::ReplaceFile(from, HistoryTemp(folder), UpgradedWith(*bytes, h.key, kImportVersion, e)),
                                            warning);
                 } else {
                     s = store::KeepWarning(store::AppendToFile(from, EventLine(e)), warning);
@@ -159,7 +159,7 @@ Status RenameSet(const store::DataFolder& folder, const RenameWrite& w, const st
             auto file = store::LoadPlayerSet(folder, before);
             if (!file) return file.error();
             if (!*file) return Error{"The Player Set " + before + " has gone."};
-            History h{before, **file, w.when, {e}, 3};
+            History h{before, **file, w.when, {e}, kImportVersion};
             if (Status s = store::KeepWarning(store::ReplaceFile(to, HistoryTemp(folder), EncodeHistory(h)), warning); !s)
                 return s;
         }
@@ -225,7 +225,7 @@ Result<std::string> JoinableBytes(const store::DataFolder& folder, const std::st
     auto file = store::LoadPlayerSet(folder, key);
     if (!file) return file.error();
     if (!*file) return Error{"The Player Set " + key + " has gone."};
-    return EncodeHistory(History{key, **file, when, {}, 3});
+    return EncodeHistory(History{key, **file, when, {}, kImportVersion});
 }
 
 // A revert or redo line appended to the history under `key`, after its whole lines.
