@@ -17,13 +17,13 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "UiHarness.h"
+#include "WindowWatch.h"
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
-#include "UiHarness.h"
-#include "WindowWatch.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/kit/Confirm.h"
 #include "ui/screens/Form2.h"

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/FolderFiles.h"
