@@ -597,8 +597,13 @@ Status FinishCutShortRename(const store::DataFolder& folder) {
         auto atAfter = See(folder, after);
         if (!atAfter) return refuse(after, "whose history cannot be read (" + atAfter.error().message + ")");
         if (IsJoin(*w, before)) {
-            // The join's own steps look at both histories before each write.
             if (!atBefore->present && !atAfter->present) return refuse(before, "which has no history to join");
+            // A join not yet made is worked out now, so that one that cannot
+            // be made stops the record before any Player Set is renamed; the
+            // steps of one under way look at both histories before each write.
+            if (w->kind == EventKind::Rename && !JoinStands(*atAfter, w->from, w->to))
+                if (Status s = JoinSet(folder, *w, before, after, nullptr, true); !s)
+                    return refuse(before, "which cannot be joined with " + after + " (" + s.message() + ")");
             continue;
         }
         if (atBefore->present && atAfter->present) return refuse(after, "which has results of its own");

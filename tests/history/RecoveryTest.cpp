@@ -179,9 +179,19 @@ TEST(Recovery, ARenameRecord) {
     Folder rob(base);
     ASSERT_TRUE(Keeper(rob.data).RecordRound(MakeRound("Rob", "Ann", "Easy", 20, 90), "2026-11-01 21:00:00").ok());
     const FolderFiles withRob = rob.Files();
+    // There the rename joins Bob and Ann into Rob and Ann.
+    auto joinPlan = PlanRename(rob.data, 1, "Bob", "Rob");
+    ASSERT_TRUE(joinPlan.ok()) << joinPlan.error().message;
+    ASSERT_EQ(joinPlan->joins, std::vector<std::string>{"Bob&Ann(Easy)"});
+    RenameWrite join = write;
+    join.joins = joinPlan->joins;
+    Folder joined(withRob);
+    ASSERT_TRUE(WriteRename(joined.data, join).ok());
+    const std::string joinRecord = Replaced(record, "\r\nset\tBob&Ann(Easy)\t", "\r\njoin\tBob&Ann(Easy)\t");
 
     Check({{"the record alone: the rename made", With(base, "History/Rename", record), whole.Files()},
            {"one Player Set renamed: the rest made", halfway, whole.Files()},
+           {"the record of a join alone: the rename made", With(withRob, "History/Rename", joinRecord), joined.Files()},
            {"cut short", With(halfway, "History/Rename", Torn(record)), std::nullopt},
            {"a set line without its new key", With(base, "History/Rename", record + "set\tBob&Dee(Easy)\r\n"), std::nullopt},
            {"naming a Player Set that is not there",
