@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
+  # the manual's HTML page, made from docs/manual.md
+  cmark
   # screens and artwork
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   # lrelease, for the English translation that says "1 Round" and "2 Rounds"

@@ -19,12 +19,12 @@
 #include <memory>
 
 #include "store/MusicChoice.h"
-#include "ui/Form2.h"
-#include "ui/Form3.h"
-#include "ui/MessageBoxes.h"
-#include "ui/ProgramMusic.h"
-#include "ui/ScreenManager.h"
-#include "ui/Screens.h"
+#include "ui/screens/Form2.h"
+#include "ui/screens/Form3.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/screens/ProgramMusic.h"
+#include "ui/screens/ScreenManager.h"
+#include "ui/screens/Screens.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "rivalry/LongHistory.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
-#include "ui/RivalryReport.h"
-#include "ui/RivalryScreen.h"
+#include "ui/rivalry/RivalryReport.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the square track, moved one step at a time by chance, the win counters, and
 // the timers that drive it (the step timers Timer4..Timer8 and the controller
 // Timer10, whose interval is its state). It knows nothing of widgets or clocks:
-// an adapter (ui/Race.h) feeds it the ticks of the real timers and copies its
+// an adapter (ui/screens/Race.h) feeds it the ticks of the real timers and copies its
 // places, bitmaps, counters and timer settings onto the window.
 //
 // Places are the cars' top-left corners in twips. A car moves `Stride` twips a

@@ -12,12 +12,12 @@
 #include <filesystem>
 
 #include "store/DataLocation.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Plural.h"
-#include "ui/ProgramMusic.h"
-#include "ui/Resources.h"
-#include "ui/ScreenManager.h"
-#include "ui/Screens.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Plural.h"
+#include "ui/screens/ProgramMusic.h"
+#include "ui/kit/Resources.h"
+#include "ui/screens/ScreenManager.h"
+#include "ui/screens/Screens.h"
 
 namespace {
 

@@ -58,8 +58,13 @@ dpkg --root="$root" --force-depends -i "$deb" >"$work/dpkg-install.log" 2>&1 ||
 program="$root/usr/bin/TolvekTourney"
 [ -x "$program" ] || fail "no $program"
 [ -f "$root/usr/share/tolvek-tourney/Mid/1.Mid" ] || fail "no music in /usr/share/tolvek-tourney/Mid"
+# The installed manual is the page the package's build compiled into the
+# program (beside the .deb, in its build tree), and the one docs/manual.md makes.
 manual="$root/usr/share/doc/tolvek-tourney/manual.html"
-cmp -s "$manual" "$repo/resources/help/manual.html" || fail "no manual in /usr/share/doc/tolvek-tourney, or not the program's"
+[ -f "$manual" ] || fail "no manual in /usr/share/doc/tolvek-tourney"
+cmp -s "$manual" "$(dirname "$deb")/help/manual.html" || fail "the installed manual is not the one the program shows"
+cmake -DCMARK="$(command -v cmark)" -DSOURCE="$repo/docs/manual.md" -DPAGE="$repo/resources/help/manual-page.html.in" \
+  -DEXPECTED="$manual" -P "$repo/cmake/ManualPage.cmake" >/dev/null || fail "the installed manual is not made from docs/manual.md"
 
 id "$user" >/dev/null 2>&1 ||
   useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Clock.h"
+#include "ui/kit/Clock.h"
 
 namespace tt::testing_support {
 

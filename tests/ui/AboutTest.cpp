@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "UiHarness.h"
-#include "ui/AboutBox.h"
+#include "ui/screens/AboutBox.h"
 
 namespace tt::ui {
 namespace {

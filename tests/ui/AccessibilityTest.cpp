@@ -23,11 +23,11 @@
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/Form1.h"
-#include "ui/Form2.h"
-#include "ui/HistoryScreen.h"
-#include "ui/RenamePlayer.h"
-#include "ui/RivalryScreen.h"
+#include "ui/screens/Form1.h"
+#include "ui/screens/Form2.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/RenamePlayer.h"
+#include "ui/rivalry/RivalryScreen.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

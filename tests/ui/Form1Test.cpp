@@ -8,8 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/Form1.h"
-#include "ui/Resources.h"
+#include "ui/screens/Form1.h"
+#include "ui/kit/Resources.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

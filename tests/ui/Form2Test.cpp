@@ -20,9 +20,9 @@
 #include "recording/Validation.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
-#include "ui/Form2.h"
-#include "ui/Resources.h"
-#include "ui/Twips.h"
+#include "ui/screens/Form2.h"
+#include "ui/kit/Resources.h"
+#include "ui/kit/Twips.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

@@ -22,8 +22,8 @@
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 #include "store/TextFiles.h"
-#include "ui/Form2.h"
-#include "ui/Resources.h"
+#include "ui/screens/Form2.h"
+#include "ui/kit/Resources.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "support/ManualClock.h"
-#include "ui/Controls.h"
-#include "ui/Fonts.h"
-#include "ui/Form.h"
-#include "ui/PictureRender.h"
-#include "ui/Resources.h"
-#include "ui/TextWrap.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Fonts.h"
+#include "ui/kit/Form.h"
+#include "ui/kit/PictureRender.h"
+#include "ui/kit/Resources.h"
+#include "ui/kit/TextWrap.h"
 
 namespace tt::ui {
 namespace {

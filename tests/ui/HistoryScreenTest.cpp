@@ -23,10 +23,10 @@
 #include "history/Typed.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
-#include "ui/Confirm.h"
-#include "ui/Form2.h"
-#include "ui/HistoryScreen.h"
-#include "ui/UiHarness.h"
+#include "ui/kit/Confirm.h"
+#include "ui/screens/Form2.h"
+#include "ui/history/HistoryScreen.h"
+#include "UiHarness.h"
 
 namespace tt::ui {
 namespace {

@@ -29,12 +29,12 @@
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/Form2.h"
-#include "ui/HistoryScreen.h"
-#include "ui/MergePreview.h"
-#include "ui/Notice.h"
-#include "ui/Plural.h"
-#include "ui/UiHarness.h"
+#include "ui/screens/Form2.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/MergePreview.h"
+#include "ui/kit/Notice.h"
+#include "ui/kit/Plural.h"
+#include "UiHarness.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/Race.h"
-#include "ui/Welcome.h"
+#include "ui/screens/Race.h"
+#include "ui/screens/Welcome.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

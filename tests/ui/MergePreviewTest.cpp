@@ -24,10 +24,10 @@
 #include "store/SetupLists.h"
 #include "support/FolderFiles.h"
 #include "support/Rounds.h"
-#include "ui/ExportSince.h"
-#include "ui/MergePreview.h"
-#include "ui/Plural.h"
-#include "ui/UiHarness.h"
+#include "ui/history/ExportSince.h"
+#include "ui/history/MergePreview.h"
+#include "ui/kit/Plural.h"
+#include "UiHarness.h"
 
 namespace tt::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "ui/MessageBoxes.h"
+#include "ui/kit/MessageBoxes.h"
 
 namespace tt::ui {
 namespace {

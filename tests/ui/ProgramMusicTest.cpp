@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "UiHarness.h"
-#include "ui/ProgramMusic.h"
+#include "ui/screens/ProgramMusic.h"
 
 namespace tt::ui {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/Race.h"
-#include "ui/Resources.h"
+#include "ui/screens/Race.h"
+#include "ui/kit/Resources.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

@@ -22,10 +22,10 @@
 #include "store/SetupLists.h"
 #include "support/FolderFiles.h"
 #include "support/Rounds.h"
-#include "ui/HistoryActions.h"
-#include "ui/HistoryScreen.h"
-#include "ui/RenamePlayer.h"
-#include "ui/UiHarness.h"
+#include "ui/history/HistoryActions.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/RenamePlayer.h"
+#include "UiHarness.h"
 
 // Failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -12,7 +12,7 @@
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/RivalryPeriod.h"
+#include "ui/rivalry/RivalryPeriod.h"
 
 namespace tt::testing_support {
 

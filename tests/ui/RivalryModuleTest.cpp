@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "ui/RivalryMenu.h"
-#include "ui/RivalryModule.h"
+#include "ui/rivalry/RivalryMenu.h"
+#include "ui/rivalry/RivalryModule.h"
 
 namespace tt::ui {
 namespace {

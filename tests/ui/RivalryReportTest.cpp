@@ -19,9 +19,9 @@
 #include "RivalryHistories.h"
 #include "rivalry/ReadSets.h"
 #include "support/Rounds.h"
-#include "ui/RivalryPeriod.h"
-#include "ui/RivalryReport.h"
-#include "ui/RivalryScreen.h"
+#include "ui/rivalry/RivalryPeriod.h"
+#include "ui/rivalry/RivalryReport.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 namespace tt::ui {
 namespace {

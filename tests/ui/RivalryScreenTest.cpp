@@ -45,7 +45,7 @@
 #include "PdfTools.h"
 #include "RivalryHistories.h"
 #include "support/Rounds.h"
-#include "ui/RivalryScreen.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 namespace tt::ui {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "RivalryHistories.h"
 #include "rivalry/ReadSets.h"
-#include "ui/Plural.h"
-#include "ui/RivalryPeriod.h"
-#include "ui/RivalryReport.h"
-#include "ui/RivalryScreen.h"
+#include "ui/kit/Plural.h"
+#include "ui/rivalry/RivalryPeriod.h"
+#include "ui/rivalry/RivalryReport.h"
+#include "ui/rivalry/RivalryScreen.h"
 
 namespace {
 

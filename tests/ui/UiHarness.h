@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/Form3.h"
-#include "ui/MessageBoxes.h"
-#include "ui/MusicPort.h"
+#include "ui/screens/Form3.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/screens/MusicPort.h"
 #include "support/ManualClock.h"
-#include "ui/ScreenManager.h"
+#include "ui/screens/ScreenManager.h"
 
 namespace tt::ui::testing {
 

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "ui/Fonts.h"
-#include "ui/Plural.h"
+#include "ui/kit/Fonts.h"
+#include "ui/kit/Plural.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

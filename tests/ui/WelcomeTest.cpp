@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/Race.h"
-#include "ui/Welcome.h"
+#include "ui/screens/Race.h"
+#include "ui/screens/Welcome.h"
 #include "UiHarness.h"
 
 namespace tt::ui {

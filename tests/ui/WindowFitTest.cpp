@@ -26,13 +26,13 @@
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/ExportSince.h"
-#include "ui/Help.h"
-#include "ui/HistoryScreen.h"
-#include "ui/MergePreview.h"
-#include "ui/RenamePlayer.h"
-#include "ui/RivalryScreen.h"
-#include "ui/ScreenFit.h"
+#include "ui/history/ExportSince.h"
+#include "ui/screens/Help.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/MergePreview.h"
+#include "ui/history/RenamePlayer.h"
+#include "ui/rivalry/RivalryScreen.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 namespace {

@@ -1,6 +1,6 @@
 // Draws a picture ahead of time for the program's resources:
 //   tt_prerender <picture.svg> <device-pixel ratio> <out.pixels>
-// with the program's own drawing (ui/PictureRender.h) at the SVG's own size,
+// with the program's own drawing (ui/kit/PictureRender.h) at the SVG's own size,
 // on the offscreen platform, so that the build needs no display. Only opaque
 // pictures are kept this way (the splash's flag and cards are).
 
@@ -9,7 +9,7 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
-#include "ui/PictureRender.h"
+#include "ui/kit/PictureRender.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "ui/RivalryModule.h"
+#include "ui/rivalry/RivalryModule.h"
 
 extern "C" void tt_test_not_offered_by_the_program();
 

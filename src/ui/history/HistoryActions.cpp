@@ -1,0 +1,324 @@
+#include "ui/history/HistoryActions.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "history/Csv.h"
+#include "history/Keeper.h"
+#include "store/DurableFile.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "ui/history/ExportSince.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/MergePreview.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Notice.h"
+#include "ui/kit/Plural.h"
+
+namespace tt::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool Refused(QWidget* window, const WriteBlocked& blocked) {
+    return ui::Refused(blocked, [window](const QString& m) { TellError(window, m); });
+}
+
+// Runs `then` each time `window` becomes the active window.
+class ActivationWatcher : public QObject {
+public:
+    ActivationWatcher(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) then_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
+                                             const std::function<void()>& changed, const WriteBlocked& blocked,
+                                             bool redo) {
+    if (Refused(window, blocked)) return std::nullopt;
+    const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
+    const std::optional<history::UndoOffer>& offer = redo ? offers.redo : offers.undo;
+    if (!offer) {
+        ShowNotice(window, redo ? QStringLiteral("There is nothing to redo.") : QStringLiteral("There is nothing to undo."));
+        return std::nullopt;
+    }
+    const std::string when = history::NowLocal();
+    auto done = keeper.TakeOffer(*offer, when, redo);
+    if (!done) {
+        TellError(window, Q(done.error().message));
+        return std::nullopt;
+    }
+    changed();
+    QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
+    if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
+    if (!done->warning.empty()) text += QStringLiteral("\n") + Q(done->warning);
+    ShowNotice(window, text);
+    return offer;
+}
+
+namespace {
+
+// An action's text that shows `text` as it is: an ampersand in a name is not an access key.
+QString MenuText(const QString& accessKeyed, const std::string& text) {
+    return accessKeyed + QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// The desktop's own file dialog where it has one, its button named by what it does.
+QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& title, const QString& verb,
+                   const QString& filter) {
+    QFileDialog dialog(window, title, QString(), filter);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setAcceptMode(mode);
+    dialog.setLabelText(QFileDialog::Accept, verb);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(QStringLiteral("TolvekTourney.csv"));
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void Export(QWidget* window, const store::DataFolder& data) {
+    const QString all = QStringLiteral("All Player Sets");
+    QStringList choices{all};
+    choices << PlayerSetKeys(data);
+    QInputDialog chooser(window);
+    chooser.setObjectName(QStringLiteral("ExportChooser"));
+    chooser.setWindowTitle(QStringLiteral("Export Results"));
+    chooser.setLabelText(QStringLiteral("Export which results?"));
+    chooser.setComboBoxItems(choices);
+    chooser.setComboBoxEditable(false);
+    chooser.setOkButtonText(QStringLiteral("&Export"));
+    // Wide enough for its title on any desktop's frame.
+    chooser.setMinimumWidth(chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) * 3);
+    if (chooser.exec() != QDialog::Accepted) return;
+    const QString which = chooser.textValue();
+    const QString path = ChooseFile(window, QFileDialog::AcceptSave, QStringLiteral("Export to CSV File"),
+                                    QStringLiteral("&Export"), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty()) return;
+    const QString fileName = QFileInfo(path).fileName();
+    ExportSinceDialog what(window, fileName, history::LastExportTo(data, fileName.toStdString()));
+    if (what.exec() != QDialog::Accepted) return;
+    const std::string since = what.Since();
+    // Taken before the export reads: a change made while it runs goes in the next one.
+    const std::string when = history::NowLocal();
+    auto csv = which == all ? history::ExportAllCsv(data, since) : history::ExportCsv(data, {which.toStdString()}, since);
+    if (!csv) {
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
+        return;
+    }
+    // Through a temporary beside it: a crash leaves the old file or the new one.
+    auto written = store::ReplaceChosenFile(path.toStdString(), *csv);
+    if (!written) {
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
+        return;
+    }
+    QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
+    if (!written->warning.empty()) told += QStringLiteral("\n\n") + Q(written->warning);
+    if (auto noted = history::NoteExport(data, fileName.toStdString(), when); !noted)
+        told += QStringLiteral("\n\nThe next export cannot write only what changed since this one: ") +
+                Q(noted.message());
+    Tell(window, told);
+}
+
+// Runs `work` (an import, or the working out of a merge) on a thread of its
+// own while the window shows how far it has come; Cancel stops it before
+// anything is written, leaving the folder as it was.
+template <typename T>
+Result<T> WithProgress(QWidget* window, const std::function<Result<T>(const history::ImportControl&)>& work) {
+    QProgressDialog progress(QStringLiteral("Checking the file..."), QStringLiteral("Cancel"), 0, 0, window);
+    progress.setWindowTitle(QStringLiteral("Importing Results"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::atomic<bool> cancel = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress] {
+        cancel = true;
+        progress.setLabelText(QStringLiteral("Cancelling..."));
+    });
+
+    QEventLoop loop;
+    std::optional<Result<T>> outcome;
+    history::ImportControl control;
+    control.cancel = &cancel;
+    // Called on the worker's thread: the dialog is changed on the window's.
+    control.progress = [&progress](history::ImportStage stage, std::size_t done, std::size_t total) {
+        QMetaObject::invokeMethod(&progress, [&progress, stage, done, total] {
+            if (progress.wasCanceled()) return;
+            progress.setLabelText(stage == history::ImportStage::Checking
+                                      ? QStringLiteral("Checking line %1 of %2...").arg(done).arg(total)
+                                      : QStringLiteral("Writing Player Set %1 of %2...").arg(done).arg(total));
+            progress.setMaximum(static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
+            progress.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        }, Qt::QueuedConnection);
+    };
+    std::thread worker([&] {
+        auto r = work(control);
+        QMetaObject::invokeMethod(&loop, [&outcome, &loop, r = std::move(r)]() mutable {
+            outcome.emplace(std::move(r));
+            loop.quit();
+        }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    progress.close();
+    return std::move(*outcome);
+}
+
+// A failure of the import or of its working out; cancelled by the person is no error.
+void TellNotImported(QWidget* window, const std::string& message) {
+    (message == history::kImportCancelled ? Tell : TellError)(window, Q(message));
+}
+
+void Import(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
+            const WriteBlocked& blocked) {
+    if (Refused(window, blocked)) return;
+    const QString path = ChooseFile(window, QFileDialog::AcceptOpen, QStringLiteral("Import CSV File"),
+                                    QStringLiteral("&Import"), QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) return;
+    // Only a regular file, read without waiting on a pipe, up to the limit.
+    auto bytes = store::ReadBytes(path.toStdString(), store::kMaxImportBytes);
+    if (!bytes) {
+        TellError(window, QStringLiteral("The file was not imported: ") + Q(bytes.error().message));
+        return;
+    }
+    const std::string csv = std::move(bytes).value();
+    // A file that names a Player Set of this folder merges: shown first, written on Merge.
+    auto plan = WithProgress<history::MergePlan>(
+        window, [&](const history::ImportControl& control) { return history::PlanMerge(data, csv, control); });
+    if (!plan) {
+        TellNotImported(window, plan.error().message);
+        return;
+    }
+    if (plan->merges) {
+        MergeAfterPreview(window, data, *plan, changed);
+        return;
+    }
+    auto imported = WithProgress<history::ImportSummary>(
+        window, [&](const history::ImportControl& control) { return history::ImportCsv(data, csv, control); });
+    if (!imported) {
+        TellNotImported(window, imported.error().message);
+        return;
+    }
+    changed();
+    QString told = QStringLiteral("Imported %1 of %2. File > Undo takes the whole import back.")
+                       .arg(Counted(imported->rounds, kRounds), Counted(imported->playerSets, kPlayerSets));
+    if (!imported->warning.empty()) told += QStringLiteral("\n\n") + Q(imported->warning);
+    Tell(window, told);
+}
+
+}  // namespace
+
+QStringList PlayerSetKeys(const store::DataFolder& data) {
+    QStringList keys;
+    if (auto entries = store::ReadEntries(data, store::SetupList::Keys))
+        for (const auto& k : *entries) keys << Q(k);
+    return keys;
+}
+
+bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
+    const std::string why = blocked ? blocked() : std::string();
+    if (why.empty()) return false;
+    say(QStringLiteral("Nothing was changed: ") + Q(why));
+    return true;
+}
+
+void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
+                 const std::optional<entry::RoundPlace>& at) {
+    std::optional<entry::Correction> toCorrect;
+    {
+        HistoryScreen screen(window, keeper, hooks.changed);
+        screen.blocked = hooks.blocked;
+        if (at) screen.ShowRound(Q(at->key), at->number);
+        screen.exec();
+        toCorrect = screen.toCorrect;
+    }
+    if (toCorrect && hooks.correct) hooks.correct(std::move(*toCorrect));
+}
+
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
+                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
+    auto* undo = new QAction(QStringLiteral("&Undo"), file);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* redo = new QAction(QStringLiteral("Red&o"), file);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    auto* historyItem = new QAction(QStringLiteral("&History..."), file);
+    historyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    auto* exportItem = new QAction(QStringLiteral("&Export..."), file);
+    exportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    auto* importItem = new QAction(QStringLiteral("&Import..."), file);
+    importItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    for (QAction* a : {undo, redo, historyItem, exportItem, importItem}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        file->insertAction(before, a);
+    }
+    file->insertSeparator(before);
+    // The keyboard shortcuts list names them so, whatever they would do now.
+    undo->setIconText(QStringLiteral("Undo"));
+    redo->setIconText(QStringLiteral("Redo"));
+    undo->setObjectName(QStringLiteral("mnuFileUndo"));
+    redo->setObjectName(QStringLiteral("mnuFileRedo"));
+    historyItem->setObjectName(QStringLiteral("mnuFileHistory"));
+    exportItem->setObjectName(QStringLiteral("mnuFileExport"));
+    importItem->setObjectName(QStringLiteral("mnuFileImport"));
+
+    // Undo and Redo name what they would do, and are disabled when there is
+    // nothing: looked at again whenever the window comes to the front, the
+    // menu opens, or anything was written.
+    const auto& data = keeper.Folder();
+    auto cache = std::make_shared<history::UndoOfferCache>();
+    const auto refresh = [undo, redo, &data, cache] {
+        const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
+        undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
+        redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
+        undo->setEnabled(offers.undo.has_value());
+        redo->setEnabled(offers.redo.has_value());
+    };
+    refresh();
+    changed = [changed, refresh] {
+        changed();
+        refresh();
+    };
+    QObject::connect(file, &QMenu::aboutToShow, undo, refresh);
+    new ActivationWatcher(window, refresh);  // the window owns it
+    QObject::connect(undo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        UndoOrRedo(window, keeper, changed, blocked, false);
+    });
+    QObject::connect(redo, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        UndoOrRedo(window, keeper, changed, blocked, true);
+    });
+    QObject::connect(historyItem, &QAction::triggered, window, [window, &keeper, changed, correct, blocked] {
+        OpenHistory(window, keeper, {changed, correct, blocked});
+    });
+    QObject::connect(exportItem, &QAction::triggered, window, [window, &keeper] { Export(window, keeper.Folder()); });
+    QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {
+        Import(window, keeper.Folder(), changed, blocked);
+    });
+}
+
+}  // namespace tt::ui

@@ -1,0 +1,56 @@
+#pragma once
+// The main window's history items in the File menu: "Undo" (Ctrl+Z) and
+// "Redo" (Ctrl+Shift+Z, Ctrl+Y), each naming the change it would take back or
+// make again, "History..." (the HistoryScreen), "Export..." and "Import...".
+// Each asks what it needs, carries the change out through the history and
+// says what came of it. Also what the History screen shares with them.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "entry/EntryModel.h"
+#include "history/Keeper.h"
+#include "store/DataFolder.h"
+#include "ui/kit/Confirm.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tt::ui {
+
+// Inserts the items before `before`. `changed` runs after anything was written,
+// so the window can show the data as it now is; `correct` opens a Round of the
+// History screen on the entry screen, once the History screen has closed.
+// `blocked` says why this copy of the program may not write (another copy
+// uses the same Data folder, or it cannot be written); empty when it may.
+using CorrectOnEntryScreen = std::function<void(entry::Correction correction)>;
+using WriteBlocked = std::function<std::string()>;
+void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
+                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
+
+// The History screen, modal over `window`; with `at`, that Round selected and in view.
+struct HistoryHooks {
+    std::function<void()> changed;
+    CorrectOnEntryScreen correct;
+    WriteBlocked blocked;
+};
+void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
+                 const std::optional<entry::RoundPlace>& at = std::nullopt);
+
+// File > Undo or File > Redo: the change the histories offer, taken back or
+// made again at once (it can be undone or redone in turn), told in a notice in
+// `window`; a failure in a box. Gives the change, when one was undone or redone.
+std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
+                                             const std::function<void()>& changed, const WriteBlocked& blocked,
+                                             bool redo);
+
+// The Player Set keys as the list holds them; none when it cannot be read.
+QStringList PlayerSetKeys(const store::DataFolder& data);
+// Says why nothing may be written, and gives true, when this copy may not write.
+bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say);
+
+}  // namespace tt::ui

@@ -1,0 +1,686 @@
+#include "ui/rivalry/RivalryTabs.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPainter>
+#include <QStyle>
+#include <QTableWidget>
+#include <QGraphicsLayout>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "rivalry/ChartFigures.h"
+#include "rivalry/Form.h"
+
+#include "ui/kit/Plural.h"
+
+namespace tt::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Fixed(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
+
+// The palette people's colours are taken from, one slot each.
+const std::array<QColor, rivalry::kPaletteSize> kPalette = {
+    QColor(31, 119, 180), QColor(230, 115, 0),  QColor(44, 160, 44),  QColor(214, 39, 40),  QColor(148, 103, 189),
+    QColor(140, 86, 75),  QColor(227, 119, 194), QColor(150, 150, 20), QColor(23, 170, 190), QColor(57, 59, 121)};
+
+QColor Faded(QColor c, int alpha = 110) {
+    c.setAlpha(alpha);
+    return c;
+}
+
+// A small square of the colour, beside a name in a table.
+QIcon Swatch(const QColor& c) {
+    QPixmap p(10, 10);
+    p.fill(c);
+    return QIcon(p);
+}
+
+void SetPen(QLineSeries* s, const QColor& colour, int width) {
+    QPen pen(colour);
+    pen.setWidth(width);
+    s->setPen(pen);
+}
+
+// Ticks on whole numbers, at most `ticks` of them, a step of 1, 2, 2.5 or 5
+// times a power of ten (2.5 from 20 up): on a long axis too, since labels
+// that crowd are cut short to "1..." (and cost their measuring again and again).
+void WholeTicks(QValueAxis* axis, double span, int ticks = 8) {
+    double step = 1;
+    for (double power = 1; span / step > ticks && power <= 1e12; power *= 10)
+        for (double s : {1.0, 2.0, 2.5, 5.0}) {
+            if (s == 2.5 && power < 10) continue;
+            step = s * power;
+            if (span / step <= ticks) break;
+        }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+}
+
+// Lines of many Rounds are drawn without antialiasing: it costs more than it shows.
+constexpr qsizetype kSmoothPoints = 2000;
+
+// A line of more points than the chart has pixels across is cut into that many
+// runs of neighbours, each drawn as its lowest and highest point in their
+// order: the same picture at a fraction of the points (and of the drawing).
+constexpr qsizetype kLineRuns = 500;
+
+// The points at(0) .. at(n - 1), thinned so: a long line is never made whole.
+template <typename PointAt>
+QList<QPointF> ThinnedOf(qsizetype n, const PointAt& at) {
+    QList<QPointF> out;
+    if (n <= 2 * kLineRuns + 2) {  // a line this short, or one thinned already
+        out.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) out.append(at(i));
+        return out;
+    }
+    out.reserve(2 * kLineRuns + 2);
+    out.append(at(0));  // the line starts and ends where it does
+    for (qsizetype run = 0; run < kLineRuns; ++run) {
+        const qsizetype from = n * run / kLineRuns, to = n * (run + 1) / kLineRuns;
+        qsizetype low = from, high = from;
+        double lowY = at(from).y(), highY = lowY;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const double y = at(i).y();
+            if (y < lowY) {
+                low = i;
+                lowY = y;
+            }
+            if (y > highY) {
+                high = i;
+                highY = y;
+            }
+        }
+        for (qsizetype i : {std::min(low, high), std::max(low, high)})
+            if (const QPointF p = at(i); out.back() != p) out.append(p);
+    }
+    if (const QPointF p = at(n - 1); out.back() != p) out.append(p);
+    return out;
+}
+
+QList<QPointF> Thinned(const QList<QPointF>& points) {
+    return ThinnedOf(points.size(), [&points](qsizetype i) { return points[i]; });
+}
+
+// Puts `chart` into `view` and lets the old one go.
+void SetChart(QChartView* view, QChart* chart, const QString& title) {
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+    view->setAccessibleDescription(title);
+}
+
+void AddRow(QTableWidget* t, const QStringList& cells) {
+    const int row = t->rowCount();
+    t->insertRow(row);
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        bool number = false;
+        (void)cells[c].toDouble(&number);
+        item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        t->setItem(row, c, item);
+    }
+}
+
+QValueAxis* NewAxis(const QString& title, double low, double high, const QString& format = QStringLiteral("%d")) {
+    auto* a = new QValueAxis;
+    a->setTitleText(title);
+    a->setRange(low, high);
+    a->setLabelFormat(format);
+    return a;
+}
+
+void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+QLineSeries* Line(const QString& name, QList<QPointF> points) {
+    auto* s = new QLineSeries;
+    s->setName(name);
+    s->replace(Thinned(points));
+    return s;
+}
+
+// The headers of the columns that belong to a person carry their colour.
+void MarkHeaders(QTableWidget* t, std::initializer_list<std::pair<int, QString>> columns, const PersonColours& colours) {
+    for (const auto& [column, name] : columns)
+        if (QTableWidgetItem* h = t->horizontalHeaderItem(column)) h->setIcon(Swatch(colours.Of(name)));
+}
+
+// A column of names carries each person's colour beside the name.
+void MarkNames(QTableWidget* t, int column, const PersonColours& colours) {
+    for (int row = 0; row < t->rowCount(); ++row)
+        if (QTableWidgetItem* item = t->item(row, column); item && !item->text().isEmpty())
+            if (const QColor c = colours.Of(item->text()); c != PersonColours::Nobody()) item->setIcon(Swatch(c));
+}
+
+QString Who(int player, const rivalry::SetRounds& set) {
+    return player == 0 ? Q(set.player1) : player == 1 ? Q(set.player2) : QStringLiteral("Nobody (drawn)");
+}
+
+QString StreakText(const rivalry::Streak& s, const char* unit) {
+    if (s.length == 0) return QStringLiteral("none");
+    return Counted(s.length, unit);
+}
+
+QString StreakDates(const rivalry::Streak& s) {
+    if (s.length == 0) return {};
+    return s.from == s.to ? Q(s.from) : Q(s.from) + QStringLiteral(" to ") + Q(s.to);
+}
+
+}  // namespace
+
+QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r) {
+    QStringList notes;
+    notes << QStringLiteral("%1: %2 won %3, %4 won %5, %6 drawn.")
+                 .arg(Counted(static_cast<long long>(r.rounds.size()), kRounds))
+                 .arg(Q(set.player1))
+                 .arg(r.wins1)
+                 .arg(Q(set.player2))
+                 .arg(r.wins2)
+                 .arg(r.draws);
+    if (set.baseline)
+        notes << QStringLiteral("The history starts from the results as they stood on %1; the Rounds before it are not counted here.")
+                     .arg(Q(set.baselineWhen));
+    return notes.join(QLatin1Char(' '));
+}
+
+PersonColours::PersonColours(const std::vector<std::string>& people) : slots_(rivalry::PersonSlots(people)) {}
+
+QColor PersonColours::Of(const QString& name) const {
+    const auto it = slots_.find(name.toStdString());
+    return it == slots_.end() ? Nobody() : kPalette[static_cast<std::size_t>(it->second)];
+}
+
+QColor PersonColours::Nobody() { return QColor(150, 150, 150); }
+
+namespace {
+
+// A line through every point, with its points marked where they are few.
+QLineSeries* MarkedLine(const QString& name, const QList<QPointF>& points, const QColor& colour, int width) {
+    auto* s = Line(name, points);
+    SetPen(s, colour, width);
+    if (points.size() < static_cast<qsizetype>(rivalry::kLongSeries)) {
+        s->setPointsVisible(true);
+        s->setMarkerSize(width + 6);
+    }
+    return s;
+}
+
+// Faint dots, one a Round (of a long series, as thinned as its line would
+// be): a line series without its line, each point drawn from one small
+// picture, which costs far less than a scatter series' item for every point.
+QLineSeries* Dots(const QString& name, const QList<QPointF>& points, const QColor& colour) {
+    constexpr int kDot = 5;
+    QImage dot(kDot, kDot, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Faded(colour, 90));
+        p.drawEllipse(QRectF(0, 0, kDot, kDot));
+    }
+    auto* s = new QLineSeries;
+    s->setName(name);
+    QPen pen(Faded(colour, 90));  // the legend's key, as faint as the dots
+    pen.setStyle(Qt::NoPen);
+    s->setPen(pen);
+    s->setLightMarker(dot);
+    s->setMarkerSize(kDot);
+    s->replace(Thinned(points));
+    return s;
+}
+
+// The x axis of Rounds or Tourneys first..last, half of one beyond each end.
+QValueAxis* ItemAxisOf(const QString& title, std::int64_t first, std::int64_t last) {
+    const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
+    auto* x = NewAxis(title, range.low, range.high);
+    WholeTicks(x, range.high - range.low);
+    return x;
+}
+
+}  // namespace
+
+QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QString& p2) {
+    return QStringLiteral("Round %1, %2: %3 %4, %5 %6").arg(p.number).arg(Q(p.when), p1).arg(p.total1).arg(p2).arg(p.total2);
+}
+
+QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours) {
+    QStringList lines;
+    for (int p = 0; p < 2; ++p) {
+        const QString name = p == 0 ? p1 : p2;
+        const rivalry::Form f = rivalry::FormOf(r, p);
+        if (f.last.empty()) continue;
+        const QColor c = colours.Of(name);
+        QString strip;
+        for (const rivalry::Result res : f.last) {
+            const bool won = res == rivalry::Result::Won, drawn = res == rivalry::Result::Drawn;
+            strip += QStringLiteral("<span style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</span> ")
+                         .arg(won ? c.name() : drawn ? QStringLiteral("#b4b4b4") : QStringLiteral("#ececec"),
+                              won ? QStringLiteral("white") : QStringLiteral("black"),
+                              won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
+        }
+        const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
+        const QString run = f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+        lines << QStringLiteral("<span style=\"color:%1\"><b>%2</b></span> last %3: %4 &mdash; %5")
+                     .arg(c.name(), name.toHtmlEscaped())
+                     .arg(f.last.size())
+                     .arg(strip, run);
+    }
+    return lines.join(QStringLiteral("<br>"));
+}
+
+void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRivalry& r, const QString& p1,
+                   const QString& p2, const PersonColours& colours, bool rawLines) {
+    const qsizetype n = static_cast<qsizetype>(r.rounds.size());
+    const bool longSeries = static_cast<std::size_t>(n) >= rivalry::kLongSeries;
+    // Each line straight from the figures, thinned as it is made.
+    auto line = [&](auto value) {
+        return ThinnedOf(n, [&](qsizetype i) {
+            const rivalry::RoundPoint& p = r.rounds[static_cast<std::size_t>(i)];
+            return QPointF(p.number, value(p));
+        });
+    };
+    const QList<QPointF> t1 = line([](const rivalry::RoundPoint& p) { return p.total1; });
+    const QList<QPointF> t2 = line([](const rivalry::RoundPoint& p) { return p.total2; });
+    const QList<QPointF> s1 = line([](const rivalry::RoundPoint& p) { return p.share1; });
+    const QList<QPointF> s2 = line([](const rivalry::RoundPoint& p) { return p.share2; });
+    const QColor c1 = colours.Of(p1), c2 = colours.Of(p2);
+    const std::int64_t last = r.rounds.empty() ? 0 : r.rounds.back().number;
+    const std::int64_t first = r.rounds.empty() ? 1 : r.rounds.front().number;
+
+    auto* chart = new QChart;
+    auto* x = ItemAxisOf(QStringLiteral("Round"), first, last);
+    // Room above and below for the markers of a full or an empty Round.
+    auto* y = NewAxis(QStringLiteral("Points"), -6, kMaxRoundTotal + 6);
+    WholeTicks(y, kMaxRoundTotal);
+    y->setTickInterval(24);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    if (longSeries && !rawLines) {
+        for (auto [name, points, colour] : {std::tuple{p1, &t1, c1}, std::tuple{p2, &t2, c2}})
+            Attach(chart, Dots(name + QStringLiteral(" each Round"), *points, colour), x, y);
+        auto average = [&](auto value) {
+            std::vector<double> values;
+            values.reserve(static_cast<std::size_t>(n));
+            for (const rivalry::RoundPoint& p : r.rounds) values.push_back(value(p));
+            const auto mean = rivalry::MovingAverage(values);
+            return ThinnedOf(n, [&](qsizetype i) {
+                return QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]);
+            });
+        };
+        const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
+        Attach(chart, MarkedLine(p1 + window, average([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 3), x, y);
+        Attach(chart, MarkedLine(p2 + window, average([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 3), x, y);
+    } else {
+        Attach(chart, MarkedLine(p1, t1, c1, 2), x, y);
+        Attach(chart, MarkedLine(p2, t2, c2, 2), x, y);
+    }
+    SetChart(totals, chart, longSeries && !rawLines ? QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow)
+                                                    : QStringLiteral("Each Round's totals"));
+    totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+    chart->legend()->setAlignment(Qt::AlignRight);
+
+    auto* shareChart = new QChart;
+    auto* sx = ItemAxisOf(QStringLiteral("Round"), first, last);
+    auto* sy = NewAxis(QStringLiteral("Won (%)"), -5, 105);
+    WholeTicks(sy, 100);
+    sy->setTickInterval(25);
+    shareChart->addAxis(sx, Qt::AlignBottom);
+    shareChart->addAxis(sy, Qt::AlignLeft);
+    Attach(shareChart, MarkedLine(p1, s1, c1, 3), sx, sy);
+    Attach(shareChart, MarkedLine(p2, s2, c2, 3), sx, sy);
+    SetChart(shares, shareChart, QStringLiteral("Share of Rounds won so far"));
+    // The names beside the lines, so that the charts keep their height for them.
+    shareChart->legend()->setAlignment(Qt::AlignRight);
+    sx->setTitleVisible(false);
+    shares->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+}
+
+void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                     const PersonColours& colours) {
+    const auto bars = rivalry::TourneyBars(r);
+    const std::int64_t first = bars.empty() ? 1 : bars.front().number;
+    const std::int64_t last = bars.empty() ? 0 : bars.back().number;
+    // Each outcome is one area, its bars drawn as steps up from 0 and back.
+    constexpr double kHalf = 0.4;    // half a bar's width, in Tourneys
+    constexpr double kStub = 0.15;   // the height of a level Tourney's bar
+    std::array<QList<QPointF>, 4> tops;  // Player1's, Player2's, nobody's, in progress
+    QList<QPointF> early, onPoints;
+    double low = -1, high = 1;
+    int won1 = 0, won2 = 0, points1 = 0, points2 = 0, earlyCount = 0;
+    // More than 200 bars are drawn in 200 runs of neighbours, each outcome's
+    // tallest bar of a run as wide as the run: a bar is then a few pixels
+    // across either way, and the fill's cost grows faster than the bars do
+    // (1,500 thin bars took a tenth of a second).
+    constexpr std::size_t kBarRuns = 200;
+    const std::size_t n = bars.size();
+    const std::size_t runs = std::min(n, kBarRuns);
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::size_t from = n * run / runs, to = n * (run + 1) / runs;
+        std::array<double, 4> tallest{};
+        for (std::size_t i = from; i < to; ++i) {
+            const rivalry::TourneyBar& b = bars[i];
+            const std::size_t who = !b.finished ? 3 : b.winner == Outcome::Player1 ? 0 : b.winner == Outcome::Player2 ? 1 : 2;
+            const double h = b.height == 0 ? kStub : b.height;
+            if (std::abs(h) > std::abs(tallest[who])) tallest[who] = h;
+        }
+        const double left = static_cast<double>(bars[from].number) - kHalf, right = static_cast<double>(bars[to - 1].number) + kHalf;
+        for (std::size_t who = 0; who < tops.size(); ++who)
+            if (const double h = tallest[who]; h != 0)
+                tops[who].append({QPointF(left, 0), QPointF(left, h), QPointF(right, h), QPointF(right, 0)});
+    }
+    // Where the bars are drawn in runs, a mark stands for its run's marks of
+    // the same height too: they would be drawn over one another, and each is
+    // a point of the mark's series to lay out.
+    std::size_t group = n;
+    QList<double> earlyHeights, pointsHeights;  // marked in the group so far
+    const auto markOnce = [](QList<QPointF>& marks, QList<double>& heights, double x, double h) {
+        if (heights.contains(h)) return;
+        heights.append(h);
+        marks.append(QPointF(x, h));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const rivalry::TourneyBar& b = bars[i];
+        if (const std::size_t g = i * runs / n; g != group) {
+            group = g;
+            earlyHeights.clear();
+            pointsHeights.clear();
+        }
+        const double x = static_cast<double>(b.number);
+        const double h = b.height == 0 ? kStub : b.height;
+        low = std::min(low, h);
+        high = std::max(high, h);
+        if (b.early) markOnce(early, earlyHeights, x, h);
+        if (b.onPoints) markOnce(onPoints, pointsHeights, x, h);
+        won1 += b.winner == Outcome::Player1;
+        won2 += b.winner == Outcome::Player2;
+        points1 += b.onPoints && b.winner == Outcome::Player1;
+        points2 += b.onPoints && b.winner == Outcome::Player2;
+        earlyCount += b.early;
+    }
+    auto* chart = new QChart;
+    const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
+    auto* x = ItemAxisOf(QStringLiteral("Tourney"), first, last);
+    auto* y = NewAxis(QStringLiteral("Lead in Rounds won"), std::floor(low) - 0.5,
+                      std::ceil(high) + 0.5);
+    WholeTicks(y, high - low + 1, 6);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    const QColor nobody = PersonColours::Nobody();
+    const std::array<QString, 4> names = {p1 + QStringLiteral(" won (above 0)"), p2 + QStringLiteral(" won (below 0)"), QStringLiteral("Nobody (level)"),
+                                          QStringLiteral("In progress")};
+    const std::array<QColor, 4> fills = {colours.Of(p1), colours.Of(p2), nobody, Faded(nobody, 70)};
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        if (tops[i].isEmpty() && i >= 2) continue;  // the two players are always in the legend
+        auto* upper = new QLineSeries;
+        upper->append(QPointF(range.low, 0));
+        upper->append(tops[i]);
+        upper->append(QPointF(range.high, 0));
+        auto* lower = new QLineSeries;
+        lower->append({QPointF(range.low, 0), QPointF(range.high, 0)});
+        auto* area = new QAreaSeries(upper, lower);
+        area->setName(names[i]);
+        area->setColor(fills[i]);
+        area->setBorderColor(fills[i].darker(120));
+        Attach(chart, area, x, y);
+    }
+    // Each mark is one small picture drawn at every point of a line series
+    // without its line (a scatter series would make an item of every point).
+    auto marks = [&](const QString& name, const QList<QPointF>& points, const QPolygonF& shape) {
+        constexpr int kSize = 13;
+        QImage mark(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        mark.fill(Qt::transparent);
+        {
+            QPainter p(&mark);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 1.2));
+            p.setBrush(Qt::white);
+            p.drawPolygon(shape);
+        }
+        auto* s = new QLineSeries;
+        s->setName(name);
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::NoPen);
+        s->setPen(pen);
+        s->setLightMarker(mark);
+        s->setMarkerSize(kSize);
+        s->replace(points);
+        Attach(chart, s, x, y);
+        for (QLegendMarker* m : chart->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
+    };
+    marks(QStringLiteral("Level on Rounds, won on points"), onPoints,
+          QPolygonF({QPointF(6.5, 1), QPointF(12, 6.5), QPointF(6.5, 12), QPointF(1, 6.5)}));
+    marks(QStringLiteral("Closed early"), early, QPolygonF({QPointF(6.5, 1.5), QPointF(12, 11.5), QPointF(1, 11.5)}));
+    auto won = [](const QString& who, int count, int byPoints) {
+        return QStringLiteral("%1 won %2").arg(who).arg(count) +
+               (byPoints > 0 ? QStringLiteral(" (%1 on points)").arg(byPoints) : QString());
+    };
+    SetChart(view, chart,
+             QStringLiteral("Tourneys: %1, %2; %3 closed early").arg(won(p1, won1, points1), won(p2, won2, points2)).arg(earlyCount));
+    view->setRenderHint(QPainter::Antialiasing, bars.size() <= static_cast<std::size_t>(kSmoothPoints) / 4);
+}
+
+void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
+                   const QString& p2, const PersonColours& colours) {
+    auto* chart = new QChart;
+    auto* set1 = new QBarSet(p1);
+    auto* set2 = new QBarSet(p2);
+    QStringList names;
+    int most = 1;
+    table->setRowCount(0);
+    table->setHorizontalHeaderLabels({QStringLiteral("Track"), p1 + QStringLiteral(" won"), p2 + QStringLiteral(" won"),
+                                      p1 + QStringLiteral(" mean"), p2 + QStringLiteral(" mean")});
+    // Listed bottom up by the chart, so the first track is put last.
+    for (int race = kRaces; race >= 1; --race) {
+        const auto& t = r.tracks[static_cast<std::size_t>(race - 1)];
+        names << Q(TrackName(race));
+        *set1 << t.wins1;
+        *set2 << t.wins2;
+        most = std::max({most, t.wins1, t.wins2});
+    }
+    for (const auto& t : r.tracks)
+        AddRow(table, {Q(TrackName(t.race)), QString::number(t.wins1), QString::number(t.wins2), Fixed(t.mean1, 2),
+                       Fixed(t.mean2, 2)});
+    MarkHeaders(table, {{1, p1}, {2, p2}, {3, p1}, {4, p2}}, colours);
+    // The table is as wide as its columns; the chart has the rest.
+    table->resizeColumnsToContents();
+    table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                           table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    auto* series = new QHorizontalBarSeries;
+    series->append(set1);
+    series->append(set2);
+    auto* y = new QBarCategoryAxis;
+    y->append(names);
+    QFont small = y->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    y->setLabelsFont(small);
+    y->setTruncateLabels(false);  // a track's name whole, or not at all where they crowd
+    auto* x = NewAxis(QString(), 0, most);  // the title says what is counted
+    WholeTicks(x, most);
+    set1->setColor(colours.Of(p1));
+    set2->setColor(colours.Of(p2));
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    Attach(chart, series, x, y);
+    SetChart(view, chart, QStringLiteral("Races won on each track"));
+    // Sixteen tracks share the chart's height, and a track's name is drawn
+    // only where a line of it fits between its neighbours: the room around
+    // the plot goes to the tracks.
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+}
+
+void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                 const PersonColours& colours) {
+    auto* chart = new QChart;
+    auto* set1 = new QBarSet(p1);
+    auto* set2 = new QBarSet(p2);
+    QStringList names;
+    for (const auto& c : r.cups) {
+        names << Q(CupCaption(c.cup));
+        *set1 << c.mean1;
+        *set2 << c.mean2;
+    }
+    set1->setColor(colours.Of(p1));
+    set2->setColor(colours.Of(p2));
+    for (QBarSet* b : {set1, set2}) b->setLabelColor(Qt::white);
+    auto* series = new QBarSeries;
+    series->append(set1);
+    series->append(set2);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(3);
+    auto* x = new QBarCategoryAxis;
+    x->append(names);
+    auto* y = NewAxis(QStringLiteral("Mean points per Round"), 0, 4 * 9);
+    WholeTicks(y, 36);
+    y->setTickInterval(6);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    Attach(chart, series, x, y);
+    SetChart(view, chart, QStringLiteral("Mean points per Round in each cup"));
+}
+
+void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const rivalry::SetRounds& set,
+                    const PersonColours& colours) {
+    table->setRowCount(0);
+    const auto& rec = r.records;
+    for (int p = 0; p < 2; ++p) {
+        const auto& pr = rec.players[static_cast<std::size_t>(p)];
+        const QString who = Who(p, set);
+        AddRow(table, {QStringLiteral("Longest winning streak (Rounds)"), who, StreakText(pr.longestRounds, kRounds),
+                       StreakDates(pr.longestRounds)});
+        AddRow(table, {QStringLiteral("Current winning streak (Rounds)"), who, StreakText(pr.currentRounds, kRounds),
+                       StreakDates(pr.currentRounds)});
+        AddRow(table, {QStringLiteral("Longest winning streak (Tourneys)"), who,
+                       StreakText(pr.longestTourneys, kTourneys), StreakDates(pr.longestTourneys)});
+        AddRow(table, {QStringLiteral("Current winning streak (Tourneys)"), who,
+                       StreakText(pr.currentTourneys, kTourneys), StreakDates(pr.currentTourneys)});
+    }
+    auto mark = [&](const QString& what, const rivalry::RoundMark& m, const QString& apart) {
+        if (!m.set) {
+            AddRow(table, {what, QString(), QStringLiteral("none yet"), QString()});
+            return;
+        }
+        const QString where = m.cup > 0 ? QStringLiteral(" in the ") + Q(CupCaption(m.cup)) : apart;
+        const QString figure =
+            QStringLiteral("%1%2 (Round %3)").arg(Counted(m.value, kPoints), where).arg(m.number);
+        AddRow(table, {what, Who(m.player, set), figure, Q(m.when)});
+    };
+    mark(QStringLiteral("Biggest winning margin"), rec.biggestMargin, QString());
+    mark(QStringLiteral("Highest Round total"), rec.highest, QString());
+    mark(QStringLiteral("Lowest Round total"), rec.lowest, QString());
+    mark(QStringLiteral("Closest Round"), rec.closest, QStringLiteral(" apart"));
+    for (int p = 0; p < 2; ++p) mark(QStringLiteral("Best cup"), rec.players[static_cast<std::size_t>(p)].bestCup, QString());
+    MarkNames(table, 1, colours);
+}
+
+void FillHeadToHeadTab(QTableWidget* table, const rivalry::HeadToHead& h, const QString& p1, const QString& p2,
+                       const PersonColours& colours) {
+    table->setRowCount(0);
+    table->setColumnCount(9);
+    table->setHorizontalHeaderLabels({QStringLiteral("Difficulty"), QStringLiteral("Rounds"), p1 + QStringLiteral(" won"),
+                                      p2 + QStringLiteral(" won"), QStringLiteral("Drawn"), p1 + QStringLiteral(" mean"),
+                                      p2 + QStringLiteral(" mean"), p1 + QStringLiteral(" Tourneys"),
+                                      p2 + QStringLiteral(" Tourneys")});
+    auto row = [&](const QString& name, const rivalry::PairFigures& f) {
+        AddRow(table, {name, QString::number(f.rounds), QString::number(f.winsA), QString::number(f.winsB),
+                       QString::number(f.draws), Fixed(f.meanA), Fixed(f.meanB), QString::number(f.tourneysA),
+                       QString::number(f.tourneysB)});
+    };
+    for (const auto& f : h.byDifficulty) row(Q(f.difficulty), f);
+    row(QStringLiteral("All together"), h.together);
+    MarkHeaders(table, {{2, p1}, {3, p2}, {5, p1}, {6, p2}, {7, p1}, {8, p2}}, colours);
+}
+
+QString EloExplanation() {
+    return QStringLiteral(
+               "An Elo rating weighs each Round by whom it was won against. Everyone starts at %1; after a Round "
+               "the winner takes from the loser K = %2 times (score - expected score), where the score is 1 for a win, "
+               "0.5 for a draw and 0 for a loss, and a player rated 400 above the other is expected to win ten Rounds "
+               "to one. Beating a stronger player gains more than beating a weaker one, so a player with fewer wins "
+               "can be rated higher. Trend: the change over the player's last %3 Rounds.")
+        .arg(rivalry::kEloStart)
+        .arg(rivalry::kEloK)
+        .arg(rivalry::kTrendRounds);
+}
+
+void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings,
+                    const PersonColours& colours) {
+    table->setRowCount(0);
+    int rank = 0;
+    for (const auto& p : ratings) {
+        const double trend = rivalry::RatingTrend(p);
+        AddRow(table, {QString::number(++rank), Q(p.name), Fixed(p.rating), (trend > 0 ? QStringLiteral("+") : QString()) + Fixed(trend),
+                       QString::number(p.rounds), QString::number(p.wins), QString::number(p.draws), QString::number(p.losses)});
+    }
+    MarkNames(table, 1, colours);
+    const QString elo = EloExplanation();
+    table->setToolTip(elo);
+    table->setWhatsThis(elo);
+    for (int column : {2, 3})
+        if (QTableWidgetItem* h = table->horizontalHeaderItem(column)) h->setToolTip(elo);
+    view->setToolTip(elo);
+    auto* chart = new QChart;
+    std::size_t longest = 1;
+    for (const auto& p : ratings) longest = std::max(longest, p.trend.size());
+    double low = rivalry::kEloStart - 50, high = rivalry::kEloStart + 50;
+    auto* x = NewAxis(QStringLiteral("Rounds played"), 0, static_cast<double>(longest));
+    WholeTicks(x, static_cast<double>(longest));
+    auto* y = new QValueAxis;
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    y->setTitleText(QStringLiteral("Rating"));
+    y->setLabelFormat(QStringLiteral("%d"));
+    std::size_t points = 0;
+    constexpr std::size_t kLines = 8;  // the best eight; the table has everyone
+    for (std::size_t i = 0; i < ratings.size() && i < kLines; ++i) {
+        const auto& p = ratings[i];
+        for (const rivalry::RatingPoint& t : p.trend) {
+            low = std::min(low, t.rating);
+            high = std::max(high, t.rating);
+        }
+        // From the start rating before their first Round, thinned as it is made.
+        const QList<QPointF> line = ThinnedOf(static_cast<qsizetype>(p.trend.size() + 1), [&p](qsizetype k) {
+            return k == 0 ? QPointF(0, rivalry::kEloStart) : QPointF(static_cast<double>(k), p.trend[static_cast<std::size_t>(k - 1)].rating);
+        });
+        points += p.trend.size();
+        Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2), x, y);
+    }
+    y->setRange(low - 10, high + 10);
+    WholeTicks(y, high - low + 20, 6);
+    SetChart(view, chart,
+             QStringLiteral("Elo ratings across every Player Set (start %1, K = %2)").arg(rivalry::kEloStart).arg(rivalry::kEloK));
+    view->setRenderHint(QPainter::Antialiasing, points <= static_cast<std::size_t>(kSmoothPoints));
+    view->setMinimumHeight(200);
+}
+
+}  // namespace tt::ui
