@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "store/MusicChoice.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/screens/Form2.h"
 #include "ui/screens/Form3.h"
-#include "ui/kit/MessageBoxes.h"
 #include "ui/screens/ProgramMusic.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/screens/Screens.h"

@@ -79,6 +79,7 @@ namespace tt::history {
 inline constexpr std::string_view kHeaderTitle = "Tolvek Tourney history";
 inline constexpr int kFirstVersion = 1;
 inline constexpr int kUndoVersion = 2;    // the first with revert and redo lines
+inline constexpr int kImportVersion = 3;  // the first with import, rename and rebuild lines
 inline constexpr int kJoinVersion = 4;    // the first with join lines
 inline constexpr int kMergeVersion = 5;   // the first with identities, state and merged lines
 inline constexpr int kFormatVersion = 5;  // the newest this program reads and writes

@@ -23,14 +23,12 @@ public:
             // Applied where it lies: a Round or close is moved once, into what stands.
             Event& before = *last_;
             if (before.kind == EventKind::Join) {
-                standing_->ApplyJoin(before, std::move(joinedOfLast_));
+                standing_->Apply(before, Event{}, [](Event&) {}, std::move(joinedOfLast_));
             } else if (before.kind == EventKind::Correct) {
                 // A correction keeps the Round's place and date: only its entries change.
-                standing_->Apply(before.kind, before.round, before.when, Event{},
-                                 [&before](Event& kept) { kept.entry = std::move(before.entry); });
+                standing_->Apply(before, Event{}, [&before](Event& kept) { kept.entry = std::move(before.entry); });
             } else {
-                standing_->Apply(before.kind, before.round, before.when, std::move(before), [](Event&) {}, before.from,
-                                 before.to, &before.fileBefore);
+                standing_->Apply(before, std::move(before), [](Event&) {});
             }
         }
         if (auto why = standing_->Check(e)) return why;

@@ -1,6 +1,7 @@
 #include "history/Import.h"
 
 #include "history/Keeper.h"
+#include "history/ListsGained.h"
 #include "history/Recovery.h"
 #include "history/Rename.h"
 #include "store/DurableFile.h"
@@ -17,25 +18,18 @@ constexpr std::string_view kJournalTitle = "Tolvek Tourney import\t1";
 constexpr std::string_view kBegun = "begun";
 constexpr std::string_view kCommitted = "committed";
 constexpr std::string_view kSet = "set";
-constexpr std::string_view kLast = "Listc";
 
 // The journal's lines: what the import writes, and whether it has happened.
 struct Journal {
     bool committed = false;
     std::vector<std::string> keys;  // the new Player Sets
-    std::vector<std::string> listed[3];
-    std::optional<store::LastSet> last;
+    ListsGained lists;
 };
-
-constexpr store::SetupList kLists[3] = {store::SetupList::Keys, store::SetupList::Player1Names,
-                                        store::SetupList::Player2Names};
 
 std::vector<std::string> Encode(const Journal& j) {
     std::vector<std::string> lines{std::string(kJournalTitle), std::string(j.committed ? kCommitted : kBegun)};
     for (const auto& key : j.keys) lines.push_back(std::string(kSet) + '\t' + key);
-    for (std::size_t l = 0; l < 3; ++l)
-        for (const auto& text : j.listed[l]) lines.push_back(std::string(store::FileNameOf(kLists[l])) + '\t' + text);
-    if (j.last) lines.push_back(std::string(kLast) + '\t' + j.last->player1 + '\t' + j.last->player2 + '\t' + j.last->difficulty);
+    for (auto& line : j.lists.Lines(false)) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -54,19 +48,7 @@ Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& pa
             j.keys.emplace_back(f[1]);
             continue;
         }
-        bool known = false;
-        for (std::size_t l = 0; l < 3 && !known; ++l) {
-            if (f.size() == 2 && f[0] == store::FileNameOf(kLists[l]) && store::IsPlainFileName(f[1])) {
-                j.listed[l].emplace_back(f[1]);
-                known = true;
-            }
-        }
-        if (known) continue;
-        if (f.size() == 4 && f[0] == kLast && !j.last) {
-            j.last = store::LastSet{std::string(f[1]), std::string(f[2]), std::string(f[3])};
-            continue;
-        }
-        return damaged(i);
+        if (j.lists.ReadLine(f, false) != ListsGained::Read::Entry) return damaged(i);
     }
     return j;
 }
@@ -99,11 +81,7 @@ Status Apply(const store::DataFolder& folder, const Journal& j,
         if (now && *now == files[i]) continue;
         if (Status s = store::ReplacePlayerSet(folder, j.keys[i], *files[i], syncWarning); !s) return s;
     }
-    // The names before the keys, as a recording adds them.
-    for (std::size_t l : {1, 2, 0})
-        if (Status s = store::AddEntries(folder, kLists[l], j.listed[l], syncWarning); !s) return s;
-    if (j.last)
-        if (Status s = store::SaveLastSet(folder, *j.last, syncWarning); !s) return s;
+    if (Status s = j.lists.AddTo(folder, syncWarning); !s) return s;
     return Remove(ImportJournalPath(folder), syncWarning);
 }
 
@@ -120,7 +98,7 @@ Status ReadyToBringIn(const store::DataFolder& folder) {
     if (auto s = store::EnsureSetList(folder); !s) return s.error();
     if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return s;
     // A damaged list stops the change before anything is written.
-    for (auto list : kLists)
+    for (auto list : kGainedLists)
         if (auto entries = store::ReadCheckedEntries(folder, list); !entries) return entries.error();
     return Status::Ok();
 }
@@ -135,10 +113,7 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
 
     Journal j;
     for (const auto& set : plan.sets) j.keys.push_back(set.history.key);
-    j.listed[0] = plan.keys;
-    j.listed[1] = plan.player1Names;
-    j.listed[2] = plan.player2Names;
-    j.last = plan.last;
+    j.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, plan.last);
 
     std::string syncWarning;
     if (Status s = WriteJournal(folder, j, &syncWarning); !s) return fail(s.message());

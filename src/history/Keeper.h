@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "history/Rename.h"
+#include "history/UndoOffers.h"
 #include "history/Replay.h"
 #include "store/DurableFile.h"
 
@@ -75,45 +76,6 @@ struct UndoneChange {
     std::string resultLine;  // the Round concerned (empty for an early close)
     std::string warning;     // it was done, but not every write after it went through
 };
-
-// What a change is called in File > Undo and File > Redo, after "Undo " or
-// "Redo ": "Round 12 of Bob&Ann(Easy)", "Early Close of Tourney 3 of ...",
-// "Correction of Round 5 of ...", "Deletion of Round 5 of ...", "Removal of
-// Round 12 of ..." (an undo of the old kind), "Import of 300 Rounds" (of this
-// Player Set alone), "Rename of Bob to Rob". `now` is the Player Set as it
-// stands; `redo` says whether the change is to be redone or reverted.
-std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::string_view key, bool redo);
-
-// What File > Undo and File > Redo would do now, over every Player Set: undo
-// takes back the change made latest among the changes that stand; redo makes
-// again the change reverted latest, as long as no change was made after that
-// revert. Equal times are told apart by which history was written last. A
-// history that cannot be read is passed over here: its own screens say what
-// is wrong with it. An import is one change over all the Player Sets it
-// brought (their import lines have the same time), and is undone and redone
-// in all of them at once; so is a rename.
-struct UndoOffer {
-    std::string key;
-    ChangeNote change;
-    std::string title;                // ChangeTitle; for an import, its Rounds in all its Player Sets
-    std::vector<std::string> others;  // an import's or a rename's other Player Sets
-    std::vector<std::string> joins;   // those of `others` whose rename joined them with another Player Set
-};
-struct UndoOffers {
-    std::optional<UndoOffer> undo, redo;
-};
-// What FindUndoOffers read of each Player Set, so that asking again reads only
-// the histories and files that changed since (their stamps).
-struct UndoOfferCache {
-    struct Entry {
-        store::FileStamp history, file;
-        bool readable = false;
-        UndoState undo;
-        std::string undoTitle, redoTitle;
-    };
-    std::map<std::string, Entry> entries;
-};
-UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache = nullptr);
 
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the
@@ -185,18 +147,22 @@ public:
 
     struct Remembered;
     struct Prepared;
-    struct Step;
     struct Steps;
 
 private:
     Result<Prepared> Prepare(std::string_view key, const std::string& when, bool redoRebuild = false);
     std::optional<std::pair<HistoryState, std::size_t>> Recall(std::string_view key, Steps& steps);
     void Remember(HistoryState&& st, Steps&& steps);
-    static void Made(Steps& steps, Step&& step);
-    static bool Shortcut(Prepared& p, const Event& e);
-    static void Moved(Steps& steps, const Event& e, const std::optional<store::PlayerSetFile>& before,
-                      const Replayed& now, std::optional<recording::RoundEntry> oldEntry);
-    void Done(Prepared& p, Event e);
+    // A revert or redo whose change left a step: the replay is moved back or
+    // forward by it, with no fold of the Rounds. False when there is no such step.
+    static bool StepWithoutFold(Prepared& p, const Event& e);
+    // After a change, revert or redo written through AppendAndWrite: the steps
+    // follow the history's stacks.
+    static void FollowStacks(Steps& steps, const Event& e, const std::optional<store::PlayerSetFile>& before,
+                             const Replayed& now, std::optional<recording::RoundEntry> oldEntry);
+    // After a Round or an early close that went through: the state now, kept
+    // for the next change.
+    void RememberAppended(Prepared& p, Event e);
     void TakeBack(const Prepared& p);
     Status AppendAndWrite(Prepared& p, const Event& e);
     Result<UndoneChange> UndoOrRedo(std::string_view key, const std::string& when, bool redo);

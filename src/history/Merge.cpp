@@ -29,14 +29,14 @@ const std::string& RoundIdOf(const Event& item, std::string& scratch) {
     return scratch;
 }
 
-struct Seen {
+struct StandingRound {
     std::string when;
     recording::RoundEntry entry;
 };
 
 // What stands, by identity: the Rounds and the Rounds an early close follows.
 struct Snapshot {
-    std::unordered_map<std::string, Seen> rounds;
+    std::unordered_map<std::string, StandingRound> rounds;
     std::unordered_set<std::string> closes;
 };
 
@@ -48,7 +48,7 @@ Snapshot SnapshotOf(const std::vector<Event>& items) {
             s.closes.insert(item.id.empty() ? last : item.id);
         } else {
             last = RoundIdOf(item, scratch);
-            s.rounds.emplace(last, Seen{item.when, item.entry});
+            s.rounds.emplace(last, StandingRound{item.when, item.entry});
         }
     }
     return s;
@@ -76,7 +76,170 @@ std::string Decision(const RoundFacts& f) {
     return std::string(f.entry ? "corrected" : "deleted") + " at " + f.changed;
 }
 
+// What a history says of each Round it ever held, read event by event beside
+// what stands. The kinds' homes tell what each line (and each revert or redo
+// of it) did through the teller's questions: Of, LastRound, RoundAt,
+// LastClose, ClosesAfter and IdOfLine.
+class FactsTeller {
+public:
+    explicit FactsTeller(const std::string& key) : st_(key) {}
+
+    RoundFacts& Of(const std::string& id) {
+        if (id == kBeforeEveryRound) return before_;
+        RoundFacts& f = facts_[id];
+        f.id = id;
+        return f;
+    }
+
+    // The identity a round line gives its Round: the line's own, or one from
+    // the line (a second Round typed alike is "<id>-1", and so on).
+    std::string IdOfLine(const Event& e) {
+        std::string id = e.id.empty() ? RoundId(e) : e.id;
+        if (const int n = typedAlike_[id]++; n > 0 && e.id.empty()) id += "-" + std::to_string(n);
+        return id;
+    }
+
+    std::string LastRound() {
+        const auto& items = st_.Items();
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (!IsClose(*it)) return RoundIdOf(*it, scratch_);
+        return std::string(kBeforeEveryRound);
+    }
+
+    std::string RoundAt(int number) {
+        int n = 0;
+        for (const Event& item : st_.Items())
+            if (!IsClose(item) && ++n == number) return RoundIdOf(item, scratch_);
+        return {};
+    }
+
+    // The close standing last, told by the Round it follows.
+    std::string LastClose() {
+        const auto& items = st_.Items();
+        if (items.empty() || !IsClose(items.back())) return {};
+        if (!items.back().id.empty()) return items.back().id;
+        for (auto it = items.rbegin() + 1; it != items.rend(); ++it)
+            if (!IsClose(*it)) return RoundIdOf(*it, scratch_);
+        return std::string(kBeforeEveryRound);
+    }
+
+    // The closes standing after the Round `id`.
+    std::vector<std::string> ClosesAfter(const std::string& id) {
+        std::vector<std::string> closes;
+        bool after = false;
+        for (const Event& item : st_.Items()) {
+            if (!IsClose(item)) after = RoundIdOf(item, scratch_) == id;
+            else if (after) closes.push_back(item.id.empty() ? id : item.id);
+        }
+        return closes;
+    }
+
+    // Every Round and close whose standing differs between `was` and now was decided at `when`.
+    void Compare(const Snapshot& was, const std::string& when) {
+        const Snapshot now = SnapshotOf(st_.Items());
+        for (const auto& [id, seen] : was.rounds)
+            if (!now.rounds.count(id)) Decided(id, seen.when, when);
+        for (const auto& [id, seen] : now.rounds) {
+            const auto it = was.rounds.find(id);
+            if (it != was.rounds.end() && SameEntry(it->second.entry, seen.entry)) continue;
+            Decided(id, seen.when, when);
+        }
+        for (const auto& id : was.closes)
+            if (!now.closes.count(id)) Of(id).closeChanged = when;
+        for (const auto& id : now.closes)
+            if (!was.closes.count(id)) Of(id).closeChanged = when;
+    }
+
+    // Applies event `number` (from 1) and learns what it did.
+    std::optional<std::string> Learn(Event e, std::size_t number) {
+        const Kept<Event>* kept = e.kind == EventKind::Revert ? st_.ToRevert() : e.kind == EventKind::Redo ? st_.ToRedo() : nullptr;
+        const EventKind what = kept ? kept->kind : e.kind;
+        const bool redo = e.kind == EventKind::Redo;
+        const FactsWay way = WithKind(what, [&]<class Home>() { return kept ? Home::kTakenBackFacts : Home::kLineFacts; });
+        // What goes: told before the event.
+        Gone gone;
+        if (way == FactsWay::Told)
+            gone = WithKind(what, [&]<class Home>() -> Gone {
+                if (!kept) return Home::BeforeLine(*this, e);
+                return redo ? Gone{} : Home::BeforeRevert(*this);
+            });
+        Snapshot was;
+        if (way == FactsWay::ByItems) was = SnapshotOf(st_.Items());
+
+        if (auto why = ApplyEvent(st_, e)) return "event " + std::to_string(number) + " of the history: " + *why;
+
+        if (way == FactsWay::ByItems) Compare(was, e.when);
+        if (way == FactsWay::Told)
+            WithKind(what, [&]<class Home>() {
+                if (kept)
+                    Home::AfterTakenBack(*this, e, gone, redo);
+                else
+                    Home::AfterLine(*this, e, gone);
+            });
+        return std::nullopt;
+    }
+
+    // What stands decides which Rounds are there, with which entries and closes.
+    SetFacts Facts(const History& h) {
+        SetFacts out;
+        out.key = st_.Key();
+        const auto parts = SplitPlayerSetKey(out.key);
+        std::string last(kBeforeEveryRound);
+        for (const Event& item : st_.Items()) {
+            if (IsClose(item)) {
+                RoundFacts& f = Of(item.id.empty() ? last : item.id);
+                f.closed = true;
+                if (f.closeChanged.empty()) f.closeChanged = item.when;
+                continue;
+            }
+            last = RoundIdOf(item, scratch_);
+            out.standing.push_back(last);
+            RoundFacts& f = Of(last);
+            if (f.when.empty()) f.when = item.when;
+            f.entry = item.entry;
+            if (parts) {
+                f.entry->player1 = parts->player1;
+                f.entry->player2 = parts->player2;
+            }
+        }
+        const std::string lastWhen = h.events.empty() ? h.baselineWhen : h.events.back().when;
+        out.rounds.reserve(facts_.size());
+        for (auto& [id, f] : facts_) {
+            if (f.when.empty()) continue;  // named by a state line alone
+            if (!f.entry && f.changed.empty()) f.changed = lastWhen;
+            out.rounds.push_back(std::move(f));
+        }
+        SortRounds(out.rounds);
+        out.beforeEveryRound = std::move(before_);
+        if (h.baseline && !st_.ImportTaken()) {
+            out.baseline = parts ? WithNames(*h.baseline, parts->player1, parts->player2) : *h.baseline;
+            out.baselineWhen = h.baselineWhen;
+        }
+        return out;
+    }
+
+private:
+    void Decided(const std::string& id, const std::string& roundWhen, const std::string& when) {
+        RoundFacts& f = Of(id);
+        if (f.when.empty()) f.when = roundWhen;
+        f.changed = when;
+    }
+
+    Standing<Event> st_;
+    std::unordered_map<std::string, RoundFacts> facts_;  // every Round the history ever held
+    RoundFacts before_{std::string(kBeforeEveryRound)};
+    std::unordered_map<std::string, int> typedAlike_;
+    std::string scratch_;
+};
+
 }  // namespace
+
+Result<SetFacts> FactsOf(const History& h) {
+    FactsTeller teller(h.key);
+    for (std::size_t k = 0; k < h.events.size(); ++k)
+        if (auto why = teller.Learn(h.events[k], k + 1)) return Error{*why};
+    return teller.Facts(h);
+}
 
 std::string RoundId(const Event& e) {
     // FNV-1a over the line's fields as typed.
@@ -101,169 +264,6 @@ void SortRounds(std::vector<RoundFacts>& rounds) {
     std::sort(rounds.begin(), rounds.end(), [](const RoundFacts& a, const RoundFacts& b) {
         return a.when != b.when ? a.when < b.when : a.id < b.id;
     });
-}
-
-Result<SetFacts> FactsOf(const History& h) {
-    Standing<Event> st(h.key);
-    std::unordered_map<std::string, RoundFacts> facts;  // every Round the history ever held
-    RoundFacts before{std::string(kBeforeEveryRound)};
-    std::unordered_map<std::string, int> seen;  // Rounds typed alike: the second is "<id>-1", and so on
-    const auto of = [&](const std::string& id) -> RoundFacts& {
-        if (id == kBeforeEveryRound) return before;
-        RoundFacts& f = facts[id];
-        f.id = id;
-        return f;
-    };
-    std::string scratch;
-    const auto lastRound = [&]() -> std::string {
-        const auto& items = st.Items();
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (!IsClose(*it)) return RoundIdOf(*it, scratch);
-        return std::string(kBeforeEveryRound);
-    };
-    const auto roundAt = [&](int number) -> std::string {
-        int n = 0;
-        for (const Event& item : st.Items())
-            if (!IsClose(item) && ++n == number) return RoundIdOf(item, scratch);
-        return {};
-    };
-    // The close standing last, with the Round it follows.
-    const auto lastClose = [&]() -> std::string {
-        const auto& items = st.Items();
-        if (items.empty() || !IsClose(items.back())) return {};
-        if (!items.back().id.empty()) return items.back().id;
-        for (auto it = items.rbegin() + 1; it != items.rend(); ++it)
-            if (!IsClose(*it)) return RoundIdOf(*it, scratch);
-        return std::string(kBeforeEveryRound);
-    };
-
-    for (std::size_t k = 0; k < h.events.size(); ++k) {
-        Event e = h.events[k];
-        const Kept<Event>* kept = e.kind == EventKind::Revert ? st.ToRevert() : e.kind == EventKind::Redo ? st.ToRedo() : nullptr;
-        const EventKind what = kept ? kept->kind : e.kind;
-        const bool quiet = !kept && (e.kind == EventKind::Rename || e.kind == EventKind::Rebuild ||
-                                     e.kind == EventKind::Import || e.kind == EventKind::Merged);
-        if (e.kind == EventKind::Round) {
-            std::string id = e.id.empty() ? RoundId(e) : e.id;
-            if (const int n = seen[id]++; n > 0 && e.id.empty()) id += "-" + std::to_string(n);
-            e.id = std::move(id);
-        } else if (e.kind == EventKind::Close && e.id.empty()) {
-            e.id = lastRound();
-        }
-        // What goes: told before the event.
-        std::string gone;
-        std::vector<std::string> closesGone;
-        if (!kept && e.kind == EventKind::Delete) {
-            gone = roundAt(e.round);
-        } else if (!kept && e.kind == EventKind::Undo) {
-            gone = lastRound();
-            bool after = false;
-            for (const Event& item : st.Items()) {
-                if (!IsClose(item)) after = RoundIdOf(item, scratch) == gone;
-                else if (after) closesGone.push_back(item.id.empty() ? gone : item.id);
-            }
-        } else if (kept && e.kind == EventKind::Revert && what == EventKind::Round) {
-            gone = lastRound();
-        } else if (kept && e.kind == EventKind::Revert && what == EventKind::Close) {
-            closesGone.push_back(lastClose());
-        }
-        Snapshot snapBefore;
-        const bool generic = (kept && !(what == EventKind::Round || what == EventKind::Close)) ||
-                             (!kept && e.kind == EventKind::Join);
-        if (generic) snapBefore = SnapshotOf(st.Items());
-
-        if (auto why = ApplyEvent(st, e)) return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
-
-        if (quiet) continue;
-        if (generic) {
-            const Snapshot after = SnapshotOf(st.Items());
-            for (const auto& [id, was] : snapBefore.rounds)
-                if (!after.rounds.count(id)) {
-                    RoundFacts& f = of(id);
-                    if (f.when.empty()) f.when = was.when;
-                    f.changed = e.when;
-                }
-            for (const auto& [id, now] : after.rounds) {
-                const auto it = snapBefore.rounds.find(id);
-                if (it != snapBefore.rounds.end() && SameEntry(it->second.entry, now.entry)) continue;
-                RoundFacts& f = of(id);
-                if (f.when.empty()) f.when = now.when;
-                f.changed = e.when;
-            }
-            for (const auto& id : snapBefore.closes)
-                if (!after.closes.count(id)) of(id).closeChanged = e.when;
-            for (const auto& id : after.closes)
-                if (!snapBefore.closes.count(id)) of(id).closeChanged = e.when;
-            continue;
-        }
-        switch (e.kind) {
-            case EventKind::Round: of(e.id).when = e.when; break;
-            case EventKind::Close: of(e.id).closeChanged = e.when; break;
-            case EventKind::Correct: of(roundAt(e.round)).changed = e.when; break;
-            case EventKind::Delete: of(gone).changed = e.when; break;
-            case EventKind::Undo:
-                of(gone).changed = e.when;
-                for (const auto& id : closesGone) of(id).closeChanged = e.when;
-                break;
-            case EventKind::State: {
-                RoundFacts& f = of(e.id);
-                if (e.from == kStateOpen) {
-                    f.closeChanged = e.when;
-                } else {
-                    f.changed = e.when;
-                    if (f.when.empty()) f.when = e.to;
-                }
-                break;
-            }
-            case EventKind::Revert:
-                if (what == EventKind::Round) of(gone).changed = e.when;
-                if (what == EventKind::Close)
-                    for (const auto& id : closesGone) of(id).closeChanged = e.when;
-                break;
-            case EventKind::Redo:
-                if (what == EventKind::Round) of(lastRound()).changed = e.when;
-                if (what == EventKind::Close) of(lastClose()).closeChanged = e.when;
-                break;
-            default: break;
-        }
-    }
-
-    // What stands decides which Rounds are there, with which entries and closes.
-    SetFacts out;
-    out.key = st.Key();
-    const auto parts = SplitPlayerSetKey(out.key);
-    std::string last(kBeforeEveryRound);
-    for (const Event& item : st.Items()) {
-        if (IsClose(item)) {
-            RoundFacts& f = of(item.id.empty() ? last : item.id);
-            f.closed = true;
-            if (f.closeChanged.empty()) f.closeChanged = item.when;
-            continue;
-        }
-        last = RoundIdOf(item, scratch);
-        out.standing.push_back(last);
-        RoundFacts& f = of(last);
-        if (f.when.empty()) f.when = item.when;
-        f.entry = item.entry;
-        if (parts) {
-            f.entry->player1 = parts->player1;
-            f.entry->player2 = parts->player2;
-        }
-    }
-    const std::string lastWhen = h.events.empty() ? h.baselineWhen : h.events.back().when;
-    out.rounds.reserve(facts.size());
-    for (auto& [id, f] : facts) {
-        if (f.when.empty()) continue;  // named by a state line alone
-        if (!f.entry && f.changed.empty()) f.changed = lastWhen;
-        out.rounds.push_back(std::move(f));
-    }
-    SortRounds(out.rounds);
-    out.beforeEveryRound = std::move(before);
-    if (h.baseline && !st.ImportTaken()) {
-        out.baseline = parts ? WithNames(*h.baseline, parts->player1, parts->player2) : *h.baseline;
-        out.baselineWhen = h.baselineWhen;
-    }
-    return out;
 }
 
 Result<SetFacts> MergeFacts(const SetFacts& here, const SetFacts& there, SetMergeSummary* summary) {

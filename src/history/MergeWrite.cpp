@@ -2,6 +2,7 @@
 
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
+#include "history/ListsGained.h"
 #include "history/Recovery.h"
 #include "history/Rename.h"
 #include "store/DurableFile.h"
@@ -18,20 +19,17 @@ namespace {
 constexpr std::string_view kTitle = "Tolvek Tourney merge\t1";
 constexpr std::string_view kMerging = "merging", kMerged = "merged", kUndoing = "undoing", kUndone = "undone",
                            kRedoing = "redoing";
-constexpr store::SetupList kLists[3] = {store::SetupList::Keys, store::SetupList::Player1Names,
-                                        store::SetupList::Player2Names};
 
 struct Record {
     std::string state;
     std::string when, undoneWhen;
     int rounds = 0;
     std::vector<MergePlan::SetWrite> sets;
-    std::vector<std::string> listed[3];
-    bool import = false;                 // every Player Set was new
-    std::optional<store::LastSet> last;  // then Listc
+    bool import = false;  // every Player Set was new
+    ListsGained lists;    // Listc only for an import
 };
 
-std::string Optional(const std::optional<std::string>& bytes) { return bytes ? EscapeField(*bytes) : "-"; }
+std::string BytesOrDash(const std::optional<std::string>& bytes) { return bytes ? EscapeField(*bytes) : "-"; }
 
 std::string Encode(const Record& r) {
     std::string out = std::string(kTitle) + "\r\n";
@@ -40,13 +38,9 @@ std::string Encode(const Record& r) {
     out += "rounds\t" + std::to_string(r.rounds) + "\r\n";
     if (r.import) out += "import\r\n";
     for (const auto& s : r.sets)
-        out += "set\t" + EscapeField(s.key) + "\t" + Optional(s.before) + "\t" + EscapeField(s.after) + "\t" +
-               Optional(s.fileBefore) + "\r\n";
-    for (std::size_t l = 0; l < 3; ++l)
-        for (const auto& text : r.listed[l]) out += std::string(store::FileNameOf(kLists[l])) + "\t" + EscapeField(text) + "\r\n";
-    if (r.last)
-        out += "Listc\t" + EscapeField(r.last->player1) + "\t" + EscapeField(r.last->player2) + "\t" +
-               EscapeField(r.last->difficulty) + "\r\n";
+        out += "set\t" + EscapeField(s.key) + "\t" + BytesOrDash(s.before) + "\t" + EscapeField(s.after) + "\t" +
+               BytesOrDash(s.fileBefore) + "\r\n";
+    for (const auto& line : r.lists.Lines(true)) out += line + "\r\n";
     return out;
 }
 
@@ -92,21 +86,8 @@ Result<Record> Decode(std::string_view bytes, const fs::path& path) {
             r.sets.push_back(std::move(s));
         } else if (f[0] == "import" && f.size() == 1) {
             r.import = true;
-        } else if (f[0] == "Listc" && f.size() == 4 && !r.last) {
-            store::LastSet last;
-            if (!UnescapeField(f[1], last.player1) || !UnescapeField(f[2], last.player2) || !UnescapeField(f[3], last.difficulty))
-                return damaged();
-            r.last = std::move(last);
-        } else {
-            bool known = false;
-            for (std::size_t l = 0; l < 3 && !known; ++l)
-                if (f.size() == 2 && f[0] == store::FileNameOf(kLists[l])) {
-                    std::string text;
-                    if (!UnescapeField(f[1], text)) return damaged();
-                    r.listed[l].push_back(std::move(text));
-                    known = true;
-                }
-            if (!known) return damaged();
+        } else if (r.lists.ReadLine(f, true) != ListsGained::Read::Entry) {
+            return damaged();
         }
     }
     if (r.state.empty() || r.when.empty()) return damaged();
@@ -170,17 +151,13 @@ Status Apply(const store::DataFolder& folder, const Record& r, bool merged, std:
         }
     }
     if (merged) {
-        // The names before the keys, as a recording adds them; then Listc.
-        for (std::size_t l : {1, 2, 0})
-            if (Status st = store::AddEntries(folder, kLists[l], r.listed[l], warning); !st) return st;
-        if (r.last)
-            if (Status st = store::SaveLastSet(folder, *r.last, warning); !st) return st;
+        if (Status st = r.lists.AddTo(folder, warning); !st) return st;
     }
     return Status::Ok();
 }
 
 // Writes the record saying what is to be done, does it, and writes it again as done.
-Result<std::string> Carry(const store::DataFolder& folder, Record r, std::string_view doing, std::string_view done,
+Result<std::string> RecordThenWrite(const store::DataFolder& folder, Record r, std::string_view doing, std::string_view done,
                           const std::string& failed) {
     std::string warning;
     r.state = std::string(doing);
@@ -196,9 +173,7 @@ Result<std::string> Carry(const store::DataFolder& folder, Record r, std::string
 }
 
 std::string TitleOf(const Record& r) {
-    const std::string what = r.import ? "Import" : "Merge";
-    if (r.rounds == 0) return what;
-    return what + " of " + std::to_string(r.rounds) + (r.rounds == 1 ? " Round" : " Rounds");
+    return ChangeTitle(ChangeDescription{EventKind::Merged, r.rounds, {}, {}, {}, r.import});
 }
 
 // Whether the Player Set's history is as `bytes`, or is that with only changes after it that are all reverted.
@@ -246,12 +221,9 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     r.when = when;
     r.rounds = plan.Added();
     r.sets = plan.writes;
-    r.listed[0] = plan.keys;
-    r.listed[1] = plan.player1Names;
-    r.listed[2] = plan.player2Names;
     r.import = !plan.merges;
-    if (r.import) r.last = plan.last;
-    auto done = Carry(folder, std::move(r), kMerging, kMerged, failed);
+    r.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, r.import ? plan.last : std::nullopt);
+    auto done = RecordThenWrite(folder, std::move(r), kMerging, kMerged, failed);
     if (!done) return done.error();
     if (!done->empty()) summary.warning = "Merged, but " + *done;
     return summary;
@@ -328,19 +300,18 @@ Result<std::string> UndoMerge(const store::DataFolder& folder, const std::string
     auto r = ReadRecord(folder);
     if (!r || !*r) return Error{notDone + "the record of the merge cannot be read."};
     (*r)->undoneWhen = when;
-    auto done = Carry(folder, std::move(**r), kUndoing, kUndone, notDone);
+    auto done = RecordThenWrite(folder, std::move(**r), kUndoing, kUndone, notDone);
     if (!done) return done.error();
     return offer->title + (done->empty() ? "" : "; but " + *done);
 }
 
-Result<std::string> RedoMerge(const store::DataFolder& folder, const std::string& when) {
-    (void)when;
+Result<std::string> RedoMerge(const store::DataFolder& folder) {
     const std::string notDone = "Nothing was redone: ";
     auto offer = FindMergeOffer(folder);
     if (!offer || !offer->redo) return Error{notDone + "the Player Sets of the merge have changed since."};
     auto r = ReadRecord(folder);
     if (!r || !*r) return Error{notDone + "the record of the merge cannot be read."};
-    auto done = Carry(folder, std::move(**r), kRedoing, kMerged, notDone);
+    auto done = RecordThenWrite(folder, std::move(**r), kRedoing, kMerged, notDone);
     if (!done) return done.error();
     return offer->title + (done->empty() ? "" : "; but " + *done);
 }

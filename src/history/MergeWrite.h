@@ -90,6 +90,6 @@ struct MergeOffer {
 std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder);
 // Takes the merge back, or makes it again; what it says of it is its title.
 Result<std::string> UndoMerge(const store::DataFolder& folder, const std::string& when);
-Result<std::string> RedoMerge(const store::DataFolder& folder, const std::string& when);
+Result<std::string> RedoMerge(const store::DataFolder& folder);
 
 }  // namespace tt::history

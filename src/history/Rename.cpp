@@ -7,6 +7,7 @@
 #include "history/Import.h"
 #include "history/Keeper.h"
 #include "history/Recovery.h"
+#include "recording/NameRules.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
@@ -139,11 +140,11 @@ Status RenameSet(const store::DataFolder& folder, const RenameWrite& w, const st
                     return Error{"The history of " + before + " cannot take the rename" +
                                  (items ? std::string() : ": " + items.error().message)};
                 Status s = Status::Ok();
-                if (h.version < 3) {
+                if (h.version < kImportVersion) {
                     // An older history is rewritten whole as version 3, its lines kept.
                     auto bytes = store::ReadBytes(from, kMaxHistoryBytes);
                     if (!bytes) return bytes.error();
-                    s = store::KeepWarning(store::ReplaceFile(from, HistoryTemp(folder), UpgradedWith(*bytes, h.key, 3, e)),
+                    s = store::KeepWarning(store::ReplaceFile(from, HistoryTemp(folder), UpgradedWith(*bytes, h.key, kImportVersion, e)),
                                            warning);
                 } else {
                     s = store::KeepWarning(store::AppendToFile(from, EventLine(e)), warning);
@@ -159,7 +160,7 @@ Status RenameSet(const store::DataFolder& folder, const RenameWrite& w, const st
             auto file = store::LoadPlayerSet(folder, before);
             if (!file) return file.error();
             if (!*file) return Error{"The Player Set " + before + " has gone."};
-            History h{before, **file, w.when, {e}, 3};
+            History h{before, **file, w.when, {e}, kImportVersion};
             if (Status s = store::KeepWarning(store::ReplaceFile(to, HistoryTemp(folder), EncodeHistory(h)), warning); !s)
                 return s;
         }
@@ -225,7 +226,7 @@ Result<std::string> JoinableBytes(const store::DataFolder& folder, const std::st
     auto file = store::LoadPlayerSet(folder, key);
     if (!file) return file.error();
     if (!*file) return Error{"The Player Set " + key + " has gone."};
-    return EncodeHistory(History{key, **file, when, {}, 3});
+    return EncodeHistory(History{key, **file, when, {}, kImportVersion});
 }
 
 // A revert or redo line appended to the history under `key`, after its whole lines.
@@ -500,12 +501,10 @@ Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const s
     if (!otherList) return otherList.error();
 
     RenamePlan plan{role, from, to, {}, std::find(sameList->begin(), sameList->end(), to) != sameList->end(), {}};
-    bool otherRole = std::find(otherList->begin(), otherList->end(), to) != otherList->end();
     for (const auto& key : *keys) {
         auto parts = SplitPlayerSetKey(key);
         if (!parts) continue;
         const std::string& same = role == 1 ? parts->player1 : parts->player2;
-        otherRole |= (role == 1 ? parts->player2 : parts->player1) == to;
         plan.joinsNames |= same == to;
         if (same != from || !HasResults(folder, key)) continue;
         const std::string after = RenamedKey(key, role, from, to);
@@ -521,7 +520,18 @@ Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const s
         }
         plan.sets.emplace_back(key, after);
     }
-    if (otherRole)
+    // The role rule: a name is known in a role when its list or a Player Set's name has it so.
+    const Player asRole = role == 1 ? Player::One : Player::Two;
+    auto otherRole = recording::InOtherRole(asRole, to, [&](Player r, const std::string& name) -> Result<bool> {
+        const auto& list = r == asRole ? *sameList : *otherList;
+        if (std::find(list.begin(), list.end(), name) != list.end()) return true;
+        for (const auto& key : *keys)
+            if (auto parts = SplitPlayerSetKey(key); parts && (r == Player::One ? parts->player1 : parts->player2) == name)
+                return true;
+        return false;
+    });
+    if (!otherRole) return otherRole.error();
+    if (*otherRole)
         return Error{to + " is a " + RoleName(role == 1 ? 2 : 1) + " name already; a player cannot be both " +
                      RoleName(1) + " and " + RoleName(2) + "."};
     if (plan.sets.empty()) return Error{"No Player Set has " + from + " as " + RoleName(role) + "."};

@@ -10,20 +10,7 @@ std::optional<ChangeNote> NoteOf(const Kept<Item>* k, const std::vector<Item>& i
     if (!k) return std::nullopt;
     ChangeNote note{k->kind, k->round, k->when, k->revertedWhen, {}, k->from, k->to};
     // The Round concerned: one taken away or put back, or a correction's Round as it will stand.
-    const Item* round = nullptr;
-    switch (k->kind) {
-        case EventKind::Round:
-            round = k->held.empty() ? (items.empty() ? nullptr : &items.back()) : &k->held.front();
-            break;
-        case EventKind::Undo:
-            round = k->held.empty() ? (k->at < items.size() ? &items[k->at] : nullptr) : &k->held.front();
-            break;
-        case EventKind::Correct: round = &k->held.front(); break;
-        case EventKind::Delete:
-            round = k->held.empty() ? (k->at < items.size() ? &items[k->at] : nullptr) : &k->held.front();
-            break;
-        default: break;
-    }
+    const Item* round = WithKind(k->kind, [&]<class Home>() -> const Item* { return Home::Concerned(*k, items); });
     if (round && round->entry) note.entry = *round->entry;
     return note;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "history/Rename.h"
 #include "recording/Recording.h"
 
 namespace tt::historyview {
@@ -113,6 +114,14 @@ bool HistoryRows::SelectRound(int number) {
     return false;
 }
 
+bool HistoryRows::SelectSameRound(const history::RoundRow& round) {
+    for (int row = 0; row < Count(); ++row) {
+        const history::RoundRow& r = rounds_[static_cast<std::size_t>(row)];
+        if (r.when == round.when && r.entry.racePoints == round.entry.racePoints) return Select(row);
+    }
+    return false;
+}
+
 const history::RoundRow* HistoryRows::Target() const {
     if (!CanChange() || !Shown(selected_)) return nullptr;
     return &rounds_[static_cast<std::size_t>(selected_)];
@@ -122,6 +131,40 @@ std::optional<entry::Correction> HistoryRows::ToCorrect() const {
     const history::RoundRow* round = Target();
     if (!round) return std::nullopt;
     return entry::Correction{round->number, round->entry};
+}
+
+std::string StatusLine(const history::HistoryState& state) {
+    std::vector<std::string> notes;
+    switch (state.agreement) {
+        case history::Agreement::NoHistory:
+            notes.emplace_back("This Player Set has no history yet: it begins at its next change.");
+            break;
+        case history::Agreement::Pending:
+            notes.emplace_back("The last change was cut short; it is completed at the next change.");
+            break;
+        case history::Agreement::Disagree: notes.push_back(state.problem); break;
+        case history::Agreement::Agree: break;
+    }
+    if (history::StandingBaseline(state.history, state.replayed))
+        notes.push_back("The history starts from the file as it stood on " + state.history.baselineWhen + ".");
+    if (!state.replayed.closedAfterBaseline.empty())
+        notes.push_back("Tourney closed early on " + state.replayed.closedAfterBaseline + ", before the first Round here.");
+    if (state.tornLine) notes.emplace_back("A last line cut short by a crash was ignored.");
+    std::string line;
+    for (const std::string& note : notes) line += (line.empty() ? "" : " ") + note;
+    return line;
+}
+
+AfterUndo AfterUndoOrRedo(const history::ChangeNote& change, const std::string& changedKey, const std::string& shownKey,
+                          bool redo) {
+    // A rename taken back or made again: the Player Set on show, under its
+    // key now, with its Round still selected.
+    if (history::IsRenaming(change.kind))
+        return {history::RenamedKey(shownKey, change.round, redo ? change.from : change.to, redo ? change.to : change.from),
+                AfterUndo::Select::SameRound};
+    // Otherwise the Round of the number the change carries, where it carries one.
+    if (change.round > 0) return {changedKey, AfterUndo::Select::Round, change.round};
+    return {changedKey, AfterUndo::Select::Last};
 }
 
 }  // namespace tt::historyview

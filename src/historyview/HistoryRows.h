@@ -4,6 +4,8 @@
 // one selected, which is what Correct and Delete act on. A row can be
 // corrected or deleted only while the file agrees with its history, and only
 // when it is selected and shown: the selection is always a shown row or none.
+// Also what the screen says above the rows (StatusLine) and where it goes
+// after an undo or redo (AfterUndoOrRedo).
 
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "entry/EntryModel.h"
+#include "history/Keeper.h"
 #include "history/Replay.h"
 
 namespace tt::historyview {
@@ -37,6 +40,8 @@ public:
     const std::vector<history::RoundRow>& Rounds() const { return rounds_; }
     // Correct and Delete may be offered: the file agrees and there is a Round.
     bool CanChange() const { return agrees_ && !rounds_.empty(); }
+    // Rebuild may be offered: the file does not agree with its history.
+    bool CanRebuild() const { return !agrees_; }
 
     // A new filter; the selection stays where its row is still shown, else
     // it moves to the last row shown.
@@ -56,6 +61,11 @@ public:
     void SelectInPlaceOf(int row);
     // The Round of that number, when it is shown; false, and nothing changed, otherwise.
     bool SelectRound(int number);
+    // The Round `round` (a row as it was before the history was read again)
+    // where it still stands, though its number may have changed: a join, or
+    // its undo, numbers the Rounds anew. It is found by when it was played and
+    // its races. False, and nothing changed, when it is not there or not shown.
+    bool SelectSameRound(const history::RoundRow& round);
 
     // The selected Round when it may be changed; nothing otherwise.
     const history::RoundRow* Target() const;
@@ -69,5 +79,27 @@ private:
     int shownCount_ = 0;
     int selected_ = -1;
 };
+
+// What the History screen says of a Player Set's file and history above its
+// Rounds: whether there is a history yet, a change cut short, what is wrong
+// with a file that disagrees, where the history starts, an early close before
+// its first Round, a torn last line. Empty when there is nothing to say.
+std::string StatusLine(const history::HistoryState& state);
+
+// What the History screen shows once File > Undo or Redo (Ctrl+Z there too)
+// has taken back or made again `change` of the Player Set `changedKey`, while
+// it showed `shownKey`.
+struct AfterUndo {
+    enum class Select {
+        Round,      // the Round of `number`, the one the change concerned
+        SameRound,  // the Round that was selected, found again (SelectSameRound)
+        Last,       // the last Round, as on opening the Player Set
+    };
+    std::string key;  // the Player Set to show
+    Select select = Select::Last;
+    int number = 0;  // Select::Round
+};
+AfterUndo AfterUndoOrRedo(const history::ChangeNote& change, const std::string& changedKey, const std::string& shownKey,
+                          bool redo);
 
 }  // namespace tt::historyview

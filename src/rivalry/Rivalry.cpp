@@ -131,142 +131,171 @@ double EloExpected(double ratingA, double ratingB) {
     return 1.0 / (1.0 + std::pow(10.0, (ratingB - ratingA) / kEloScale));
 }
 
-SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) {
-    SetRivalry out;
-    out.rounds.reserve(set.rounds.size());
-    std::array<std::array<long long, kRaces>, 2> racePoints{};
-    std::array<std::array<long long, kCups>, 2> cupPoints{};
-    std::array<Run, 2> currentRounds{}, longestRounds{};
+namespace {
 
-    // A Tourney in progress at the baseline goes on with the history's first Round.
-    const bool carried = set.baseline && set.closedAfterBaseline.empty() && set.baseline->currentRounds >= 1 &&
-                         set.baseline->currentRounds < kRoundsPerTourney;
-    TourneyResult* open = nullptr;
-    auto startTourney = [&](std::int64_t number) {
-        TourneyResult& t = out.tourneys.emplace_back();
-        t.number = number;
-        if (carried && out.tourneys.size() == 1 && number == set.baseline->tourneysPlayed + 1) {
-            TakeBaseline(t, set);
+// The figures of one Player Set worked out Round by Round.
+class Analysis {
+public:
+    Analysis(const SetRounds& set, const std::vector<bool>& chosen)
+        : set_(set),
+          chosen_(chosen),
+          // A Tourney in progress at the baseline goes on with the history's first Round.
+          carried_(set.baseline && set.closedAfterBaseline.empty() && set.baseline->currentRounds >= 1 &&
+                   set.baseline->currentRounds < kRoundsPerTourney) {
+        out_.rounds.reserve(set.rounds.size());
+    }
+
+    SetRivalry Figures() {
+        CloseBeforeFirstRound();
+        for (std::size_t index = 0; index < set_.rounds.size(); ++index) {
+            const history::RoundRow& row = set_.rounds[index];
+            const RacePoints race = PointsOf(row.entry);
+            const int w = Index(RoundWinner(race.total[0], race.total[1]));
+            if (IsChosen(index)) TakeChosen(row, race, w);
+            // Every Round, chosen or not, goes to its Tourney.
+            Tally(index, row, race.total[0], race.total[1], w);
         }
-        open = &t;
-    };
+        KeepChosenTourneys();
+        Finish();
+        return std::move(out_);
+    }
+
+private:
+    bool IsChosen(std::size_t i) const { return chosen_.empty() || (i < chosen_.size() && chosen_[i]); }
+
+    void StartTourney(std::int64_t number) {
+        TourneyResult& t = out_.tourneys.emplace_back();
+        t.number = number;
+        if (carried_ && out_.tourneys.size() == 1 && number == set_.baseline->tourneysPlayed + 1) TakeBaseline(t, set_);
+        open_ = &t;
+    }
 
     // A Tourney in progress at the baseline and closed early before the
     // history's first Round is finished with the figures the file held for it.
-    if (set.baseline && !set.closedAfterBaseline.empty()) {
-        startTourney(set.baseline->tourneysPlayed + 1);
-        TakeBaseline(*open, set);
-        open->when = set.closedAfterBaseline;
-        FinishTourney(*open, true);
-        open = nullptr;
+    void CloseBeforeFirstRound() {
+        if (!set_.baseline || set_.closedAfterBaseline.empty()) return;
+        StartTourney(set_.baseline->tourneysPlayed + 1);
+        TakeBaseline(*open_, set_);
+        open_->when = set_.closedAfterBaseline;
+        FinishTourney(*open_, true);
+        open_ = nullptr;
     }
 
-    // Every Round, chosen or not, goes to its Tourney.
-    const auto tally = [&](std::size_t index, const history::RoundRow& row, int total1, int total2, int w) {
-        if (!open || open->number != row.tourney) startTourney(row.tourney);
-        ++open->rounds;
-        open->points1 += total1;
-        open->points2 += total2;
-        if (w == 0) ++open->wins1;
-        if (w == 1) ++open->wins2;
-        open->when = row.when;
-        open->lastRound = static_cast<int>(index);
-        if (open->roundsBefore + open->rounds == kRoundsPerTourney) {
-            FinishTourney(*open, false);
-            open = nullptr;
+    void Tally(std::size_t index, const history::RoundRow& row, int total1, int total2, int w) {
+        if (!open_ || open_->number != row.tourney) StartTourney(row.tourney);
+        ++open_->rounds;
+        open_->points1 += total1;
+        open_->points2 += total2;
+        if (w == 0) ++open_->wins1;
+        if (w == 1) ++open_->wins2;
+        open_->when = row.when;
+        open_->lastRound = static_cast<int>(index);
+        if (open_->roundsBefore + open_->rounds == kRoundsPerTourney) {
+            FinishTourney(*open_, false);
+            open_ = nullptr;
         } else if (!row.closedAfter.empty()) {
-            open->when = row.closedAfter;
-            FinishTourney(*open, true);
-            open = nullptr;
+            open_->when = row.closedAfter;
+            FinishTourney(*open_, true);
+            open_ = nullptr;
         }
-    };
+    }
 
-    Records& rec = out.records;
-    const auto isChosen = [&chosen](std::size_t i) { return chosen.empty() || (i < chosen.size() && chosen[i]); };
-    for (std::size_t index = 0; index < set.rounds.size(); ++index) {
-        const history::RoundRow& row = set.rounds[index];
-        const RacePoints race = PointsOf(row.entry);
+    // A chosen Round's share of the wins, tracks, cups and records.
+    void TakeChosen(const history::RoundRow& row, const RacePoints& race, int w) {
         const int total1 = race.total[0], total2 = race.total[1];
-        const Outcome winner = RoundWinner(total1, total2);
-        const int w = Index(winner);
-        if (!isChosen(index)) {
-            tally(index, row, total1, total2, w);
-            continue;
-        }
-        if (w == 0) ++out.wins1;
-        if (w == 1) ++out.wins2;
-        if (w < 0) ++out.draws;
-        const double n = static_cast<double>(out.rounds.size() + 1);
-        out.rounds.push_back({row.number, row.when, total1, total2, winner, 100.0 * out.wins1 / n,
-                              100.0 * out.wins2 / n});
+        if (w == 0) ++out_.wins1;
+        if (w == 1) ++out_.wins2;
+        if (w < 0) ++out_.draws;
+        const double n = static_cast<double>(out_.rounds.size() + 1);
+        out_.rounds.push_back({row.number, row.when, total1, total2, RoundWinner(total1, total2),
+                               100.0 * out_.wins1 / n, 100.0 * out_.wins2 / n});
+        TakeTracks(race);
+        TakeRecords(row, race, w);
+    }
 
+    void TakeTracks(const RacePoints& race) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(kRaces); ++i) {
             const int a = race.points[0][i], b = race.points[1][i];
-            auto& tr = out.tracks[i];
+            auto& tr = out_.tracks[i];
             // Both counts added to, so that the random winner costs no jump.
             const int first = RaceWinner(a, b) == Player::One ? 1 : 0;
             tr.wins1 += first;
             tr.wins2 += 1 - first;
-            racePoints[0][i] += a;
-            racePoints[1][i] += b;
+            racePoints_[0][i] += a;
+            racePoints_[1][i] += b;
         }
+    }
 
-        const std::array<int, 2> total = race.total;
+    void TakeRecords(const history::RoundRow& row, const RacePoints& race, int w) {
+        Records& rec = out_.records;
         for (int p = 0; p < 2; ++p) {
             PlayerRecords& pr = rec.players[static_cast<std::size_t>(p)];
-            const int t = total[static_cast<std::size_t>(p)];
+            const int t = race.total[static_cast<std::size_t>(p)];
             Offer(pr.highest, t, p, row, 0, kHigher);
             Offer(pr.lowest, t, p, row, 0, kLower);
             for (int cup = 1; cup <= kCups; ++cup) {
                 const int c = race.cups[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)];
-                cupPoints[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)] += c;
+                cupPoints_[static_cast<std::size_t>(p)][static_cast<std::size_t>(cup - 1)] += c;
                 Offer(pr.bestCup, c, p, row, cup, kHigher);
             }
             Offer(rec.highest, t, p, row, 0, kHigher);
             Offer(rec.lowest, t, p, row, 0, kLower);
         }
-        const int margin = std::abs(total1 - total2);
+        const int margin = std::abs(race.total[0] - race.total[1]);
         if (w >= 0) Offer(rec.biggestMargin, margin, w, row, 0, kHigher);
         Offer(rec.closest, margin, w, row, 0, kLower);
-        CountStreak(currentRounds, longestRounds, w, row.when);
-
-        tally(index, row, total1, total2, w);
+        CountStreak(currentRounds_, longestRounds_, w, row.when);
     }
+
     // A Tourney counts when the Rounds chosen hold its last one.
-    const bool every = chosen.empty() || std::find(chosen.begin(), chosen.end(), false) == chosen.end();
-    std::erase_if(out.tourneys, [&](const TourneyResult& t) {
-        return t.lastRound < 0 ? !every : !isChosen(static_cast<std::size_t>(t.lastRound));
-    });
-
-    std::array<Run, 2> currentTourneys{}, longestTourneys{};
-    for (const TourneyResult& t : out.tourneys)
-        if (t.finished) CountStreak(currentTourneys, longestTourneys, Index(t.winner), t.when);
-
-    const double n = static_cast<double>(out.rounds.size());
-    for (std::size_t p = 0; p < 2; ++p) {
-        rec.players[p].longestRounds = StreakOf(longestRounds[p]);
-        rec.players[p].currentRounds = StreakOf(currentRounds[p]);
-        rec.players[p].longestTourneys = StreakOf(longestTourneys[p]);
-        rec.players[p].currentTourneys = StreakOf(currentTourneys[p]);
+    void KeepChosenTourneys() {
+        const bool every = chosen_.empty() || std::find(chosen_.begin(), chosen_.end(), false) == chosen_.end();
+        std::erase_if(out_.tourneys, [&](const TourneyResult& t) {
+            return t.lastRound < 0 ? !every : !IsChosen(static_cast<std::size_t>(t.lastRound));
+        });
     }
-    for (int race = 1; race <= kRaces; ++race) {
-        auto& tr = out.tracks[static_cast<std::size_t>(race - 1)];
-        tr.race = race;
-        if (n > 0) {
-            tr.mean1 = static_cast<double>(racePoints[0][static_cast<std::size_t>(race - 1)]) / n;
-            tr.mean2 = static_cast<double>(racePoints[1][static_cast<std::size_t>(race - 1)]) / n;
+
+    // The streaks and the means per Round.
+    void Finish() {
+        Records& rec = out_.records;
+        std::array<Run, 2> currentTourneys{}, longestTourneys{};
+        for (const TourneyResult& t : out_.tourneys)
+            if (t.finished) CountStreak(currentTourneys, longestTourneys, Index(t.winner), t.when);
+        for (std::size_t p = 0; p < 2; ++p) {
+            rec.players[p].longestRounds = StreakOf(longestRounds_[p]);
+            rec.players[p].currentRounds = StreakOf(currentRounds_[p]);
+            rec.players[p].longestTourneys = StreakOf(longestTourneys[p]);
+            rec.players[p].currentTourneys = StreakOf(currentTourneys[p]);
+        }
+        const double n = static_cast<double>(out_.rounds.size());
+        const auto mean = [n](long long sum) { return n > 0 ? static_cast<double>(sum) / n : 0.0; };
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kRaces); ++i) {
+            auto& tr = out_.tracks[i];
+            tr.race = static_cast<int>(i) + 1;
+            tr.mean1 = mean(racePoints_[0][i]);
+            tr.mean2 = mean(racePoints_[1][i]);
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kCups); ++i) {
+            auto& c = out_.cups[i];
+            c.cup = static_cast<int>(i) + 1;
+            c.mean1 = mean(cupPoints_[0][i]);
+            c.mean2 = mean(cupPoints_[1][i]);
         }
     }
-    for (int cup = 1; cup <= kCups; ++cup) {
-        auto& c = out.cups[static_cast<std::size_t>(cup - 1)];
-        c.cup = cup;
-        if (n > 0) {
-            c.mean1 = static_cast<double>(cupPoints[0][static_cast<std::size_t>(cup - 1)]) / n;
-            c.mean2 = static_cast<double>(cupPoints[1][static_cast<std::size_t>(cup - 1)]) / n;
-        }
-    }
-    return out;
-}
+
+    const SetRounds& set_;
+    const std::vector<bool>& chosen_;
+    const bool carried_;
+    SetRivalry out_;
+    TourneyResult* open_ = nullptr;
+    std::array<std::array<long long, kRaces>, 2> racePoints_{};
+    std::array<std::array<long long, kCups>, 2> cupPoints_{};
+    std::array<Run, 2> currentRounds_{}, longestRounds_{};
+};
+
+}  // namespace
+
+SetRivalry Analyse(const SetRounds& set, const std::vector<bool>& chosen) { return Analysis(set, chosen).Figures(); }
 
 HeadToHead HeadToHeadOf(const std::vector<SetRounds>& sets, const std::string& nameA, const std::string& nameB,
                         const ChosenRounds& chosen) {

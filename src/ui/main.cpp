@@ -14,8 +14,8 @@
 #include "store/DataLocation.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Plural.h"
-#include "ui/screens/ProgramMusic.h"
 #include "ui/kit/Resources.h"
+#include "ui/screens/ProgramMusic.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/screens/Screens.h"
 

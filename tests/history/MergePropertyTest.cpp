@@ -538,7 +538,7 @@ private:
             if (!undone.ok()) failed = undone.error().message;
             ++counts["undo of a merge as File > Undo offers it"];
         } else {
-            auto done = m.undone ? RedoMerge(side.folder, when) : UndoMerge(side.folder, when);
+            auto done = m.undone ? RedoMerge(side.folder) : UndoMerge(side.folder, when);
             if (!done.ok()) failed = done.error().message;
         }
         ASSERT_EQ(failed, "");

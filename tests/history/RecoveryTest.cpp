@@ -238,7 +238,7 @@ MergeStates Merged(const FolderFiles& start, const std::string& csv, bool merges
     states.merged = f.Files();
     EXPECT_TRUE(UndoMerge(f.data, "2026-11-02 09:05:00").ok());
     states.undone = f.Files();
-    EXPECT_TRUE(RedoMerge(f.data, "2026-11-02 09:10:00").ok());
+    EXPECT_TRUE(RedoMerge(f.data).ok());
     states.redone = f.Files();
     return states;
 }

@@ -147,6 +147,7 @@ TEST(HistoryRowsTest, ARowStandsForTheRoundOfItsPlaceWhileTheFileAgrees) {
     HistoryRows rows(ThreeRounds(), true);
     EXPECT_EQ(rows.Count(), 3);
     EXPECT_TRUE(rows.CanChange());
+    EXPECT_FALSE(rows.CanRebuild());
     EXPECT_EQ(rows.Selected(), 2);
     for (int row = 0; row < 3; ++row) {
         ASSERT_TRUE(rows.Select(row));
@@ -166,6 +167,7 @@ TEST(HistoryRowsTest, NoRowMayBeChangedWhenTheFileDisagreesOrThereIsNoRound) {
     EXPECT_EQ(disagree.Count(), 3) << "the Rounds are still listed";
     EXPECT_EQ(disagree.Selected(), 2);
     EXPECT_FALSE(disagree.CanChange());
+    EXPECT_TRUE(disagree.CanRebuild());
     ASSERT_TRUE(disagree.Select(0));
     EXPECT_EQ(disagree.Target(), nullptr);
     EXPECT_FALSE(disagree.ToCorrect().has_value());
@@ -175,6 +177,121 @@ TEST(HistoryRowsTest, NoRowMayBeChangedWhenTheFileDisagreesOrThereIsNoRound) {
         EXPECT_EQ(none.Selected(), -1);
         EXPECT_FALSE(none.CanChange());
         EXPECT_EQ(none.Target(), nullptr);
+    }
+}
+
+// A join, or its undo, numbers the Rounds anew; the Round selected before is
+// found again by when it was played and its races.
+TEST(HistoryRowsTest, TheRoundSelectedBeforeIsFoundAgainUnderItsNewNumber) {
+    const std::vector<history::RoundRow> before = ThreeRounds();
+    // The other Player Set's Round joins in before them: each is one later.
+    std::vector<history::RoundRow> after = ThreeRounds();
+    history::RoundRow joined;
+    joined.when = "2026-10-30 19:00:00";
+    joined.entry = MakeRound("Bob", "Ann", "Easy", 70, 40);
+    after.insert(after.begin(), joined);
+    for (std::size_t i = 0; i < after.size(); ++i) after[i].number = static_cast<int>(i) + 1;
+
+    HistoryRows rows(after, true);
+    rows.Select(0);
+    ASSERT_TRUE(rows.SelectSameRound(before[1]));
+    EXPECT_EQ(rows.Selected(), 2);
+    EXPECT_EQ(rows.Target()->number, 3);
+
+    struct Case {
+        const char* what;
+        history::RoundRow round;
+        std::string filter;
+    };
+    history::RoundRow otherRaces = before[0];
+    otherRaces.entry = MakeRound("Bob", "Ann", "Easy", 50, 61);
+    history::RoundRow otherTime = before[0];
+    otherTime.when = "2026-11-01 21:11:00";
+    const std::vector<Case> cases = {
+        {"the same time, other races", otherRaces, ""},
+        {"the same races, another time", otherTime, ""},
+        {"there, but the filter hides it", before[0], "20:12"},
+    };
+    for (const Case& c : cases) {
+        HistoryRows r(after, true, c.filter);
+        const int selected = r.Selected();
+        ASSERT_NE(selected, -1) << c.what << ": a Round is shown and selected";
+        EXPECT_FALSE(r.SelectSameRound(c.round)) << c.what;
+        EXPECT_EQ(r.Selected(), selected) << c.what << ": the selection stays";
+    }
+}
+
+TEST(HistoryRowsTest, TheStatusLineSaysWhatStandsOfTheFileAndItsHistory) {
+    struct Case {
+        const char* what;
+        history::Agreement agreement;
+        bool baseline, closedBeforeRounds, torn;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"agrees", history::Agreement::Agree, false, false, false, ""},
+        {"no history", history::Agreement::NoHistory, false, false, false,
+         "This Player Set has no history yet: it begins at its next change."},
+        {"cut short", history::Agreement::Pending, false, false, false,
+         "The last change was cut short; it is completed at the next change."},
+        {"disagrees", history::Agreement::Disagree, false, false, false, "The file's line 7 differs."},
+        {"from a file", history::Agreement::Agree, true, false, false,
+         "The history starts from the file as it stood on 2026-03-01 10:00:00."},
+        {"all at once", history::Agreement::Disagree, true, true, true,
+         "The file's line 7 differs. The history starts from the file as it stood on 2026-03-01 10:00:00. "
+         "Tourney closed early on 2026-03-02 22:00:00, before the first Round here. "
+         "A last line cut short by a crash was ignored."},
+    };
+    for (const Case& c : cases) {
+        history::HistoryState state;
+        state.agreement = c.agreement;
+        state.problem = "The file's line 7 differs.";
+        state.history.baselineWhen = "2026-03-01 10:00:00";
+        if (c.baseline) state.replayed.baseline.emplace();
+        if (c.closedBeforeRounds) state.replayed.closedAfterBaseline = "2026-03-02 22:00:00";
+        if (c.torn) state.tornLine = "round\t2026-03";
+        EXPECT_EQ(StatusLine(state), c.line) << c.what;
+    }
+}
+
+TEST(HistoryRowsTest, AfterAnUndoOrRedoTheRoundItConcernsIsShown) {
+    using Select = AfterUndo::Select;
+    const auto Note = [](history::EventKind kind, int round, std::string from = {}, std::string to = {}) {
+        history::ChangeNote note;
+        note.kind = kind;
+        note.round = round;
+        note.from = std::move(from);
+        note.to = std::move(to);
+        return note;
+    };
+    struct Case {
+        const char* what;
+        history::ChangeNote change;
+        const char* shown;
+        bool redo;
+        AfterUndo after;
+    };
+    const std::vector<Case> cases = {
+        {"a correction", Note(history::EventKind::Correct, 4), "Bob&Ann(Easy)", false,
+         {"Cy&Di(Hard)", Select::Round, 4}},
+        {"a deletion redone", Note(history::EventKind::Delete, 2), "Bob&Ann(Easy)", true,
+         {"Cy&Di(Hard)", Select::Round, 2}},
+        {"a Round recorded", Note(history::EventKind::Round, 0), "Bob&Ann(Easy)", false, {"Cy&Di(Hard)", Select::Last, 0}},
+        {"an early close", Note(history::EventKind::Close, 0), "Bob&Ann(Easy)", true, {"Cy&Di(Hard)", Select::Last, 0}},
+        {"a rename undone", Note(history::EventKind::Rename, 1, "Bob", "Rob"), "Rob&Ann(Easy)", false,
+         {"Bob&Ann(Easy)", Select::SameRound, 0}},
+        {"a rename redone", Note(history::EventKind::Rename, 1, "Bob", "Rob"), "Bob&Ann(Easy)", true,
+         {"Rob&Ann(Easy)", Select::SameRound, 0}},
+        {"a join undone, second name", Note(history::EventKind::Join, 2, "Ann", "Anne"), "Bob&Anne(Easy)", false,
+         {"Bob&Ann(Easy)", Select::SameRound, 0}},
+        {"a rename of a name not on show", Note(history::EventKind::Rename, 1, "Cy", "Sy"), "Bob&Ann(Easy)", false,
+         {"Bob&Ann(Easy)", Select::SameRound, 0}},
+    };
+    for (const Case& c : cases) {
+        const AfterUndo after = AfterUndoOrRedo(c.change, "Cy&Di(Hard)", c.shown, c.redo);
+        EXPECT_EQ(after.key, c.after.key) << c.what;
+        EXPECT_EQ(after.select, c.after.select) << c.what;
+        EXPECT_EQ(after.number, c.after.number) << c.what;
     }
 }
 

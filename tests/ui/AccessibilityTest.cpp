@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "UiHarness.h"
 #include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/screens/Form1.h"
-#include "ui/screens/Form2.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/RenamePlayer.h"
 #include "ui/rivalry/RivalryScreen.h"
-#include "UiHarness.h"
+#include "ui/screens/Form1.h"
+#include "ui/screens/Form2.h"
 
 namespace tt::ui {
 namespace {

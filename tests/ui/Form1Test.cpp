@@ -8,9 +8,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/screens/Form1.h"
-#include "ui/kit/Resources.h"
 #include "UiHarness.h"
+#include "ui/kit/Resources.h"
+#include "ui/screens/Form1.h"
 
 namespace tt::ui {
 namespace {

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "UiHarness.h"
 #include "recording/Validation.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
-#include "ui/screens/Form2.h"
 #include "ui/kit/Resources.h"
 #include "ui/kit/Twips.h"
-#include "UiHarness.h"
+#include "ui/screens/Form2.h"
 
 namespace tt::ui {
 namespace {

@@ -15,16 +15,16 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "history/Keeper.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
+#include "store/TextFiles.h"
 #include "support/FaultHook.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
-#include "store/TextFiles.h"
-#include "ui/screens/Form2.h"
 #include "ui/kit/Resources.h"
-#include "UiHarness.h"
+#include "ui/screens/Form2.h"
 
 namespace tt::ui {
 namespace {

@@ -22,9 +22,9 @@
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "ui/kit/Plural.h"
 #include "ui/screens/AboutBox.h"
 #include "ui/screens/Help.h"
-#include "ui/kit/Plural.h"
 
 namespace tt::ui {
 namespace {

@@ -18,15 +18,15 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "UiHarness.h"
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
+#include "ui/history/HistoryScreen.h"
 #include "ui/kit/Confirm.h"
 #include "ui/screens/Form2.h"
-#include "ui/history/HistoryScreen.h"
-#include "UiHarness.h"
 
 namespace tt::ui {
 namespace {

@@ -23,18 +23,18 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "UiHarness.h"
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
-#include "ui/screens/Form2.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/MergePreview.h"
 #include "ui/kit/Notice.h"
 #include "ui/kit/Plural.h"
-#include "UiHarness.h"
+#include "ui/screens/Form2.h"
 
 namespace {
 

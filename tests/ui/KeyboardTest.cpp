@@ -10,12 +10,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
 #include "ui/screens/Race.h"
 #include "ui/screens/Welcome.h"
-#include "UiHarness.h"
 
 namespace tt::ui {
 namespace {

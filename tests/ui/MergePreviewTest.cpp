@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
@@ -27,7 +28,6 @@
 #include "ui/history/ExportSince.h"
 #include "ui/history/MergePreview.h"
 #include "ui/kit/Plural.h"
-#include "UiHarness.h"
 
 namespace tt::ui {
 namespace {

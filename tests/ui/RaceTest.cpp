@@ -9,9 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/screens/Race.h"
-#include "ui/kit/Resources.h"
 #include "UiHarness.h"
+#include "ui/kit/Resources.h"
+#include "ui/screens/Race.h"
 
 namespace tt::ui {
 namespace {

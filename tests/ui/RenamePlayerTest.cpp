@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/FolderFiles.h"
@@ -25,7 +26,6 @@
 #include "ui/history/HistoryActions.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/RenamePlayer.h"
-#include "UiHarness.h"
 
 // Failures show the texts themselves.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

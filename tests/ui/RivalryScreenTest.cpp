@@ -38,12 +38,12 @@
 #include <map>
 #include <set>
 
+#include "PdfTools.h"
+#include "RivalryHistories.h"
 #include "history/Keeper.h"
 #include "rivalry/ChartFigures.h"
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
-#include "PdfTools.h"
-#include "RivalryHistories.h"
 #include "support/Rounds.h"
 #include "ui/rivalry/RivalryScreen.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/screens/Form3.h"
-#include "ui/kit/MessageBoxes.h"
-#include "ui/screens/MusicPort.h"
 #include "support/ManualClock.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/screens/Form3.h"
+#include "ui/screens/MusicPort.h"
 #include "ui/screens/ScreenManager.h"
 
 namespace tt::ui::testing {

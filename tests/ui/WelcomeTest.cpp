@@ -4,9 +4,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
 #include "ui/screens/Race.h"
 #include "ui/screens/Welcome.h"
-#include "UiHarness.h"
 
 namespace tt::ui {
 namespace {

@@ -27,12 +27,12 @@
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
 #include "ui/history/ExportSince.h"
-#include "ui/screens/Help.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/MergePreview.h"
 #include "ui/history/RenamePlayer.h"
-#include "ui/rivalry/RivalryScreen.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/rivalry/RivalryScreen.h"
+#include "ui/screens/Help.h"
 
 namespace tt::ui {
 namespace {

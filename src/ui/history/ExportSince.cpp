@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "history/ExportModel.h"
 #include "ui/kit/Confirm.h"
 
 namespace tt::ui {
@@ -62,7 +63,10 @@ ExportSinceDialog::ExportSinceDialog(QWidget* parent, const QString& fileName, c
 
 std::string ExportSinceDialog::Since() const {
     if (sinceLast->isChecked()) return lastExport_;
-    if (sinceDate->isChecked()) return date->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 00:00:00";
+    if (sinceDate->isChecked()) {
+        const QDate day = date->date();
+        return history::SinceDay(day.year(), day.month(), day.day());
+    }
     return {};
 }
 

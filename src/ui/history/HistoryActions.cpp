@@ -13,7 +13,8 @@
 #include <optional>
 #include <thread>
 
-#include "history/Csv.h"
+#include "history/ExportModel.h"
+#include "history/ImportChoice.h"
 #include "history/Keeper.h"
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
@@ -24,16 +25,11 @@
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Notice.h"
 #include "ui/kit/Plural.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-bool Refused(QWidget* window, const WriteBlocked& blocked) {
-    return ui::Refused(blocked, [window](const QString& m) { TellError(window, m); });
-}
 
 // Runs `then` each time `window` becomes the active window.
 class ActivationWatcher : public QObject {
@@ -51,34 +47,6 @@ protected:
 private:
     std::function<void()> then_;
 };
-
-}  // namespace
-
-std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
-                                             const std::function<void()>& changed, const WriteBlocked& blocked,
-                                             bool redo) {
-    if (Refused(window, blocked)) return std::nullopt;
-    const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
-    const std::optional<history::UndoOffer>& offer = redo ? offers.redo : offers.undo;
-    if (!offer) {
-        ShowNotice(window, redo ? QStringLiteral("There is nothing to redo.") : QStringLiteral("There is nothing to undo."));
-        return std::nullopt;
-    }
-    const std::string when = history::NowLocal();
-    auto done = keeper.TakeOffer(*offer, when, redo);
-    if (!done) {
-        TellError(window, Q(done.error().message));
-        return std::nullopt;
-    }
-    changed();
-    QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
-    if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
-    if (!done->warning.empty()) text += QStringLiteral("\n") + Q(done->warning);
-    ShowNotice(window, text);
-    return offer;
-}
-
-namespace {
 
 // An action's text that shows `text` as it is: an ampersand in a name is not an access key.
 QString MenuText(const QString& accessKeyed, const std::string& text) {
@@ -103,9 +71,10 @@ QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString&
 }
 
 void Export(QWidget* window, const store::DataFolder& data) {
+    const history::ExportModel model(data);
     const QString all = QStringLiteral("All Player Sets");
     QStringList choices{all};
-    choices << PlayerSetKeys(data);
+    for (const auto& key : model.PlayerSets()) choices << Q(key);
     QInputDialog chooser(window);
     chooser.setObjectName(QStringLiteral("ExportChooser"));
     chooser.setWindowTitle(QStringLiteral("Export Results"));
@@ -120,28 +89,21 @@ void Export(QWidget* window, const store::DataFolder& data) {
     const QString path = ChooseFile(window, QFileDialog::AcceptSave, QStringLiteral("Export to CSV File"),
                                     QStringLiteral("&Export"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
-    const QString fileName = QFileInfo(path).fileName();
-    ExportSinceDialog what(window, fileName, history::LastExportTo(data, fileName.toStdString()));
+    history::ExportRequest request;
+    request.path = path.toStdString();
+    if (which != all) request.key = which.toStdString();
+    ExportSinceDialog what(window, QFileInfo(path).fileName(), model.LastExportTo(request.path));
     if (what.exec() != QDialog::Accepted) return;
-    const std::string since = what.Since();
-    // Taken before the export reads: a change made while it runs goes in the next one.
-    const std::string when = history::NowLocal();
-    auto csv = which == all ? history::ExportAllCsv(data, since) : history::ExportCsv(data, {which.toStdString()}, since);
-    if (!csv) {
-        TellError(window, QStringLiteral("Nothing was exported: ") + Q(csv.error().message));
-        return;
-    }
-    // Through a temporary beside it: a crash leaves the old file or the new one.
-    auto written = store::ReplaceChosenFile(path.toStdString(), *csv);
-    if (!written) {
-        TellError(window, QStringLiteral("Nothing was exported: ") + Q(written.error().message));
+    request.since = what.Since();
+    auto done = model.Export(request);
+    if (!done) {
+        TellError(window, QStringLiteral("Nothing was exported: ") + Q(done.error().message));
         return;
     }
     QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
-    if (!written->warning.empty()) told += QStringLiteral("\n\n") + Q(written->warning);
-    if (auto noted = history::NoteExport(data, fileName.toStdString(), when); !noted)
-        told += QStringLiteral("\n\nThe next export cannot write only what changed since this one: ") +
-                Q(noted.message());
+    if (!done->warning.empty()) told += QStringLiteral("\n\n") + Q(done->warning);
+    if (!done->notNoted.empty())
+        told += QStringLiteral("\n\nThe next export cannot write only what changed since this one: ") + Q(done->notNoted);
     Tell(window, told);
 }
 
@@ -208,19 +170,20 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
         return;
     }
     const std::string csv = std::move(bytes).value();
-    // A file that names a Player Set of this folder merges: shown first, written on Merge.
-    auto plan = WithProgress<history::MergePlan>(
-        window, [&](const history::ImportControl& control) { return history::PlanMerge(data, csv, control); });
-    if (!plan) {
-        TellNotImported(window, plan.error().message);
-        return;
+    // The file is planned once; one that names a Player Set of this folder
+    // merges: shown first, written on Merge.
+    history::ImportChoice choice = WithProgress<history::ImportChoice>(window, [&](const history::ImportControl& control) {
+        return Result<history::ImportChoice>(history::ChooseImport(data, csv, control));
+    }).value();
+    switch (choice.kind) {
+        case history::ImportKind::Refused: TellNotImported(window, choice.reason); return;
+        case history::ImportKind::Merge:
+        case history::ImportKind::NothingNew: MergeAfterPreview(window, data, choice.merge, changed); return;
+        case history::ImportKind::NewPlayerSets: break;
     }
-    if (plan->merges) {
-        MergeAfterPreview(window, data, *plan, changed);
-        return;
-    }
-    auto imported = WithProgress<history::ImportSummary>(
-        window, [&](const history::ImportControl& control) { return history::ImportCsv(data, csv, control); });
+    auto imported = WithProgress<history::ImportSummary>(window, [&](const history::ImportControl& control) {
+        return history::WriteChosenImport(data, std::move(choice), control);
+    });
     if (!imported) {
         TellNotImported(window, imported.error().message);
         return;
@@ -233,20 +196,6 @@ void Import(QWidget* window, const store::DataFolder& data, const std::function<
 }
 
 }  // namespace
-
-QStringList PlayerSetKeys(const store::DataFolder& data) {
-    QStringList keys;
-    if (auto entries = store::ReadEntries(data, store::SetupList::Keys))
-        for (const auto& k : *entries) keys << Q(k);
-    return keys;
-}
-
-bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say) {
-    const std::string why = blocked ? blocked() : std::string();
-    if (why.empty()) return false;
-    say(QStringLiteral("Nothing was changed: ") + Q(why));
-    return true;
-}
 
 void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
                  const std::optional<entry::RoundPlace>& at) {

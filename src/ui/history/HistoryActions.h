@@ -3,7 +3,8 @@
 // "Redo" (Ctrl+Shift+Z, Ctrl+Y), each naming the change it would take back or
 // make again, "History..." (the HistoryScreen), "Export..." and "Import...".
 // Each asks what it needs, carries the change out through the history and
-// says what came of it. Also what the History screen shares with them.
+// says what came of it. Undo and Redo themselves, and what else the History
+// screen shares with these items, are in HistoryCommon.h.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
+#include "ui/history/HistoryCommon.h"
 #include "ui/kit/Confirm.h"
 
 class QAction;
@@ -28,7 +30,6 @@ namespace tt::ui {
 // `blocked` says why this copy of the program may not write (another copy
 // uses the same Data folder, or it cannot be written); empty when it may.
 using CorrectOnEntryScreen = std::function<void(entry::Correction correction)>;
-using WriteBlocked = std::function<std::string()>;
 void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
 
@@ -40,17 +41,5 @@ struct HistoryHooks {
 };
 void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& hooks,
                  const std::optional<entry::RoundPlace>& at = std::nullopt);
-
-// File > Undo or File > Redo: the change the histories offer, taken back or
-// made again at once (it can be undone or redone in turn), told in a notice in
-// `window`; a failure in a box. Gives the change, when one was undone or redone.
-std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
-                                             const std::function<void()>& changed, const WriteBlocked& blocked,
-                                             bool redo);
-
-// The Player Set keys as the list holds them; none when it cannot be read.
-QStringList PlayerSetKeys(const store::DataFolder& data);
-// Says why nothing may be written, and gives true, when this copy may not write.
-bool Refused(const WriteBlocked& blocked, const std::function<void(const QString&)>& say);
 
 }  // namespace tt::ui

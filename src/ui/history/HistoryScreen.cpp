@@ -16,15 +16,15 @@
 
 #include "domain/Game.h"
 #include "history/Keeper.h"
-#include "ui/kit/Plural.h"
 #include "ui/history/RenamePlayer.h"
+#include "ui/kit/Confirm.h"
+#include "ui/kit/Plural.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // While it lives, the table's selection moves at the screen's hand, not the person's.
 class Moving {
@@ -167,28 +167,10 @@ void HistoryScreen::Load() {
         status->setText(Q(st.error().message));
         return;
     }
-    QStringList notes;
-    switch (st->agreement) {
-        case history::Agreement::NoHistory:
-            notes << QStringLiteral("This Player Set has no history yet: it begins at its next change.");
-            break;
-        case history::Agreement::Pending:
-            notes << QStringLiteral("The last change was cut short; it is completed at the next change.");
-            break;
-        case history::Agreement::Disagree:
-            notes << Q(st->problem);
-            rebuild->setEnabled(true);
-            break;
-        case history::Agreement::Agree: break;
-    }
-    if (history::StandingBaseline(st->history, st->replayed))
-        notes << QStringLiteral("The history starts from the file as it stood on %1.").arg(Q(st->history.baselineWhen));
-    if (!st->replayed.closedAfterBaseline.empty())
-        notes << QStringLiteral("Tourney closed early on %1, before the first Round here.").arg(Q(st->replayed.closedAfterBaseline));
-    if (st->tornLine) notes << QStringLiteral("A last line cut short by a crash was ignored.");
-    status->setText(notes.join(QLatin1Char(' ')));
+    status->setText(Q(historyview::StatusLine(*st)));
     rows_ = historyview::HistoryRows(std::move(st->replayed.rounds), st->agreement != history::Agreement::Disagree,
-                               filter->text().toStdString());
+                                     filter->text().toStdString());
+    rebuild->setEnabled(rows_.CanRebuild());
 }
 
 void HistoryScreen::ShowRows() {
@@ -283,21 +265,13 @@ void HistoryScreen::UndoOrRedoHere(bool redo) {
     const auto done = UndoOrRedo(this, keeper_, changed_, blocked, redo);
     if (!done) return;
     filter->clear();
-    // A rename taken back or made again: the Player Set on show under its key now, its Round still selected.
-    if (history::IsRenaming(done->change.kind)) {
-        const history::ChangeNote& c = done->change;
-        ShowKeysAt(Q(history::RenamedKey(shownKey.toStdString(), c.round, redo ? c.from : c.to, redo ? c.to : c.from)),
-                   shownRound);
-        return;
+    const historyview::AfterUndo after =
+        historyview::AfterUndoOrRedo(done->change, done->key, shownKey.toStdString(), redo);
+    switch (after.select) {
+        case historyview::AfterUndo::Select::Round: ShowKeys(Q(after.key), after.number); break;
+        case historyview::AfterUndo::Select::SameRound: ShowKeysAt(Q(after.key), shownRound); break;
+        case historyview::AfterUndo::Select::Last: ShowKeys(Q(after.key), 0); break;
     }
-    // The Round concerned, where there is one, selected and in view.
-    const QString key = QString::fromStdString(done->key);
-    int number = done->change.round;
-    if (number == 0) {
-        auto st = history::ReadHistoryState(keeper_.Folder(), done->key);
-        number = st ? static_cast<int>(st->replayed.rounds.size()) : 0;
-    }
-    ShowKeys(key, number);
 }
 
 void HistoryScreen::ShowKeys(const QString& key, int number) {
@@ -319,14 +293,7 @@ std::optional<history::RoundRow> HistoryScreen::SelectedRound() const {
 
 void HistoryScreen::ShowKeysAt(const QString& key, const std::optional<history::RoundRow>& round) {
     ShowKeys(key, 0);
-    if (!round) return;
-    // A join, or its undo, numbers the Rounds anew: the Round is found again
-    // by when it was played and what it holds.
-    for (const history::RoundRow& r : rows_.Rounds())
-        if (r.when == round->when && r.entry.racePoints == round->entry.racePoints) {
-            if (rows_.SelectRound(r.number)) ShowSelection();
-            return;
-        }
+    if (round && rows_.SelectSameRound(*round)) ShowSelection();
 }
 
 void HistoryScreen::RenamePlayer() {

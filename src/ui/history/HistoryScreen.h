@@ -13,10 +13,10 @@
 #include <functional>
 #include <optional>
 
-#include "historyview/HistoryRows.h"
 #include "history/Keeper.h"
+#include "historyview/HistoryRows.h"
 #include "store/DataFolder.h"
-#include "ui/history/HistoryActions.h"
+#include "ui/history/HistoryCommon.h"
 
 class QComboBox;
 class QLabel;

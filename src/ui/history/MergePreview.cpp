@@ -14,12 +14,11 @@
 #include "ui/kit/Confirm.h"
 #include "ui/kit/Plural.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Lines as tall as their text wrapped to the room the column gives them.
 class WrappingLines : public QStyledItemDelegate {

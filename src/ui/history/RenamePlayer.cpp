@@ -13,14 +13,9 @@
 #include "ui/kit/Confirm.h"
 #include "ui/kit/Plural.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 QString JoinQuestion(const history::RenamePlan& plan) {
     QStringList lines;

@@ -22,6 +22,7 @@
 #include "rivalry/Report.h"
 #include "rivalry/SavedPicture.h"
 #include "ui/kit/Plural.h"
+#include "ui/kit/Text.h"
 #include "ui/rivalry/RivalryPeriod.h"
 #include "ui/rivalry/RivalryPicture.h"
 #include "ui/rivalry/RivalryScreen.h"
@@ -29,8 +30,6 @@
 namespace tt::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A page's width in pixels of the picture; the page's height follows A4's shape.
 constexpr double kPageWidth = 760;

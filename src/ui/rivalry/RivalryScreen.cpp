@@ -32,9 +32,9 @@
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/rivalry/RivalryPicture.h"
 #include "ui/rivalry/RivalryTabs.h"
-#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 

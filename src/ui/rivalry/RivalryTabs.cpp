@@ -29,13 +29,12 @@
 #include "rivalry/Form.h"
 
 #include "ui/kit/Plural.h"
+#include "ui/kit/Text.h"
 
 namespace tt::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString Fixed(double v, int decimals = 1) { return QString::number(v, 'f', decimals); }
 
 // The palette people's colours are taken from, one slot each.

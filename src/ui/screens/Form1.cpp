@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "ui/screens/Form3.h"
 #include "ui/kit/MessageBoxes.h"
-#include "ui/screens/MusicPort.h"
 #include "ui/kit/Resources.h"
+#include "ui/screens/Form3.h"
+#include "ui/screens/MusicPort.h"
 #include "ui/screens/ScreenManager.h"
 
 namespace tt::ui {

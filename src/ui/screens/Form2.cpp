@@ -14,12 +14,12 @@
 #include "history/Keeper.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
-#include "ui/screens/Form3.h"
-#include "ui/screens/MusicPort.h"
 #include "ui/kit/Resources.h"
-#include "ui/screens/ScreenManager.h"
 #include "ui/kit/TextWrap.h"
 #include "ui/kit/Twips.h"
+#include "ui/screens/Form3.h"
+#include "ui/screens/MusicPort.h"
+#include "ui/screens/ScreenManager.h"
 
 namespace tt::ui {
 namespace {

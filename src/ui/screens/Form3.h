@@ -16,10 +16,10 @@
 #include <string>
 
 #include "entry/EntryModel.h"
-#include "ui/screens/AppState.h"
+#include "ui/history/HistoryActions.h"
 #include "ui/kit/Controls.h"
 #include "ui/kit/Form.h"
-#include "ui/history/HistoryActions.h"
+#include "ui/screens/AppState.h"
 #include "ui/screens/MainWindowParts.h"
 #include "viewer/StatisticsViewer.h"
 

@@ -13,9 +13,9 @@
 #include "records/RecordSets.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/kit/TextWrap.h"
 #include "ui/screens/Form3.h"
 #include "ui/screens/ScreenManager.h"
-#include "ui/kit/TextWrap.h"
 
 namespace tt::ui {
 namespace {

@@ -19,8 +19,8 @@
 
 #include <algorithm>
 
-#include "ui/screens/AboutBox.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/screens/AboutBox.h"
 
 namespace tt::ui {
 namespace {

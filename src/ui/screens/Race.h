@@ -24,8 +24,8 @@
 #include <QColor>
 #include <QObject>
 
-#include "ui/screens/MainWindowParts.h"
 #include "race/RaceModel.h"
+#include "ui/screens/MainWindowParts.h"
 
 namespace tt::ui {
 

@@ -10,9 +10,9 @@
 #include "store/MusicChoice.h"
 #include "store/SetupLists.h"
 #include "ui/kit/Form.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/screens/Form2.h"
 #include "ui/screens/Form3.h"
-#include "ui/kit/MessageBoxes.h"
 #include "ui/screens/MusicPort.h"
 
 namespace tt::ui {

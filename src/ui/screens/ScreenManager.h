@@ -29,8 +29,8 @@
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
 #include "store/DataFolder.h"
-#include "ui/screens/AppState.h"
 #include "ui/kit/Clock.h"
+#include "ui/screens/AppState.h"
 #include "ui/screens/MusicSwitch.h"
 #include "ui/screens/Screens.h"
 

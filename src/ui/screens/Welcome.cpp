@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "ui/kit/Fonts.h"
 #include "ui/kit/Controls.h"
+#include "ui/kit/Fonts.h"
 #include "ui/kit/Form.h"
 #include "ui/kit/Twips.h"
 

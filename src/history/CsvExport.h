@@ -1,0 +1,34 @@
+#pragma once
+// The export: the CSV (history/CsvFormat.h) of Player Sets' histories.
+//
+// Exporting all Player Sets gives their baseline rows first (in the order of
+// the Player Set list) and then every Round by its date and time, so that an
+// import records them in the order they were first typed.
+
+#include <string>
+#include <vector>
+
+#include "domain/Result.h"
+#include "history/Merge.h"
+#include "store/DataFolder.h"
+
+namespace tt::history {
+
+// The CSV of the given Player Sets (in that order); fails when one's file
+// disagrees with its history. `since` (a date-time) keeps only the Rounds
+// typed, changed or deleted then or later, and those whose early close was
+// made or taken back then or later; a Player Set with none of them is left
+// out, and one with a baseline keeps its baseline row.
+Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
+                              const std::string& since = {});
+
+// Every Player Set of the list.
+Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since = {});
+
+// The facts of a Player Set's history, read whole (what a replay reads of a
+// long history leaves out what the facts need); the file's bytes too when
+// `bytesRead` is given. The export and the merge plan read them so.
+Result<SetFacts> FactsOfHistoryFile(const store::DataFolder& folder, const std::string& key,
+                                    std::string* bytesRead = nullptr);
+
+}  // namespace tt::history

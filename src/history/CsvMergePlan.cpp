@@ -1,0 +1,153 @@
+#include "history/CsvMergePlan.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "history/CsvExport.h"
+#include "history/CsvRows.h"
+#include "history/HistoryReader.h"
+#include "history/Keeper.h"
+#include "history/Merge.h"
+#include "history/Replay.h"
+#include "store/TextFiles.h"
+
+namespace tt::history {
+
+namespace {
+
+// A Player Set as the file tells of it.
+struct FileSet {
+    SetFacts facts;
+    int line = 0;
+    std::unordered_map<std::string, int> typedAlike;  // Rounds without identities typed alike
+    std::set<std::string> ids;
+};
+
+// The file's Player Sets, in the order it first names them, and what the lists gain.
+Result<std::vector<FileSet>> ReadFileSets(const store::DataFolder& folder, std::string_view csv,
+                                          const ImportControl& control, std::string_view what, const std::string& now,
+                                          MergePlan& plan) {
+    Gains gains{{&plan.keys, &plan.player1Names, &plan.player2Names}, {}};
+    std::vector<FileSet> sets;
+    std::map<std::string, std::size_t> setOf;
+    Status checked = ForEachRow(folder, csv, what, control, [&](Row& row, bool withIds) -> Status {
+        auto [it, isNew] = setOf.emplace(row.key, sets.size());
+        if (isNew) {
+            sets.push_back({});
+            sets.back().facts.key = row.key;
+            sets.back().line = row.line;
+        }
+        FileSet& b = sets[it->second];
+        if (row.baseline) {
+            b.facts.baseline = row.baseline;
+            b.facts.baselineWhen = row.when.empty() ? now : row.when;
+            gains.Baseline(row);
+        } else {
+            RoundFacts f;
+            if (withIds) {
+                f.id = row.id;
+            } else {
+                // A file from before identities: the Round's identity from its row, as its line would give it.
+                f.id = RoundId(Event{EventKind::Round, row.when, row.entry, 0, {}});
+                if (const int n = b.typedAlike[f.id]++; n > 0) f.id += "-" + std::to_string(n);
+            }
+            if (!b.ids.insert(f.id).second) return Refusal(what, row.line, "the Round " + f.id + " stands twice in the file");
+            if (!row.deleted) plan.last = store::LastSet{row.entry.player1, row.entry.player2, row.entry.difficulty};
+            f.when = row.when;
+            if (!row.deleted) f.entry = row.entry;
+            f.changed = row.changed;
+            b.facts.rounds.push_back(std::move(f));
+            if (!row.deleted) gains.Names(row);
+        }
+        RoundFacts& f = row.baseline ? b.facts.beforeEveryRound : b.facts.rounds.back();
+        if (!row.earlyClose.empty()) {
+            f.closed = true;
+            f.closeChanged = row.earlyClose;
+        } else if (!row.takenBack.empty()) {
+            f.closeChanged = row.takenBack;
+        }
+        return Status::Ok();
+    });
+    if (!checked) return Error{checked.message()};
+    return sets;
+}
+
+// What the folder holds of a Player Set the file names, as facts to merge
+// with the file's; `write` keeps the bytes it had.
+Status ReadHere(const store::DataFolder& folder, const std::string& key, const std::string& now, SetFacts& here,
+                MergePlan::SetWrite& write) {
+    auto st = ReadHistoryState(folder, key);
+    if (!st) return Error{"the history of " + key + " in this folder cannot be read: " + st.error().message};
+    if (st->agreement == Agreement::Disagree || st->agreement == Agreement::Pending)
+        return Error{"the results of " + key + " in this folder do not agree with its history; open File > History to see why"};
+    if (st->agreement == Agreement::NoHistory) {
+        auto bytes = store::ReadBytesIfPresent(folder.PlayerSetPath(key), kMaxRebuildKept);
+        if (!bytes) return bytes.error();
+        write.fileBefore = std::move(*bytes);
+        here.baseline = st->replayed.file;
+        here.baselineWhen = now;
+        return Status::Ok();
+    }
+    std::string bytes;
+    auto facts = FactsOfHistoryFile(folder, key, &bytes);
+    if (!facts) return Error{"the history of " + key + " in this folder: " + facts.error().message};
+    write.before = std::move(bytes);
+    here = std::move(*facts);
+    here.key = key;
+    return Status::Ok();
+}
+
+// One Player Set of the file merged with the folder's, into the plan.
+Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view what, const std::string& now,
+               MergePlan& plan) {
+    const std::string& key = b.facts.key;
+    const auto refuse = [&](const std::string& why) { return Refusal(what, b.line, why); };
+    SortRounds(b.facts.rounds);
+    SetFacts here;
+    here.key = key;
+    MergePlan::SetWrite write{key, std::nullopt, {}};
+    SetMergeSummary summary;
+    if (store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key))) {
+        plan.merges = true;
+        if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
+    } else {
+        summary.isNew = true;
+    }
+    auto merged = MergeFacts(here, b.facts, &summary);
+    if (!merged) return refuse(merged.error().message + "; nothing was changed");
+    summary.key = key;
+    summary.line = b.line;
+    const History history = MergedHistory(*merged);
+    auto replayed = Replay(history);
+    if (!replayed) return refuse("the merged results of " + key + " do not replay: " + replayed.error().message);
+    if (replayed->file)
+        if (auto valid = store::ParsePlayerSet(store::ToLines(*replayed->file)); !valid)
+            return refuse("the Player Set's file would not be valid (" + valid.error().message + ")");
+    write.after = EncodeHistory(history);
+    if (write.before != write.after) {
+        summary.rewritten = !summary.Changes();
+        plan.writes.push_back(std::move(write));
+    }
+    plan.sets.push_back(std::move(summary));
+    return Status::Ok();
+}
+
+}  // namespace
+
+Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
+                            std::string_view what) {
+    MergePlan plan;
+    const std::string now = NowLocal();
+    auto sets = ReadFileSets(folder, csv, control, what, now, plan);
+    if (!sets) return sets.error();
+    for (FileSet& b : *sets)
+        if (Status s = PlanSet(folder, b, what, now, plan); !s) return Error{s.message()};
+    return plan;
+}
+
+Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
+    return PlanMerge(folder, csv, control, "merged");
+}
+
+}  // namespace tt::history

@@ -1,0 +1,88 @@
+#pragma once
+// What the parts of the keeper share (Keeper.cpp, KeeperMemory.cpp,
+// KeeperWrites.cpp, HistoryState.cpp, UndoOffers.cpp); not for other layers.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/Keeper.h"
+#include "history/changes/LineKind.h"
+
+namespace tt::history {
+
+// The steps of the changes this keeper saw, the latest last, lined up with
+// the history's changes to revert and to redo.
+struct Keeper::Steps {
+    std::deque<ReplayStep> toRevert;
+    std::vector<ReplayStep> toRedo;
+};
+
+// The state of the Player Set this keeper changed last, as it left it. It is
+// only used while both files are still exactly as they were written.
+struct Keeper::Remembered {
+    std::filesystem::path history, file;
+    store::FileStamp historyStamp, fileStamp;
+    HistoryState state;
+    Steps steps;
+};
+
+// A key's history, ready for one more event.
+struct Keeper::Prepared {
+    HistoryState state;
+    bool fresh = false;       // no history file yet
+    bool recalled = false;    // the history and the file are as this keeper left them
+    std::size_t size = 0;     // the history's bytes before the new event
+    // A history of an older version, rewritten whole with the header of
+    // version `upgradeTo` and the new event (its bytes before, to put back if
+    // need be).
+    std::optional<std::string> olderBytes;
+    int upgradeTo = kUndoVersion;
+    Steps steps;
+};
+
+
+namespace keeper_parts {
+
+// Whether a name in Data/History is a Player Set's history (not a temporary
+// or the record of an import).
+bool IsHistoryName(const store::DataFolder& folder, const std::string& name);
+
+// The Player Set's key now: the name of its files, which its renames may have
+// moved away from the key its history began with.
+const std::string& KeyOf(const HistoryState& st);
+
+// The player-set file's bytes as they are, when they can be kept in a rebuild
+// line: nothing inside when there is no file, nothing at all when they cannot.
+std::optional<std::optional<std::string>> KeepableBytes(const store::DataFolder& folder, std::string_view key);
+
+// The player-set file as the replay has it.
+Status WriteReplayed(const store::DataFolder& folder, std::string_view key, const std::optional<store::PlayerSetFile>& file);
+
+// Puts back the file a rebuild replaced (removing it when there was none).
+Status WriteUnrebuilt(const store::DataFolder& folder, std::string_view key, const std::optional<std::string>& bytes);
+
+// Makes the history's last event happen in the file (and lists).
+Status Complete(const store::DataFolder& folder, const HistoryState& st);
+
+// Writes the event into the history: the moment the operation happens. A
+// folder that could not be flushed after it is the change's warning.
+store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e);
+
+// The error "<what><why>." (`why` keeps a full stop of its own).
+Error Not(std::string_view what, const std::string& why);
+
+// Cuts a torn last line off the history, so the next event starts a line.
+Status CutTornLine(const store::DataFolder& folder, std::string_view key);
+
+// Calls `each` for every Player Set's history in Data/History (not a
+// temporary or a record), with the stamps of the history and of its
+// player-set file.
+using EachHistory = std::function<void(const std::string& key, const store::FileStamp& history, const store::FileStamp& file)>;
+void ForEachHistory(const store::DataFolder& folder, const EachHistory& each);
+
+}  // namespace keeper_parts
+
+}  // namespace tt::history

@@ -1,0 +1,69 @@
+// The writes a change makes beside its history line: the player-set file as
+// the history replays it, the history line itself, and their taking back.
+
+#include "history/HistoryReader.h"
+#include "history/KeeperParts.h"
+#include "store/DurableFile.h"
+#include "store/TextFiles.h"
+
+namespace tt::history {
+
+namespace fs = std::filesystem;
+using namespace keeper_parts;
+
+namespace keeper_parts {
+
+// The player-set file as the replay has it.
+Status WriteReplayed(const store::DataFolder& folder, std::string_view key, const std::optional<store::PlayerSetFile>& file) {
+    if (!file) return store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), nullptr);
+    return store::ReplacePlayerSet(folder, key, *file);
+}
+
+// Puts back the file a rebuild replaced (removing it when there was none).
+Status WriteUnrebuilt(const store::DataFolder& folder, std::string_view key, const std::optional<std::string>& bytes) {
+    if (!bytes) return store::KeepWarning(store::RemoveFile(folder.PlayerSetPath(key)), nullptr);
+    return store::KeepWarning(store::ReplaceFile(folder.PlayerSetPath(key), folder.PlayerSetTemp(), *bytes), nullptr);
+}
+
+// Makes the history's last event happen in the file (and lists).
+Status Complete(const store::DataFolder& folder, const HistoryState& st) {
+    const Event& last = st.history.events.back();
+    if (last.kind == EventKind::Round) {
+        auto r = recording::RecordRound(folder, last.entry);
+        if (!r) return r.error();
+        return Status::Ok();
+    }
+    if (st.replayed.undo.rebuildTaken) return WriteUnrebuilt(folder, KeyOf(st), *st.replayed.undo.rebuildTaken);
+    return WriteReplayed(folder, KeyOf(st), st.replayed.file);
+}
+
+// Writes the event into the history: the moment the operation happens. A
+// folder that could not be flushed after it is the change's warning.
+store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e) {
+    if (p.fresh) {
+        if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return Error{s.message()};
+        History h = p.state.history;
+        h.events.push_back(e);
+        return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder), EncodeHistory(h));
+    }
+    if (p.olderBytes)
+        return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder),
+                                  UpgradedWith(*p.olderBytes, p.state.history.key, p.upgradeTo, e));
+    return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
+}
+
+Error Not(std::string_view what, const std::string& why) {
+    return Error{std::string(what) + why + (!why.empty() && why.back() == '.' ? "" : ".")};
+}
+
+// Cuts a torn last line off the history, so the next event starts a line.
+Status CutTornLine(const store::DataFolder& folder, std::string_view key) {
+    auto parsed = ReadHistoryFile(HistoryPath(folder, key));
+    if (!parsed) return parsed.error();
+    if (!*parsed) return Error{"The history of " + std::string(key) + " cannot be read."};
+    return store::KeepWarning(store::TruncateFile(HistoryPath(folder, key), (*parsed)->wholeBytes), nullptr);
+}
+
+}  // namespace keeper_parts
+
+}  // namespace tt::history
