@@ -2,6 +2,7 @@
 
 #include "history/Keeper.h"
 #include "history/ListsGained.h"
+#include "history/Recovery.h"
 #include "history/Rename.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
@@ -148,20 +149,43 @@ Status FinishCutShortImport(const store::DataFolder& folder) {
     std::error_code ec;
     fs::remove(HistoryTemp(folder), ec);
     const fs::path path = ImportJournalPath(folder);
-    auto lines = store::ReadLinesIfFile(path);
+    constexpr std::string_view kWhat = "The record of an import cut short";
+    auto lines = ReadStartRecord(path, kWhat);
     if (!lines) return lines.error();
     if (!lines->has_value()) return Status::Ok();
     auto j = Decode(**lines, path);
     if (!j) return j.error();
-    if (!j->committed) return TakeBack(folder, j->keys);
+
+    // The whole journal is checked before anything is written: every Player
+    // Set it names must be one this import brought. Such a Player Set has no
+    // player-set file until the import happened, then the one its history
+    // replays to; its history (none yet, before the moment) is the import's:
+    // a baseline, Rounds and closes, then the import line.
+    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kWhat, path, key, why); };
     std::vector<std::optional<store::PlayerSetFile>> files;
     for (const auto& key : j->keys) {
         auto st = ReadHistoryState(folder, key);
-        if (!st) return st.error();
-        if (st->agreement == Agreement::NoHistory)
-            return Error{"An import cut short cannot be finished: the history of " + key + " is missing."};
+        if (!st) return refuse(key, "which has a history that cannot be read (" + st.error().message + ")");
+        const bool hasFile = store::FileExists(folder.PlayerSetPath(key));
+        if (st->agreement == Agreement::NoHistory) {
+            if (j->committed) return Error{"An import cut short cannot be finished: the history of " + key + " is missing."};
+            if (hasFile) return refuse(key, "which has results the import did not bring");
+            continue;
+        }
+        const auto& events = st->history.events;
+        std::size_t brought = 0;  // the import's events, its line included
+        while (brought < events.size() &&
+               (events[brought].kind == EventKind::Round || events[brought].kind == EventKind::Close))
+            ++brought;
+        const bool imported = brought < events.size() && events[brought].kind == EventKind::Import &&
+                              (j->committed || brought + 1 == events.size());
+        if (!imported || st->tornLine) return refuse(key, "which has a history the import did not write");
+        if (!j->committed && hasFile) return refuse(key, "which has results the import did not bring");
+        if (j->committed && hasFile && st->agreement == Agreement::Disagree)
+            return refuse(key, "which has a player-set file its history does not replay to");
         files.push_back(st->replayed.file);
     }
+    if (!j->committed) return TakeBack(folder, j->keys);
     std::string syncWarning;
     return Apply(folder, *j, files, &syncWarning);
 }

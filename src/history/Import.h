@@ -87,7 +87,9 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
 
 // At start: takes back or completes an import a crash cut short, and removes
 // a temporary a cut left in Data/History. Does nothing when there is none;
-// fails, leaving the journal in place, when it cannot.
+// fails, leaving the journal in place, when it cannot, and before writing
+// anything when the journal is damaged or names a Player Set the import did
+// not bring (history/Recovery.h).
 Status FinishCutShortImport(const store::DataFolder& folder);
 
 }  // namespace tt::history

@@ -3,6 +3,7 @@
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
 #include "history/ListsGained.h"
+#include "history/Recovery.h"
 #include "history/Rename.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
@@ -234,6 +235,43 @@ Status FinishCutShortMerge(const store::DataFolder& folder) {
     if (!*r || (*r)->state == kMerged || (*r)->state == kUndone) return Status::Ok();
     Record& rec = **r;
     const bool undoing = rec.state == kUndoing;
+
+    // The whole record is checked before anything is written: each history it
+    // replaces is as it was before the change or as the change left it, what
+    // it is to become is a history that replays, and a player-set file it
+    // writes or removes without a history before is the one the merge found
+    // or the one it wrote.
+    const fs::path path = MergeRecordPath(folder);
+    const auto refuse = [&](const std::string& key, const std::string& why) {
+        return RecordLeft("The record of the latest merge", path, key, why);
+    };
+    const auto fileOf = [](const std::string& bytes) -> Result<std::optional<store::PlayerSetFile>> {
+        auto parsed = ParseHistory(bytes);
+        if (!parsed) return parsed.error();
+        auto replayed = Replay(parsed->history);
+        if (!replayed) return replayed.error();
+        return std::move(replayed->file);
+    };
+    for (const auto& s : rec.sets) {
+        auto now = HistoryBytes(folder, s.key);
+        if (!now) return refuse(s.key, "whose history cannot be read (" + now.error().message + ")");
+        if (*now != s.before && *now != std::optional<std::string>(s.after))
+            return refuse(s.key, "whose history is neither as it was before the merge nor as the merge left it");
+        auto merged = fileOf(s.after);
+        if (!merged) return refuse(s.key, "whose history after the merge is not a history file (" + merged.error().message + ")");
+        if (s.before) {
+            if (auto was = fileOf(*s.before); !was)
+                return refuse(s.key, "whose history before the merge is not a history file (" + was.error().message + ")");
+            continue;
+        }
+        auto fileNow = store::ReadBytesIfPresent(folder.PlayerSetPath(s.key), kMaxHistoryBytes);
+        if (!fileNow) return refuse(s.key, "whose player-set file cannot be read (" + fileNow.error().message + ")");
+        if (*fileNow == s.fileBefore) continue;
+        auto loaded = store::LoadPlayerSet(folder, s.key);
+        if (!loaded || *loaded != *merged)
+            return refuse(s.key, "whose player-set file is neither as the merge found it nor as it wrote it");
+    }
+
     std::string warning;
     if (Status s = Apply(folder, rec, !undoing, &warning); !s)
         return Error{"A merge cut short cannot be finished yet: " + s.message()};

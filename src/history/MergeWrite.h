@@ -73,6 +73,8 @@ inline constexpr std::string_view kExportsFileName = "Exports";
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when);
 
 // At start: completes a merge, or its undo or redo, that a crash cut short.
+// Fails before writing anything when the record is damaged or a history it
+// would replace is neither its before nor its after (history/Recovery.h).
 Status FinishCutShortMerge(const store::DataFolder& folder);
 
 // The latest merge as File > Undo and File > Redo see it.

@@ -6,6 +6,7 @@
 #include "history/HistoryReader.h"
 #include "history/Import.h"
 #include "history/Keeper.h"
+#include "history/Recovery.h"
 #include "recording/NameRules.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
@@ -582,11 +583,56 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
 
 Status FinishCutShortRename(const store::DataFolder& folder) {
     const fs::path path = RenameJournalPath(folder);
-    auto lines = store::ReadLinesIfFile(path);
+    constexpr std::string_view kWhat = "The record of a rename cut short";
+    auto lines = ReadStartRecord(path, kWhat);
     if (!lines) return lines.error();
     if (!lines->has_value()) return Status::Ok();
     auto w = Decode(**lines, path);
     if (!w) return w.error();
+
+    // The whole record is checked before anything is written: each Player
+    // Set it names stands as the rename leaves it on its way, under its old
+    // key without the record's line or with it, or under its new key with it
+    // as its last line; a Player Set from before the histories still has its
+    // file; and nothing else has results under a new key.
+    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kWhat, path, key, why); };
+    const auto isTheLine = [&](const Event& e) {
+        if (e.kind != w->kind || e.when != w->when) return false;
+        return w->kind != EventKind::Rename || (e.round == w->role && e.from == w->from && e.to == w->to);
+    };
+    for (const auto& [before, after] : w->sets) {
+        if (before == after) return refuse(before, "as both the Player Set renamed and its new key");
+        auto atBefore = See(folder, before);
+        if (!atBefore) return refuse(before, "whose history cannot be read (" + atBefore.error().message + ")");
+        auto atAfter = See(folder, after);
+        if (!atAfter) return refuse(after, "whose history cannot be read (" + atAfter.error().message + ")");
+        if (IsJoin(*w, before)) {
+            if (!atBefore->present && !atAfter->present) return refuse(before, "which has no history to join");
+            // A join not yet made is worked out now, so that one that cannot
+            // be made stops the record before any Player Set is renamed; the
+            // steps of one under way look at both histories before each write.
+            if (w->kind == EventKind::Rename && !JoinStands(*atAfter, w->from, w->to))
+                if (Status s = JoinSet(folder, *w, before, after, nullptr, true); !s)
+                    return refuse(before, "which cannot be joined with " + after + " (" + s.message() + ")");
+            continue;
+        }
+        if (atBefore->present && atAfter->present) return refuse(after, "which has results of its own");
+        const auto renamed = [&](const Seen& seen) {
+            return seen.undo.key == after && !seen.history.events.empty() && isTheLine(seen.history.events.back());
+        };
+        if (atAfter->present) {
+            if (!renamed(*atAfter)) return refuse(after, "whose history is not the one the record renamed");
+            continue;
+        }
+        if (store::FileExists(folder.PlayerSetPath(after))) return refuse(after, "which has results of its own");
+        if (atBefore->present) {
+            if (atBefore->undo.key != before && !renamed(*atBefore))
+                return refuse(before, "whose history is not the one the record renames");
+            continue;
+        }
+        if (w->kind != EventKind::Rename || !store::FileExists(folder.PlayerSetPath(before)))
+            return refuse(before, "which has no history and no file to rename");
+    }
     std::string warning;
     return Apply(folder, *w, &warning);
 }

@@ -104,7 +104,8 @@ std::string RenameTitle(const std::string& from, const std::string& to);
 
 // At start: finishes a rename (or its undo or redo) a crash cut short. Does
 // nothing when there is none; fails, leaving the record in place, when it
-// cannot.
+// cannot, and before writing anything when the record is damaged or names a
+// Player Set that does not stand as the rename leaves it (history/Recovery.h).
 Status FinishCutShortRename(const store::DataFolder& folder);
 
 }  // namespace tt::history

@@ -6,9 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "history/Import.h"
-#include "history/MergeWrite.h"
-#include "history/Rename.h"
+#include "history/Recovery.h"
 #include "store/MusicChoice.h"
 #include "store/SetupLists.h"
 #include "ui/kit/Form.h"
@@ -80,19 +78,15 @@ void ScreenManager::PrepareData() {
         }
     }
     if (listsGood && writerLock_) {
-        // An import a crash cut short is finished (or taken back) first, so
-        // that its Player Sets are listed in the order it gave them.
-        store::RemoveLeftoverTemporaries(folder_);
-        if (Status s = history::FinishCutShortImport(folder_); !s) problems.push_back(s.message());
-        if (Status s = history::FinishCutShortRename(folder_); !s) problems.push_back(s.message());
-        if (Status s = history::FinishCutShortMerge(folder_); !s) problems.push_back(s.message());
-        // A recording stopped between its writes may have left a Player Set unlisted.
-        (void)store::ListUnlistedPlayerSets(folder_);
-        // Then every change cut short after its history line is completed,
-        // away from the windows' thread: a history is replayed whole for it.
+        // The records a crash cut short are finished (or named and left)
+        // now; then every change cut short after its history line is
+        // completed, away from the windows' thread: a history is replayed
+        // whole for it.
+        history::Recovery recovery(folder_);
+        for (const auto& p : recovery.FinishRecords()) problems.push_back(p.message);
         reconciling_ = Reconcile::Running;
-        reconciler_ = std::thread([this, folder = folder_] {
-            history::Keeper(folder).ReconcileAll();
+        reconciler_ = std::thread([this, recovery = std::move(recovery)] {
+            recovery.CompleteChanges();
             QMetaObject::invokeMethod(this, [this] { ReconciledOnWorker(); }, Qt::QueuedConnection);
         });
     }
