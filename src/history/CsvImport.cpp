@@ -14,17 +14,18 @@ namespace tt::history {
 
 namespace {
 
-constexpr std::string_view kWhat = "imported";
+// How a refusal of this file is worded: "The file was not imported: ...".
+constexpr std::string_view kRefusedAs = "imported";
 
 // A file with identities, written as a merge into nothing, so that its
 // histories are the ones the other machine's merges write.
 Result<ImportSummary> ImportAsMerge(const store::DataFolder& folder, std::string_view csv, const ImportControl& control,
                                     const std::string& when) {
-    auto plan = PlanMerge(folder, csv, control, kWhat);
+    auto plan = PlanMerge(folder, csv, control, kRefusedAs);
     if (!plan) return plan.error();
     for (std::size_t i = 0; i < plan->sets.size(); ++i)
         if (!plan->sets[i].isNew)
-            return Refusal(kWhat, plan->sets[i].line, "the Player Set " + plan->sets[i].key + " has results in this folder already");
+            return Refusal(kRefusedAs, plan->sets[i].line, "the Player Set " + plan->sets[i].key + " has results in this folder already");
     return WriteMergeAsImport(folder, *plan, control, when);
 }
 
@@ -35,7 +36,7 @@ public:
     explicit Folding(const store::DataFolder& folder) : folder_(folder) {}
 
     Status Take(const Row& row, bool withIds) {
-        const auto refuse = [&](const std::string& why) { return Refusal(kWhat, row.line, why); };
+        const auto refuse = [&](const std::string& why) { return Refusal(kRefusedAs, row.line, why); };
         auto [it, isNew] = setOf_.emplace(row.key, plan_.sets.size());
         if (isNew) {
             if (store::FileExists(folder_.PlayerSetPath(row.key)) || store::FileExists(HistoryPath(folder_, row.key)))
@@ -79,10 +80,10 @@ public:
         for (std::size_t k = 0; k < plan_.sets.size(); ++k) {
             const auto& b = plan_.sets[k];
             auto replayed = Replay(b.history);
-            if (!replayed || replayed->file != b.file) return Refusal(kWhat, firstLine_[k], "the Player Set's rows do not replay");
+            if (!replayed || replayed->file != b.file) return Refusal(kRefusedAs, firstLine_[k], "the Player Set's rows do not replay");
             if (b.file) {
                 if (auto valid = store::ParsePlayerSet(store::ToLines(*b.file)); !valid)
-                    return Refusal(kWhat, firstLine_[k], "the Player Set's file would not be valid (" + valid.error().message + ")");
+                    return Refusal(kRefusedAs, firstLine_[k], "the Player Set's file would not be valid (" + valid.error().message + ")");
             }
         }
         return std::move(plan_);
@@ -141,7 +142,7 @@ private:
 
 Result<ImportPlan> PlanImport(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
     Folding folding(folder);
-    Status checked = ForEachRow(folder, csv, kWhat, control, [&](Row& row, bool withIds) { return folding.Take(row, withIds); });
+    Status checked = ForEachRow(folder, csv, kRefusedAs, control, [&](Row& row, bool withIds) { return folding.Take(row, withIds); });
     if (!checked) return Error{checked.message()};
     return folding.Finish();
 }

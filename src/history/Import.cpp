@@ -73,7 +73,7 @@ Status TakeBack(const store::DataFolder& folder, const std::vector<std::string>&
 // What follows the moment of commit: the files, the lists, Listc, and the
 // journal's removal. Each part is written only where it lacks what it should
 // hold, so this also completes an import cut short.
-Status Apply(const store::DataFolder& folder, const Journal& j,
+Status WriteAfterCommit(const store::DataFolder& folder, const Journal& j,
              const std::vector<std::optional<store::PlayerSetFile>>& files, std::string* syncWarning) {
     for (std::size_t i = 0; i < j.keys.size(); ++i) {
         if (!files[i]) continue;
@@ -137,7 +137,7 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
     std::vector<std::optional<store::PlayerSetFile>> files;
     files.reserve(total);
     for (const auto& set : plan.sets) files.push_back(set.file);
-    if (Status s = Apply(folder, j, files, &syncWarning); !s)
+    if (Status s = WriteAfterCommit(folder, j, files, &syncWarning); !s)
         summary.warning = "Imported, but not every file could be written (" + s.message() +
                           "); the import is finished at the next start.";
     else if (!syncWarning.empty())
@@ -187,7 +187,7 @@ Status FinishCutShortImport(const store::DataFolder& folder) {
     }
     if (!j->committed) return TakeBack(folder, j->keys);
     std::string syncWarning;
-    return Apply(folder, *j, files, &syncWarning);
+    return WriteAfterCommit(folder, *j, files, &syncWarning);
 }
 
 }  // namespace tt::history

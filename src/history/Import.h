@@ -3,7 +3,7 @@
 //
 // An import brings whole new Player Sets: their histories, their player-set
 // files and their entries in the lists. It is worked out in memory first (the
-// CSV reading in Csv.cpp builds an ImportPlan), and then written so that a
+// CSV reading in CsvImport.cpp builds an ImportPlan), and then written so that a
 // crash or a power cut at any moment leaves either all of it or none of it:
 //
 //   1. the journal Data/History/Import is written, saying "begun" and naming

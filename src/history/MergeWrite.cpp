@@ -116,7 +116,7 @@ Result<std::optional<std::string>> HistoryBytes(const store::DataFolder& folder,
 // merge left it, or as it was before) and its file as that history replays.
 // What is already so is left alone, so that this also completes a change cut
 // short.
-Status Apply(const store::DataFolder& folder, const Record& r, bool merged, std::string* warning) {
+Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool merged, std::string* warning) {
     for (const auto& s : r.sets) {
         const std::optional<std::string> want = merged ? std::optional<std::string>(s.after) : s.before;
         auto now = HistoryBytes(folder, s.key);
@@ -163,7 +163,7 @@ Result<std::string> RecordThenWrite(const store::DataFolder& folder, Record r, s
     r.state = std::string(doing);
     if (Status s = WriteRecord(folder, r, &warning); !s) return Error{failed + s.message()};
     const bool merged = doing != kUndoing;
-    if (Status s = Apply(folder, r, merged, &warning); !s)
+    if (Status s = WriteAsRecorded(folder, r, merged, &warning); !s)
         return std::string("not every file could be written (" + s.message() + "); it is finished at the next start.");
     r.state = std::string(done);
     if (Status s = WriteRecord(folder, r, &warning); !s)
@@ -273,7 +273,7 @@ Status FinishCutShortMerge(const store::DataFolder& folder) {
     }
 
     std::string warning;
-    if (Status s = Apply(folder, rec, !undoing, &warning); !s)
+    if (Status s = WriteAsRecorded(folder, rec, !undoing, &warning); !s)
         return Error{"A merge cut short cannot be finished yet: " + s.message()};
     rec.state = std::string(undoing ? kUndone : kMerged);
     return WriteRecord(folder, rec, &warning);

@@ -457,7 +457,7 @@ Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std:
 
 // Everything after the record: the Player Sets, then the lists, then the
 // record's removal.
-Status Apply(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
+Status WriteAfterRecord(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
     for (const auto& [before, after] : w.sets)
         if (Status s = IsJoin(w, before) ? JoinSet(folder, w, before, after, warning)
                                          : RenameSet(folder, w, before, after, warning);
@@ -574,7 +574,7 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
     RenameDone done{w.kind == EventKind::Revert ? RenameTitle(w.to, w.from) : RenameTitle(w.from, w.to),
                     static_cast<int>(w.sets.size()), {}};
     std::string later;
-    if (Status s = Apply(folder, w, &later); !s)
+    if (Status s = WriteAfterRecord(folder, w, &later); !s)
         done.warning = "Done, but not every file could be written (" + s.message() + "); it is finished at the next start.";
     else if (!warning.empty() || !later.empty())
         done.warning = "Done, but the system could not confirm it is safely on disk (" + (warning.empty() ? later : warning) + ").";
@@ -583,8 +583,8 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
 
 Status FinishCutShortRename(const store::DataFolder& folder) {
     const fs::path path = RenameJournalPath(folder);
-    constexpr std::string_view kWhat = "The record of a rename cut short";
-    auto lines = ReadStartRecord(path, kWhat);
+    constexpr std::string_view kRecordName = "The record of a rename cut short";
+    auto lines = ReadStartRecord(path, kRecordName);
     if (!lines) return lines.error();
     if (!lines->has_value()) return Status::Ok();
     auto w = Decode(**lines, path);
@@ -595,7 +595,7 @@ Status FinishCutShortRename(const store::DataFolder& folder) {
     // key without the record's line or with it, or under its new key with it
     // as its last line; a Player Set from before the histories still has its
     // file; and nothing else has results under a new key.
-    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kWhat, path, key, why); };
+    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kRecordName, path, key, why); };
     const auto isTheLine = [&](const Event& e) {
         if (e.kind != w->kind || e.when != w->when) return false;
         return w->kind != EventKind::Rename || (e.round == w->role && e.from == w->from && e.to == w->to);
@@ -634,7 +634,7 @@ Status FinishCutShortRename(const store::DataFolder& folder) {
             return refuse(before, "which has no history and no file to rename");
     }
     std::string warning;
-    return Apply(folder, *w, &warning);
+    return WriteAfterRecord(folder, *w, &warning);
 }
 
 }  // namespace tt::history
