@@ -149,8 +149,8 @@ Status FinishCutShortImport(const store::DataFolder& folder) {
     std::error_code ec;
     fs::remove(HistoryTemp(folder), ec);
     const fs::path path = ImportJournalPath(folder);
-    constexpr std::string_view kWhat = "The record of an import cut short";
-    auto lines = ReadStartRecord(path, kWhat);
+    constexpr std::string_view kRecordName = "The record of an import cut short";
+    auto lines = ReadStartRecord(path, kRecordName);
     if (!lines) return lines.error();
     if (!lines->has_value()) return Status::Ok();
     auto j = Decode(**lines, path);
@@ -161,7 +161,7 @@ Status FinishCutShortImport(const store::DataFolder& folder) {
     // player-set file until the import happened, then the one its history
     // replays to; its history (none yet, before the moment) is the import's:
     // a baseline, Rounds and closes, then the import line.
-    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kWhat, path, key, why); };
+    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kRecordName, path, key, why); };
     std::vector<std::optional<store::PlayerSetFile>> files;
     for (const auto& key : j->keys) {
         auto st = ReadHistoryState(folder, key);
