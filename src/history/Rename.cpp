@@ -617,8 +617,9 @@ Status FinishCutShortRename(const store::DataFolder& folder) {
             continue;
         }
         if (atBefore->present && atAfter->present) return refuse(after, "which has results of its own");
+        const std::string& newKey = after;  // a lambda may not name a structured binding (clang 14)
         const auto renamed = [&](const Seen& seen) {
-            return seen.undo.key == after && !seen.history.events.empty() && isTheLine(seen.history.events.back());
+            return seen.undo.key == newKey && !seen.history.events.empty() && isTheLine(seen.history.events.back());
         };
         if (atAfter->present) {
             if (!renamed(*atAfter)) return refuse(after, "whose history is not the one the record renamed");
