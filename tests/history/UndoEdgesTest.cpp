@@ -12,6 +12,7 @@
 #include "history/Typed.h"
 #include "recording/Recording.h"
 #include "store/TextFiles.h"
+#include "support/ChangeText.h"
 #include "support/ExportOf.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
@@ -76,7 +77,7 @@ TEST_F(UndoEdges, TwoImportsWithoutIdentitiesAreUndoneOneAtATime) {
         SCOPED_TRACE(step.title);
         const auto offer = FindUndoOffers(folder).undo;
         ASSERT_TRUE(offer.has_value());
-        EXPECT_EQ(offer->title, step.title);
+        EXPECT_EQ(testing_support::ChangeText(offer->description), step.title);
         EXPECT_TRUE(offer->others.empty());
         ASSERT_TRUE(keeper.TakeOffer(*offer, "2026-07-04 20:00:00", false).ok());
         EXPECT_EQ(store::FileExists(cy), step.cyStays);
