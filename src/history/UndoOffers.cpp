@@ -67,18 +67,21 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         if (it == known.entries.end() || it->second.history != history || it->second.file != file) {
             UndoOfferCache::Entry e{history, file, false, {}, {}, {}};
             auto st = ReadHistoryState(folder, key);
+            if (st) e.undo = st->replayed.undo;
             if (st && (st->agreement != Agreement::Disagree || st->unrebuilt)) {
                 e.readable = true;
-                e.undo = st->replayed.undo;
                 if (e.undo.toRevert) e.undoDescription = Described(*e.undo.toRevert, st->replayed, key, false);
                 if (e.undo.toRedo) e.redoDescription = Described(*e.undo.toRedo, st->replayed, key, true);
             }
             it = known.entries.insert_or_assign(key, std::move(e)).first;
         }
         const UndoOfferCache::Entry& e = seen.emplace(key, it->second).first->second;
-        if (!e.readable) return;
         const std::int64_t written = history.mtime;
         const UndoState& u = e.undo;
+        // A change ends what can be redone even where the file no longer
+        // agrees with its history (deleted or changed by hand): it was made.
+        if (Latest{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
+        if (!e.readable) return;
         if (u.toRevert && (!offers.undo || Latest{u.toRevert->when, written} > undo)) {
             offers.undo = UndoOffer{key, *u.toRevert, e.undoDescription, {}, {}};
             undo = {u.toRevert->when, written};
@@ -87,7 +90,6 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
             offers.redo = UndoOffer{key, *u.toRedo, e.redoDescription, {}, {}};
             redo = {u.toRedo->revertedWhen, written};
         }
-        if (Latest{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
     });
     // The latest merge is one change over all the Player Sets it changed.
     if (auto merge = FindMergeOffer(folder)) {

@@ -46,7 +46,7 @@ struct UndoOffers {
 struct UndoOfferCache {
     struct Entry {
         store::FileStamp history, file;
-        bool readable = false;
+        bool readable = false;  // its history reads and its file agrees: what it offers counts
         UndoState undo;
         ChangeDescription undoDescription, redoDescription;
     };

@@ -121,5 +121,21 @@ TEST_F(UndoEdges, AfterAnEarlyCloseIsUndoneItsLastRoundCanBeChanged) {
     }
 }
 
+// A change ends what can be redone, and still does once its Player Set's file
+// is deleted by hand (the History screen offers to rebuild it).
+TEST_F(UndoEdges, AChangeOfAPlayerSetWhoseFileWasDeletedStillEndsRedo) {
+    Keeper keeper(folder);
+    const std::string zoeKey = "Zoe&Ann(Easy)";
+    ASSERT_TRUE(keeper.RecordRound(Round(80, 64), "2026-06-01 12:00:00").ok());
+    ASSERT_TRUE(keeper.Revert(kKey, "2026-06-01 12:01:00").ok());
+    ASSERT_TRUE(FindUndoOffers(folder).redo.has_value());
+    // Two Rounds: a file gone after one would look like a first Round cut short.
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Zoe", "Ann", "Easy", 70, 71), "2026-06-01 12:02:00").ok());
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Zoe", "Ann", "Easy", 71, 70), "2026-06-01 12:02:30").ok());
+    ASSERT_FALSE(FindUndoOffers(folder).redo.has_value());
+    std::filesystem::remove(folder.PlayerSetPath(zoeKey));
+    EXPECT_FALSE(FindUndoOffers(folder).redo.has_value()) << "the deleted file brought the Redo back";
+}
+
 }  // namespace
 }  // namespace tt::history
