@@ -316,6 +316,9 @@ Result<SetFacts> MergeFacts(const SetFacts& here, const SetFacts& there, SetMerg
         taken[it->second] = true;
         const RoundFacts& a = here.rounds[it->second];
         RoundFacts m = a;
+        // One Round at two dates (a file's date edited by hand): the earlier
+        // stands on both sides, whichever merges.
+        if (b.when < a.when) m.when = b.when;
         if (LaterValue(b, a)) {
             m.entry = b.entry;
             m.changed = b.changed;
