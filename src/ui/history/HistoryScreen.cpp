@@ -86,10 +86,13 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     top->addWidget(filterLabel);
     top->addWidget(filter, 1);
     top->addWidget(shown);
+    // The buttons go on in a second line where the screen is too narrow for one.
+    auto* actions = new QWidget(this);
+    auto* actionRow = new WrappingRow(actions);
+    for (QPushButton* b : {correct, remove, renamePlayer, rebuild}) actionRow->addWidget(b);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {correct, remove, renamePlayer, rebuild}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    buttons->addWidget(actions, 1);
+    buttons->addWidget(close, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table, 1);

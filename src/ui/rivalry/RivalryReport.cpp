@@ -22,6 +22,7 @@
 #include "rivalry/Report.h"
 #include "rivalry/SavedPicture.h"
 #include "ui/kit/Plural.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/Text.h"
 #include "ui/rivalry/RivalryPeriod.h"
 #include "ui/rivalry/RivalryPicture.h"
@@ -175,17 +176,17 @@ ReportDialog::ReportDialog(QWidget* parent, std::vector<rivalry::SetRounds> play
     layout->addWidget(notice);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    resize(560, sizeHint().height());
+    FitToScreen(*this, {560, sizeHint().height()});
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
         if (!Reportable()) return;  // the notice says why
-        QFileDialog dialog(this, QStringLiteral("Save Report"), DefaultPath(), QStringLiteral("PDF files (*.pdf)"));
+        QFileDialog dialog(this, QStringLiteral("Save Season Report"), DefaultPath(), QStringLiteral("PDF files (*.pdf)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save Report"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        const QString path = dialog.selectedFiles().front();
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Save Report"));
+        const QString path = ChooseFile(dialog);
+        if (path.isEmpty()) return;
         if (SaveTo(path))
             QMessageBox::information(this, QCoreApplication::applicationName(), notice->text());
         else

@@ -372,9 +372,13 @@ QString RivalryScreen::DefaultSavePath(const QString& suffix) const {
 }
 
 void RivalryScreen::Save(const QString& suffix) {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save"), DefaultSavePath(suffix),
-        suffix == QStringLiteral("pdf") ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
+    const bool pdf = suffix == QStringLiteral("pdf");
+    QFileDialog dialog(this, pdf ? QStringLiteral("Save View as PDF Page") : QStringLiteral("Save View as PNG Picture"), DefaultSavePath(suffix),
+                       pdf ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Save"));
+    const QString path = ChooseFile(dialog);
     if (path.isEmpty()) return;
     if (!SaveCurrent(path)) QMessageBox::critical(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
 }
