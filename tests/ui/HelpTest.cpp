@@ -151,7 +151,7 @@ TEST(ShortcutsTest, TheListHoldsEveryShortcutOfTheWindow) {
         if (box == nullptr) return;
         for (int r = 0; r < box->table->rowCount(); ++r) {
             QStringList cells;
-            for (int c = 0; c < 3; ++c) cells << box->table->item(r, c)->text();
+            for (int c = 0; c < box->table->columnCount(); ++c) cells << box->table->item(r, c)->text();
             shown << cells.join(QLatin1Char('|'));
         }
         box->reject();
@@ -164,14 +164,15 @@ TEST(ShortcutsTest, TheListHoldsEveryShortcutOfTheWindow) {
             ++actions;
             const QString keys = key.toString(QKeySequence::NativeText);
             const bool listed = std::any_of(shown.begin(), shown.end(), [&](const QString& row) {
-                return row.contains(a->iconText()) && row.section(QLatin1Char('|'), 2).split(QStringLiteral(", ")).contains(keys);
+                return row.contains(a->iconText()) && row.section(QLatin1Char('|'), 3).split(QStringLiteral(", ")).contains(keys);
             });
             EXPECT_TRUE(listed) << a->text().toStdString() << " " << keys.toStdString();
         }
     }
     EXPECT_GE(actions, 8);
-    for (const char* row : {"File|History|Ctrl+H", "File|Undo|Ctrl+Z", "File|Redo|Ctrl+Shift+Z, Ctrl+Y", "File|UpDate|F1",
-                            "Window|Next page|PgDown, Right", "Window|Back to the start page|Esc"})
+    for (const char* row : {"Main window|File|History|Ctrl+H", "Main window|File|Undo|Ctrl+Z", "Main window|File|Redo|Ctrl+Shift+Z, Ctrl+Y",
+                            "Main window|File|UpDate|F1", "Main window|Window|Next page|PgDown, Right",
+                            "Main window|Window|Back to the start page|Esc"})
         EXPECT_TRUE(shown.contains(QLatin1String(row))) << row << "\n" << shown.join(QLatin1Char('\n')).toStdString();
 }
 

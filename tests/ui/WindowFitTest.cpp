@@ -299,7 +299,7 @@ TEST(WindowFit, TheManual) {
 TEST(WindowFit, TheKeyboardShortcutsWithALongList) {
     QList<ShortcutRow> rows;
     for (int i = 1; i <= 40; ++i)
-        rows.push_back({QStringLiteral("File"), QStringLiteral("Something to do number %1").arg(i), QStringLiteral("Ctrl+Shift+%1").arg(i)});
+        rows.push_back({QStringLiteral("Main window"), QStringLiteral("File"), QStringLiteral("Something to do number %1").arg(i), QStringLiteral("Ctrl+Shift+%1").arg(i)});
     ShortcutsBox box(rows);
     ExpectWithinScreen(box, 1);
 }
