@@ -133,22 +133,14 @@ void ExpectWithinScreen(QWidget& window, int buttonsAtLeast = 3) {
     ExpectFits(window, buttonsAtLeast);
 }
 
-// Runs `open`, which opens modal windows one after another; `answer` is
-// given each as it comes up (checked first) and closes it, or leads on to
-// the next. Gives the titles of the windows seen.
+// Runs `open`, which opens modal windows one after another, checking each
+// as it comes up before `answer` closes it or leads on to the next. Gives
+// the titles of the windows seen.
 QStringList CheckEachModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
-    QStringList seen;
-    QPointer<QWidget> last;
-    testing::WindowWatch watch([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last) return;
-        last = modal;
-        seen << modal->windowTitle();
+    return testing::AnswerEachModal(open, [&](QWidget* modal) {
         ExpectFits(*modal, 1);
         answer(modal);
     });
-    open();
-    return seen;
 }
 
 struct TempFolderData {

@@ -22,6 +22,7 @@
 #include "ui/history/ExportSince.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/MergePreview.h"
+#include "ui/kit/Confirm.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Notice.h"
 #include "ui/kit/Plural.h"
@@ -78,10 +79,11 @@ void Export(QWidget* window, const store::DataFolder& data) {
     QInputDialog chooser(window);
     chooser.setObjectName(QStringLiteral("ExportChooser"));
     chooser.setWindowTitle(QStringLiteral("Export Results"));
-    chooser.setLabelText(QStringLiteral("Export which results?"));
+    chooser.setLabelText(QStringLiteral("Export &which results?"));
     chooser.setComboBoxItems(choices);
     chooser.setComboBoxEditable(false);
     chooser.setOkButtonText(QStringLiteral("&Export"));
+    chooser.setCancelButtonText(CancelText(chooser.okButtonText()));
     // Wide enough for its title on any desktop's frame.
     chooser.setMinimumWidth(chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) * 3);
     if (chooser.exec() != QDialog::Accepted) return;

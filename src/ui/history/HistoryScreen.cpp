@@ -76,7 +76,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     rebuild = new QPushButton(QStringLiteral("&Rebuild the file"), this);
     renamePlayer = new QPushButton(QStringLiteral("Re&name Player..."), this);
     renamePlayer->setObjectName(QStringLiteral("RenamePlayerButton"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Cl&ose"), this);
     correct->setDefault(true);
 
     auto* top = new QHBoxLayout;

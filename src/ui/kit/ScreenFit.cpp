@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ui/kit/Confirm.h"
+
 namespace tt::ui {
 
 namespace {
@@ -131,6 +133,7 @@ QScrollArea* Scrolling(QWidget* content, QWidget* parent) {
 
 QString ChooseFile(QFileDialog& dialog) {
     dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setLabelText(QFileDialog::Reject, CancelText(dialog.labelText(QFileDialog::Accept)));
     new FitWhenShown(dialog);  // the dialog owns it
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();

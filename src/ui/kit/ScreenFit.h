@@ -39,7 +39,8 @@ QSize Room(const QWidget& window);
 QScrollArea* Scrolling(QWidget* content, QWidget* parent);
 
 // Runs a file dialog (made as an object, with its title, filter and accept
-// button set) sized as the other windows are, and gives the file chosen, or
+// button set) sized as the other windows are, its Cancel with an access key
+// of its own, and gives the file chosen, or
 // nothing when it was cancelled. Where the desktop has a file dialog of its
 // own, that one is shown, sized by the desktop.
 QString ChooseFile(QFileDialog& dialog);
