@@ -198,7 +198,7 @@ void HistoryScreen::ShowFiltered() {
     for (int row = 0; row < rows_.Count(); ++row) table->setRowHidden(row, !rows_.Shown(row));
     shown->setText(filter->text().trimmed().isEmpty()
                        ? Counted(rows_.Count(), kRounds)
-                       : QStringLiteral("%1 of %2").arg(rows_.ShownCount()).arg(Counted(rows_.Count(), kRounds)));
+                       : QStringLiteral("%L1 of %2").arg(rows_.ShownCount()).arg(Counted(rows_.Count(), kRounds)));
 }
 
 void HistoryScreen::ShowSelection() {

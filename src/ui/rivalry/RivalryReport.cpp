@@ -57,14 +57,14 @@ QStringList CoverLines(const RivalryScreen& screen) {
     auto who = [&](int player) { return player == 0 ? p1 : p2; };
     QStringList lines = {QStringLiteral("%1 v %2").arg(p1, p2), QStringLiteral("Difficulty: %1").arg(Q(set->difficulty)),
                          QStringLiteral("Period: %1").arg(screen.PeriodText()), QString()};
-    lines << QStringLiteral("Rounds: %1 (%2 won %3, %4 won %5, %6 drawn)")
+    lines << QStringLiteral("Rounds: %L1 (%2 won %L3, %4 won %L5, %L6 drawn)")
                  .arg(h.rounds)
                  .arg(p1)
                  .arg(h.wins1)
                  .arg(p2)
                  .arg(h.wins2)
                  .arg(h.draws);
-    lines << QStringLiteral("Tourneys: %1 (%2 won %3, %4 won %5)").arg(h.tourneys).arg(p1).arg(h.tourneys1).arg(p2).arg(h.tourneys2);
+    lines << QStringLiteral("Tourneys: %L1 (%2 won %L3, %4 won %L5)").arg(h.tourneys).arg(p1).arg(h.tourneys1).arg(p2).arg(h.tourneys2);
     lines << (h.leader < 0 ? QStringLiteral("Who leads: nobody, level on Tourneys and Rounds won")
                            : QStringLiteral("Who leads: %1, on %2").arg(who(h.leader), h.tourneys1 != h.tourneys2 ? QStringLiteral("Tourneys won")
                                                                                                                    : QStringLiteral("Rounds won")));

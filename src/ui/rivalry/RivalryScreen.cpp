@@ -32,6 +32,7 @@
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
+#include "ui/kit/Plural.h"
 #include "ui/kit/ScreenFit.h"
 #include "ui/rivalry/RivalryPicture.h"
 #include "ui/rivalry/RivalryTabs.h"
@@ -265,11 +266,11 @@ const rivalry::SetRounds* RivalryScreen::ShownSet() const {
 }
 
 QString RivalryScreen::PeriodText() const {
-    const std::string name = rivalry::PeriodName(period_, today_);
+    const std::string name = rivalry::PeriodName(period_, today_, LocaleCount);
     const int index = sets->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return QString::fromStdString(name);
     const auto i = static_cast<std::size_t>(index);
-    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name));
+    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name, LocaleCount));
 }
 
 QList<QChartView*> RivalryScreen::Charts() const {
