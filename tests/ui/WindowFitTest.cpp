@@ -6,7 +6,9 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -107,6 +109,12 @@ void ExpectFits(QWidget& window, int buttonsAtLeast = 3) {
         if (qobject_cast<QPushButton*>(part)) ++buttons;
         const QRect at(part->mapTo(&window, QPoint(0, 0)), part->size());
         EXPECT_TRUE(window.rect().contains(at)) << title << ", " << Named(part) << ": " << Shown(at) << " in " << Shown(window.rect());
+        // A button's or a label's text narrower than the least it needs is cut.
+        const auto* button = qobject_cast<const QAbstractButton*>(part);
+        const auto* label = qobject_cast<const QLabel*>(part);
+        if ((button && !button->text().isEmpty()) || (label && !label->wordWrap() && !label->text().isEmpty())) {
+            EXPECT_GE(part->width(), part->minimumSizeHint().width()) << title << ", " << Named(part) << ": cut at " << part->width();
+        }
     }
     EXPECT_GE(buttons, buttonsAtLeast) << title << ": the buttons were looked for";
     // A part scrolls only when the window, grown by what the part hides,

@@ -70,7 +70,7 @@ const QList<WindowKeys>& OtherWindowsKeys() {
     static const QList<WindowKeys> keys = {
         {"Entry screen",
          {{"Window", "UpDate: record the Round", {K(Qt::CTRL | Qt::Key_Return), K(Qt::CTRL | Qt::Key_Enter)}},
-          {"A name, the difficulty or a score", "On to the next box", {K(Qt::Key_Return), K(Qt::Key_Enter)}}}},
+          {"Entry boxes", "On to the next box", {K(Qt::Key_Return), K(Qt::Key_Enter)}}}},
         {"History",
          {{"Rounds", "Correct the Round selected", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
           {"Rounds", "Delete the Round selected", {K(K::Delete)}},
@@ -119,7 +119,12 @@ ShortcutsBox::ShortcutsBox(const QList<ShortcutRow>& rows, QWidget* parent) : QD
         for (const QString& cell : {row.window, row.where, row.what, row.keys}) table->setItem(r, c++, new QTableWidgetItem(cell));
     }
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    // What a key does takes the room the others leave it, in more lines where it must.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->setWordWrap(true);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, [this] { table->resizeRowsToContents(); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
