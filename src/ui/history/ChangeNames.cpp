@@ -24,13 +24,13 @@ QString ChangeName(const history::ChangeDescription& d) {
         case EventKind::Correct: return Tr("Correction of Round %1 of %2").arg(n).arg(key);
         case EventKind::Delete: return Tr("Deletion of Round %1 of %2").arg(n).arg(key);
         case EventKind::Undo: return Tr("Removal of Round %1 of %2").arg(n).arg(key);
-        case EventKind::Import: return Tr(QT_TRANSLATE_NOOP("ChangeNames", "Import of %n Round(s)"), n);
+        case EventKind::Import: return Tr(QT_TRANSLATE_NOOP("ChangeNames", "Import of %Ln Round(s)"), n);
         case EventKind::Rename:
         case EventKind::Join: return Tr("Rename of %1 to %2").arg(Q(d.from), Q(d.to));
         case EventKind::Rebuild: return Tr("Rebuild of the file of %1").arg(key);
         case EventKind::Merged:
-            return d.asImport ? Tr(QT_TRANSLATE_NOOP("ChangeNames", "Import of %n Round(s)"), n)
-                              : Tr(QT_TRANSLATE_NOOP("ChangeNames", "Merge of %n Round(s)"), n);
+            return d.asImport ? Tr(QT_TRANSLATE_NOOP("ChangeNames", "Import of %Ln Round(s)"), n)
+                              : Tr(QT_TRANSLATE_NOOP("ChangeNames", "Merge of %Ln Round(s)"), n);
         case EventKind::State:
         case EventKind::Revert:
         case EventKind::Redo: break;

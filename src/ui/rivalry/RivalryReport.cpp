@@ -22,6 +22,7 @@
 #include "rivalry/Report.h"
 #include "rivalry/SavedPicture.h"
 #include "ui/kit/Plural.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/Text.h"
 #include "ui/rivalry/RivalryPeriod.h"
 #include "ui/rivalry/RivalryPicture.h"
@@ -56,14 +57,14 @@ QStringList CoverLines(const RivalryScreen& screen) {
     auto who = [&](int player) { return player == 0 ? p1 : p2; };
     QStringList lines = {QStringLiteral("%1 v %2").arg(p1, p2), QStringLiteral("Difficulty: %1").arg(Q(set->difficulty)),
                          QStringLiteral("Period: %1").arg(screen.PeriodText()), QString()};
-    lines << QStringLiteral("Rounds: %1 (%2 won %3, %4 won %5, %6 drawn)")
+    lines << QStringLiteral("Rounds: %L1 (%2 won %L3, %4 won %L5, %L6 drawn)")
                  .arg(h.rounds)
                  .arg(p1)
                  .arg(h.wins1)
                  .arg(p2)
                  .arg(h.wins2)
                  .arg(h.draws);
-    lines << QStringLiteral("Tourneys: %1 (%2 won %3, %4 won %5)").arg(h.tourneys).arg(p1).arg(h.tourneys1).arg(p2).arg(h.tourneys2);
+    lines << QStringLiteral("Tourneys: %L1 (%2 won %L3, %4 won %L5)").arg(h.tourneys).arg(p1).arg(h.tourneys1).arg(p2).arg(h.tourneys2);
     lines << (h.leader < 0 ? QStringLiteral("Who leads: nobody, level on Tourneys and Rounds won")
                            : QStringLiteral("Who leads: %1, on %2").arg(who(h.leader), h.tourneys1 != h.tourneys2 ? QStringLiteral("Tourneys won")
                                                                                                                    : QStringLiteral("Rounds won")));
@@ -175,17 +176,17 @@ ReportDialog::ReportDialog(QWidget* parent, std::vector<rivalry::SetRounds> play
     layout->addWidget(notice);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    resize(560, sizeHint().height());
+    FitToScreen(*this, {560, sizeHint().height()});
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
         if (!Reportable()) return;  // the notice says why
-        QFileDialog dialog(this, QStringLiteral("Save Report"), DefaultPath(), QStringLiteral("PDF files (*.pdf)"));
+        QFileDialog dialog(this, QStringLiteral("Save Season Report"), DefaultPath(), QStringLiteral("PDF files (*.pdf)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save Report"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-        const QString path = dialog.selectedFiles().front();
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Save Report"));
+        const QString path = ChooseFile(dialog);
+        if (path.isEmpty()) return;
         if (SaveTo(path))
             QMessageBox::information(this, QCoreApplication::applicationName(), notice->text());
         else

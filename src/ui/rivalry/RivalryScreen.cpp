@@ -32,6 +32,7 @@
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
+#include "ui/kit/Plural.h"
 #include "ui/kit/ScreenFit.h"
 #include "ui/rivalry/RivalryPicture.h"
 #include "ui/rivalry/RivalryTabs.h"
@@ -265,11 +266,11 @@ const rivalry::SetRounds* RivalryScreen::ShownSet() const {
 }
 
 QString RivalryScreen::PeriodText() const {
-    const std::string name = rivalry::PeriodName(period_, today_);
+    const std::string name = rivalry::PeriodName(period_, today_, LocaleCount);
     const int index = sets->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return QString::fromStdString(name);
     const auto i = static_cast<std::size_t>(index);
-    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name));
+    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name, LocaleCount));
 }
 
 QList<QChartView*> RivalryScreen::Charts() const {
@@ -372,9 +373,13 @@ QString RivalryScreen::DefaultSavePath(const QString& suffix) const {
 }
 
 void RivalryScreen::Save(const QString& suffix) {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save"), DefaultSavePath(suffix),
-        suffix == QStringLiteral("pdf") ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
+    const bool pdf = suffix == QStringLiteral("pdf");
+    QFileDialog dialog(this, pdf ? QStringLiteral("Save View as PDF Page") : QStringLiteral("Save View as PNG Picture"), DefaultSavePath(suffix),
+                       pdf ? QStringLiteral("PDF files (*.pdf)") : QStringLiteral("PNG pictures (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Save"));
+    const QString path = ChooseFile(dialog);
     if (path.isEmpty()) return;
     if (!SaveCurrent(path)) QMessageBox::critical(this, QCoreApplication::applicationName(), QStringLiteral("Could not write ") + path + QStringLiteral("."));
 }
