@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         tt::testing_support::RivalryFolder none;
         Grab(tt::rivalry::ReadSets(none.data), folder, QStringLiteral("no-history"), false);
     }
-    for (int rounds : {1, 300}) {
+    for (int rounds : {1, 300, 100000}) {
         tt::testing_support::RivalryFolder f;
         f.Write(tt::testing_support::RivalryRounds(rounds, false));
         Grab(tt::rivalry::ReadSets(f.data), folder, QStringLiteral("%1-round%2").arg(rounds).arg(rounds == 1 ? "" : "s"), true);
