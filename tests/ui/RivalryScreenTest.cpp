@@ -498,14 +498,7 @@ namespace tt::ui {
 namespace {
 
 // Three Rounds of known totals, a day apart.
-history::History ThreeRounds() {
-    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
-    const std::pair<int, int> totals[] = {{130, 100}, {100, 110}, {120, 105}};
-    for (int i = 0; i < 3; ++i)
-        h.events.push_back({history::EventKind::Round, "2026-05-0" + std::to_string(i + 1) + " 20:00:00",
-                            MakeRound("Bob", "Ann", "Easy", totals[i].first, totals[i].second), 0, {}});
-    return h;
-}
+history::History ThreeRounds() { return testing_support::RoundsOfTotals({{130, 100}, {100, 110}, {120, 105}}); }
 
 // Pointing at a Round on either Rounds chart shows its number, date and both
 // totals, under the chart and as a tooltip.
