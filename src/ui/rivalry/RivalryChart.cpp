@@ -76,7 +76,6 @@ RivalryChart::RivalryChart(const QString& objectName, QWidget* parent) : QChartV
     setAccessibleName(objectName);
     setMinimumSize(420, 260);
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
 }
@@ -114,10 +113,8 @@ void RivalryChart::MoveMarker(int index) {
     FollowMarker(index);
     const QString text = MarkerText();
     Q_EMIT MarkerMoved(marker_, text);
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, marker_ + 1);
-        QAccessible::updateAccessibility(&changed);
-    }
+    QAccessibleValueChangeEvent changed(this, marker_ + 1);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QPointF RivalryChart::ToView(const QPointF& value) const {

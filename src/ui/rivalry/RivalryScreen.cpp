@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,6 +81,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 
     tabs = new QTabWidget(this);
     tabs->setAccessibleName(QStringLiteral("Rivalry views"));
+    // Its tab bar takes the focus and is read as the tabs; the widget around it is no stop of its own.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::TabFocus);
     roundsChart = NewChartView(this, QStringLiteral("Round totals"));
     sharesChart = NewChartView(this, QStringLiteral("Share of Rounds won"));
     roundsChart->setMinimumSize(420, 220);
