@@ -296,6 +296,11 @@ QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QStrin
     return QStringLiteral("Round %1, %2: %3 %4, %5 %6").arg(p.number).arg(Q(p.when), p1).arg(p.total1).arg(p2).arg(p.total2);
 }
 
+QString RunText(const rivalry::Form& f) {
+    const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
+    return f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+}
+
 QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours) {
     QStringList lines;
     for (int p = 0; p < 2; ++p) {
@@ -311,8 +316,7 @@ QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString
                               won ? QStringLiteral("white") : QStringLiteral("black"),
                               won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
         }
-        const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
-        const QString run = f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+        const QString run = RunText(f);
         lines << QStringLiteral("<span style=\"color:%1\"><b>%2</b></span> last %3: %4 &mdash; %5")
                      .arg(c.name(), name.toHtmlEscaped())
                      .arg(f.last.size())

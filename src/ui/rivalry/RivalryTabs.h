@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rivalry/ChartFigures.h"
+#include "rivalry/Form.h"
 #include "rivalry/Rivalry.h"
 #include "ui/rivalry/RivalryChart.h"
 
@@ -37,6 +38,9 @@ QString RivalryNotes(const rivalry::SetRounds& set, const rivalry::SetRivalry& r
 // A Round's values as hovering or the keyboard shows them: "Round 12,
 // 2026-05-01 20:00:00: Bob 130, Ann 100".
 QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QString& p2);
+
+// The run a player is on: "won the last Round", "lost the last 3 Rounds".
+QString RunText(const rivalry::Form& form);
 
 // Form: each player's last ten results as a strip of W, D, L (a win in their
 // colour) and the run they are on, as rich text for the header.
