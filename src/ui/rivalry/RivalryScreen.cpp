@@ -1,9 +1,6 @@
 #include "ui/rivalry/RivalryScreen.h"
 
 #include <QCheckBox>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QToolTip>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSpinBox>
@@ -26,7 +23,6 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <future>
