@@ -203,9 +203,7 @@ Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when)
 Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string& when, bool redo) {
     if (offer.change.kind == EventKind::Merged) {
         memory_.reset();
-        auto done = redo ? RedoMerge(folder_) : UndoMerge(folder_, when);
-        if (!done) return done.error();
-        return UndoneChange{*done, {}, {}};
+        return redo ? RedoMerge(folder_) : UndoMerge(folder_, when);
     }
     if (IsRenaming(offer.change.kind)) {
         // Every Player Set moves back (or on) to its key, as one change.
@@ -225,7 +223,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
         }
         auto done = WriteRename(folder_, w);
         if (!done) return done.error();
-        return UndoneChange{done->title, {}, done->warning};
+        return UndoneChange{done->description, {}, done->warning};
     }
     auto done = UndoOrRedo(offer.key, when, redo);
     if (!done) return done;
@@ -235,7 +233,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
             return Error{std::string(redo ? "Redone" : "Undone") + " in " + std::to_string(i + 1) + " of " +
                          std::to_string(offer.others.size() + 1) + " Player Sets only. " + more.error().message};
     }
-    done->title = offer.title;
+    done->description = offer.description;
     return done;
 }
 
@@ -249,7 +247,7 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
         return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
     if (IsRenaming(change->kind))
         return Not(notDone, "a rename is undone and redone in all its Player Sets at once");
-    UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
+    UndoneChange done{DescribeChange(*change, p->state.replayed, key, redo).value_or(ChangeDescription{}),
                       change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
     if (p->state.history.version < kUndoVersion) {
         // An older history learns the newer kinds of line as it is given one.

@@ -70,13 +70,6 @@ struct HistoryState {
 // history itself cannot be read or is damaged (which line and why).
 Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::string_view key);
 
-// A change taken back or made again.
-struct UndoneChange {
-    std::string title;       // "Round 12 of Bob&Ann(Easy)", as ChangeTitle gives it
-    std::string resultLine;  // the Round concerned (empty for an early close)
-    std::string warning;     // it was done, but not every write after it went through
-};
-
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the
 // next change to it need not read and replay its whole history; that memory is

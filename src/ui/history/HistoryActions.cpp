@@ -19,6 +19,7 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/history/ChangeNames.h"
 #include "ui/history/ExportSince.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/MergePreview.h"
@@ -47,11 +48,6 @@ protected:
 private:
     std::function<void()> then_;
 };
-
-// An action's text that shows `text` as it is: an ampersand in a name is not an access key.
-QString MenuText(const QString& accessKeyed, const std::string& text) {
-    return accessKeyed + QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 // The desktop's own file dialog where it has one, its button named by what it does.
 QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& title, const QString& verb,
@@ -243,8 +239,8 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
     auto cache = std::make_shared<history::UndoOfferCache>();
     const auto refresh = [undo, redo, &data, cache] {
         const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
-        undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
-        redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
+        undo->setText(UndoMenuText(offers.undo ? &offers.undo->description : nullptr, false));
+        redo->setText(UndoMenuText(offers.redo ? &offers.redo->description : nullptr, true));
         undo->setEnabled(offers.undo.has_value());
         redo->setEnabled(offers.redo.has_value());
     };
