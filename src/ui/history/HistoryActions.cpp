@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
@@ -234,7 +235,9 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
 
     // Undo and Redo name what they would do, and are disabled when there is
     // nothing: looked at again whenever the window comes to the front, the
-    // menu opens, or anything was written.
+    // menu opens, or anything was written (by this window, or by any screen
+    // through the program's keeper), so that a screen reader reads them
+    // current without opening the menu.
     const auto& data = keeper.Folder();
     auto cache = std::make_shared<history::UndoOfferCache>();
     const auto refresh = [undo, redo, &data, cache] {
@@ -245,6 +248,9 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
         redo->setEnabled(offers.redo.has_value());
     };
     refresh();
+    keeper.OnWritten([undo = QPointer<QAction>(undo), refresh] {
+        if (undo) QMetaObject::invokeMethod(undo, refresh);  // on the window's thread, at once when on it
+    });
     changed = [changed, refresh] {
         changed();
         refresh();
