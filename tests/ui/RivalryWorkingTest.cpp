@@ -67,6 +67,33 @@ TEST(RivalryWorkingTest, OpensSayingSoAndIsFilledWithTheFiguresWhenReady) {
     EXPECT_EQ(filled.count(), 1);
 }
 
+// The tab on show is drawn first, the others in turns of the event loop
+// after it; a tab chosen before its turn is drawn as it is chosen.
+TEST(RivalryWorkingTest, TheTabOnShowIsDrawnFirstAndAChosenTabAtOnce) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(500));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data), Working::Apart);
+    QSignalSpy filled(&screen, &RivalryScreen::Filled);
+    std::vector<int> order;
+    bool tracksAtOnce = false, tourneysLater = false;
+    QObject::connect(&screen, &RivalryScreen::TabDrawn, &screen, [&](int tab) {
+        order.push_back(tab);
+        if (order.size() != 1) return;
+        tourneysLater = screen.tourneysChart->chart()->series().isEmpty();
+        screen.tabs->setCurrentWidget(screen.tracksChart->parentWidget());
+        tracksAtOnce = !screen.tracksChart->chart()->series().isEmpty();
+    });
+    ASSERT_TRUE(WaitFilled(filled));
+    const int rounds = 0, tracks = screen.tabs->indexOf(screen.tracksChart->parentWidget());
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], rounds);
+    EXPECT_EQ(order[1], tracks);
+    EXPECT_TRUE(tourneysLater);
+    EXPECT_TRUE(tracksAtOnce);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "every tab, once";
+}
+
 // Choices made before the first figures arrive: only the last is shown.
 TEST(RivalryWorkingTest, ALaterChoiceSupersedesTheOneUnderWay) {
     const testing_support::AllRoundsAfterwards allRounds;
@@ -122,12 +149,17 @@ TEST(RivalryWorkingTest, APeriodWorkedOutBeforeIsShownAtOnce) {
     ASSERT_TRUE(WaitFilled(filled));
     EXPECT_EQ(screen.Shown().rounds.size(), 40u);
 
+    QSignalSpy drawn(&screen, &RivalryScreen::TabDrawn);
     for (const auto& [choice, rounds] : {std::pair{0, 1000u}, std::pair{3, 40u}}) {
         filled.clear();
+        drawn.clear();
         screen.period->setCurrentIndex(choice);
         EXPECT_FALSE(screen.WorkingOut());
-        EXPECT_EQ(filled.count(), 1);
+        ASSERT_EQ(drawn.count(), 1) << "the tab on show, before the others";
+        EXPECT_EQ(drawn.at(0).at(0).toInt(), screen.tabs->currentIndex());
         EXPECT_EQ(screen.Shown().rounds.size(), rounds);
+        ASSERT_TRUE(WaitFilled(filled));
+        EXPECT_EQ(drawn.count(), screen.tabs->count());
     }
 }
 

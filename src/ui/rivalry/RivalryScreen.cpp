@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolTip>
 #include <QComboBox>
 #include <QDateEdit>
@@ -194,6 +195,13 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { DrawTab(tab); });
+    tabsLeft_ = new QTimer(this);
+    tabsLeft_->setSingleShot(true);
+    tabsLeft_->setInterval(0);
+    connect(tabsLeft_, &QTimer::timeout, this, [this] {
+        if (DrawNextTab()) tabsLeft_->start();
+    });
     connect(periodControls, &PeriodControls::Changed, this, [this] { TakePeriod(); });
 
     TakePeriod();
@@ -333,6 +341,8 @@ void RivalryScreen::Fill() {
     pages->setCurrentWidget(!any ? empty : ready ? static_cast<QWidget*>(tabs) : working);
     for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any && ready);
     periodShown->setText(PeriodText());
+    drawTab_.clear();
+    tabsLeft_->stop();
     if (!known || !ready) {
         status->setText(known ? QString()
                               : QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
@@ -344,19 +354,64 @@ void RivalryScreen::Fill() {
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
     const rivalry::SetRivalry& r = shown_.Shown();
-    if (ratingsDrawn_ != shown_.ratings.get()) {
-        DrawRatingsTab(ratingsChart, ratingsTable, *shown_.ratings, colours_);
-        ratingsDrawn_ = shown_.ratings.get();
-    }
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
     form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
-    DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
     p1_ = p1;
     p2_ = p2;
     focusRound_ = -1;
     roundValue->clear();
+    // Each tab is drawn by a step of its own, the tab on show first.
+    const int count = tabs->count();
+    drawTab_.assign(static_cast<std::size_t>(count), {});
+    const auto step = [this](QWidget* page, std::function<void()> draw) {
+        drawTab_[static_cast<std::size_t>(tabs->indexOf(page))] = std::move(draw);
+    };
+    step(roundsChart->parentWidget(), [this, &r, p1, p2] { DrawRounds(r, p1, p2); });
+    step(tourneysChart, [this, &r, p1, p2] { DrawTourneysTab(tourneysChart, r, p1, p2, colours_); });
+    step(tracksChart->parentWidget(), [this, &r, p1, p2] { DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_); });
+    step(cupsChart, [this, &r, p1, p2] { DrawCupsTab(cupsChart, r, p1, p2, colours_); });
+    step(recordsTable, [this, &r, &set] { FillRecordsTab(recordsTable, r, set, colours_); });
+    step(headToHeadTable, [this, p1, p2] { FillHeadToHeadTab(headToHeadTable, *shown_.headToHead, p1, p2, colours_); });
+    step(ratingsTable->parentWidget(), [this] {
+        if (ratingsDrawn_ == shown_.ratings.get()) return;
+        DrawRatingsTab(ratingsChart, ratingsTable, *shown_.ratings, colours_);
+        ratingsDrawn_ = shown_.ratings.get();
+    });
+    DrawTab(tabs->currentIndex());
+    if (where_ == Working::Here) {
+        while (DrawNextTab()) {
+        }
+    } else {
+        // The others one an event-loop turn each, so that the window answers
+        // in between (a timer, not a posted call: the loop takes every call
+        // posted while it delivers them in the same turn); a tab chosen before
+        // its turn is drawn as it is chosen.
+        tabsLeft_->start();
+    }
+}
+
+void RivalryScreen::DrawTab(int tab) {
+    if (tab < 0 || static_cast<std::size_t>(tab) >= drawTab_.size() || !drawTab_[static_cast<std::size_t>(tab)]) return;
+    const std::function<void()> draw = std::move(drawTab_[static_cast<std::size_t>(tab)]);
+    drawTab_[static_cast<std::size_t>(tab)] = nullptr;
+    draw();
+    Q_EMIT TabDrawn(tab);
+}
+
+bool RivalryScreen::DrawNextTab() {
+    const auto next = std::find_if(drawTab_.begin(), drawTab_.end(), [](const auto& draw) { return static_cast<bool>(draw); });
+    if (next == drawTab_.end()) {
+        Q_EMIT Filled();
+        return false;
+    }
+    DrawTab(static_cast<int>(next - drawTab_.begin()));
+    return true;
+}
+
+void RivalryScreen::DrawRounds(const rivalry::SetRivalry& r, const QString& p1, const QString& p2) {
+    DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
     for (QChartView* v : {roundsChart, sharesChart})
         for (QAbstractSeries* s : v->chart()->series())
             if (auto* xy = qobject_cast<QXYSeries*>(s))
@@ -369,12 +424,6 @@ void RivalryScreen::Fill() {
                     ShowRound(static_cast<int>(std::min(at - Shown().rounds.begin(), static_cast<std::ptrdiff_t>(Shown().rounds.size()) - 1)));
                     QToolTip::showText(QCursor::pos(), roundValue->text());
                 });
-    DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
-    DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
-    DrawCupsTab(cupsChart, r, p1, p2, colours_);
-    FillRecordsTab(recordsTable, r, set, colours_);
-    FillHeadToHeadTab(headToHeadTable, *shown_.headToHead, p1, p2, colours_);
-    Q_EMIT Filled();
 }
 
 QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,7 @@ class QSpinBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 
 namespace tt::ui {
@@ -116,6 +118,8 @@ Q_SIGNALS:
     // The screen shows what was asked for last: the figures, or that there
     // are none for the Player Set and period.
     void Filled();
+    // Tab `tab` has been drawn with the figures (the tab on show first).
+    void TabDrawn(int tab);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,6 +135,11 @@ private:
     void Ask();
     void WorkOutApart(rivalry::Figures wanted, int ask);
     void Found(rivalry::Figures found, int ask);
+    // Draws a tab whose drawing is still to come, and says so.
+    void DrawTab(int tab);
+    // Draws the first tab still to come; false (and Filled) when none is left.
+    bool DrawNextTab();
+    void DrawRounds(const rivalry::SetRivalry& r, const QString& p1, const QString& p2);
     // Takes the period the controls give; a range whose first day is after
     // its last is refused, with a word why, and the period stays as it was.
     void TakePeriod();
@@ -146,6 +155,8 @@ private:
     rivalry::FigureStore store_;
     rivalry::Figures shown_;  // complete, or nothing on show
     const void* ratingsDrawn_ = nullptr;  // the ratings the Ratings tab shows
+    std::vector<std::function<void()>> drawTab_;  // by tab, what draws it; empty: drawn
+    QTimer* tabsLeft_ = nullptr;  // draws the next tab still to come
     int asked_ = 0;           // the number of the last ask
     int shownAsk_ = 0;        // the ask whose figures are on show
     bool running_ = false;    // an ask is being worked out apart
