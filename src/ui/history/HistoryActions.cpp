@@ -210,8 +210,9 @@ void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& h
     if (toCorrect && hooks.correct) hooks.correct(std::move(*toCorrect));
 }
 
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
-                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
+std::function<void()> AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
+                                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked,
+                                      std::shared_ptr<history::UndoOfferCache> offered) {
     auto* undo = new QAction(QStringLiteral("&Undo"), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     auto* redo = new QAction(QStringLiteral("Red&o"), file);
@@ -240,15 +241,23 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
     // nothing: looked at again whenever the window comes to the front, the
     // menu opens, or anything was written.
     const auto& data = keeper.Folder();
-    auto cache = std::make_shared<history::UndoOfferCache>();
-    const auto refresh = [undo, redo, &data, cache] {
+    const bool later = offered != nullptr;
+    auto cache = later ? std::move(offered) : std::make_shared<history::UndoOfferCache>();
+    auto readable = std::make_shared<bool>(!later);  // the cache may be read
+    const auto refresh = [undo, redo, &data, cache, readable] {
+        if (!*readable) return;
         const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
         undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
         redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
         undo->setEnabled(offers.undo.has_value());
         redo->setEnabled(offers.redo.has_value());
     };
-    refresh();
+    if (later) {
+        undo->setEnabled(false);
+        redo->setEnabled(false);
+    } else {
+        refresh();
+    }
     changed = [changed, refresh] {
         changed();
         refresh();
@@ -268,6 +277,10 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
     QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {
         Import(window, keeper.Folder(), changed, blocked);
     });
+    return [readable, refresh] {
+        *readable = true;
+        refresh();
+    };
 }
 
 }  // namespace tt::ui
