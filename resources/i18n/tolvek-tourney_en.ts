@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <!-- The program's English: the counts it prints, one or many ("1 Round",
-     "2 Rounds"). The phrases are those ui/Plural.h names. -->
+     "2 Rounds"). The phrases are those ui/kit/Plural.h names, and the names
+     of changes that count Rounds (ui/history/ChangeNames.cpp). -->
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
     <name>Counts</name>
@@ -24,6 +25,17 @@
     <message numerus="yes">
         <source>%n early close(s)</source>
         <translation><numerusform>%n early close</numerusform><numerusform>%n early closes</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeNames</name>
+    <message numerus="yes">
+        <source>Import of %n Round(s)</source>
+        <translation><numerusform>Import of %n Round</numerusform><numerusform>Import of %n Rounds</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>Merge of %n Round(s)</source>
+        <translation><numerusform>Merge of %n Round</numerusform><numerusform>Merge of %n Rounds</numerusform></translation>
     </message>
 </context>
 </TS>

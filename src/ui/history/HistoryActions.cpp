@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/history/ChangeNames.h"
 #include "ui/history/ExportSince.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/MergePreview.h"
@@ -47,11 +49,6 @@ protected:
 private:
     std::function<void()> then_;
 };
-
-// An action's text that shows `text` as it is: an ampersand in a name is not an access key.
-QString MenuText(const QString& accessKeyed, const std::string& text) {
-    return accessKeyed + QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 // The desktop's own file dialog where it has one, its button named by what it does.
 QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& title, const QString& verb,
@@ -239,7 +236,9 @@ std::function<void()> AddHistoryItems(QWidget* window, QMenu* file, QAction* bef
 
     // Undo and Redo name what they would do, and are disabled when there is
     // nothing: looked at again whenever the window comes to the front, the
-    // menu opens, or anything was written.
+    // menu opens, or anything was written (by this window, or by any screen
+    // through the program's keeper), so that a screen reader reads them
+    // current without opening the menu.
     const auto& data = keeper.Folder();
     const bool later = offered != nullptr;
     auto cache = later ? std::move(offered) : std::make_shared<history::UndoOfferCache>();
@@ -247,8 +246,8 @@ std::function<void()> AddHistoryItems(QWidget* window, QMenu* file, QAction* bef
     const auto refresh = [undo, redo, &data, cache, readable] {
         if (!*readable) return;
         const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
-        undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
-        redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
+        undo->setText(UndoMenuText(offers.undo ? &offers.undo->description : nullptr, false));
+        redo->setText(UndoMenuText(offers.redo ? &offers.redo->description : nullptr, true));
         undo->setEnabled(offers.undo.has_value());
         redo->setEnabled(offers.redo.has_value());
     };
@@ -258,6 +257,9 @@ std::function<void()> AddHistoryItems(QWidget* window, QMenu* file, QAction* bef
     } else {
         refresh();
     }
+    keeper.OnWritten([undo = QPointer<QAction>(undo), refresh] {
+        if (undo) QMetaObject::invokeMethod(undo, refresh);  // on the window's thread, at once when on it
+    });
     changed = [changed, refresh] {
         changed();
         refresh();
