@@ -9,6 +9,9 @@
 #   drawing a statistics page      vs reading the file alone        (target <= 2x)
 #   CPU on the home page with the race and the music               (target <= 1.5 % of one core)
 #   peak memory of the program                                     (target <= 120 MB)
+#   start-up to the main window, 100,000 Rounds vs 5 Rounds        (target <= 1.1x)
+#   Rivalry on 100,000 Rounds: CPU to the painted tab (<= 200 ms), the window
+#     thread's longest busy stretch (<= 50 ms), a change of period (<= 100 ms)
 # The last lines name the figures that miss their targets. Needs the packages
 # of scripts/setup-debian.sh; builds into build/bench. The X servers are taken
 # from display TT_XVFB_FROM (default 110) upwards.
@@ -100,6 +103,23 @@ peak=$(xvfb bash -c '
   kill $pid; wait $pid 2>/dev/null; true' _ "$work/prog/TolvekTourney") || peak="not measured"
 case "$peak" in *[!0-9]*|"") peak= ;; esac
 row "peak memory (VmHWM after 20 s)" "" "" "$peak" "<= 120 MB" "v <= 120" " MB"
+
+long=$(xvfb bench/startup/long-history.sh 9 "$work/prog" "$build/bin/bench_long_folder") || long="||"
+fields "$long"
+row "start-up to the main window, a Player Set of 100,000 Rounds vs one of 5 (median of 9, taken in turn)" "$f1" "$f2" "$f3" "<= 1.1x" "v <= 1.1" x
+
+# The Rivalry screen opened as the menu opens it, and a change of period
+# (medians of the runs; the busy stretch the longest of them).
+rivalry=$("$build/bin/bench_rivalry" --benchmark_filter='Apart' --benchmark_format=json 2>/dev/null) || rivalry='{"benchmarks": []}'
+counter() {  # <benchmark name> <counter>
+  python3 -c '
+import json, sys
+for b in json.loads(sys.stdin.read())["benchmarks"]:
+    if b["name"].startswith(sys.argv[1]): print(f"{b[sys.argv[2]]:.0f}")' "$1" "$2" <<<"$rivalry"
+}
+row "Rivalry opening on 100,000 Rounds: CPU, every thread, to the painted tab (median of 5)" "" "" "$(counter BM_OpenRivalryApart cpu_to_painted_ms)" "<= 200 ms" "v <= 200" " ms"
+row "the same: the window thread's longest busy stretch (the longest of 5)" "" "" "$(counter BM_OpenRivalryApart longest_busy_ms)" "<= 50 ms" "v <= 50" " ms"
+row "Rivalry: a change of period on 100,000 Rounds to one not worked out before, CPU to the painted tab (median of 7)" "" "" "$(counter BM_ChangePeriodApart100000Rounds/0 cpu_to_painted_ms)" "<= 100 ms" "v <= 100" " ms"
 
 echo
 if [ ${#missed[@]} -eq 0 ]; then

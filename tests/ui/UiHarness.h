@@ -58,7 +58,7 @@ struct Harness {
     }
 
     void WaitForReconciling() {
-        while (manager->Reconciling()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (manager->Reconciling() || manager->ReadingUndoOffers()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }

@@ -209,8 +209,9 @@ void OpenHistory(QWidget* window, history::Keeper& keeper, const HistoryHooks& h
     if (toCorrect && hooks.correct) hooks.correct(std::move(*toCorrect));
 }
 
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
-                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked) {
+std::function<void()> AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
+                                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked,
+                                      std::shared_ptr<history::UndoOfferCache> offered) {
     auto* undo = new QAction(QStringLiteral("&Undo"), file);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     auto* redo = new QAction(QStringLiteral("Red&o"), file);
@@ -241,15 +242,23 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
     // through the program's keeper), so that a screen reader reads them
     // current without opening the menu.
     const auto& data = keeper.Folder();
-    auto cache = std::make_shared<history::UndoOfferCache>();
-    const auto refresh = [undo, redo, &data, cache] {
+    const bool later = offered != nullptr;
+    auto cache = later ? std::move(offered) : std::make_shared<history::UndoOfferCache>();
+    auto readable = std::make_shared<bool>(!later);  // the cache may be read
+    const auto refresh = [undo, redo, &data, cache, readable] {
+        if (!*readable) return;
         const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
         undo->setText(UndoMenuText(offers.undo ? &offers.undo->description : nullptr, false));
         redo->setText(UndoMenuText(offers.redo ? &offers.redo->description : nullptr, true));
         undo->setEnabled(offers.undo.has_value());
         redo->setEnabled(offers.redo.has_value());
     };
-    refresh();
+    if (later) {
+        undo->setEnabled(false);
+        redo->setEnabled(false);
+    } else {
+        refresh();
+    }
     keeper.OnWritten([undo = QPointer<QAction>(undo), refresh] {
         if (undo) QMetaObject::invokeMethod(undo, refresh);  // on the window's thread, at once when on it
     });
@@ -272,6 +281,10 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
     QObject::connect(importItem, &QAction::triggered, window, [window, &keeper, changed, blocked] {
         Import(window, keeper.Folder(), changed, blocked);
     });
+    return [readable, refresh] {
+        *readable = true;
+        refresh();
+    };
 }
 
 }  // namespace tt::ui

@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
+#include "history/UndoOffers.h"
 #include "store/DataFolder.h"
 #include "ui/history/HistoryCommon.h"
 #include "ui/kit/Confirm.h"
@@ -29,9 +31,14 @@ namespace tt::ui {
 // History screen on the entry screen, once the History screen has closed.
 // `blocked` says why this copy of the program may not write (another copy
 // uses the same Data folder, or it cannot be written); empty when it may.
+// With `offered`, what Undo and Redo offer is read into it, and only from the
+// call of what this returns on (before it they say only "Undo" and "Redo"):
+// the start fills it on a worker thread, and the window calls that when the
+// worker is done. Without, the items are named at once.
 using CorrectOnEntryScreen = std::function<void(entry::Correction correction)>;
-void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
-                     std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked);
+std::function<void()> AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Keeper& keeper,
+                                      std::function<void()> changed, CorrectOnEntryScreen correct, WriteBlocked blocked,
+                                      std::shared_ptr<history::UndoOfferCache> offered = nullptr);
 
 // The History screen, modal over `window`; with `at`, that Round selected and in view.
 struct HistoryHooks {

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QPluginLoader>
 #include <QWidget>
+#include <thread>
 
 #include "rivalry/ReadSets.h"
 #include "ui/kit/MessageBoxes.h"
@@ -68,6 +71,20 @@ RivalryModule* Module(QString& error) {
 
 }  // namespace
 
+std::vector<rivalry::SetRounds> ReadSetsApart(const store::DataFolder& data, std::vector<std::string>* problems) {
+    std::vector<rivalry::SetRounds> sets;
+    QEventLoop loop;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    std::thread reader([&] {
+        sets = rivalry::ReadSets(data, problems);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    reader.join();
+    QGuiApplication::restoreOverrideCursor();
+    return sets;
+}
+
 bool ShowRivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> sets, QString& error) {
     RivalryModule* module = Module(error);
     if (module == nullptr) return false;
@@ -90,7 +107,7 @@ void ReadAndOpen(QWidget* window, const store::DataFolder& data, const QString& 
                  bool (*open)(QWidget*, std::vector<rivalry::SetRounds>, QString&), const QString& what) {
     QString error;
     std::vector<std::string> problems;
-    auto sets = rivalry::ReadSets(data, &problems);
+    auto sets = ReadSetsApart(data, &problems);
     if (!problems.empty()) {
         // Drawn from the histories all the same, but never without a word.
         QStringList lines;

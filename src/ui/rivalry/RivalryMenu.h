@@ -26,6 +26,10 @@ void AddRivalryItem(QWidget* window, QMenu* file, QAction* before, const store::
 // is no Qt plugin, was built for another Qt, or is another plugin.
 RivalryModule* LoadRivalryModule(const QString& path, QString& error);
 
+// rivalry::ReadSets on a thread of its own, while the window's thread goes
+// on drawing (what the user types waits until the sets are read).
+std::vector<rivalry::SetRounds> ReadSetsApart(const store::DataFolder& data, std::vector<std::string>* problems);
+
 // Shows the Rivalry screen on the sets over `parent` until it is closed.
 // False, with the reason in `error`, when its module cannot be loaded.
 bool ShowRivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> sets, QString& error);

@@ -1,6 +1,7 @@
 #include "ui/rivalry/RivalryScreen.h"
 
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSpinBox>
@@ -25,7 +26,6 @@
 #include <QtCharts/QChartView>
 #include <algorithm>
 #include <cmath>
-#include <future>
 
 #include "rivalry/ChartFigures.h"
 #include "rivalry/SavedPicture.h"
@@ -49,8 +49,9 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
 
 }  // namespace
 
-RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets)
-    : QDialog(parent), sets_(std::move(playerSets)), today_(Today()), colours_(rivalry::People(sets_)) {
+RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets, Working where)
+    : QDialog(parent), sets_(std::move(playerSets)), today_(Today()), colours_(rivalry::People(sets_)), where_(where) {
+    worker_.setMaxThreadCount(1);
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
 
@@ -149,9 +150,14 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     QFont big = empty->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     empty->setFont(big);
+    working = new QLabel(QStringLiteral("Working out the figures..."), this);
+    working->setAlignment(Qt::AlignCenter);
+    working->setAccessibleName(QStringLiteral("Working"));
+    working->setFont(big);
     pages = new QStackedWidget(this);
     pages->addWidget(tabs);
     pages->addWidget(empty);
+    pages->addWidget(working);
     savePng->setAccessibleName(QStringLiteral("Save the view on show as a PNG picture"));
     savePdf->setAccessibleName(QStringLiteral("Save the view on show as a PDF page"));
 
@@ -184,18 +190,31 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(previous, &QShortcut::activated, this,
             [this] { tabs->setCurrentIndex((tabs->currentIndex() + tabs->count() - 1) % tabs->count()); });
     connect(sets, &QComboBox::currentIndexChanged, this, [this] {
-        Fill();
+        Ask();
         GrowToFit(*this);  // another Player Set's tables may ask for more room
     });
     connect(savePng, &QPushButton::clicked, this, [this] { Save(QStringLiteral("png")); });
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { DrawTab(tab); });
+    tabsLeft_ = new QTimer(this);
+    tabsLeft_->setSingleShot(true);
+    tabsLeft_->setInterval(0);
+    connect(tabsLeft_, &QTimer::timeout, this, [this] {
+        if (DrawNextTab()) tabsLeft_->start();
+    });
     connect(periodControls, &PeriodControls::Changed, this, [this] { TakePeriod(); });
 
     TakePeriod();
     FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
     sets->setFocus();
+}
+
+RivalryScreen::~RivalryScreen() {
+    // The part under way ends with the work; nothing it finds is shown.
+    stop_ = true;
+    worker_.waitForDone();
 }
 
 void RivalryScreen::showEvent(QShowEvent* event) {
@@ -215,29 +234,61 @@ void RivalryScreen::TakePeriod() {
     chosen_.clear();
     chosen_.reserve(sets_.size());
     for (const rivalry::SetRounds& s : sets_) chosen_.push_back(rivalry::RoundsIn(s, period_, today_));
-    shown_ = nullptr;
-    analysed_.assign(sets_.size(), std::nullopt);
-    // The Player Set on show is worked out on another core while the ratings
-    // are (both only read the Rounds); for a long history each takes a while.
-    const int index = sets->currentIndex();
-    std::future<rivalry::SetRivalry> shown;
-    if (index >= 0 && static_cast<std::size_t>(index) < sets_.size()) {
-        const auto i = static_cast<std::size_t>(index);
-        shown = std::async(std::launch::async, [this, i] { return rivalry::Analyse(sets_[i], chosen_[i]); });
-    }
-    DrawRatingsTab(ratingsChart, ratingsTable, rivalry::Ratings(sets_, chosen_), colours_);
-    if (shown.valid()) analysed_[static_cast<std::size_t>(index)] = shown.get();
-    Fill();
+    Ask();
 }
 
-const rivalry::SetRivalry& RivalryScreen::Analysed(std::size_t set) {
-    if (!analysed_[set]) analysed_[set] = rivalry::Analyse(sets_[set], chosen_[set]);
-    return *analysed_[set];
+void RivalryScreen::Ask() {
+    const int ask = ++asked_;
+    const int index = sets->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) {
+        shown_ = {};
+        shownAsk_ = ask;
+        Fill();
+        return;
+    }
+    rivalry::Figures wanted = store_.Ask(sets_, static_cast<std::size_t>(index), chosen_);
+    if (!wanted.Complete() && where_ == Working::Here) {
+        wanted = rivalry::WorkOut(sets_, std::move(wanted));
+        store_.Keep(wanted);
+    }
+    if (wanted.Complete()) {
+        Found(std::move(wanted), ask);
+        return;
+    }
+    Fill();  // says the figures are being worked out
+    if (running_)
+        askAgain_ = true;  // asked again, with what it kept, once the running ask ends
+    else
+        WorkOutApart(std::move(wanted), ask);
+}
+
+void RivalryScreen::WorkOutApart(rivalry::Figures wanted, int ask) {
+    running_ = true;
+    worker_.start([this, wanted = std::move(wanted), ask]() mutable {
+        rivalry::Figures found = rivalry::WorkOut(sets_, std::move(wanted), &stop_);
+        QMetaObject::invokeMethod(this, [this, found = std::move(found), ask]() mutable {
+            running_ = false;
+            store_.Keep(found);
+            if (ask == asked_) {
+                Found(std::move(found), ask);
+                GrowToFit(*this);  // the tabs, filled now, may ask for more room
+            } else if (askAgain_) {
+                askAgain_ = false;
+                Ask();
+            }
+        }, Qt::QueuedConnection);
+    });
+}
+
+void RivalryScreen::Found(rivalry::Figures found, int ask) {
+    shown_ = std::move(found);
+    shownAsk_ = ask;
+    Fill();
 }
 
 const rivalry::SetRivalry& RivalryScreen::Shown() const {
     static const rivalry::SetRivalry none;
-    return shown_ ? *shown_ : none;
+    return shown_.Complete() && !WorkingOut() ? shown_.Shown() : none;
 }
 
 const rivalry::SetRounds* RivalryScreen::ShownSet() const {
@@ -267,33 +318,95 @@ void RivalryScreen::Fill() {
     // Nothing to draw: the sentence in place of the tabs, and nothing to save.
     empty->setText(played ? QStringLiteral("No Round of this Player Set falls in the period: choose another.")
                           : QStringLiteral("Record a Round to see the rivalry."));
-    pages->setCurrentWidget(any ? static_cast<QWidget*>(tabs) : empty);
-    for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any);
+    const bool ready = !WorkingOut();
+    pages->setCurrentWidget(!any ? empty : ready ? static_cast<QWidget*>(tabs) : working);
+    for (QWidget* w : {static_cast<QWidget*>(savePng), static_cast<QWidget*>(savePdf)}) w->setEnabled(any && ready);
     periodShown->setText(PeriodText());
-    if (!known) {
-        shown_ = nullptr;
-        status->setText(QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
+    drawTab_.clear();
+    tabsLeft_->stop();
+    if (!known || !ready) {
+        status->setText(known ? QString()
+                              : QStringLiteral("No Player Set has a history yet: the rivalry begins with the next Round recorded."));
         rawLines->setEnabled(false);
         form->clear();
+        roundValue->clear();
+        if (ready) Q_EMIT Filled();
         return;
     }
     const rivalry::SetRounds& set = sets_[static_cast<std::size_t>(index)];
-    const rivalry::SetRivalry& r = Analysed(static_cast<std::size_t>(index));
+    const rivalry::SetRivalry& r = shown_.Shown();
     const QString p1 = QString::fromStdString(set.player1), p2 = QString::fromStdString(set.player2);
     status->setText(RivalryNotes(set, r));
     form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
-    DrawRoundsTab(roundsChart, sharesChart, roundsTable, r, p1, p2, colours_, rawLines->isChecked());
-    shown_ = &r;
     p1_ = p1;
     p2_ = p2;
     roundValue->clear();
-    DrawTourneysTab(tourneysChart, tourneysTable, r, p1, p2, colours_);
-    DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
-    DrawCupsTab(cupsChart, cupsTable, r, p1, p2, colours_);
-    for (RivalryChart* chart : Charts()) chart->SetPeriod(periodShown->text());
-    FillRecordsTab(recordsTable, r, set, colours_);
-    FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2, [this](std::size_t i) -> const rivalry::SetRivalry& { return Analysed(i); }), p1, p2, colours_);
+    // Each tab is drawn by a step of its own, the tab on show first.
+    const int count = tabs->count();
+    drawTab_.assign(static_cast<std::size_t>(count), {});
+    // The tab that holds `part`, however deep in it.
+    const auto step = [this](QWidget* part, std::function<void()> draw) {
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->widget(tab) == part || tabs->widget(tab)->isAncestorOf(part)) {
+                drawTab_[static_cast<std::size_t>(tab)] = std::move(draw);
+                return;
+            }
+    };
+    const QString named = periodShown->text();
+    step(roundsChart, [this, &r, p1, p2, named] {
+        DrawRoundsTab(roundsChart, sharesChart, roundsTable, r, p1, p2, colours_, rawLines->isChecked());
+        for (RivalryChart* chart : {roundsChart, sharesChart}) chart->SetPeriod(named);
+    });
+    step(tourneysChart, [this, &r, p1, p2, named] {
+        DrawTourneysTab(tourneysChart, tourneysTable, r, p1, p2, colours_);
+        tourneysChart->SetPeriod(named);
+    });
+    step(tracksChart, [this, &r, p1, p2, named] {
+        DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
+        tracksChart->SetPeriod(named);
+    });
+    step(cupsChart, [this, &r, p1, p2, named] {
+        DrawCupsTab(cupsChart, cupsTable, r, p1, p2, colours_);
+        cupsChart->SetPeriod(named);
+    });
+    step(recordsTable, [this, &r, &set] { FillRecordsTab(recordsTable, r, set, colours_); });
+    step(headToHeadTable, [this, p1, p2] { FillHeadToHeadTab(headToHeadTable, *shown_.headToHead, p1, p2, colours_); });
+    step(ratingsTable, [this, named] {
+        if (ratingsDrawn_ == shown_.ratings.get()) return;
+        DrawRatingsTab(ratingsChart, ratingsTable, *shown_.ratings, colours_);
+        ratingsChart->SetPeriod(named);
+        ratingsDrawn_ = shown_.ratings.get();
+    });
+    DrawTab(tabs->currentIndex());
+    if (where_ == Working::Here) {
+        while (DrawNextTab()) {
+        }
+    } else {
+        // The others one an event-loop turn each, so that the window answers
+        // in between (a timer, not a posted call: the loop takes every call
+        // posted while it delivers them in the same turn); a tab chosen before
+        // its turn is drawn as it is chosen.
+        tabsLeft_->start();
+    }
+}
+
+void RivalryScreen::DrawTab(int tab) {
+    if (tab < 0 || static_cast<std::size_t>(tab) >= drawTab_.size() || !drawTab_[static_cast<std::size_t>(tab)]) return;
+    const std::function<void()> draw = std::move(drawTab_[static_cast<std::size_t>(tab)]);
+    drawTab_[static_cast<std::size_t>(tab)] = nullptr;
+    draw();
+    Q_EMIT TabDrawn(tab);
+}
+
+bool RivalryScreen::DrawNextTab() {
+    const auto next = std::find_if(drawTab_.begin(), drawTab_.end(), [](const auto& draw) { return static_cast<bool>(draw); });
+    if (next == drawTab_.end()) {
+        Q_EMIT Filled();
+        return false;
+    }
+    DrawTab(static_cast<int>(next - drawTab_.begin()));
+    return true;
 }
 
 QString RivalryScreen::TabTitle() const { return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')); }

@@ -7,15 +7,26 @@
 // Every tab shows the period chosen above them (rivalry/Period.h), which is
 // kept for the rest of the run.
 //
+// The figures (rivalry/FigureStore.h) are worked out once for each Player
+// Set and period and kept. Opened from the menu the screen works them out on
+// a thread of its own: the window shows at once, saying "Working out the
+// figures...", and is filled when they are ready; a later choice of Player Set
+// or period supersedes what was asked before, and closing the window while
+// they are worked out waits only for the part under way.
+//
 // The screen, with Qt Charts and the OpenGL libraries beneath it, is a module
 // of its own that the program loads the first time the screen is opened
 // (RivalryMenu.h): loading them at start-up held up the splash.
 
 #include <QDialog>
 #include <QList>
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "rivalry/FigureStore.h"
 #include "rivalry/Period.h"
 #include "rivalry/Rivalry.h"
 #include "ui/rivalry/RivalryPeriod.h"
@@ -31,6 +42,7 @@ class QSpinBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 
 namespace tt::ui {
@@ -38,7 +50,15 @@ namespace tt::ui {
 class RivalryScreen : public QDialog {
     Q_OBJECT
 public:
-    RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets);
+    // Where the figures are worked out: Here, before the call that asks for
+    // them (the constructor, a choice of period or Player Set) returns; Apart,
+    // on the screen's own thread while the window answers.
+    enum class Working { Here, Apart };
+    RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets, Working where = Working::Here);
+    ~RivalryScreen() override;
+
+    // True while the figures asked for last are being worked out apart.
+    bool WorkingOut() const { return asked_ != shownAsk_; }
 
     void ShowPlayerSet(const QString& key);
     // The period every tab shows, and its name as the header gives it.
@@ -86,6 +106,7 @@ public:
     QTableWidget* tourneysTable = nullptr;
     QTableWidget* cupsTable = nullptr;
     QPushButton* showTables = nullptr;
+    QLabel* working = nullptr;  // "Working out the figures..." in place of the tabs
     QTableWidget* tracksTable = nullptr;
     QTableWidget* recordsTable = nullptr;
     QTableWidget* headToHeadTable = nullptr;
@@ -99,12 +120,30 @@ public:
     QLabel* roundValue = nullptr;
     const PersonColours& Colours() const { return colours_; }
 
+Q_SIGNALS:
+    // The screen shows what was asked for last: the figures, or that there
+    // are none for the Player Set and period.
+    void Filled();
+    // Tab `tab` has been drawn with the figures (the tab on show first).
+    void TabDrawn(int tab);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
+    // The tabs for the Player Set on show, each from its builder
+    // (RivalryTabs.h), from the figures on show; while they are worked out,
+    // the sentence that says so.
     void Fill();
+    // Asks for the figures of the Player Set chosen in the period: from the
+    // store, else worked out here or apart.
+    void Ask();
+    void WorkOutApart(rivalry::Figures wanted, int ask);
+    void Found(rivalry::Figures found, int ask);
+    // Draws a tab whose drawing is still to come, and says so.
+    void DrawTab(int tab);
+    // Draws the first tab still to come; false (and Filled) when none is left.
+    bool DrawNextTab();
     // Takes the period the controls give; a range whose first day is after
     // its last is refused, with a word why, and the period stays as it was.
     void TakePeriod();
@@ -115,11 +154,19 @@ private:
     rivalry::Date today_;
     rivalry::Period period_;
     rivalry::ChosenRounds chosen_;  // each set's Rounds in the period
-    // Each set's figures in the period, worked out when first asked for.
-    std::vector<std::optional<rivalry::SetRivalry>> analysed_;
-    const rivalry::SetRivalry& Analysed(std::size_t set);
     PersonColours colours_;
-    const rivalry::SetRivalry* shown_ = nullptr;  // the figures of the Player Set on show, in analysed_
+    Working where_;
+    rivalry::FigureStore store_;
+    rivalry::Figures shown_;  // complete, or nothing on show
+    const void* ratingsDrawn_ = nullptr;  // the ratings the Ratings tab shows
+    std::vector<std::function<void()>> drawTab_;  // by tab, what draws it; empty: drawn
+    QTimer* tabsLeft_ = nullptr;  // draws the next tab still to come
+    int asked_ = 0;           // the number of the last ask
+    int shownAsk_ = 0;        // the ask whose figures are on show
+    bool running_ = false;    // an ask is being worked out apart
+    bool askAgain_ = false;   // and another waits for it to end
+    std::atomic<bool> stop_{false};
+    QThreadPool worker_;      // last: waited for before the rest goes
     QString p1_, p2_;
     QList<QStackedWidget*> chartOrTable_;  // each chart page and its table
 };

@@ -16,7 +16,7 @@ class RivalryScreenModule : public QObject, public RivalryModule {
     Q_INTERFACES(tt::ui::RivalryModule)
 public:
     void Show(QWidget* parent, std::vector<rivalry::SetRounds> sets) override {
-        RivalryScreen screen(parent, std::move(sets));
+        RivalryScreen screen(parent, std::move(sets), RivalryScreen::Working::Apart);
         screen.exec();
     }
     void Report(QWidget* parent, std::vector<rivalry::SetRounds> sets) override {

@@ -95,7 +95,8 @@ void Form3::BuildMenu() {
     connect(mnuFileStatistics, &QAction::triggered, this, &Form3::OpenStatistics);
     connect(mnuFileExit, &QAction::triggered, this, &Form3::Exit);
     const HistoryHooks hooks = Hooks();
-    AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), hooks.changed, hooks.correct, hooks.blocked);
+    nameUndo_ = AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), hooks.changed, hooks.correct, hooks.blocked,
+                                screens_.UndoOffers());
     AddRivalryItem(this, mnuFile, mnuFile->findChild<QAction*>(QStringLiteral("mnuFileExport")), screens_.Data());
 }
 
@@ -309,6 +310,7 @@ void Form3::Load() {
     Picture9->SetPicture(QStringLiteral("INSTRUCTIONS"));
 
     const store::DataFolder& folder = screens_.Data();
+    screens_.AfterUndoOffers(this, nameUndo_);  // File > Undo and Redo, once the start's worker has read them
     if (Status folders = folder.EnsureFolders(); !folders) {
         storeProblem_ = folders.message();
         return;

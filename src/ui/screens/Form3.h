@@ -135,6 +135,7 @@ private:
     int viewState_ = 0;
     int page_ = 0;
     std::string storeProblem_;
+    std::function<void()> nameUndo_;  // names File > Undo and Redo from then on
 };
 
 }  // namespace tt::ui

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "history/Recovery.h"
@@ -85,9 +87,15 @@ void ScreenManager::PrepareData() {
         history::Recovery recovery(folder_);
         for (const auto& p : recovery.FinishRecords()) problems.push_back(p.message);
         reconciling_ = Reconcile::Running;
-        reconciler_ = std::thread([this, recovery = std::move(recovery)] {
+        readingOffers_ = true;
+        reconciler_ = std::thread([this, recovery = std::move(recovery), folder = folder_, offers = undoOffers_] {
             recovery.CompleteChanges();
             QMetaObject::invokeMethod(this, [this] { ReconciledOnWorker(); }, Qt::QueuedConnection);
+            // Then what File > Undo and Redo offer, which reads every history
+            // whole: behind whatever the windows do.
+            (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+            (void)history::FindUndoOffers(folder, offers.get());
+            QMetaObject::invokeMethod(this, [this] { OffersReadOnWorker(); }, Qt::QueuedConnection);
         });
     }
 
@@ -112,10 +120,25 @@ bool ScreenManager::AfterReconciling(QObject* context, std::function<void()> the
 }
 
 void ScreenManager::ReconciledOnWorker() {
-    reconciler_.join();
     reconciling_ = Reconcile::Done;
     auto waiting = std::move(afterReconciling_);
     afterReconciling_.clear();
+    for (auto& [context, then] : waiting)
+        if (context) then();
+}
+
+void ScreenManager::AfterUndoOffers(QObject* context, std::function<void()> then) {
+    if (readingOffers_)
+        afterOffers_.emplace_back(context, std::move(then));
+    else
+        then();
+}
+
+void ScreenManager::OffersReadOnWorker() {
+    reconciler_.join();
+    readingOffers_ = false;
+    auto waiting = std::move(afterOffers_);
+    afterOffers_.clear();
     for (auto& [context, then] : waiting)
         if (context) then();
 }

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@
 
 #include "entry/EntryModel.h"
 #include "history/Keeper.h"
+#include "history/UndoOffers.h"
 #include "store/DataFolder.h"
 #include "ui/kit/Clock.h"
 #include "ui/screens/AppState.h"
@@ -57,6 +59,16 @@ public:
     const store::DataFolder& Data() const { return folder_; }
     // The one keeper of the run, which every change to the data goes through.
     history::Keeper& Keeper() { return keeper_; }
+    // What File > Undo and Redo offer, as read of each history: once the
+    // start's worker has reconciled the histories, it reads every one for
+    // this (a long history takes a while, which the windows need not wait
+    // for), so it is for reading only once AfterUndoOffers says so. Nothing
+    // when no worker reads it.
+    std::shared_ptr<history::UndoOfferCache> UndoOffers() const { return readingOffers_ ? undoOffers_ : nullptr; }
+    // Runs `then` once the worker has read them (as AfterReconciling runs
+    // its own); at once when no worker reads them.
+    void AfterUndoOffers(QObject* context, std::function<void()> then);
+    bool ReadingUndoOffers() const { return readingOffers_; }
     // The program folder followed by "/Mid/1.Mid" or "/Mid/2.Mid".
     std::string MusicFile(int piece) const;
     // A window's music switch: the piece playing stops and `piece` plays from
@@ -113,6 +125,7 @@ private:
 
     void PrepareData();
     void ReconciledOnWorker();
+    void OffersReadOnWorker();
 
     store::DataFolder folder_;
     history::Keeper keeper_{folder_};
@@ -133,6 +146,9 @@ private:
     enum class Reconcile { NotBegun, Running, Done };
     Reconcile reconciling_ = Reconcile::NotBegun;
     std::thread reconciler_;
+    std::shared_ptr<history::UndoOfferCache> undoOffers_ = std::make_shared<history::UndoOfferCache>();
+    bool readingOffers_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterOffers_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterReconciling_;
 };
 
