@@ -314,7 +314,7 @@ TEST_F(AccessibilityTest, TheDialogs) {
     ReportDialog report(nullptr, rivalry::ReadSets(hereData));
     MergePreview merge(nullptr, *plan);
     ExportSinceDialog exportSince(nullptr, QStringLiteral("results.csv"), "2026-11-01 20:10:00");
-    ShortcutsBox shortcuts({{QStringLiteral("File"), QStringLiteral("History"), QStringLiteral("Ctrl+H")}});
+    ShortcutsBox shortcuts({{QStringLiteral("Main window"), QStringLiteral("File"), QStringLiteral("History"), QStringLiteral("Ctrl+H")}});
     ManualWindow manual;
     AboutBox about(hereData.Data());
     struct Window {
