@@ -170,7 +170,6 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
     buttons->addWidget(rawLines);
-    buttons->addWidget(showTables);
     buttons->addWidget(notice, 1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -179,7 +178,12 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     layout->addWidget(status);
     layout->addWidget(form);
     layout->addWidget(Scrolling(pages, this), 1);  // on a small screen the tabs scroll; the buttons stay
-    layout->addWidget(roundValue);
+    // The values under the marker, and the tables in the charts' place, on a row
+    // of their own: the buttons' row is as wide as a small screen allows.
+    auto* valueRow = new QHBoxLayout;
+    valueRow->addWidget(roundValue, 1);
+    valueRow->addWidget(showTables);
+    layout->addLayout(valueRow);
     layout->addLayout(buttons);
 
     for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
