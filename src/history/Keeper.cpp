@@ -62,8 +62,12 @@ void Keeper::TakeBack(const Prepared& p) {
     const auto path = HistoryPath(folder_, KeyOf(p.state));
     if (p.fresh)
         (void)store::RemoveFile(path);
-    else if (p.olderBytes)
-        (void)store::ReplaceFile(path, HistoryTemp(folder_), *p.olderBytes);
+    else if (p.olderVersion) {
+        // The upgraded header and the event's line come off again, read from the file as it is now.
+        const std::string& key = p.state.history.key;
+        const std::size_t grown = HeaderLine(key, p.upgradeTo).size() - HeaderLine(key, *p.olderVersion).size();
+        (void)RewriteHistory(folder_, KeyOf(p.state), key, p.upgradeTo, *p.olderVersion, std::nullopt, p.size + grown, {});
+    }
     else
         (void)store::TruncateFile(path, p.size);
 }
@@ -79,7 +83,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         oldEntry = p.state.replayed.rounds[static_cast<std::size_t>(e.round - 1)].entry;
     History& h = p.state.history;
     h.events.push_back(e);
-    if (p.olderBytes) h.version = p.upgradeTo;
+    if (p.olderVersion) h.version = p.upgradeTo;
     if (IsUndoRedo(e.kind)) {
         // What stands after the revert or redo, checked, and what can be undone and redone then.
         UndoState undo;
@@ -251,14 +255,8 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
         return Not(notDone, "a rename is undone and redone in all its Player Sets at once");
     UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
                       change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
-    if (p->state.history.version < kUndoVersion) {
-        // An older history learns the newer kinds of line as it is given one.
-        auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
-        if (!bytes) return Not(notDone, bytes.error().message);
-        if (bytes->size() != p->size || bytes->rfind(HeaderLine(key, p->state.history.version), 0) != 0)
-            return Not(notDone, "the history of " + std::string(key) + " has changed");
-        p->olderBytes = std::move(*bytes);
-    }
+    // An older history learns the newer kinds of line as it is given one.
+    if (p->state.history.version < kUndoVersion) p->olderVersion = p->state.history.version;
     if (Status s = AppendAndWrite(*p, {redo ? EventKind::Redo : EventKind::Revert, when, {}, 0, {}}); !s)
         return Not(notDone, s.message());
     return done;
@@ -312,9 +310,7 @@ Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when)
     if (!stamp.exists) return Error{"The history of " + std::string(key) + " cannot be read."};
     p.size = static_cast<std::size_t>(stamp.size);
     if (p.state.history.version < kImportVersion) {
-        auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
-        if (!bytes) return bytes.error();
-        p.olderBytes = std::move(*bytes);
+        p.olderVersion = p.state.history.version;
         p.upgradeTo = kImportVersion;
     }
     const Event e{EventKind::Rebuild, when.empty() ? NowLocal() : when, {}, 0, {}, {}, {}, *kept};
