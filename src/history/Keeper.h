@@ -171,6 +171,10 @@ private:
     std::unique_ptr<Remembered> memory_;
 };
 
+// The bytes of the older histories that taking `offer` rewrites whole, each
+// given its first line of a newer kind (0 when it only appends to them).
+std::uintmax_t OlderBytesRewrittenBy(const store::DataFolder& folder, const UndoOffer& offer);
+
 // Writes a whole history for a Player Set that has none (used by import).
 Status WriteNewHistory(const store::DataFolder& folder, const History& history);
 

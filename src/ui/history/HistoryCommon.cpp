@@ -1,5 +1,11 @@
 #include "ui/history/HistoryCommon.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <memory>
+
 #include "store/SetupLists.h"
 #include "ui/kit/Confirm.h"
 #include "ui/kit/Notice.h"
@@ -25,6 +31,55 @@ QStringList PlayerSetKeys(const store::DataFolder& data) {
     return keys;
 }
 
+namespace {
+
+std::uintmax_t& LongUndoLimit() {
+    static std::uintmax_t bytes = std::uintmax_t{8} << 20;
+    return bytes;
+}
+
+// A busy box that stays until its work is done: neither Esc nor closing it
+// takes it away.
+class BusyBox : public QProgressDialog {
+public:
+    BusyBox(const QString& text, QWidget* parent) : QProgressDialog(text, QString(), 0, 0, parent) {
+        setWindowTitle(QStringLiteral("Tolvek Tourney"));
+        setWindowModality(Qt::ApplicationModal);
+        setCancelButton(nullptr);
+        setMinimumDuration(0);
+        setAutoClose(false);
+        setAutoReset(false);
+    }
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// Runs `work` on a thread of its own under a modal busy box over `window`
+// saying `text`; the window's event loop goes on meanwhile. Returns when
+// `work` is done.
+void WhileBusy(QWidget* window, const QString& text, const std::function<void()>& work) {
+    BusyBox box(text, window);
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    // Queued to this thread: a worker done before the loop runs still ends it.
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    box.show();
+    thread->start();
+    loop.exec();
+    thread->wait();
+}
+
+}  // namespace
+
+std::uintmax_t LongUndoBytes() { return LongUndoLimit(); }
+void SetLongUndoBytesForTesting(std::uintmax_t bytes) { LongUndoLimit() = bytes; }
+
+QString UpdatingHistoryText(const std::string& key) {
+    return QStringLiteral("Updating the history of %1...").arg(Q(key));
+}
+
 std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
                                              const std::function<void()>& changed, const WriteBlocked& blocked,
                                              bool redo) {
@@ -36,7 +91,12 @@ std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& k
         return std::nullopt;
     }
     const std::string when = history::NowLocal();
-    auto done = keeper.TakeOffer(*offer, when, redo);
+    Result<history::UndoneChange> done = Error{"Nothing was done."};
+    const auto take = [&] { done = keeper.TakeOffer(*offer, when, redo); };
+    if (history::OlderBytesRewrittenBy(keeper.Folder(), *offer) > LongUndoBytes())
+        WhileBusy(window, UpdatingHistoryText(offer->key), take);
+    else
+        take();
     if (!done) {
         TellError(window, Q(done.error().message));
         return std::nullopt;
