@@ -181,16 +181,17 @@ void BM_FoldRoundsOnly100000(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldRoundsOnly100000)->Unit(benchmark::kMillisecond);
 
-// A history file (version 1) of `events` events: Rounds and undos, every 40
-// events 21 Rounds and 19 undos, each undo after a Round.
-bool WriteRoundsAndUndos(const std::filesystem::path& p, int events, unsigned seed) {
+// A history file (version 1) of `events` events: Rounds and undos, every
+// `period` events two Rounds and as many undos as Rounds besides, each undo
+// after a Round (so that two Rounds of each period stand).
+bool WriteRoundsAndUndos(const std::filesystem::path& p, int events, unsigned seed, int period = 40) {
     std::mt19937 rng(seed);
     std::FILE* f = std::fopen(p.c_str(), "wb");
     if (f == nullptr) return false;
     std::string chunk = history::HeaderLine("Bob&Ann(Easy)");
     const std::string undo = history::EventLine({history::EventKind::Undo, "2026-09-01 20:00:01", {}, 0, {}});
     for (int i = 0; i < events; ++i) {
-        const bool isUndo = i % 40 >= 2 && i % 2 == 1;
+        const bool isUndo = i % period >= 2 && i % 2 == 1;
         chunk += isUndo ? undo : history::EventLine({history::EventKind::Round, "2026-09-01 20:00:00", RandomRound(rng), 0, {}});
         if (chunk.size() > (1 << 20)) {
             std::fwrite(chunk.data(), 1, chunk.size(), f);
@@ -482,16 +483,19 @@ BENCHMARK(BM_UndoOffersAfterTheMerge)->Iterations(10)->UseRealTime()->Unit(bench
 
 // A Player Set whose history an older program wrote (version 1, so that its
 // first undo rewrites it with a newer header): 3,060,000 events, Rounds and
-// undos as above, 153,000 Rounds left standing (about 200 MiB), and the file
-// it replays to. Each run works on a copy of it (`CopyOfOlder`).
-const std::filesystem::path& OlderHistoryFolder() {
-    static const std::filesystem::path root = [] {
-        const auto r = bench::FreshFolder("tt-bench-older-history");
+// undos as above (about 200 MiB), two Rounds standing of every `period`
+// events (153,000 for 40, 38,250 for 160), and the file it replays to. Each
+// run works on a copy of it (`CopyOfOlder`).
+std::filesystem::path OlderHistoryFolder(int period) {
+    static std::map<int, std::filesystem::path> made;
+    if (made.contains(period)) return made[period];
+    const auto root = [period] {
+        const auto r = bench::FreshFolder(("tt-bench-older-history-" + std::to_string(period)).c_str());
         store::DataFolder folder(r);
         if (!folder.EnsureFolders().ok() || !store::EnsureSetList(folder).ok()) return std::filesystem::path();
         const std::string key = "Bob&Ann(Easy)";
         if (!store::CreateFolder(history::HistoryFolder(folder)).ok() ||
-            !WriteRoundsAndUndos(history::HistoryPath(folder, key), 3060000, 3060000))
+            !WriteRoundsAndUndos(history::HistoryPath(folder, key), 3060000, 3060000, period))
             return std::filesystem::path();
         auto st = history::ReadHistoryState(folder, key);
         if (!st || !st->replayed.file || !store::AddEntry(folder, store::SetupList::Keys, key).ok() ||
@@ -499,12 +503,12 @@ const std::filesystem::path& OlderHistoryFolder() {
             return std::filesystem::path();
         return r;
     }();
-    return root;
+    return made[period] = root;
 }
 
-std::filesystem::path CopyOfOlder(const char* name) {
+std::filesystem::path CopyOfOlder(int period, const char* name) {
     const auto copy = bench::FreshFolder(name);
-    std::filesystem::copy(OlderHistoryFolder(), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(OlderHistoryFolder(period), copy, std::filesystem::copy_options::recursive);
     return copy;
 }
 
@@ -537,24 +541,25 @@ bool FirstRevertWhole(const std::filesystem::path& root) {
 // memory alone in a fresh process, and the peak of reading and replaying the
 // history alone, which both do first.
 void BM_FirstRevertOf200MiBOlderHistory(benchmark::State& state) {
-    if (OlderHistoryFolder().empty()) {
+    const int period = static_cast<int>(state.range(1));
+    if (OlderHistoryFolder(period).empty()) {
         state.SkipWithError("the folder could not be made");
         return;
     }
     const bool whole = state.range(0) == 1;
     state.counters["bytes"] = static_cast<double>(
-        std::filesystem::file_size(history::HistoryPath(store::DataFolder(OlderHistoryFolder()), "Bob&Ann(Easy)")));
+        std::filesystem::file_size(history::HistoryPath(store::DataFolder(OlderHistoryFolder(period)), "Bob&Ann(Easy)")));
     for (auto _ : state) {
         state.PauseTiming();
-        const auto copy = CopyOfOlder("tt-bench-older-revert");
+        const auto copy = CopyOfOlder(period, "tt-bench-older-revert");
         state.ResumeTiming();
         if (!(whole ? FirstRevertWhole(copy) : FirstRevert(copy))) state.SkipWithError("the revert failed");
     }
-    state.counters["peak_MiB"] = PeakMiBOf(whole ? "first-revert-whole" : "first-revert", CopyOfOlder("tt-bench-older-peak"));
+    state.counters["peak_MiB"] = PeakMiBOf(whole ? "first-revert-whole" : "first-revert", CopyOfOlder(period, "tt-bench-older-peak"));
     // The floor under both: the history read and replayed, as every first change after start-up does.
-    state.counters["read_peak_MiB"] = PeakMiBOf("read-state", OlderHistoryFolder());
+    state.counters["read_peak_MiB"] = PeakMiBOf("read-state", OlderHistoryFolder(period));
 }
-BENCHMARK(BM_FirstRevertOf200MiBOlderHistory)->ArgName("whole")->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRevertOf200MiBOlderHistory)->ArgNames({"whole", "period"})->ArgsProduct({{0, 1}, {40, 160}})->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // What --peak-of does, alone in its process.
 int PeakOf(const std::string& what, const std::filesystem::path& input) {
