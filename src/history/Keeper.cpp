@@ -328,25 +328,26 @@ Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when)
     return Status::Ok();
 }
 
-std::uintmax_t OlderBytesRewrittenBy(const store::DataFolder& folder, const UndoOffer& offer) {
-    if (offer.change.kind == EventKind::Merged || IsRenaming(offer.change.kind)) return 0;
-    std::vector<std::string> keys{offer.key};
-    keys.insert(keys.end(), offer.others.begin(), offer.others.end());
+std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder, std::string_view key) {
+    // The header is in the first piece; the reading stops there.
+    std::string first;
+    const auto path = HistoryPath(folder, key);
+    (void)store::ReadPiecesIfPresent(path, kMaxHistoryBytes, [&first](std::string_view piece) -> Status {
+        first.assign(piece.substr(0, piece.find('\n')));
+        return Error{"read no further"};
+    });
+    const auto f = SplitTabs(first);
+    int version = 0;
+    const bool older = f.size() == 3 && f[0] == kHeaderTitle &&
+                       std::from_chars(f[1].data(), f[1].data() + f[1].size(), version).ec == std::errc() && version < kUndoVersion;
+    return older ? static_cast<std::uintmax_t>(store::StampOf(path).size) : 0;
+}
+
+std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder) {
     std::uintmax_t bytes = 0;
-    for (const auto& key : keys) {
-        // The header is in the first piece; the reading stops there.
-        std::string first;
-        const auto path = HistoryPath(folder, key);
-        (void)store::ReadPiecesIfPresent(path, kMaxHistoryBytes, [&first](std::string_view piece) -> Status {
-            first.assign(piece.substr(0, piece.find('\n')));
-            return Error{"read no further"};
-        });
-        const auto f = SplitTabs(first);
-        int version = 0;
-        if (f.size() == 3 && f[0] == kHeaderTitle && std::from_chars(f[1].data(), f[1].data() + f[1].size(), version).ec == std::errc() &&
-            version < kUndoVersion)
-            bytes += static_cast<std::uintmax_t>(store::StampOf(path).size);
-    }
+    ForEachHistory(folder, [&](const std::string& key, const store::FileStamp& history, const store::FileStamp&) {
+        if (history.exists) bytes += OlderHistoryBytes(folder, key);
+    });
     return bytes;
 }
 

@@ -1,8 +1,9 @@
-// File > Undo on an older history longer than the limit is done on a thread
-// of its own under a modal busy box that cannot be closed, while the window's
-// event loop goes on; a shorter one is done at once on the window's thread.
+// File > Undo in a folder whose older histories are longer than the limit is
+// found and done on a thread of its own under a modal busy box that cannot be
+// closed, while the window's event loop goes on; with shorter ones it is done
+// at once on the window's thread.
 // The worker is held at its first write until the test has seen the box, so
-// every look happens while the undo is under way, however slow the machine.
+// the look happens while the undo is under way, however slow the machine.
 
 #include <QApplication>
 #include <QLabel>
@@ -67,24 +68,28 @@ TEST_F(LongUndo, AnOlderHistoryOverTheLimitIsUpdatedOffTheWindowsThread) {
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
         std::atomic<int> workerSteps{0}, windowSteps{0};
-        testing_support::FaultHook hold([&](store::FileStep, const std::filesystem::path&) {
-            if (std::this_thread::get_id() == windowThread) {
-                ++windowSteps;
-            } else if (workerSteps++ == 0) {
-                released.wait();  // until the test has seen the box
-            }
-            return 0;
-        });
+        std::atomic<bool> held{false};
         bool boxSeen = false, stayedOnEscape = false;
+        // Looks while the worker is held at its first write, the change found by then.
         testing::WindowWatch watch([&] {
             auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || boxSeen) return;
+            if (!held || !box || !box->isVisible() || boxSeen) return;
             boxSeen = true;
             EXPECT_EQ(box->labelText(), QStringLiteral("Updating the history of Bob&Ann(Easy)..."));
             QTest::keyClick(box, Qt::Key_Escape);
             box->close();
             stayedOnEscape = box->isVisible();
             release.set_value();
+        });
+        testing_support::FaultHook hold([&](store::FileStep, const std::filesystem::path&) {
+            if (std::this_thread::get_id() == windowThread) {
+                ++windowSteps;
+            } else if (workerSteps++ == 0) {
+                held = true;
+                watch.Poke();
+                released.wait();  // until the test has seen the box
+            }
+            return 0;
         });
         undo->trigger();
         if (!boxSeen) release.set_value();

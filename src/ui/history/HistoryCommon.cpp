@@ -57,12 +57,16 @@ protected:
 };
 
 // Runs `work` on a thread of its own under a modal busy box over `window`
-// saying `text`; the window's event loop goes on meanwhile. Returns when
-// `work` is done.
-void WhileBusy(QWidget* window, const QString& text, const std::function<void()>& work) {
+// saying `text`, until `work` names the Player Set it updates; the window's
+// event loop goes on meanwhile. Returns when `work` is done.
+void WhileBusy(QWidget* window, const QString& text,
+               const std::function<void(const std::function<void(const std::string& key)>& found)>& work) {
     BusyBox box(text, window);
     QEventLoop loop;
-    std::unique_ptr<QThread> thread(QThread::create(work));
+    const auto found = [&box](const std::string& key) {
+        QMetaObject::invokeMethod(&box, [&box, text = UpdatingHistoryText(key)] { box.setLabelText(text); }, Qt::QueuedConnection);
+    };
+    std::unique_ptr<QThread> thread(QThread::create([&work, &found] { work(found); }));
     // Queued to this thread: a worker done before the loop runs still ends it.
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     box.show();
@@ -84,19 +88,23 @@ std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& k
                                              const std::function<void()>& changed, const WriteBlocked& blocked,
                                              bool redo) {
     if (Refused(window, blocked)) return std::nullopt;
-    const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
-    const std::optional<history::UndoOffer>& offer = redo ? offers.redo : offers.undo;
+    std::optional<history::UndoOffer> offer;
+    Result<history::UndoneChange> done = Error{"Nothing was done."};
+    const auto findAndTake = [&](const std::function<void(const std::string& key)>& found) {
+        const history::UndoOffers offers = history::FindUndoOffers(keeper.Folder());
+        offer = redo ? offers.redo : offers.undo;
+        if (!offer) return;
+        found(offer->key);
+        done = keeper.TakeOffer(*offer, history::NowLocal(), redo);
+    };
+    if (history::OlderHistoryBytes(keeper.Folder()) > LongUndoBytes())
+        WhileBusy(window, QStringLiteral("Reading the histories..."), findAndTake);
+    else
+        findAndTake([](const std::string&) {});
     if (!offer) {
         ShowNotice(window, redo ? QStringLiteral("There is nothing to redo.") : QStringLiteral("There is nothing to undo."));
         return std::nullopt;
     }
-    const std::string when = history::NowLocal();
-    Result<history::UndoneChange> done = Error{"Nothing was done."};
-    const auto take = [&] { done = keeper.TakeOffer(*offer, when, redo); };
-    if (history::OlderBytesRewrittenBy(keeper.Folder(), *offer) > LongUndoBytes())
-        WhileBusy(window, UpdatingHistoryText(offer->key), take);
-    else
-        take();
     if (!done) {
         TellError(window, Q(done.error().message));
         return std::nullopt;
