@@ -1,6 +1,7 @@
 #pragma once
 // A change as File > Undo and File > Redo, and the notices after them, name
-// it: what the history knows of it, for the screens to word.
+// it: what the history knows of it. The screens word it ("Round 12 of
+// Bob&Ann(Easy)", "Merge of 3 Rounds") in the program's language.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,15 @@ struct ChangeDescription {
     std::string key;       // Round, Close, Correct, Delete, Undo, Rebuild: the Player Set
     std::string from, to;  // Rename, Join: the name before and after
     bool asImport = false;
+
+    bool operator==(const ChangeDescription&) const = default;
+};
+
+// A change taken back or made again.
+struct UndoneChange {
+    ChangeDescription description;
+    std::string resultLine;  // the Round concerned (empty for an early close)
+    std::string warning;     // it was done, but not every write after it went through
 };
 
 }  // namespace tt::history

@@ -145,7 +145,7 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key, 
 }  // namespace
 
 Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
-                              const std::string& since) {
+                              const std::string& since, std::size_t* rounds) {
     std::vector<SetRows> sets;
     for (const auto& key : keys) {
         if (!store::IsPlainFileName(key)) continue;
@@ -167,13 +167,17 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
         if (!pick) break;
         out += CsvRow(sets[*pick].rounds[next[*pick]++].second);
     }
+    if (rounds) {
+        *rounds = 0;
+        for (const auto& s : sets) *rounds += s.rounds.size();
+    }
     return out;
 }
 
-Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since) {
+Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since, std::size_t* rounds) {
     auto keys = store::ReadEntries(folder, store::SetupList::Keys);
     if (!keys) return keys.error();
-    return ExportCsv(folder, *keys, since);
+    return ExportCsv(folder, *keys, since, rounds);
 }
 
 }  // namespace tt::history

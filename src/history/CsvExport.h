@@ -5,6 +5,7 @@
 // the Player Set list) and then every Round by its date and time, so that an
 // import records them in the order they were first typed.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,14 @@ namespace tt::history {
 // disagrees with its history. `since` (a date-time) keeps only the Rounds
 // typed, changed or deleted then or later, and those whose early close was
 // made or taken back then or later; a Player Set with none of them is left
-// out, and one with a baseline keeps its baseline row.
+// out, and one with a baseline keeps its baseline row. `rounds`, when given,
+// is set to the number of Rounds' rows written.
 Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
-                              const std::string& since = {});
+                              const std::string& since = {}, std::size_t* rounds = nullptr);
 
 // Every Player Set of the list.
-Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since = {});
+Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since = {},
+                                 std::size_t* rounds = nullptr);
 
 // The facts of a Player Set's history, read whole (what a replay reads of a
 // long history leaves out what the facts need); the file's bytes too when

@@ -160,11 +160,7 @@ Result<ImportSummary> WriteMergeAsImport(const store::DataFolder& folder, const 
                                          const ImportControl& control, const std::string& when) {
     if (control.Cancelled()) return Error{std::string(kImportCancelled)};
     auto written = WriteMerge(folder, plan, when.empty() ? NowLocal() : when);
-    if (!written) {
-        std::string why = written.error().message;
-        if (why.rfind("The file was not merged", 0) == 0) why.replace(17, 6, "imported");
-        return Error{why};
-    }
+    if (!written) return written.error();
     written->playerSets = static_cast<int>(plan.sets.size());
     return written;
 }

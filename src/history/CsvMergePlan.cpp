@@ -102,13 +102,15 @@ Status ReadHere(const store::DataFolder& folder, const std::string& key, const s
 Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view what, const std::string& now,
                MergePlan& plan) {
     const std::string& key = b.facts.key;
-    const auto refuse = [&](const std::string& why) { return Refusal(what, b.line, why); };
+    // A Player Set this folder has too is merged, whatever the person chose.
+    const bool hereToo = store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key));
+    const auto refuse = [&](const std::string& why) { return Refusal(hereToo ? "merged" : what, b.line, why); };
     SortRounds(b.facts.rounds);
     SetFacts here;
     here.key = key;
     MergePlan::SetWrite write{key, std::nullopt, {}};
     SetMergeSummary summary;
-    if (store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key))) {
+    if (hereToo) {
         plan.merges = true;
         if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
     } else {

@@ -27,11 +27,12 @@ std::string ExportModel::LastExportTo(const std::string& path) const { return hi
 Result<ExportDone> ExportModel::Export(const ExportRequest& request) const {
     // Taken before the export reads: a change made while it runs goes in the next one.
     const std::string when = NowLocal();
-    auto csv = request.key ? ExportCsv(folder_, {*request.key}, request.since) : ExportAllCsv(folder_, request.since);
+    ExportDone done;
+    auto csv = request.key ? ExportCsv(folder_, {*request.key}, request.since, &done.rounds)
+                           : ExportAllCsv(folder_, request.since, &done.rounds);
     if (!csv) return csv.error();
     auto written = store::ReplaceChosenFile(request.path, *csv);
     if (!written) return written.error();
-    ExportDone done;
     done.warning = written->warning;
     if (Status noted = NoteExport(folder_, FileNameOf(request.path), when); !noted) done.notNoted = noted.message();
     return done;

@@ -5,6 +5,7 @@
 // remembered (history/ExportRecord.h) for the next "since the last export".
 // The screen asks the questions and tells the outcome.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct ExportRequest {
 };
 
 struct ExportDone {
+    std::size_t rounds = 0;  // the Rounds written
     // The file is written, but the system could not confirm it is on disk.
     std::string warning;
     // Why the export could not be remembered; empty when it was.

@@ -18,7 +18,7 @@ ImportChoice Refused(std::string reason) {
 }  // namespace
 
 ImportChoice ChooseImport(const store::DataFolder& folder, std::string_view csv, const ImportControl& control) {
-    auto plan = PlanMerge(folder, csv, control);
+    auto plan = PlanMerge(folder, csv, control, "imported");
     if (!plan) return Refused(plan.error().message);
     ImportChoice c;
     if (plan->merges) {

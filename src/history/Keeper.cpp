@@ -19,6 +19,16 @@ using namespace keeper_parts;
 Keeper::Keeper(const store::DataFolder& folder) : folder_(folder) {}
 Keeper::~Keeper() = default;
 
+// Tells the keeper's listeners once the change it stands in has ended.
+struct Keeper::Telling {
+    const Keeper& keeper;
+    ~Telling() {
+        for (const auto& listener : keeper.listeners_) listener();
+    }
+};
+
+void Keeper::OnWritten(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+
 Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when, bool redoRebuild) {
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
     // Until a rename cut short is finished, Player Sets may stand half under their old keys.
@@ -149,6 +159,7 @@ void Keeper::ReconcileAll() {
 }
 
 Result<recording::RecordedRound> Keeper::RecordRound(const recording::RoundEntry& entry, const std::string& when) {
+    const Telling telling{*this};
     const std::string notRecorded = "The Round was not recorded: ";
     const std::string key = PlayerSetKey(entry.player1, entry.player2, entry.difficulty);
     auto p = Prepare(key, when);
@@ -169,6 +180,7 @@ Result<recording::RecordedRound> Keeper::RecordRound(const recording::RoundEntry
 }
 
 Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const std::string& when) {
+    const Telling telling{*this};
     const std::string notClosed = "The Tourney was not closed: ";
     auto p = Prepare(fig.key, when);
     if (!p) return Not(notClosed, p.error().message);
@@ -188,6 +200,7 @@ Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const 
 }
 
 Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::string& when) {
+    const Telling telling{*this};
     const std::string notUndone = "The Round was not undone: ";
     auto p = Prepare(key, when);
     if (!p) return Not(notUndone, p.error().message);
@@ -198,19 +211,20 @@ Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::strin
 }
 
 Result<UndoneChange> Keeper::Revert(std::string_view key, const std::string& when) {
+    const Telling telling{*this};
     return UndoOrRedo(key, when, false);
 }
 
 Result<UndoneChange> Keeper::Redo(std::string_view key, const std::string& when) {
+    const Telling telling{*this};
     return UndoOrRedo(key, when, true);
 }
 
 Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string& when, bool redo) {
+    const Telling telling{*this};
     if (offer.change.kind == EventKind::Merged) {
         memory_.reset();
-        auto done = redo ? RedoMerge(folder_) : UndoMerge(folder_, when);
-        if (!done) return done.error();
-        return UndoneChange{*done, {}, {}};
+        return redo ? RedoMerge(folder_) : UndoMerge(folder_, when);
     }
     if (IsRenaming(offer.change.kind)) {
         // Every Player Set moves back (or on) to its key, as one change.
@@ -230,7 +244,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
         }
         auto done = WriteRename(folder_, w);
         if (!done) return done.error();
-        return UndoneChange{done->title, {}, done->warning};
+        return UndoneChange{done->description, {}, done->warning};
     }
     auto done = UndoOrRedo(offer.key, when, redo);
     if (!done) return done;
@@ -240,7 +254,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
             return Error{std::string(redo ? "Redone" : "Undone") + " in " + std::to_string(i + 1) + " of " +
                          std::to_string(offer.others.size() + 1) + " Player Sets only. " + more.error().message};
     }
-    done->title = offer.title;
+    done->description = offer.description;
     return done;
 }
 
@@ -254,7 +268,7 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
         return Not(notDone, "there is no change of " + std::string(key) + (redo ? " to redo" : " to undo"));
     if (IsRenaming(change->kind))
         return Not(notDone, "a rename is undone and redone in all its Player Sets at once");
-    UndoneChange done{ChangeTitle(*change, p->state.replayed, key, redo),
+    UndoneChange done{DescribeChange(*change, p->state.replayed, key, redo).value_or(ChangeDescription{}),
                       change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
     // An older history learns the newer kinds of line as it is given one.
     if (p->state.history.version < kUndoVersion) p->olderVersion = p->state.history.version;
@@ -264,6 +278,7 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
 }
 
 Status Keeper::CorrectRound(std::string_view key, int number, const recording::RoundEntry& entry, const std::string& when) {
+    const Telling telling{*this};
     const std::string notCorrected = "The Round was not corrected: ";
     if (PlayerSetKey(entry.player1, entry.player2, entry.difficulty) != key)
         return Not(notCorrected, "a correction keeps the Round's names and difficulty");
@@ -277,6 +292,7 @@ Status Keeper::CorrectRound(std::string_view key, int number, const recording::R
 }
 
 Status Keeper::DeleteRound(std::string_view key, int number, const std::string& when) {
+    const Telling telling{*this};
     const std::string notDeleted = "The Round was not deleted: ";
     auto p = Prepare(key, when);
     if (!p) return Not(notDeleted, p.error().message);
@@ -288,6 +304,7 @@ Status Keeper::DeleteRound(std::string_view key, int number, const std::string& 
 }
 
 Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when) {
+    const Telling telling{*this};
     memory_.reset();
     auto st = ReadHistoryState(folder_, key);
     if (!st) return st.error();
@@ -354,6 +371,7 @@ std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder) {
 bool Keeper::RebuildCanBeUndone(std::string_view key) const { return KeepableBytes(folder_, key).has_value(); }
 
 Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::string& when) {
+    const Telling telling{*this};
     memory_.reset();
     // Worked out again now: the folder may have changed since the plan was shown.
     auto now = PlanRename(folder_, plan.role, plan.from, plan.to);

@@ -26,10 +26,12 @@
 // its next change, starting from a snapshot of that file (its baseline);
 // corrections reach back to that point and no further.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "history/Rename.h"
 #include "history/UndoOffers.h"
@@ -70,13 +72,6 @@ struct HistoryState {
 // history itself cannot be read or is damaged (which line and why).
 Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::string_view key);
 
-// A change taken back or made again.
-struct UndoneChange {
-    std::string title;       // "Round 12 of Bob&Ann(Easy)", as ChangeTitle gives it
-    std::string resultLine;  // the Round concerned (empty for an early close)
-    std::string warning;     // it was done, but not every write after it went through
-};
-
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the
 // next change to it need not read and replay its whole history; that memory is
@@ -91,6 +86,13 @@ public:
     Keeper& operator=(const Keeper&) = delete;
 
     const store::DataFolder& Folder() const { return folder_; }
+
+    // `listener` is called once each change asked of this keeper has ended,
+    // made or not (a Round, a close, an undo or a redo, a correction, a
+    // deletion, a rebuild, a rename), so that what shows the folder's state
+    // (the File menu's Undo and Redo) can look again. It runs on the thread
+    // that asked for the change.
+    void OnWritten(std::function<void()> listener);
 
     // Completes an operation cut short and cuts off a torn last line. Fails,
     // with nothing written, when the file disagrees with its history.
@@ -150,6 +152,7 @@ public:
     struct Steps;
 
 private:
+    struct Telling;
     Result<Prepared> Prepare(std::string_view key, const std::string& when, bool redoRebuild = false);
     std::optional<std::pair<HistoryState, std::size_t>> Recall(std::string_view key, Steps& steps);
     void Remember(HistoryState&& st, Steps&& steps);
@@ -169,6 +172,7 @@ private:
 
     const store::DataFolder& folder_;
     std::unique_ptr<Remembered> memory_;
+    std::vector<std::function<void()>> listeners_;
 };
 
 // The bytes of the Player Set's history when it is of a version before undo

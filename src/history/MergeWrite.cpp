@@ -172,8 +172,8 @@ Result<std::string> RecordThenWrite(const store::DataFolder& folder, Record r, s
     return std::string();
 }
 
-std::string TitleOf(const Record& r) {
-    return ChangeTitle(ChangeDescription{EventKind::Merged, r.rounds, {}, {}, {}, r.import});
+ChangeDescription DescriptionOf(const Record& r) {
+    return ChangeDescription{EventKind::Merged, r.rounds, {}, {}, {}, r.import};
 }
 
 // Whether the Player Set's history is as `bytes`, or is that with only changes after it that are all reverted.
@@ -200,7 +200,8 @@ bool StandsAt(const store::DataFolder& folder, const MergePlan::SetWrite& s, con
 fs::path MergeRecordPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Merge"; }
 
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when) {
-    const std::string failed = "The file was not merged: ";
+    // A file whose Player Sets are all new was brought in by File > Import as such.
+    const std::string failed = plan.merges ? "The file was not merged: " : "The file was not imported: ";
     const auto fail = [&](const std::string& why) { return Error{failed + why + (why.ends_with('.') ? "" : ".")}; };
     ImportSummary summary;
     for (const auto& s : plan.sets)
@@ -285,7 +286,7 @@ std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder) {
     const Record& rec = **r;
     const bool redo = rec.state == kUndone;
     if (!redo && rec.state != kMerged) return std::nullopt;
-    MergeOffer offer{redo, redo ? rec.undoneWhen : rec.when, TitleOf(rec), {}};
+    MergeOffer offer{redo, redo ? rec.undoneWhen : rec.when, DescriptionOf(rec), {}};
     for (const auto& s : rec.sets) {
         if (!StandsAt(folder, s, redo ? s.before : std::optional<std::string>(s.after), !redo)) return std::nullopt;
         offer.keys.push_back(s.key);
@@ -293,7 +294,7 @@ std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder) {
     return offer;
 }
 
-Result<std::string> UndoMerge(const store::DataFolder& folder, const std::string& when) {
+Result<UndoneChange> UndoMerge(const store::DataFolder& folder, const std::string& when) {
     const std::string notDone = "Nothing was undone: ";
     auto offer = FindMergeOffer(folder);
     if (!offer || offer->redo) return Error{notDone + "the merge has changed since."};
@@ -302,10 +303,10 @@ Result<std::string> UndoMerge(const store::DataFolder& folder, const std::string
     (*r)->undoneWhen = when;
     auto done = RecordThenWrite(folder, std::move(**r), kUndoing, kUndone, notDone);
     if (!done) return done.error();
-    return offer->title + (done->empty() ? "" : "; but " + *done);
+    return UndoneChange{offer->description, {}, done->empty() ? std::string() : "Done, but " + *done};
 }
 
-Result<std::string> RedoMerge(const store::DataFolder& folder) {
+Result<UndoneChange> RedoMerge(const store::DataFolder& folder) {
     const std::string notDone = "Nothing was redone: ";
     auto offer = FindMergeOffer(folder);
     if (!offer || !offer->redo) return Error{notDone + "the Player Sets of the merge have changed since."};
@@ -313,7 +314,7 @@ Result<std::string> RedoMerge(const store::DataFolder& folder) {
     if (!r || !*r) return Error{notDone + "the record of the merge cannot be read."};
     auto done = RecordThenWrite(folder, std::move(**r), kRedoing, kMerged, notDone);
     if (!done) return done.error();
-    return offer->title + (done->empty() ? "" : "; but " + *done);
+    return UndoneChange{offer->description, {}, done->empty() ? std::string() : "Done, but " + *done};
 }
 
 }  // namespace tt::history

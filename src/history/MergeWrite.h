@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "domain/Result.h"
+#include "history/ChangeDescription.h"
 #include "history/Import.h"
 #include "history/Merge.h"
 #include "store/DataFolder.h"
@@ -81,15 +82,15 @@ Status FinishCutShortMerge(const store::DataFolder& folder);
 struct MergeOffer {
     bool redo = false;         // it was undone: Redo makes it again
     std::string when;          // when it was made, or (to redo) undone
-    std::string title;         // "Merge of 12 Rounds"
+    ChangeDescription description;  // a Merged change, with the Rounds it brought
     std::vector<std::string> keys;
 };
 // Undo is offered while every Player Set it changed has its history as the
 // merge left it, with nothing standing after it; Redo while every one has
 // its history as it was before the merge.
 std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder);
-// Takes the merge back, or makes it again; what it says of it is its title.
-Result<std::string> UndoMerge(const store::DataFolder& folder, const std::string& when);
-Result<std::string> RedoMerge(const store::DataFolder& folder);
+// Takes the merge back, or makes it again.
+Result<UndoneChange> UndoMerge(const store::DataFolder& folder, const std::string& when);
+Result<UndoneChange> RedoMerge(const store::DataFolder& folder);
 
 }  // namespace tt::history

@@ -487,7 +487,6 @@ std::string KeyWithName(std::string_view key, int role, const std::string& name)
     return PlayerSetKey(parts->player1, parts->player2, parts->difficulty);
 }
 
-std::string RenameTitle(const std::string& from, const std::string& to) { return "Rename of " + from + " to " + to; }
 
 Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const std::string& from, const std::string& to) {
     if (role != 1 && role != 2) return Error{"Only Player 1 or Player 2 can be renamed."};
@@ -571,7 +570,8 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
                                       &warning);
         !s)
         return fail(s.message());
-    RenameDone done{w.kind == EventKind::Revert ? RenameTitle(w.to, w.from) : RenameTitle(w.from, w.to),
+    const bool back = w.kind == EventKind::Revert;
+    RenameDone done{ChangeDescription{EventKind::Rename, 0, {}, back ? w.to : w.from, back ? w.from : w.to, false},
                     static_cast<int>(w.sets.size()), {}};
     std::string later;
     if (Status s = WriteAfterRecord(folder, w, &later); !s)

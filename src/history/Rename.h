@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "domain/Result.h"
+#include "history/ChangeDescription.h"
 #include "history/HistoryFile.h"
 #include "store/DataFolder.h"
 
@@ -63,7 +64,7 @@ Result<RenamePlan> PlanRename(const store::DataFolder& folder, int role, const s
 
 // What a rename, or its undo or redo, did.
 struct RenameDone {
-    std::string title;  // "Rename of Bob to Rob"
+    ChangeDescription description;  // what was renamed, from and to
     int playerSets = 0;
     // Set when the rename happened but a write after its moment failed or
     // could not be confirmed on disk; what is missing is finished at the

@@ -12,15 +12,11 @@ namespace tt::history {
 namespace fs = std::filesystem;
 using namespace keeper_parts;
 
-std::string RoundsCount(std::int64_t rounds) {
-    return " of " + std::to_string(rounds) + (rounds == 1 ? " Round" : " Rounds");
-}
-
 namespace {
 
 // The other Player Sets of the import or rename `offer` names, whose import
-// or rename is the change to undo (or redo) too; an import's title counts the
-// Rounds of them all.
+// or rename is the change to undo (or redo) too; an import's description
+// counts the Rounds of them all.
 void GatherOthers(UndoOffer& offer, const std::map<std::string, UndoOfferCache::Entry>& seen, bool redo) {
     const EventKind kind = offer.change.kind;
     if (kind != EventKind::Import && !IsRenaming(kind)) return;
@@ -35,7 +31,7 @@ void GatherOthers(UndoOffer& offer, const std::map<std::string, UndoOfferCache::
         if (c->kind == EventKind::Join) offer.joins.push_back(key);
         rounds += c->round;
     }
-    if (kind == EventKind::Import) offer.title = ChangeTitle(ChangeDescription{EventKind::Import, rounds, {}, {}, {}, false});
+    if (kind == EventKind::Import) offer.description = ChangeDescription{EventKind::Import, rounds, {}, {}, {}, false};
 }
 
 }  // namespace
@@ -44,34 +40,14 @@ std::optional<ChangeDescription> DescribeChange(const ChangeNote& c, const Repla
     return WithKind(c.kind, [&]<class Home>() { return Home::Describe(c, now, key, redo); });
 }
 
-std::string ChangeTitle(const ChangeDescription& d) {
-    const std::string of = " of " + d.key;
-    const std::string number = std::to_string(d.number);
-    switch (d.kind) {
-        case EventKind::Round: return "Round " + number + of;
-        case EventKind::Close: return "Early Close of Tourney " + number + of;
-        case EventKind::Correct: return "Correction of Round " + number + of;
-        case EventKind::Delete: return "Deletion of Round " + number + of;
-        case EventKind::Undo: return "Removal of Round " + number + of;
-        case EventKind::Import: return "Import" + RoundsCount(d.number);
-        case EventKind::Rename:
-        case EventKind::Join: return RenameTitle(d.from, d.to);
-        case EventKind::Rebuild: return "Rebuild of the file" + of;
-        case EventKind::Merged: {
-            const std::string what = d.asImport ? "Import" : "Merge";
-            return d.number == 0 ? what : what + RoundsCount(d.number);
-        }
-        case EventKind::State:
-        case EventKind::Revert:
-        case EventKind::Redo: break;
-    }
-    return {};
+namespace {
+
+// What an offer says of a change that stands (or was reverted).
+ChangeDescription Described(const ChangeNote& c, const Replayed& now, std::string_view key, bool redo) {
+    return DescribeChange(c, now, key, redo).value_or(ChangeDescription{c.kind, 0, std::string(key), {}, {}, false});
 }
 
-std::string ChangeTitle(const ChangeNote& c, const Replayed& now, std::string_view key, bool redo) {
-    const auto d = DescribeChange(c, now, key, redo);
-    return d ? ChangeTitle(*d) : std::string();
-}
+}  // namespace
 
 UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache) {
     // The latest of what is offered: by time, then by which history was written last.
@@ -91,32 +67,34 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         if (it == known.entries.end() || it->second.history != history || it->second.file != file) {
             UndoOfferCache::Entry e{history, file, false, {}, {}, {}};
             auto st = ReadHistoryState(folder, key);
+            if (st) e.undo = st->replayed.undo;
             if (st && (st->agreement != Agreement::Disagree || st->unrebuilt)) {
                 e.readable = true;
-                e.undo = st->replayed.undo;
-                if (e.undo.toRevert) e.undoTitle = ChangeTitle(*e.undo.toRevert, st->replayed, key, false);
-                if (e.undo.toRedo) e.redoTitle = ChangeTitle(*e.undo.toRedo, st->replayed, key, true);
+                if (e.undo.toRevert) e.undoDescription = Described(*e.undo.toRevert, st->replayed, key, false);
+                if (e.undo.toRedo) e.redoDescription = Described(*e.undo.toRedo, st->replayed, key, true);
             }
             it = known.entries.insert_or_assign(key, std::move(e)).first;
         }
         const UndoOfferCache::Entry& e = seen.emplace(key, it->second).first->second;
-        if (!e.readable) return;
         const std::int64_t written = history.mtime;
         const UndoState& u = e.undo;
+        // A change ends what can be redone even where the file no longer
+        // agrees with its history (deleted or changed by hand): it was made.
+        if (Latest{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
+        if (!e.readable) return;
         if (u.toRevert && (!offers.undo || Latest{u.toRevert->when, written} > undo)) {
-            offers.undo = UndoOffer{key, *u.toRevert, e.undoTitle, {}, {}};
+            offers.undo = UndoOffer{key, *u.toRevert, e.undoDescription, {}, {}};
             undo = {u.toRevert->when, written};
         }
         if (u.toRedo && (!offers.redo || Latest{u.toRedo->revertedWhen, written} > redo)) {
-            offers.redo = UndoOffer{key, *u.toRedo, e.redoTitle, {}, {}};
+            offers.redo = UndoOffer{key, *u.toRedo, e.redoDescription, {}, {}};
             redo = {u.toRedo->revertedWhen, written};
         }
-        if (Latest{u.lastChangeWhen, written} > change) change = {u.lastChangeWhen, written};
     });
     // The latest merge is one change over all the Player Sets it changed.
     if (auto merge = FindMergeOffer(folder)) {
         const Latest at{merge->when, store::StampOf(MergeRecordPath(folder)).mtime};
-        UndoOffer offer{merge->keys.empty() ? std::string() : merge->keys.front(), ChangeNote{}, merge->title, {}, {}};
+        UndoOffer offer{merge->keys.empty() ? std::string() : merge->keys.front(), ChangeNote{}, merge->description, {}, {}};
         offer.change.kind = EventKind::Merged;
         (merge->redo ? offer.change.revertedWhen : offer.change.when) = merge->when;
         if (!merge->keys.empty()) offer.others.assign(merge->keys.begin() + 1, merge->keys.end());

@@ -14,21 +14,14 @@
 
 namespace tt::history {
 
-// What a change is called in File > Undo and File > Redo, after "Undo " or
-// "Redo ": "Round 12 of Bob&Ann(Easy)", "Early Close of Tourney 3 of ...",
-// "Correction of Round 5 of ...", "Deletion of Round 5 of ...", "Removal of
-// Round 12 of ..." (an undo of the old kind), "Import of 300 Rounds" (of this
-// Player Set alone), "Rename of Bob to Rob". `now` is the Player Set as it
-// stands; `redo` says whether the change is to be redone or reverted.
-std::string ChangeTitle(const ChangeNote& change, const Replayed& now, std::string_view key, bool redo);
-// What the kind of the change says of it, for the ui to word; nothing for a
-// line that is no change (a revert, a redo, a state line).
+// What File > Undo and File > Redo say of a change, as its kind tells it:
+// the Round's number as it is now (or will be again), the Tourney's, the
+// Rounds an import brought to this Player Set, the names of a rename. `now`
+// is the Player Set as it stands; `redo` says whether the change is to be
+// redone or reverted. Nothing for a line that is no change (a revert, a redo,
+// a state line).
 std::optional<ChangeDescription> DescribeChange(const ChangeNote& change, const Replayed& now, std::string_view key,
                                                 bool redo);
-// The title of a description, as ChangeTitle words it.
-std::string ChangeTitle(const ChangeDescription& description);
-// " of 1 Round", " of 300 Rounds": how a title counts Rounds.
-std::string RoundsCount(std::int64_t rounds);
 
 // What File > Undo and File > Redo would do now, over every Player Set: undo
 // takes back the change made latest among the changes that stand; redo makes
@@ -41,7 +34,7 @@ std::string RoundsCount(std::int64_t rounds);
 struct UndoOffer {
     std::string key;
     ChangeNote change;
-    std::string title;                // ChangeTitle; for an import, its Rounds in all its Player Sets
+    ChangeDescription description;    // for an import, its Rounds in all its Player Sets
     std::vector<std::string> others;  // an import's or a rename's other Player Sets
     std::vector<std::string> joins;   // those of `others` whose rename joined them with another Player Set
 };
@@ -53,9 +46,9 @@ struct UndoOffers {
 struct UndoOfferCache {
     struct Entry {
         store::FileStamp history, file;
-        bool readable = false;
+        bool readable = false;  // its history reads and its file agrees: what it offers counts
         UndoState undo;
-        std::string undoTitle, redoTitle;
+        ChangeDescription undoDescription, redoDescription;
     };
     std::map<std::string, Entry> entries;
 };

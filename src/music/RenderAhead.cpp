@@ -32,7 +32,10 @@ void Rendering::AddTo(float* left, float* right, std::int64_t from, int count, f
 void RenderPiece(const FluidSynthOptions& options, const std::string& font, Rendering& r) {
     struct Finish {
         Rendering& r;
-        ~Finish() { r.finished.store(true, std::memory_order_release); }
+        ~Finish() {
+            r.finished.store(true, std::memory_order_release);
+            r.finished.notify_all();
+        }
     } finish{r};
     // It must never take time the screens or the live sound need.
     setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);

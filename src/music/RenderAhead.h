@@ -36,7 +36,7 @@ struct Rendering {
     std::vector<std::int16_t> samples;  // left, right, left...: sized before the first frame is ready
     std::atomic<std::int64_t> ready{0};
     std::atomic<bool> cancelled{false};
-    std::atomic<bool> finished{false};  // its renderer has ended, done or not
+    std::atomic<bool> finished{false};  // its renderer has ended, done or not (waitable)
 
     std::int64_t Ready() const { return ready.load(std::memory_order_acquire); }
     bool Complete() const { return Ready() == frames; }

@@ -59,7 +59,9 @@ std::vector<bool> RoundsIn(const SetRounds& set, const Period& period, Date toda
     return in;
 }
 
-std::string PeriodName(const Period& period, Date today) {
+std::string PlainCount(long long n) { return std::to_string(n); }
+
+std::string PeriodName(const Period& period, Date today, CountWriter count) {
     const auto d = DaysOf(period, today);
     const std::string span = d ? DateText(d->from) + " to " + DateText(d->to) : "";
     switch (period.kind) {
@@ -67,7 +69,7 @@ std::string PeriodName(const Period& period, Date today) {
         case PeriodKind::ThisYear: return "This year (" + span + ")";
         case PeriodKind::Last12Months: return "The last 12 months (" + span + ")";
         case PeriodKind::LastRounds:
-            return period.rounds == 1 ? "The last Round" : "The last " + std::to_string(period.rounds) + " Rounds";
+            return period.rounds == 1 ? "The last Round" : "The last " + count(period.rounds) + " Rounds";
         case PeriodKind::Dates: return span;
     }
     return {};

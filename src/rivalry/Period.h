@@ -47,9 +47,14 @@ std::string DateText(Date d);
 // Which of the set's Rounds the period holds, one flag a Round.
 std::vector<bool> RoundsIn(const SetRounds& set, const Period& period, Date today);
 
+// How a count is written in a text: its digits as they stand ("100000"), or
+// grouped as the screen's locale groups them ("100,000"), which the screens give.
+using CountWriter = std::string (*)(long long);
+std::string PlainCount(long long n);
+
 // How a header names the period: "All Rounds", "This year (2026-01-01 to
 // 2026-12-13)", "The last 12 months (2025-12-14 to 2026-12-13)", "The last 50
 // Rounds", "2026-01-01 to 2026-03-31".
-std::string PeriodName(const Period& period, Date today);
+std::string PeriodName(const Period& period, Date today, CountWriter count = PlainCount);
 
 }  // namespace tt::rivalry

@@ -26,9 +26,9 @@ std::string DateOf(const std::string& when) { return when.substr(0, when.find(' 
 
 }  // namespace
 
-std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const std::string& periodName) {
+std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const std::string& periodName, CountWriter count) {
     const bool every = std::find(chosen.begin(), chosen.end(), false) == chosen.end();
-    if (every) return PeriodOf(set);
+    if (every) return PeriodOf(set, count);
     std::size_t n = 0;
     std::string first, last;
     for (std::size_t i = 0; i < set.rounds.size() && i < chosen.size(); ++i) {
@@ -39,16 +39,16 @@ std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, cons
     }
     if (n == 0) return periodName + ": no Rounds";
     if (n == 1) return periodName + ": 1 Round, " + first;
-    return periodName + ": " + std::to_string(n) + " Rounds, " + (first == last ? first : first + " to " + last);
+    return periodName + ": " + count(static_cast<long long>(n)) + " Rounds, " + (first == last ? first : first + " to " + last);
 }
 
-std::string PeriodOf(const SetRounds& set) {
+std::string PeriodOf(const SetRounds& set, CountWriter count) {
     if (set.rounds.empty()) return "No Rounds yet";
     const auto date = DateOf;
     const std::string first = date(set.rounds.front().when), last = date(set.rounds.back().when);
     const std::size_t n = set.rounds.size();
     if (n == 1) return "1 Round, " + first;
-    return "All " + std::to_string(n) + " Rounds, " + (first == last ? first : first + " to " + last);
+    return "All " + count(static_cast<long long>(n)) + " Rounds, " + (first == last ? first : first + " to " + last);
 }
 
 }  // namespace tt::rivalry

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rivalry/Period.h"
 #include "rivalry/Rivalry.h"
 
 namespace tt::rivalry {
@@ -19,10 +20,11 @@ std::string SavedFileName(const std::string& key, const std::string& tab, const 
 
 // The Rounds a Player Set's figures cover: "All 300 Rounds, 2026-01-01 to
 // 2026-03-04", "1 Round, 2026-05-01", "No Rounds yet".
-std::string PeriodOf(const SetRounds& set);
+std::string PeriodOf(const SetRounds& set, CountWriter count = PlainCount);
 // The Rounds `chosen` of a period named `periodName` (Period.h): "The last 50
 // Rounds: 50 Rounds, 2026-03-01 to 2026-03-04", "2027-01-01 to 2027-01-31: no
 // Rounds"; for all of them as above.
-std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const std::string& periodName);
+std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const std::string& periodName,
+                     CountWriter count = PlainCount);
 
 }  // namespace tt::rivalry

@@ -12,6 +12,7 @@
 
 #include "history/UndoOffers.h"
 #include "history/changes/ChangeKinds.h"
+#include "support/ChangeText.h"
 
 namespace tt::history {
 namespace {
@@ -95,20 +96,12 @@ TEST(ChangeKinds, AChangeIsDescribedByWhatItIsOrWillBeWhenUndoneOrRedone) {
         note.round = 7;
         note.from = "Bob";
         note.to = "Rob";
-        EXPECT_EQ(ChangeTitle(note, now, "Bob&Ann(Easy)", c.redo), c.title);
+        const auto described = DescribeChange(note, now, "Bob&Ann(Easy)", c.redo);
+        ASSERT_TRUE(described.has_value()) << c.title;
+        EXPECT_EQ(testing_support::ChangeText(*described), c.title);
     }
     for (EventKind mark : {EventKind::Revert, EventKind::Redo, EventKind::State})
         EXPECT_FALSE(DescribeChange(ChangeNote{mark, 0, {}, {}, {}, {}, {}}, now, "Bob&Ann(Easy)", false));
-}
-
-TEST(ChangeKinds, AMergeIsCalledAMergeOrAnImportCountingItsRounds) {
-    const auto title = [](std::int64_t rounds, bool asImport) {
-        return ChangeTitle(ChangeDescription{EventKind::Merged, rounds, {}, {}, {}, asImport});
-    };
-    EXPECT_EQ(title(0, false), "Merge");
-    EXPECT_EQ(title(1, false), "Merge of 1 Round");
-    EXPECT_EQ(title(12, false), "Merge of 12 Rounds");
-    EXPECT_EQ(title(300, true), "Import of 300 Rounds");
 }
 
 }  // namespace

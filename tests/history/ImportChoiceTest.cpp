@@ -92,9 +92,9 @@ TEST(ImportChoice, SaysWhatTheFileWouldDoAndWritesNothing) {
         {"a Round more for Bob&Ann", f.withAThird, ImportKind::Merge, "", false, 1},
         {"its own export back", f.ownExport, ImportKind::NothingNew, "", false, 1},
         {"a row cut short", f.ownExport + "Bob&Ann(Easy),2026-09-03 20:00:00\r\n", ImportKind::Refused,
-         "The file was not merged: line 4: ", false, 0},
+         "The file was not imported: line 4: ", false, 0},
         {"no header", "Player Set\r\n", ImportKind::Refused,
-         "The file was not merged: line 1: the header row is not the one an export writes", false, 0},
+         "The file was not imported: line 1: the header row is not the one an export writes", false, 0},
         // Only the import's folding checks the Tourneys: refused in its words.
         {"older file, a Tourney out of turn", WithCell(WithoutIdentities(newSets), csv::kTourney, "2"),
          ImportKind::Refused, "The file was not imported: line 2: the Tourney is not 1", false, 0},

@@ -16,6 +16,7 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/ChangeText.h"
 #include "support/ExportOf.h"
 #include "support/FaultHook.h"
 #include "support/FolderFiles.h"
@@ -296,10 +297,10 @@ TEST(Import, AnImportIsUndoneAndRedoneWholeInEveryPlayerSetItBrought) {
         auto offers = FindUndoOffers(folder);
         auto& offer = redo ? offers.redo : offers.undo;
         ASSERT_TRUE(offer.has_value());
-        EXPECT_EQ(offer->title, title);
+        EXPECT_EQ(testing_support::ChangeText(offer->description), title);
         auto done = keeper->TakeOffer(*offer, "2026-10-02 10:00:00", redo);
         ASSERT_TRUE(done.ok()) << done.error().message;
-        EXPECT_EQ(done->title, title);
+        EXPECT_EQ(testing_support::ChangeText(done->description), title);
     };
     const std::string all = "Import of 25 Rounds";
     ASSERT_TRUE(keeper->RecordRound(MakeRound("Cy", "Ann", "Easy", 90, 10), "2026-10-01 09:30:00").ok());

@@ -11,6 +11,7 @@
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "store/DurableFile.h"
+#include "support/ChangeText.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
 
@@ -247,7 +248,7 @@ TEST_F(KeeperTest, ARebuildIsUndoneToTheFileItReplacedAndRedone) {
             auto offers = FindUndoOffers(folder);
             const auto& offer = redo ? offers.redo : offers.undo;
             ASSERT_TRUE(offer.has_value());
-            EXPECT_EQ(offer->title, "Rebuild of the file of Bob&Ann(Easy)");
+            EXPECT_EQ(testing_support::ChangeText(offer->description), "Rebuild of the file of Bob&Ann(Easy)");
             auto done = run.TakeOffer(*offer, kWhen, redo);
             ASSERT_TRUE(done.ok()) << done.error().message;
             if (redo) {
@@ -317,7 +318,7 @@ TEST_F(KeeperTest, ChangesOfAnEarlierRunAreUndoneAndRedoneInTheirPlace) {
         SCOPED_TRACE(step.title + (step.redo ? " redone" : " undone"));
         auto done = step.redo ? now.Redo(kKey, kWhen) : now.Revert(kKey, kWhen);
         ASSERT_TRUE(done.ok()) << done.error().message;
-        EXPECT_EQ(done->title, step.title);
+        EXPECT_EQ(testing_support::ChangeText(done->description), step.title);
         EXPECT_EQ(FileBytes(), step.file);
     }
 }
@@ -332,9 +333,9 @@ TEST_F(KeeperTest, UndoOffersTheLatestChangeOfAnyHistoryAndRedoTheLatestRevertUn
         const auto& c = redo ? cached.redo : cached.undo;
         EXPECT_EQ(o.has_value(), c.has_value());
         if (o && c) {
-            EXPECT_EQ(o->title + o->key, c->title + c->key);
+            EXPECT_TRUE(o->description == c->description && o->key == c->key);
         }
-        return o ? o->title : "none";
+        return o ? testing_support::ChangeText(o->description) : "none";
     };
     EXPECT_EQ(offered(false), "none");
     const std::string zoeKey = "Zoë&Ann(Easy)";
@@ -419,7 +420,7 @@ TEST_F(KeeperTest, EveryKindOfChangeIsRevertedRedoneAndRevertedAgain) {
         for (const bool redo : {false, true, false}) {
             auto done = redo ? keeper.Redo(kKey, kWhen) : keeper.Revert(kKey, kWhen);
             ASSERT_TRUE(done.ok()) << done.error().message;
-            EXPECT_EQ(done->title, c.title);
+            EXPECT_EQ(testing_support::ChangeText(done->description), c.title);
             // The Round concerned, as the undo or redo leaves it.
             if (std::string(c.title).rfind("Correction", 0) == 0)
                 EXPECT_EQ(done->resultLine, recording::ResultLine(redo ? R(10, 20) : R(90, 60)));

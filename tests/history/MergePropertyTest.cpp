@@ -30,6 +30,7 @@
 #include "history/Typed.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/ChangeText.h"
 
 namespace tt::history {
 namespace {
@@ -402,7 +403,7 @@ private:
             if (!m.present || (!redo && !m.imported.empty())) return;
             const std::string file = FileBytes(side.folder, names_[k].key), history = HistoryBytes(side.folder, names_[k].key);
             auto refused = redo ? side.keeper->Redo(names_[k].key, when) : side.keeper->Revert(names_[k].key, when);
-            ASSERT_FALSE(refused.ok()) << (redo ? "File > Redo" : "File > Undo") << " of " << refused->title;
+            ASSERT_FALSE(refused.ok()) << (redo ? "File > Redo" : "File > Undo") << " of " << testing_support::ChangeText(refused->description);
             ASSERT_TRUE(SameBytes(FileBytes(side.folder, names_[k].key), file));
             ASSERT_TRUE(SameBytes(HistoryBytes(side.folder, names_[k].key), history));
             ++counts["nothing to undo or redo"];

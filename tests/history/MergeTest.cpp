@@ -13,6 +13,7 @@
 #include "history/Typed.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/ChangeText.h"
 #include "support/FolderFiles.h"
 #include "support/KillAtStep.h"
 #include "support/NextStart.h"
@@ -144,13 +145,13 @@ TEST_F(TwoFolders, TheWholeMergeIsOneChangeForUndoAndRedo) {
     Keeper keeper(b);
     const UndoOffers offers = FindUndoOffers(b);
     ASSERT_TRUE(offers.undo.has_value());
-    EXPECT_EQ(offers.undo->title, "Merge of 1 Round");
+    EXPECT_EQ(testing_support::ChangeText(offers.undo->description), "Merge of 1 Round");
     ASSERT_TRUE(keeper.TakeOffer(*offers.undo, "2026-11-03 09:10:00", false).ok());
     EXPECT_EQ(Snapshot(b), before);
     // Undone, it is the change to redo; and then the one to undo again.
     const UndoOffers undone = FindUndoOffers(b);
     ASSERT_TRUE(undone.redo.has_value());
-    EXPECT_EQ(undone.redo->title, "Merge of 1 Round");
+    EXPECT_EQ(testing_support::ChangeText(undone.redo->description), "Merge of 1 Round");
     ASSERT_TRUE(keeper.TakeOffer(*undone.redo, "2026-11-03 09:11:00", true).ok());
     EXPECT_EQ(Snapshot(b), after);
     // A Round typed after the merge is undone first; then the merge.

@@ -14,6 +14,7 @@
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/ChangeText.h"
 #include "support/ExportOf.h"
 #include "support/FolderFiles.h"
 #include "support/KillAtStep.h"
@@ -100,11 +101,11 @@ void UndoAndRedoTwice(const store::DataFolder& folder, const std::string& title,
         auto offers = FindUndoOffers(folder);
         const auto& offer = redo ? offers.redo : offers.undo;
         ASSERT_TRUE(offer.has_value());
-        EXPECT_EQ(offer->title, title);
+        EXPECT_EQ(testing_support::ChangeText(offer->description), title);
         EXPECT_EQ(offer->others.size(), 2u);
         auto taken = keeper.TakeOffer(*offer, kWhen, redo);
         ASSERT_TRUE(taken.ok()) << taken.error().message;
-        EXPECT_EQ(taken->title, title);
+        EXPECT_EQ(testing_support::ChangeText(taken->description), title);
         EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), redo ? after : before), "");
         if (!redo) undone();
     }
@@ -158,7 +159,7 @@ TEST_F(RenameTest, ARenameIsAsIfTypedWithTheNewNameAndIsUndoneAndRedoneWhole) {
     EXPECT_EQ(plan->sets, sets);
     auto done = Keeper(folder).RenamePlayer(*plan, kWhen);
     ASSERT_TRUE(done.ok()) << done.error().message;
-    EXPECT_EQ(done->title, "Rename of Bob to Rob");
+    EXPECT_EQ(testing_support::ChangeText(done->description), "Rename of Bob to Rob");
     EXPECT_EQ(done->playerSets, 3);
     EXPECT_EQ(done->warning, "");
     EXPECT_EQ(testing_support::Differences(FilesAndLists(folder), renamed), "");

@@ -12,6 +12,7 @@
 #include "history/Typed.h"
 #include "recording/Recording.h"
 #include "store/TextFiles.h"
+#include "support/ChangeText.h"
 #include "support/ExportOf.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
@@ -76,7 +77,7 @@ TEST_F(UndoEdges, TwoImportsWithoutIdentitiesAreUndoneOneAtATime) {
         SCOPED_TRACE(step.title);
         const auto offer = FindUndoOffers(folder).undo;
         ASSERT_TRUE(offer.has_value());
-        EXPECT_EQ(offer->title, step.title);
+        EXPECT_EQ(testing_support::ChangeText(offer->description), step.title);
         EXPECT_TRUE(offer->others.empty());
         ASSERT_TRUE(keeper.TakeOffer(*offer, "2026-07-04 20:00:00", false).ok());
         EXPECT_EQ(store::FileExists(cy), step.cyStays);
@@ -118,6 +119,22 @@ TEST_F(UndoEdges, AfterAnEarlyCloseIsUndoneItsLastRoundCanBeChanged) {
         ASSERT_TRUE(st.ok());
         EXPECT_EQ(st->agreement, Agreement::Agree);
     }
+}
+
+// A change ends what can be redone, and still does once its Player Set's file
+// is deleted by hand (the History screen offers to rebuild it).
+TEST_F(UndoEdges, AChangeOfAPlayerSetWhoseFileWasDeletedStillEndsRedo) {
+    Keeper keeper(folder);
+    const std::string zoeKey = "Zoe&Ann(Easy)";
+    ASSERT_TRUE(keeper.RecordRound(Round(80, 64), "2026-06-01 12:00:00").ok());
+    ASSERT_TRUE(keeper.Revert(kKey, "2026-06-01 12:01:00").ok());
+    ASSERT_TRUE(FindUndoOffers(folder).redo.has_value());
+    // Two Rounds: a file gone after one would look like a first Round cut short.
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Zoe", "Ann", "Easy", 70, 71), "2026-06-01 12:02:00").ok());
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Zoe", "Ann", "Easy", 71, 70), "2026-06-01 12:02:30").ok());
+    ASSERT_FALSE(FindUndoOffers(folder).redo.has_value());
+    std::filesystem::remove(folder.PlayerSetPath(zoeKey));
+    EXPECT_FALSE(FindUndoOffers(folder).redo.has_value()) << "the deleted file brought the Redo back";
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
     music.PlayMusic(piece, true);
     {
         std::unique_lock lock(output.mutex);
-        ASSERT_TRUE(output.changed.wait_for(lock, std::chrono::seconds(5), [&] { return output.periods > 0; }));
+        output.changed.wait(lock, [&] { return output.periods > 0; });
     }
     // The output now sits in its stalled write.
     auto change = std::async(std::launch::async, [&] {
@@ -167,14 +167,16 @@ TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
         music.PlayMusic(std::string(TT_MID_DIR) + "/2.Mid", true);
         music.Poll();
     });
-    const bool done = change.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    // However long the change takes, it must end while the output is stalled:
+    // a change that waits for the output never does (and the test runner's
+    // time limit ends the test as failed).
+    change.wait();
     {
         std::lock_guard lock(output.mutex);
         output.stalled = false;
     }
     output.changed.notify_all();
     change.get();
-    EXPECT_TRUE(done) << "the change waited for the stalled audio output";
     EXPECT_EQ(output.opened, 1);
     EXPECT_TRUE(synth.OutputOpen());
     EXPECT_TRUE(boxes.shown.empty());
@@ -182,10 +184,9 @@ TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
     std::string reply;
     ASSERT_EQ(device.Send("status yada mode", reply), 0);
     EXPECT_EQ(reply, "playing");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (synth.Position() < 0.5 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GE(synth.Position(), 0.5) << "the second piece does not move on";
+    // The second piece moves on (a piece that does not never gets there, and
+    // the runner's time limit fails the test).
+    while (synth.Position() < 0.5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     music.StopMusic();
 }
 

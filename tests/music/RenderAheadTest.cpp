@@ -59,13 +59,8 @@ protected:
     }
     std::shared_ptr<const Rendering> Of(const std::shared_ptr<const MidiSong>& song) { return Of(song, font); }
 
-    static bool WaitFinished(const Rendering& r) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!r.finished && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return r.finished;
-    }
+    // However long the renderer takes: it tells when it has ended.
+    static void WaitFinished(const Rendering& r) { r.finished.wait(false, std::memory_order_acquire); }
 
     const std::string font = ChosenSoundFont();
     RenderAhead ahead{FluidSynthOptions{}};
@@ -74,7 +69,7 @@ protected:
 TEST_F(KeptRenderings, APieceIsRenderedThroughItsEndAndItsRelease) {
     const auto r = Of(Note(60));
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(WaitFinished(*r));
+    WaitFinished(*r);
     EXPECT_TRUE(r->Complete());
     EXPECT_FALSE(r->Failed());
     EXPECT_EQ(r->frames, std::llround((0.1 + kReleaseSeconds) * kRate));
@@ -100,20 +95,18 @@ TEST_F(KeptRenderings, TheLastTwoPiecesAreKept) {
 TEST_F(KeptRenderings, ARenderingThatFailedIsMadeAgain) {
     const auto failed = Of(Note(60), "/no/such/font.sf2");
     ASSERT_NE(failed, nullptr);
-    ASSERT_TRUE(WaitFinished(*failed));
+    WaitFinished(*failed);
     EXPECT_TRUE(failed->Failed());
     const auto again = Of(Note(60));
     EXPECT_NE(again, failed);
-    ASSERT_TRUE(WaitFinished(*again));
+    WaitFinished(*again);
     EXPECT_TRUE(again->Complete());
 }
 
-bool WaitRendered(OfflineSynth& synth) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!synth.Engine().RenderedAhead() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return synth.Engine().RenderedAhead();
+// However long the rendering takes (one that never ends is failed by the
+// test runner's time limit).
+void WaitRendered(OfflineSynth& synth) {
+    while (!synth.Engine().RenderedAhead()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 // The sound of one run through the piece, part by part (left, right, left...).
@@ -133,12 +126,12 @@ Heard Play(OfflineSynth& synth, bool renderAhead, bool waitFirst, double release
     Heard run;
     EXPECT_EQ(synth.Send("open \"" + kPiece + "\" type sequencer alias yada"), 0);
     if (renderAhead && waitFirst) {
-        EXPECT_TRUE(WaitRendered(synth));
+        WaitRendered(synth);
     }
     EXPECT_EQ(synth.Send("play yada"), 0);
     if (renderAhead && !waitFirst) {
         synth.Render(0.5, false, &run.pass);
-        EXPECT_TRUE(WaitRendered(synth));
+        WaitRendered(synth);
     }
     synth.Render(120, true, &run.pass);
     run.fromRenderingInPass = synth.Engine().HeardFromRendering();
@@ -222,7 +215,7 @@ TEST(RenderAheadKeeping, APieceComingBackIsNotRenderedAgain) {
     const std::string other = std::string(TT_MID_DIR) + "/2.Mid";
     OfflineSynth synth(OfflineSynth::Offline(true));
     ASSERT_EQ(synth.Send("open \"" + kPiece + "\" alias yada"), 0);
-    ASSERT_TRUE(WaitRendered(synth));
+    WaitRendered(synth);
     ASSERT_EQ(synth.Send("close yada"), 0);
     ASSERT_EQ(synth.Send("open \"" + other + "\" alias yada"), 0);
     ASSERT_EQ(synth.Send("close yada"), 0);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
@@ -213,12 +212,16 @@ TEST_F(HostileDataTest, AFileFarBeyondAnyRealSizeIsRefusedUnread) {
 }
 
 // Two copies of the program on one folder, both trying to record: the one
-// that holds the writer lock records every Round, the other is refused.
+// that holds the writer lock records every Round, the other is refused. The
+// holder keeps the lock until the other copy has ended, however late that
+// copy starts; were the lock not exclusive, both would hold it and wait for
+// each other, and the test runner's time limit would fail the test.
 TEST_F(HostileDataTest, TwoCopiesOnOneFolderOneWritesTheOtherIsRefused) {
     constexpr int kRounds = 40;
     constexpr int kRefused = 10;
-    int go[2];
+    int go[2], release[2];
     ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(release), 0);
     pid_t copies[2];
     for (pid_t& copy : copies) {
         copy = ::fork();
@@ -226,26 +229,29 @@ TEST_F(HostileDataTest, TwoCopiesOnOneFolderOneWritesTheOtherIsRefused) {
         if (copy == 0) {
             char c;
             ::close(go[1]);
+            ::close(release[1]);
             if (::read(go[0], &c, 1) != 0) ::_exit(2);  // both start together when the pipe closes
             auto lock = store::WriterLock::Take(folder);
             if (!lock) ::_exit(lock.error().message == store::kFolderInUseText ? kRefused : 3);
             for (int i = 0; i < kRounds; ++i)
                 if (!RecordRound(folder, MakeRound("Bob", "Ann", "Easy", 80 + i % 3, 64)).ok()) ::_exit(4);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // still holding it
+            if (::read(release[0], &c, 1) != 0) ::_exit(5);  // held until the other copy has ended
             ::_exit(0);
         }
     }
     ::close(go[0]);
     ::close(go[1]);
+    ::close(release[0]);
     std::vector<int> codes;
-    for (pid_t copy : copies) {
+    for (int ended = 0; ended < 2; ++ended) {
         int status = 0;
-        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        const pid_t copy = ::waitpid(-1, &status, 0);
+        ASSERT_TRUE(copy == copies[0] || copy == copies[1]);
         ASSERT_TRUE(WIFEXITED(status));
         codes.push_back(WEXITSTATUS(status));
+        if (ended == 0) ::close(release[1]);  // the holder may now let go
     }
-    std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, (std::vector<int>{0, kRefused}));
+    EXPECT_EQ(codes, (std::vector<int>{kRefused, 0})) << "the refused copy ends first, the holder after it";
     EXPECT_EQ(Load("Bob&Ann(Easy)").roundsPlayed, kRounds);
     EXPECT_EQ(*store::ReadEntries(folder, store::SetupList::Keys), std::vector<std::string>{"Bob&Ann(Easy)"});
     // Once the writer is gone, the folder can be taken again.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -19,9 +22,12 @@
 #include <map>
 
 #include "UiHarness.h"
+#include "WindowWatch.h"
 #include "history/Keeper.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "ui/history/HistoryScreen.h"
+#include "ui/history/RenamePlayer.h"
 #include "ui/kit/Plural.h"
 #include "ui/screens/AboutBox.h"
 #include "ui/screens/Help.h"
@@ -41,20 +47,38 @@ QChar AccessKey(const QString& text) {
     return QChar();
 }
 
-// What is wrong with the access keys of one menu (or menu bar): an item
-// without one, or two sharing one.
-QStringList AccessKeyFaults(const QList<QAction*>& items) {
+// What is wrong with the access keys of the texts of one menu, menu bar or
+// window: a text without one, or two sharing one.
+QStringList AccessKeyFaults(const QStringList& texts) {
     QStringList faults;
     std::map<QChar, QString> taken;
-    for (const QAction* a : items) {
-        if (a->isSeparator()) continue;
-        const QChar key = AccessKey(a->text());
+    for (const QString& text : texts) {
+        const QChar key = AccessKey(text);
         if (key.isNull()) {
-            faults << a->text() + QStringLiteral(" has no access key");
-        } else if (auto [it, fresh] = taken.emplace(key, a->text()); !fresh) {
-            faults << a->text() + QStringLiteral(" shares its access key with ") + it->second;
+            faults << text + QStringLiteral(" has no access key");
+        } else if (auto [it, fresh] = taken.emplace(key, text); !fresh) {
+            faults << text + QStringLiteral(" shares its access key with ") + it->second;
         }
     }
+    return faults;
+}
+
+QStringList AccessKeyFaults(const QList<QAction*>& items) {
+    QStringList texts;
+    for (const QAction* a : items)
+        if (!a->isSeparator()) texts << a->text();
+    return AccessKeyFaults(texts);
+}
+
+// The same, of the buttons with a text and the labels of boxes that `window` shows.
+QStringList AccessKeyFaultsOfWindow(const QWidget& window) {
+    QStringList texts;
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty()) texts << b->text();
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        if (l->isVisible() && l->buddy()) texts << l->text();
+    QStringList faults;
+    for (const QString& fault : AccessKeyFaults(texts)) faults << window.windowTitle() + QStringLiteral(": ") + fault;
     return faults;
 }
 
@@ -86,6 +110,46 @@ TEST(AccessKeyTest, NoMenuOfAnyWindowHasTwoItemsOnOneKey) {
     EXPECT_EQ(AccessKeyFaultsOfEveryMenu(), QStringList());
     ASSERT_NE(h.manager->ShowEntry(), nullptr);  // the entry screen, in the main window's place
     EXPECT_EQ(AccessKeyFaultsOfEveryMenu(), QStringList());
+}
+
+// The windows of Export, Import, History and Rename: every button, and every
+// box's label, has an access key of its own.
+TEST(AccessKeyTest, EveryButtonOfExportImportHistoryAndRenameHasItsOwnKey) {
+    Harness h;
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(history::Keeper(h.Data())
+                    .RecordRound(testing_support::MakeRound("Bob", "Ann", "Easy", 80, 64), "2026-11-01 20:10:00")
+                    .ok());
+    QTemporaryDir dir;
+    QStringList faults;
+    int fileDialogs = 0;
+    const auto answer = [&](QWidget* modal) {
+        faults << AccessKeyFaultsOfWindow(*modal);
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (qobject_cast<QInputDialog*>(modal)) {
+            dialog->accept();
+        } else if (qobject_cast<QFileDialog*>(modal) && name && fileDialogs++ == 0) {
+            name->setText(dir.filePath(QStringLiteral("out.csv")));  // on to what is to be written
+            dialog->accept();
+        } else if (dialog) {
+            dialog->reject();
+        }
+    };
+    EXPECT_EQ(testing::AnswerEachModal([&] { form->findChild<QAction*>(QStringLiteral("mnuFileExport"))->trigger(); }, answer),
+              (QStringList{QStringLiteral("Export Results"), QStringLiteral("Export to CSV File"), QStringLiteral("Export Results")}));
+    EXPECT_EQ(testing::AnswerEachModal([&] { form->findChild<QAction*>(QStringLiteral("mnuFileImport"))->trigger(); }, answer),
+              QStringList{QStringLiteral("Import CSV File")});
+    history::Keeper keeper(h.Data());
+    HistoryScreen history(nullptr, keeper, [] {});
+    RenamePlayerDialog rename(nullptr, keeper, QStringLiteral("Bob&Ann(Easy)"));
+    for (QDialog* window : {static_cast<QDialog*>(&history), static_cast<QDialog*>(&rename)}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        faults << AccessKeyFaultsOfWindow(*window);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // Alt and the menu's letter open it; the item's letter chooses the item. The
@@ -151,7 +215,7 @@ TEST(ShortcutsTest, TheListHoldsEveryShortcutOfTheWindow) {
         if (box == nullptr) return;
         for (int r = 0; r < box->table->rowCount(); ++r) {
             QStringList cells;
-            for (int c = 0; c < 3; ++c) cells << box->table->item(r, c)->text();
+            for (int c = 0; c < box->table->columnCount(); ++c) cells << box->table->item(r, c)->text();
             shown << cells.join(QLatin1Char('|'));
         }
         box->reject();
@@ -164,14 +228,15 @@ TEST(ShortcutsTest, TheListHoldsEveryShortcutOfTheWindow) {
             ++actions;
             const QString keys = key.toString(QKeySequence::NativeText);
             const bool listed = std::any_of(shown.begin(), shown.end(), [&](const QString& row) {
-                return row.contains(a->iconText()) && row.section(QLatin1Char('|'), 2).split(QStringLiteral(", ")).contains(keys);
+                return row.contains(a->iconText()) && row.section(QLatin1Char('|'), 3).split(QStringLiteral(", ")).contains(keys);
             });
             EXPECT_TRUE(listed) << a->text().toStdString() << " " << keys.toStdString();
         }
     }
     EXPECT_GE(actions, 8);
-    for (const char* row : {"File|History|Ctrl+H", "File|Undo|Ctrl+Z", "File|Redo|Ctrl+Shift+Z, Ctrl+Y", "File|UpDate|F1",
-                            "Window|Next page|PgDown, Right", "Window|Back to the start page|Esc"})
+    for (const char* row : {"Main window|File|History|Ctrl+H", "Main window|File|Undo|Ctrl+Z", "Main window|File|Redo|Ctrl+Shift+Z, Ctrl+Y",
+                            "Main window|File|UpDate|F1", "Main window|Window|Next page|PgDown, Right",
+                            "Main window|Window|Back to the start page|Esc"})
         EXPECT_TRUE(shown.contains(QLatin1String(row))) << row << "\n" << shown.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -115,6 +115,43 @@ protected:
     }
 };
 
+// The File menu's Undo and Redo are current whenever they can be read (a
+// screen reader reads them without opening the menu): a change made on any
+// screen through the program's keeper renames them at once.
+TEST_F(HistoryOnScreen, UndoAndRedoFollowEveryChangeWithoutTheMenuOpening) {
+    testing::Harness h;
+    Record(h.Data(), {{80, 64}});
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    QAction* undo = form->findChild<QAction*>(QStringLiteral("mnuFileUndo"));
+    QAction* redo = form->findChild<QAction*>(QStringLiteral("mnuFileRedo"));
+    ASSERT_TRUE(undo && redo);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Round 1 of Bob&&Ann(Easy)"));
+    history::Keeper& keeper = h.manager->Keeper();
+    const std::string when = "2026-11-01 21:00:00";
+    const struct {
+        const char* change;
+        std::function<bool()> make;
+        const char *undo, *redo;
+    } steps[] = {
+        {"a Round typed", [&] { return keeper.RecordRound(R(64, 90), when).ok(); }, "&Undo Round 2 of Bob&&Ann(Easy)",
+         "Red&o"},
+        {"a deletion", [&] { return keeper.DeleteRound(kKey, 1, when).ok(); }, "&Undo Deletion of Round 1 of Bob&&Ann(Easy)",
+         "Red&o"},
+        {"the deletion undone", [&] { return keeper.Revert(kKey, when).ok(); }, "&Undo Round 2 of Bob&&Ann(Easy)",
+         "Red&o Deletion of Round 1 of Bob&&Ann(Easy)"},
+        {"a correction", [&] { return keeper.CorrectRound(kKey, 1, R(90, 54), when).ok(); },
+         "&Undo Correction of Round 1 of Bob&&Ann(Easy)", "Red&o"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        ASSERT_TRUE(step.make());
+        EXPECT_EQ(undo->text().toStdString(), step.undo);
+        EXPECT_EQ(redo->text().toStdString(), step.redo);
+        EXPECT_EQ(redo->isEnabled(), std::string(step.redo) != "Red&o");
+    }
+}
+
 TEST_F(HistoryOnScreen, UndoAndRedoNameTheChangeActAtOnceAndTellItInANotice) {
     testing::Harness h;
     Record(h.Data(), {{80, 64}, {64, 90}});

@@ -307,8 +307,9 @@ TEST(ImportOnScreen, FileImportOfAFileThatMergesShowsThePreviewFirst) {
 }
 
 // File > Export of all Player Sets to `path`, what to write chosen by `choose`;
-// the rows of the file written, less its header, or -1 when it was not.
-int ExportRows(Form3* form, const QString& path, const std::function<void(ExportSinceDialog*)>& choose) {
+// the rows of the file written, less its header, or -1 when it was not; what
+// the box then said in `told`.
+int ExportRows(Form3* form, const QString& path, const std::function<void(ExportSinceDialog*)>& choose, QString& told) {
     ModalDriver driver([&](QWidget* modal) {
         if (auto* chooser = qobject_cast<QInputDialog*>(modal)) {
             chooser->accept();  // All Player Sets, the first choice
@@ -325,6 +326,7 @@ int ExportRows(Form3* form, const QString& path, const std::function<void(Export
     QFile::remove(path);
     Item(form, "mnuFileExport")->trigger();
     EXPECT_EQ(driver.told.size(), 1);
+    told = driver.told.value(0);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
     const QByteArray bytes = file.readAll();
@@ -348,12 +350,15 @@ TEST(ExportOnScreen, WritesEverythingOrOnlyWhatChangedSinceADateOrTheLastExport)
     const QString path = dir.filePath(QStringLiteral("results.csv"));
 
     // Never exported to this name: "since the last export" cannot be chosen.
+    // The box says how many Rounds went, one or many.
     bool lastOffered = true;
+    QString told;
     EXPECT_EQ(ExportRows(form, path, [&](ExportSinceDialog* what) {
         lastOffered = what->sinceLast->isEnabled();
         EXPECT_TRUE(what->everything->isChecked());
         EXPECT_FALSE(what->date->isEnabled());
-    }), 3);
+    }, told), 3);
+    EXPECT_EQ(told, QStringLiteral("Exported 3 Rounds to %1.").arg(path));
     EXPECT_FALSE(lastOffered);
     const std::string noted = history::LastExportTo(h.Data(), "results.csv");
     EXPECT_FALSE(noted.empty());
@@ -364,7 +369,8 @@ TEST(ExportOnScreen, WritesEverythingOrOnlyWhatChangedSinceADateOrTheLastExport)
         EXPECT_TRUE(what->date->isEnabled());
         what->date->setDate(QDate(2026, 11, 3));
         EXPECT_EQ(what->Since(), "2026-11-03 00:00:00");
-    }), 1);
+    }, told), 1);
+    EXPECT_EQ(told, QStringLiteral("Exported 1 Round to %1.").arg(path));
 
     // Since the last export: only the Round typed after it.
     ASSERT_TRUE(h.manager->Keeper().RecordRound(BobAnn(55, 77), history::NowLocal()).ok());
@@ -372,7 +378,7 @@ TEST(ExportOnScreen, WritesEverythingOrOnlyWhatChangedSinceADateOrTheLastExport)
         EXPECT_TRUE(what->sinceLast->isEnabled());
         EXPECT_TRUE(what->sinceLast->text().contains(QString::fromStdString(history::LastExportTo(h.Data(), "results.csv"))));
         what->sinceLast->setChecked(true);
-    }), 1);
+    }, told), 1);
 }
 
 }  // namespace

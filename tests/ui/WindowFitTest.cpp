@@ -1,13 +1,22 @@
 // The windows added beside the program's three fixed screens open within the
-// screen's available area: the window with its frame, and every button on it.
-// Run again on a 1280x800 screen at scale factors 1 and 2 (tests/ui/CMakeLists.txt);
-// at 2 the room is 640x400.
+// screen's available area: the window with its frame, and every part of it,
+// with a scroll bar only where the screen had no room to show the part whole.
+// Run on a 1280x800 and a 1024x768 screen at scale factors 1 and 2
+// (tests/ui/CMakeLists.txt); at 2 the room is 640x400 and 512x384.
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsTextItem>
+#include <QInputDialog>
 #include <QtCharts/QChartView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,8 +27,11 @@
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "UiHarness.h"
+#include "WindowWatch.h"
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "rivalry/ReadSets.h"
@@ -31,45 +43,112 @@
 #include "ui/history/MergePreview.h"
 #include "ui/history/RenamePlayer.h"
 #include "ui/kit/ScreenFit.h"
+#include "ui/rivalry/RivalryReport.h"
 #include "ui/rivalry/RivalryScreen.h"
+#include "ui/screens/AboutBox.h"
+#include "ui/screens/Form3.h"
 #include "ui/screens/Help.h"
 
 namespace tt::ui {
 namespace {
+
+// What the frame takes beside a window, which ScreenFit leaves room for.
+constexpr int kFrameWidth = 24, kFrameHeight = 48;
 
 std::string Shown(const QRect& r) {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
            std::to_string(r.y());
 }
 
-// Shows `window` and checks that it and every button it shows lie within the
-// available area of its screen.
+std::string Named(const QWidget* w) {
+    const QString name = !w->accessibleName().isEmpty() ? w->accessibleName() : w->objectName();
+    return std::string(w->metaObject()->className()) + " \"" + name.toStdString() + "\"";
+}
+
+// Whether `w` is drawn in a scrolled part (the viewport of a scroll area),
+// where it may lie outside the window until scrolled to.
+bool Scrolled(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p) return true;
+    return false;
+}
+
+// How many pixels of what `area` shows are scrolled out of sight, one way.
+int Hidden(const QAbstractScrollArea& area, Qt::Orientation way) {
+    const QScrollBar* bar = way == Qt::Horizontal ? area.horizontalScrollBar() : area.verticalScrollBar();
+    const int steps = bar->maximum() - bar->minimum();
+    // An item view may scroll an item a step: the step is then about an item's size.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(&area)) {
+        const bool perItem = (way == Qt::Horizontal ? view->horizontalScrollMode() : view->verticalScrollMode()) ==
+                             QAbstractItemView::ScrollPerItem;
+        if (perItem) {
+            const int item = way == Qt::Horizontal ? view->sizeHintForColumn(0) : view->sizeHintForRow(0);
+            return steps * std::max(item, 1);
+        }
+    }
+    return steps;
+}
+
+// Checks a shown `window`: it, with room for its frame, lies within the
+// available area of its screen; every part of it not in a scrolled area lies
+// within the window, none cut at its edge; a scroll bar shows only where the
+// window is as large as the screen lets it be that way. `buttonsAtLeast`:
+// how many buttons it shows, so that the parts were looked for.
+void ExpectFits(QWidget& window, int buttonsAtLeast = 3) {
+    const QRect room = window.screen()->availableGeometry();
+    const std::string title = window.windowTitle().toStdString();
+    // The frame's size; where no frame is drawn (offscreen), the room ScreenFit leaves for one.
+    QSize frame = window.frameGeometry().size();
+    if (window.frameGeometry() == window.geometry()) frame += QSize(kFrameWidth, kFrameHeight);
+    EXPECT_TRUE(room.contains(window.frameGeometry())) << title << ": " << Shown(window.frameGeometry()) << " on " << Shown(room);
+    EXPECT_LE(frame.width(), room.width()) << title << ": with its frame, wider than the screen";
+    EXPECT_LE(frame.height(), room.height()) << title << ": with its frame, taller than the screen";
+    int buttons = 0;
+    for (QWidget* part : window.findChildren<QWidget*>()) {
+        if (!part->isVisible() || part->window() != &window || Scrolled(part, &window)) continue;
+        if (qobject_cast<QPushButton*>(part)) ++buttons;
+        const QRect at(part->mapTo(&window, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(window.rect().contains(at)) << title << ", " << Named(part) << ": " << Shown(at) << " in " << Shown(window.rect());
+        // A button's or a label's text narrower than the least it needs is cut.
+        const auto* button = qobject_cast<const QAbstractButton*>(part);
+        const auto* label = qobject_cast<const QLabel*>(part);
+        if ((button && !button->text().isEmpty()) || (label && !label->wordWrap() && !label->text().isEmpty())) {
+            EXPECT_GE(part->width(), part->minimumSizeHint().width()) << title << ", " << Named(part) << ": cut at " << part->width();
+        }
+    }
+    EXPECT_GE(buttons, buttonsAtLeast) << title << ": the buttons were looked for";
+    // A part scrolls only when the window, grown by what the part hides,
+    // would not fit on the screen: else the window is as large as the screen
+    // lets it be that way.
+    for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || area->window() != &window || Scrolled(area, &window)) continue;
+        if (area->horizontalScrollBar()->isVisible()) {
+            EXPECT_TRUE(frame.width() >= room.width() - 2 || frame.width() + Hidden(*area, Qt::Horizontal) > room.width())
+                << title << ", " << Named(area) << ": scrolls sideways with room to spare";
+        }
+        if (area->verticalScrollBar()->isVisible()) {
+            EXPECT_TRUE(frame.height() >= room.height() - 2 || frame.height() + Hidden(*area, Qt::Vertical) > room.height())
+                << title << ", " << Named(area) << ": scrolls down with room to spare";
+        }
+    }
+}
+
+// Shows `window` and checks it as ExpectFits does.
 void ExpectWithinScreen(QWidget& window, int buttonsAtLeast = 3) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
-    const QRect room = window.screen()->availableGeometry();
-    EXPECT_TRUE(room.contains(window.frameGeometry()))
-        << window.windowTitle().toStdString() << ": " << Shown(window.frameGeometry()) << " on " << Shown(room);
-    int buttons = 0;
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (!button->isVisible()) continue;
-        ++buttons;
-        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
-        EXPECT_TRUE(room.contains(at)) << window.windowTitle().toStdString() << ", "
-                                       << button->text().toStdString() << ": " << Shown(at) << " on " << Shown(room);
-    }
-    EXPECT_GE(buttons, buttonsAtLeast) << "the buttons were looked for";
-    // A part scrolls only when the screen has no room to show it whole: the
-    // window is then as large as the screen lets it be that way.
-    for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
-        if (area->horizontalScrollBar()->isVisible()) {
-            EXPECT_GE(window.frameGeometry().width(), room.width() - 24 - 2) << "scrolls sideways with room to spare";
-        }
-        if (area->verticalScrollBar()->isVisible()) {
-            EXPECT_GE(window.frameGeometry().height(), room.height() - 48 - 2) << "scrolls down with room to spare";
-        }
-    }
+    ExpectFits(window, buttonsAtLeast);
+}
+
+// Runs `open`, which opens modal windows one after another, checking each
+// as it comes up before `answer` closes it or leads on to the next. Gives
+// the titles of the windows seen.
+QStringList CheckEachModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
+    return testing::AnswerEachModal(open, [&](QWidget* modal) {
+        ExpectFits(*modal, 1);
+        answer(modal);
+    });
 }
 
 struct TempFolderData {
@@ -220,9 +299,83 @@ TEST(WindowFit, TheManual) {
 TEST(WindowFit, TheKeyboardShortcutsWithALongList) {
     QList<ShortcutRow> rows;
     for (int i = 1; i <= 40; ++i)
-        rows.push_back({QStringLiteral("File"), QStringLiteral("Something to do number %1").arg(i), QStringLiteral("Ctrl+Shift+%1").arg(i)});
+        rows.push_back({QStringLiteral("Main window"), QStringLiteral("File"), QStringLiteral("Something to do number %1").arg(i), QStringLiteral("Ctrl+Shift+%1").arg(i)});
     ShortcutsBox box(rows);
     ExpectWithinScreen(box, 1);
+}
+
+// Every period, on every tab: the number of Rounds or the two dates go below
+// the period where there is no room beside it, rather than widening the
+// window past the screen; where there is room the window grows rather than
+// scroll. The dates, chosen last, are where the next Rivalry screen starts.
+TEST_F(WindowFitTest, TheRivalryScreenWithEachPeriod) {
+    {
+        RivalryScreen screen(nullptr, rivalry::ReadSets(data));
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_EQ(screen.period->count(), 5);
+        for (int choice = 0; choice < screen.period->count(); ++choice) {
+            SCOPED_TRACE(screen.period->itemText(choice).toStdString());
+            screen.period->setCurrentIndex(choice);
+            for (int tab = 0; tab < screen.tabs->count(); ++tab) {
+                SCOPED_TRACE(screen.tabs->tabText(tab).toStdString());
+                screen.tabs->setCurrentIndex(tab);
+                ExpectWithinScreen(screen);
+            }
+        }
+        EXPECT_TRUE(screen.toDate->isVisible());
+    }
+    RivalryScreen next(nullptr, rivalry::ReadSets(data));
+    EXPECT_EQ(next.period->currentIndex(), 4);
+    ExpectWithinScreen(next);
+    next.period->setCurrentIndex(0);  // the next windows of the run start on all Rounds again
+}
+
+TEST_F(WindowFitTest, TheSeasonReportWithEachPeriod) {
+    ReportDialog report(nullptr, rivalry::ReadSets(data));
+    for (int choice = 0; choice < report.period->period->count(); ++choice) {
+        SCOPED_TRACE(report.period->period->itemText(choice).toStdString());
+        report.period->period->setCurrentIndex(choice);
+        ExpectWithinScreen(report, 2);
+    }
+    report.period->period->setCurrentIndex(0);
+}
+
+void Cancel(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+}
+
+// The file dialogs the Rivalry screen and the season report open, each
+// titled by what it saves.
+TEST_F(WindowFitTest, TheFileDialogsOfTheRivalryScreenAndTheReport) {
+    RivalryScreen screen(nullptr, rivalry::ReadSets(data));
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_EQ(CheckEachModal([&] { screen.savePng->click(); }, Cancel), QStringList{QStringLiteral("Save View as PNG Picture")});
+    EXPECT_EQ(CheckEachModal([&] { screen.savePdf->click(); }, Cancel), QStringList{QStringLiteral("Save View as PDF Page")});
+    ReportDialog report(nullptr, rivalry::ReadSets(data));
+    report.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    EXPECT_EQ(CheckEachModal([&] { report.save->click(); }, Cancel), QStringList{QStringLiteral("Save Season Report")});
+}
+
+// From the main window: Export (which Player Sets, then the file), Import's
+// file, the keyboard shortcuts as the program lists them, and About.
+TEST(WindowFit, TheMainWindowsFileDialogsAndHelp) {
+    testing::Harness h;
+    Form3* form = h.Start();
+    ASSERT_NE(form, nullptr);
+    auto item = [form](const char* name) { return form->findChild<QAction*>(QLatin1String(name)); };
+    const QStringList exported = CheckEachModal([&] { item("mnuFileExport")->trigger(); }, [](QWidget* modal) {
+        if (auto* chooser = qobject_cast<QInputDialog*>(modal)) chooser->accept();
+        else Cancel(modal);
+    });
+    EXPECT_EQ(exported, (QStringList{QStringLiteral("Export Results"), QStringLiteral("Export to CSV File")}));
+    EXPECT_EQ(CheckEachModal([&] { item("mnuFileImport")->trigger(); }, Cancel), QStringList{QStringLiteral("Import CSV File")});
+    EXPECT_EQ(CheckEachModal([&] { item("mnuHelpShortcuts")->trigger(); }, Cancel), QStringList{QStringLiteral("Keyboard Shortcuts")});
+    const QStringList about = CheckEachModal([&] { item("mnuHelpAbout")->trigger(); }, Cancel);
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(about[0].startsWith(QStringLiteral("About"))) << about[0].toStdString();
 }
 
 }  // namespace

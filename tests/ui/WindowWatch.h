@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -41,5 +43,22 @@ protected:
 private:
     std::function<void()> look_;
 };
+
+// Runs `open`, which opens modal windows one after another, and gives each
+// to `answer` once as it comes up; `answer` closes it, or leads on to the
+// next. Gives the titles of the windows seen, in turn.
+inline QStringList AnswerEachModal(const std::function<void()>& open, const std::function<void(QWidget*)>& answer) {
+    QStringList seen;
+    QPointer<QWidget> last;  // null once it is gone: the next may take its address
+    WindowWatch watch([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last) return;
+        last = modal;
+        seen << modal->windowTitle();
+        answer(modal);
+    });
+    open();
+    return seen;
+}
 
 }  // namespace tt::ui::testing

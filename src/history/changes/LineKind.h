@@ -9,6 +9,7 @@
 //   kChange (it is a change that a revert takes back; else it is a mark:
 //   a revert, a redo, a state or a merged line), kAppends (it keeps an
 //   import's history "only appended": Round, close and state lines);
+//   kIdentified (its line may carry an identity, from the merge's version on);
 //   Read / Write: its fields after the date and time;
 //   VersionOf: the version a history needs for one such line;
 //   Check: why it cannot follow what stands;
@@ -16,7 +17,7 @@
 //   Revert / Redo: what taking it back and making it again do;
 //   AsEvents: the events a kept change is written back as;
 //   Concerned: the Round a revert or redo of it concerns;
-//   Describe: how File > Undo and Redo name it;
+//   Describe: what File > Undo and Redo say of it, for the screens to word;
 //   Step: a revert or redo made on the keeper's remembered replay;
 //   the facts a merge learns from its line and from its revert or redo.
 
@@ -70,6 +71,8 @@ struct LineKind {
     static constexpr bool kAppends = false;
     static constexpr FactsWay kLineFacts = FactsWay::ByItems;
     static constexpr FactsWay kTakenBackFacts = FactsWay::ByItems;
+    // Its line may carry an identity, which the merge's version brought.
+    static constexpr bool kIdentified = false;
 
     // A line of the word and the date and time alone.
     static std::optional<std::string> Read(const LineFields& f, int, Event&) {
@@ -77,7 +80,7 @@ struct LineKind {
         return std::string(K::kLine) + " holds 2 fields";
     }
     static void Write(const Event&, std::vector<std::string>&) {}
-    static int VersionOf(const Event&) { return K::kSince; }
+    static int VersionOf(const Event& e) { return K::kIdentified && !e.id.empty() ? kMergeVersion : K::kSince; }
 
     template <class Slot>
     static std::optional<std::string> Check(StandingState<Slot>&, const Event&) {

@@ -30,10 +30,10 @@ struct RoundKind : LineKind<RoundKind> {
     static constexpr bool kAppends = true;
     static constexpr FactsWay kLineFacts = FactsWay::Told;
     static constexpr FactsWay kTakenBackFacts = FactsWay::Told;
+    static constexpr bool kIdentified = true;
 
     static std::optional<std::string> Read(const LineFields& f, int version, Event& e);
     static void Write(const Event& e, std::vector<std::string>& fields);
-    static int VersionOf(const Event& e) { return e.id.empty() ? kSince : kMergeVersion; }
 
     template <class Slot>
     static std::optional<std::string> Check(StandingState<Slot>& s, const Event& e) {
@@ -108,10 +108,10 @@ struct CloseKind : LineKind<CloseKind> {
     static constexpr bool kAppends = true;
     static constexpr FactsWay kLineFacts = FactsWay::Told;
     static constexpr FactsWay kTakenBackFacts = FactsWay::Told;
+    static constexpr bool kIdentified = true;
 
     static std::optional<std::string> Read(const LineFields& f, int version, Event& e);
     static void Write(const Event& e, std::vector<std::string>& fields);
-    static int VersionOf(const Event& e) { return e.id.empty() ? kSince : kMergeVersion; }
 
     template <class Slot, class Replace>
     static void Make(StandingState<Slot>& s, Kept<Slot>&, const Event&, Slot&& slot, Replace&, std::vector<Slot>&) {

@@ -11,6 +11,7 @@
 
 #include "history/ExportModel.h"
 #include "ui/kit/Confirm.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -26,7 +27,7 @@ ExportSinceDialog::ExportSinceDialog(QWidget* parent, const QString& fileName, c
     everything->setObjectName(QStringLiteral("ExportEverything"));
     everything->setChecked(true);
     sinceLast = new QRadioButton(
-        QStringLiteral("Only what changed since the &last export to this file (%1)")
+        QStringLiteral("Only what changed since the &last export to this file\n(%1)")
             .arg(lastExport.empty() ? QStringLiteral("none yet") : QString::fromStdString(lastExport)),
         this);
     sinceLast->setObjectName(QStringLiteral("ExportSinceLast"));
@@ -57,7 +58,7 @@ ExportSinceDialog::ExportSinceDialog(QWidget* parent, const QString& fileName, c
     layout->addLayout(dateRow);
     layout->addStretch(1);
     layout->addWidget(buttons.box);
-    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
+    FitToScreen(*this, {fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, sizeHint().height()});
     everything->setFocus();
 }
 

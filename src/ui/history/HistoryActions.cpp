@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
@@ -19,12 +20,15 @@
 #include "store/DurableFile.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "ui/history/ChangeNames.h"
 #include "ui/history/ExportSince.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/MergePreview.h"
+#include "ui/kit/Confirm.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Notice.h"
 #include "ui/kit/Plural.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/kit/Text.h"
 
 namespace tt::ui {
@@ -48,16 +52,11 @@ private:
     std::function<void()> then_;
 };
 
-// An action's text that shows `text` as it is: an ampersand in a name is not an access key.
-QString MenuText(const QString& accessKeyed, const std::string& text) {
-    return accessKeyed + QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// The desktop's own file dialog where it has one, its button named by what it does.
-QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& title, const QString& verb,
+// The file to export to or import from, in a file dialog sized to the
+// screen, its button named by what it does.
+QString AskForFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& title, const QString& verb,
                    const QString& filter) {
     QFileDialog dialog(window, title, QString(), filter);
-    dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setAcceptMode(mode);
     dialog.setLabelText(QFileDialog::Accept, verb);
     if (mode == QFileDialog::AcceptSave) {
@@ -66,8 +65,7 @@ QString ChooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString&
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    return ChooseFile(dialog);
 }
 
 void Export(QWidget* window, const store::DataFolder& data) {
@@ -78,15 +76,16 @@ void Export(QWidget* window, const store::DataFolder& data) {
     QInputDialog chooser(window);
     chooser.setObjectName(QStringLiteral("ExportChooser"));
     chooser.setWindowTitle(QStringLiteral("Export Results"));
-    chooser.setLabelText(QStringLiteral("Export which results?"));
+    chooser.setLabelText(QStringLiteral("Export &which results?"));
     chooser.setComboBoxItems(choices);
     chooser.setComboBoxEditable(false);
     chooser.setOkButtonText(QStringLiteral("&Export"));
+    chooser.setCancelButtonText(CancelText(chooser.okButtonText()));
     // Wide enough for its title on any desktop's frame.
     chooser.setMinimumWidth(chooser.fontMetrics().horizontalAdvance(chooser.windowTitle()) * 3);
     if (chooser.exec() != QDialog::Accepted) return;
     const QString which = chooser.textValue();
-    const QString path = ChooseFile(window, QFileDialog::AcceptSave, QStringLiteral("Export to CSV File"),
+    const QString path = AskForFile(window, QFileDialog::AcceptSave, QStringLiteral("Export to CSV File"),
                                     QStringLiteral("&Export"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     history::ExportRequest request;
@@ -100,7 +99,7 @@ void Export(QWidget* window, const store::DataFolder& data) {
         TellError(window, QStringLiteral("Nothing was exported: ") + Q(done.error().message));
         return;
     }
-    QString told = QStringLiteral("Exported to ") + path + QStringLiteral(".");
+    QString told = QStringLiteral("Exported %1 to %2.").arg(Counted(static_cast<long long>(done->rounds), kRounds), path);
     if (!done->warning.empty()) told += QStringLiteral("\n\n") + Q(done->warning);
     if (!done->notNoted.empty())
         told += QStringLiteral("\n\nThe next export cannot write only what changed since this one: ") + Q(done->notNoted);
@@ -160,7 +159,7 @@ void TellNotImported(QWidget* window, const std::string& message) {
 void Import(QWidget* window, const store::DataFolder& data, const std::function<void()>& changed,
             const WriteBlocked& blocked) {
     if (Refused(window, blocked)) return;
-    const QString path = ChooseFile(window, QFileDialog::AcceptOpen, QStringLiteral("Import CSV File"),
+    const QString path = AskForFile(window, QFileDialog::AcceptOpen, QStringLiteral("Import CSV File"),
                                     QStringLiteral("&Import"), QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty()) return;
     // Only a regular file, read without waiting on a pipe, up to the limit.
@@ -238,17 +237,22 @@ void AddHistoryItems(QWidget* window, QMenu* file, QAction* before, history::Kee
 
     // Undo and Redo name what they would do, and are disabled when there is
     // nothing: looked at again whenever the window comes to the front, the
-    // menu opens, or anything was written.
+    // menu opens, or anything was written (by this window, or by any screen
+    // through the program's keeper), so that a screen reader reads them
+    // current without opening the menu.
     const auto& data = keeper.Folder();
     auto cache = std::make_shared<history::UndoOfferCache>();
     const auto refresh = [undo, redo, &data, cache] {
         const history::UndoOffers offers = history::FindUndoOffers(data, cache.get());
-        undo->setText(offers.undo ? MenuText(QStringLiteral("&Undo "), offers.undo->title) : QStringLiteral("&Undo"));
-        redo->setText(offers.redo ? MenuText(QStringLiteral("Red&o "), offers.redo->title) : QStringLiteral("Red&o"));
+        undo->setText(UndoMenuText(offers.undo ? &offers.undo->description : nullptr, false));
+        redo->setText(UndoMenuText(offers.redo ? &offers.redo->description : nullptr, true));
         undo->setEnabled(offers.undo.has_value());
         redo->setEnabled(offers.redo.has_value());
     };
     refresh();
+    keeper.OnWritten([undo = QPointer<QAction>(undo), refresh] {
+        if (undo) QMetaObject::invokeMethod(undo, refresh);  // on the window's thread, at once when on it
+    });
     changed = [changed, refresh] {
         changed();
         refresh();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "store/SetupLists.h"
+#include "ui/history/ChangeNames.h"
 #include "ui/kit/Confirm.h"
 #include "ui/kit/Notice.h"
 #include "ui/kit/Text.h"
@@ -110,7 +111,7 @@ std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& k
         return std::nullopt;
     }
     changed();
-    QString text = (redo ? QStringLiteral("Redone: %1") : QStringLiteral("Undone: %1")).arg(Q(done->title));
+    QString text = UndoneText(done->description, redo);
     if (!done->resultLine.empty()) text += QStringLiteral("\n") + Q(done->resultLine);
     if (!done->warning.empty()) text += QStringLiteral("\n") + Q(done->warning);
     ShowNotice(window, text);

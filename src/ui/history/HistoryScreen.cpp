@@ -76,7 +76,7 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     rebuild = new QPushButton(QStringLiteral("&Rebuild the file"), this);
     renamePlayer = new QPushButton(QStringLiteral("Re&name Player..."), this);
     renamePlayer->setObjectName(QStringLiteral("RenamePlayerButton"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("Cl&ose"), this);
     correct->setDefault(true);
 
     auto* top = new QHBoxLayout;
@@ -86,10 +86,13 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     top->addWidget(filterLabel);
     top->addWidget(filter, 1);
     top->addWidget(shown);
+    // The buttons go on in a second line where the screen is too narrow for one.
+    auto* actions = new QWidget(this);
+    auto* actionRow = new WrappingRow(actions);
+    for (QPushButton* b : {correct, remove, renamePlayer, rebuild}) actionRow->addWidget(b);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {correct, remove, renamePlayer, rebuild}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    buttons->addWidget(actions, 1);
+    buttons->addWidget(close, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table, 1);
@@ -195,7 +198,7 @@ void HistoryScreen::ShowFiltered() {
     for (int row = 0; row < rows_.Count(); ++row) table->setRowHidden(row, !rows_.Shown(row));
     shown->setText(filter->text().trimmed().isEmpty()
                        ? Counted(rows_.Count(), kRounds)
-                       : QStringLiteral("%1 of %2").arg(rows_.ShownCount()).arg(Counted(rows_.Count(), kRounds)));
+                       : QStringLiteral("%L1 of %2").arg(rows_.ShownCount()).arg(Counted(rows_.Count(), kRounds)));
 }
 
 void HistoryScreen::ShowSelection() {

@@ -95,13 +95,13 @@ RenamePlayerDialog::RenamePlayerDialog(QWidget* parent, history::Keeper& keeper,
     layout->addWidget(refusal);
     layout->addStretch(1);
     layout->addWidget(buttons.box);
-    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
 
     connect(player1, &QRadioButton::toggled, this, [this] { Chosen(); });
     connect(newName, &QLineEdit::textChanged, this, [this] { Typed(); });
     // Rename stays open after a refusal: it is not the button box's accept.
     connect(rename, &QPushButton::clicked, this, [this] { Rename(); });
     Chosen();
+    FitToScreen(*this, {fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, sizeHint().height()});
     newName->setFocus();
 }
 

@@ -9,24 +9,12 @@
 
 namespace tt::ui {
 
-namespace {
-
-// The letter after '&', in lower case; none when there is no access key.
-QChar AccessKey(const QString& text) {
-    const qsizetype at = text.indexOf(QLatin1Char('&'));
-    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
-}
-
-}  // namespace
-
 std::unique_ptr<QMessageBox> ConfirmationBox(QWidget* parent, const QString& question, const QString& verb, Risk risk) {
     const bool destroys = risk == Risk::Destroys;
     auto box = std::make_unique<QMessageBox>(destroys ? QMessageBox::Warning : QMessageBox::Question, ProgramTitle(),
                                              question, QMessageBox::NoButton, parent);
     QPushButton* yes = box->addButton(verb, QMessageBox::YesRole);
-    // Cancel's own access key, unless the verb has taken its C.
-    QPushButton* cancel = box->addButton(AccessKey(verb) == QLatin1Char('c') ? QStringLiteral("Ca&ncel") : QStringLiteral("&Cancel"),
-                                         QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(CancelText(verb), QMessageBox::RejectRole);
     box->setEscapeButton(cancel);
     box->setDefaultButton(destroys ? cancel : yes);
     return box;
@@ -46,8 +34,7 @@ VerbButtons AddVerbButtons(QDialog* dialog, const QString& verb, const QString& 
     auto* box = new QDialogButtonBox(dialog);
     QPushButton* yes = box->addButton(verb, QDialogButtonBox::AcceptRole);
     yes->setObjectName(name + QStringLiteral("Button"));
-    QPushButton* cancel = box->addButton(AccessKey(verb) == QLatin1Char('c') ? QStringLiteral("Ca&ncel") : QStringLiteral("&Cancel"),
-                                         QDialogButtonBox::RejectRole);
+    QPushButton* cancel = box->addButton(CancelText(verb), QDialogButtonBox::RejectRole);
     cancel->setObjectName(name + QStringLiteral("Cancel"));
     yes->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -35,6 +35,15 @@ struct VerbButtons {
 };
 VerbButtons AddVerbButtons(QDialog* dialog, const QString& verb, const QString& name);
 
+// The Cancel button's text beside a button of `verb`, each with its own
+// access key: Cancel's own, unless the verb has taken its C. Inline, so that
+// the Rivalry module's file dialogs have it too.
+inline QString CancelText(const QString& verb) {
+    const qsizetype at = verb.indexOf(QLatin1Char('&'));
+    const bool takesC = at >= 0 && at + 1 < verb.size() && verb.at(at + 1).toLower() == QLatin1Char('c');
+    return takesC ? QStringLiteral("Ca&ncel") : QStringLiteral("&Cancel");
+}
+
 void Tell(QWidget* parent, const QString& message);
 void TellError(QWidget* parent, const QString& message);
 

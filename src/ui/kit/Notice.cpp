@@ -4,11 +4,16 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPropertyAnimation>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "ui/kit/Clock.h"
+#include "ui/kit/Fonts.h"
+#include "ui/kit/Form.h"
+#include "ui/kit/Twips.h"
 
 namespace tt::ui {
 
@@ -86,7 +91,9 @@ private:
     // As wide as its longest line needs, centred at the foot of the window,
     // and above the controls there (a window's buttons sit at its foot), so
     // that it hides none of them; over a list or a picture, which stay
-    // readable around it.
+    // readable around it. On a page of printed text it hides none of the
+    // text either where the page has a clear place: higher up, to one side,
+    // or in more, shorter lines.
     void Place() {
         const QWidget* w = parentWidget();
         const int room = std::max(100, w->width() - 2 * kMargin);
@@ -94,26 +101,60 @@ private:
         for (const QString& line : text().split(QLatin1Char('\n')))
             longest = std::max(longest, fontMetrics().horizontalAdvance(line));
         const int pad = 2 * (margin() + frameWidth() + fontMetrics().averageCharWidth() * 2);
-        const int width = std::min(room, longest + pad);
-        const int height = heightForWidth(width);
-        const int left = (w->width() - width) / 2;
-        int bottom = w->height() - kMargin;
-        for (bool moved = true; moved && bottom - height > 0;) {
-            moved = false;
-            const QRect band(left, bottom - height, width, height);
-            for (const QWidget* c : w->findChildren<QWidget*>()) {
-                if (c == this || !c->isVisible() || !(c->focusPolicy() & Qt::TabFocus) ||
-                    qobject_cast<const QAbstractScrollArea*>(c) || c->window() != w)
-                    continue;
-                const QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
-                if (at.intersects(band)) {
-                    bottom = at.top() - kMargin;
-                    moved = true;
-                    break;
+        const int widest = std::min(room, longest + pad);
+        const QList<QRect> controls = Controls();
+        const QList<QRect> printed = PrintedText();
+        if (!printed.isEmpty()) {
+            for (const int width : {widest, std::min(widest, room * 3 / 4), std::min(widest, room / 2)}) {
+                std::optional<QRect> best;
+                for (const int left : {(w->width() - width) / 2, w->width() - kMargin - width, kMargin}) {
+                    const auto place = LowestClear(QSize(width, heightForWidth(width)), left, controls + printed);
+                    if (place && (!best || place->bottom() > best->bottom())) best = place;
+                }
+                if (best) {
+                    setGeometry(*best);
+                    return;
                 }
             }
         }
-        setGeometry(left, std::max(0, bottom - height), width, height);
+        const QSize size(widest, heightForWidth(widest));
+        const int left = (w->width() - widest) / 2;
+        setGeometry(LowestClear(size, left, controls).value_or(QRect(QPoint(left, 0), size)));
+    }
+
+    // The lowest place of `size` at `left` in the window that meets none of `clear`.
+    std::optional<QRect> LowestClear(QSize size, int left, const QList<QRect>& clear) const {
+        for (int bottom = parentWidget()->height() - kMargin; bottom - size.height() >= 0;) {
+            const QRect band(QPoint(left, bottom - size.height()), size);
+            const auto hit = std::find_if(clear.begin(), clear.end(), [&](const QRect& r) { return r.intersects(band); });
+            if (hit == clear.end()) return band;
+            bottom = hit->top() - kMargin;
+        }
+        return std::nullopt;
+    }
+
+    // Where the window's controls are (what the keyboard reaches, and its menu bar).
+    QList<QRect> Controls() const {
+        const QWidget* w = parentWidget();
+        QList<QRect> at;
+        for (const QWidget* c : w->findChildren<QWidget*>()) {
+            const bool control = (c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QMenuBar*>(c);
+            if (c == this || !c->isVisible() || !control || qobject_cast<const QAbstractScrollArea*>(c) || c->window() != w) continue;
+            at.append(QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
+        }
+        return at;
+    }
+
+    // Where the text printed on the window is, when it is a form.
+    QList<QRect> PrintedText() const {
+        QList<QRect> at;
+        const auto* form = qobject_cast<const Form*>(parentWidget());
+        if (!form || !form->Surface()) return at;
+        const QPoint origin = form->Surface()->mapTo(form, QPoint(0, 0));
+        for (const PrintedRun& run : form->Printed())
+            if (!run.text.trimmed().isEmpty())
+                at.append(QRect(origin + QPoint(Px(run.x), Px(run.y)), QSize(TextWidth(run.font, run.text), LineHeight(run.font))));
+        return at;
     }
 
     bool inLayout_ = false;

@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <utility>
+
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -44,6 +47,16 @@ QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
     return label;
 }
 
+// A label and its box, kept together on one line.
+QWidget* Pair(QWidget* label, QWidget* box, QWidget* parent) {
+    auto* pair = new QWidget(parent);
+    auto* line = new QHBoxLayout(pair);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(label);
+    line->addWidget(box);
+    return pair;
+}
+
 }  // namespace
 
 rivalry::Date Today() { return ToDate(QDate::currentDate()); }
@@ -59,9 +72,9 @@ PeriodControls::PeriodControls(QWidget* parent) : QWidget(parent) {
     fromDate = NewDateEdit(this, QStringLiteral("First day"));
     toDate = NewDateEdit(this, QStringLiteral("Last day"));
     auto* periodLabel = Label(QStringLiteral("Per&iod:"), period, this);
-    lastRoundsLabel_ = Label(QStringLiteral("Ro&unds:"), lastRounds, this);
-    fromLabel_ = Label(QStringLiteral("&From:"), fromDate, this);
-    toLabel_ = Label(QStringLiteral("T&o:"), toDate, this);
+    auto* lastRoundsLabel = Label(QStringLiteral("Ro&unds:"), lastRounds, this);
+    auto* fromLabel = Label(QStringLiteral("&From:"), fromDate, this);
+    auto* toLabel = Label(QStringLiteral("T&o:"), toDate, this);
 
     const KeptPeriod& kept = Kept();
     period->setCurrentIndex(kept.choice);
@@ -69,12 +82,12 @@ PeriodControls::PeriodControls(QWidget* parent) : QWidget(parent) {
     fromDate->setDate(kept.from.isValid() ? kept.from : QDate(QDate::currentDate().year(), 1, 1));
     toDate->setDate(kept.to.isValid() ? kept.to : QDate::currentDate());
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{periodLabel, period, lastRoundsLabel_, static_cast<QWidget*>(lastRounds), fromLabel_,
-                       static_cast<QWidget*>(fromDate), toLabel_, static_cast<QWidget*>(toDate)})
-        row->addWidget(w);
-    row->addStretch(1);  // the controls stay together at the left, whatever is hidden
+    // Each box beside its label; the pairs go on in a second line where the
+    // window is too narrow for them, rather than widening it past the screen.
+    auto* row = new WrappingRow(this);
+    for (auto [label, box] : {std::pair{periodLabel, static_cast<QWidget*>(period)}, {lastRoundsLabel, lastRounds},
+                              {fromLabel, fromDate}, {toLabel, toDate}})
+        row->addWidget(Pair(label, box, this));
     ShowChosenControls();
 
     connect(period, &QComboBox::currentIndexChanged, this, [this] {
@@ -85,12 +98,16 @@ PeriodControls::PeriodControls(QWidget* parent) : QWidget(parent) {
     for (QDateEdit* d : {fromDate, toDate}) connect(d, &QDateEdit::dateChanged, this, &PeriodControls::Changed);
     // What is chosen is kept as soon as it is chosen, whether or not it is used.
     connect(this, &PeriodControls::Changed, this, [this] { (void)Chosen(); });
+    // Once the window has shown the new period, it takes the room the
+    // controls and what it shows now ask for, where the screen has it.
+    connect(this, &PeriodControls::Changed, this, [this] {
+        if (window()->isVisible()) GrowToFit(*window());
+    }, Qt::QueuedConnection);
 }
 
 void PeriodControls::ShowChosenControls() {
-    for (QWidget* w : {lastRoundsLabel_, static_cast<QWidget*>(lastRounds)}) w->setVisible(period->currentIndex() == kLastRounds);
-    for (QWidget* w : {fromLabel_, static_cast<QWidget*>(fromDate), toLabel_, static_cast<QWidget*>(toDate)})
-        w->setVisible(period->currentIndex() == kDates);
+    lastRounds->parentWidget()->setVisible(period->currentIndex() == kLastRounds);
+    for (QWidget* w : {fromDate, toDate}) w->parentWidget()->setVisible(period->currentIndex() == kDates);
 }
 
 std::optional<rivalry::Period> PeriodControls::Chosen() {

@@ -2,7 +2,7 @@
 // The period controls of the Rivalry screen and of the season report: a list
 // (all Rounds, this year, the last 12 months, the last N Rounds, from one date
 // to another), with the number of Rounds or the two dates beside it when
-// those are chosen. What was chosen last is where both start, for the rest of the run.
+// those are chosen, or below it where the window has no room for them beside. What was chosen last is where both start, for the rest of the run.
 
 #include <QWidget>
 #include <optional>
@@ -35,10 +35,8 @@ Q_SIGNALS:
     void Changed();
 
 private:
+    // The number of Rounds, or the two dates, where they are chosen.
     void ShowChosenControls();
-    QWidget* lastRoundsLabel_ = nullptr;
-    QWidget* fromLabel_ = nullptr;
-    QWidget* toLabel_ = nullptr;
 };
 
 // Today as the period takes it.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/Resources.h"
+#include "ui/kit/ScreenFit.h"
 
 namespace tt::ui {
 
@@ -61,7 +62,7 @@ AboutBox::AboutBox(std::filesystem::path dataFolder, QWidget* parent, std::funct
     layout->addWidget(open_, 0, Qt::AlignLeft);
     layout->addWidget(licence);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    FitToScreen(*this, {420, sizeHint().height()});
 }
 
 void AboutBox::Open() {

@@ -23,15 +23,14 @@
 #include "ui/screens/AboutBox.h"
 
 namespace tt::ui {
-namespace {
 
-QString Keys(const QList<QKeySequence>& sequences) {
-    QStringList keys;
-    for (const QKeySequence& k : sequences) keys << k.toString(QKeySequence::NativeText);
-    return keys.join(QStringLiteral(", "));
+QString KeysText(const QList<QKeySequence>& keys) {
+    QStringList shown;
+    for (const QKeySequence& k : keys)
+        // Shift+Tab arrives as Backtab, and is said as it is pressed.
+        shown << k.toString(QKeySequence::NativeText).replace(QStringLiteral("Backtab"), QStringLiteral("Tab"));
+    return shown.join(QStringLiteral(", "));
 }
-
-}  // namespace
 
 QString ShownText(const QString& text) {
     QString shown;
@@ -43,56 +42,96 @@ QString ShownText(const QString& text) {
     return shown;
 }
 
-QList<ShortcutRow> WindowShortcuts(const QList<QWidget*>& windows) {
+QList<ShortcutRow> WindowShortcuts(const QWidget& window) {
+    const QString name = QStringLiteral("Main window");
     QList<ShortcutRow> rows;
-    for (const QWidget* window : windows) {
-        for (const QMenuBar* bar : window->findChildren<QMenuBar*>()) {
-            for (const QAction* title : bar->actions()) {
-                if (title->menu() == nullptr) continue;
-                for (const QAction* item : title->menu()->actions())
-                    if (!item->isSeparator() && !item->shortcuts().isEmpty())
-                        rows.append({ShownText(title->text()), item->iconText(), Keys(item->shortcuts())});
-            }
-        }
-        // A window's own keys: those doing the same thing share one row.
-        const QString where = QStringLiteral("Window");
-        const qsizetype menuRows = rows.size();
-        for (const QShortcut* key : window->findChildren<QShortcut*>()) {
-            if (key->whatsThis().isEmpty() || !key->isEnabled()) continue;
-            auto same = std::find_if(rows.begin() + menuRows, rows.end(),
-                                     [&](const ShortcutRow& r) { return r.what == key->whatsThis(); });
-            const QString keys = Keys(key->keys());
-            if (same == rows.end()) rows.append({where, key->whatsThis(), keys});
-            else same->keys += QStringLiteral(", ") + keys;
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        for (const QAction* title : bar->actions()) {
+            if (title->menu() == nullptr) continue;
+            for (const QAction* item : title->menu()->actions())
+                if (!item->isSeparator() && !item->shortcuts().isEmpty())
+                    rows.append({name, ShownText(title->text()), item->iconText(), KeysText(item->shortcuts())});
         }
     }
+    // The window's own keys: those doing the same thing share one row.
+    const qsizetype menuRows = rows.size();
+    for (const QShortcut* key : window.findChildren<QShortcut*>()) {
+        if (key->whatsThis().isEmpty() || !key->isEnabled()) continue;
+        auto same = std::find_if(rows.begin() + menuRows, rows.end(), [&](const ShortcutRow& r) { return r.what == key->whatsThis(); });
+        const QString keys = KeysText(key->keys());
+        if (same == rows.end()) rows.append({name, QStringLiteral("Window"), key->whatsThis(), keys});
+        else same->keys += QStringLiteral(", ") + keys;
+    }
+    return rows;
+}
+
+const QList<WindowKeys>& OtherWindowsKeys() {
+    using K = QKeySequence;
+    static const QList<WindowKeys> keys = {
+        {"Entry screen",
+         {{"Window", "UpDate: record the Round", {K(Qt::CTRL | Qt::Key_Return), K(Qt::CTRL | Qt::Key_Enter)}},
+          {"Entry boxes", "On to the next box", {K(Qt::Key_Return), K(Qt::Key_Enter)}}}},
+        {"History",
+         {{"Rounds", "Correct the Round selected", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+          {"Rounds", "Delete the Round selected", {K(K::Delete)}},
+          {"Window", "Undo", {K(Qt::CTRL | Qt::Key_Z)}},
+          {"Window", "Redo", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), K(Qt::CTRL | Qt::Key_Y)}},
+          {"Window", "Find: to the filter", {K(K::Find)}},
+          {"Filter", "On to the Rounds it shows", {K(Qt::Key_Return), K(Qt::Key_Enter), K(Qt::Key_Down)}},
+          {"Window", "Close", {K(Qt::Key_Escape)}}}},
+        {"Rivalry",
+         {{"Window", "Next tab", {K(Qt::CTRL | Qt::Key_Tab)}},
+          {"Window", "Previous tab", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}},
+          {"Rounds charts", "The Round before or after", {K(Qt::Key_Left), K(Qt::Key_Right)}},
+          {"Rounds charts", "The first or the last Round", {K(Qt::Key_Home), K(Qt::Key_End)}},
+          {"Window", "Close", {K(Qt::Key_Escape)}}}},
+        {"Season Report",
+         {{"Window", "Save Report", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+          {"Window", "Close", {K(Qt::Key_Escape)}}}},
+        {"Using Tolvek Tourney",
+         {{"Find", "Find the next", {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+          {"Window", "Close", {K(Qt::Key_Escape)}}}},
+    };
+    return keys;
+}
+
+QList<ShortcutRow> ProgramShortcuts(const QWidget& mainWindow) {
+    QList<ShortcutRow> rows = WindowShortcuts(mainWindow);
+    for (const WindowKeys& w : OtherWindowsKeys())
+        for (const WindowKey& k : w.keys)
+            rows.append({QString::fromLatin1(w.window), QString::fromLatin1(k.where), QString::fromLatin1(k.what), KeysText(k.keys)});
     return rows;
 }
 
 ShortcutsBox::ShortcutsBox(const QList<ShortcutRow>& rows, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ShortcutsBox"));
     setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
-    table = new QTableWidget(static_cast<int>(rows.size()), 3, this);
+    table = new QTableWidget(static_cast<int>(rows.size()), 4, this);
     table->setObjectName(QStringLiteral("Shortcuts"));
     table->setAccessibleName(QStringLiteral("Keyboard shortcuts"));
-    table->setHorizontalHeaderLabels({QStringLiteral("Where"), QStringLiteral("What"), QStringLiteral("Keys")});
+    table->setHorizontalHeaderLabels({QStringLiteral("Window"), QStringLiteral("Where"), QStringLiteral("What"), QStringLiteral("Keys")});
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < rows.size(); ++r) {
         const ShortcutRow& row = rows[r];
         int c = 0;
-        for (const QString& cell : {row.where, row.what, row.keys}) table->setItem(r, c++, new QTableWidgetItem(cell));
+        for (const QString& cell : {row.window, row.where, row.what, row.keys}) table->setItem(r, c++, new QTableWidgetItem(cell));
     }
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    // What a key does takes the room the others leave it, in more lines where it must.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->setWordWrap(true);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, [this] { table->resizeRowsToContents(); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table);
     layout->addWidget(buttons);
     int width = 0;
-    for (int c = 0; c < 3; ++c) width += table->columnWidth(c);
+    for (int c = 0; c < table->columnCount(); ++c) width += table->columnWidth(c);
     const int height = table->horizontalHeader()->height() + table->verticalHeader()->length();
     FitToScreen(*this, QSize(width + 80, height + 110));
 }
@@ -174,11 +213,7 @@ void AddHelpMenu(QMenuBar& bar, QWidget* window, std::filesystem::path dataFolde
         open->activateWindow();
     });
     QObject::connect(shortcuts, &QAction::triggered, window, [window] {
-        QList<QWidget*> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != window) windows << w;
-        windows.prepend(window);
-        ShortcutsBox box(WindowShortcuts(windows), window);
+        ShortcutsBox box(ProgramShortcuts(*window), window);
         box.exec();
     });
     QObject::connect(about, &QAction::triggered, window, [window, dataFolder = std::move(dataFolder)] {
