@@ -7,7 +7,9 @@
 //   piece by piece as the program does, beside reading it whole and parsing
 //   every event first, each with its peak memory in a process of its own;
 // - importing 100,000 Rounds in 100 Player Sets (its time, and its peak memory
-//   in a process of its own), beside bare durable writes of the files it leaves.
+//   in a process of its own), beside bare durable writes of the files it leaves;
+// - the first undo in a 200 MiB history an older program wrote, which rewrites
+//   it with a newer header, beside the same done with the file held whole.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -24,13 +26,16 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/BareWrite.h"
+#include "support/OlderHistory.h"
 #include "support/RandomRound.h"
 
 namespace {
 
 using namespace tt;
 
+using bench_support::OlderHistoryFolder;
 using bench_support::RandomRound;
+using bench_support::WriteRoundsAndUndos;
 
 // 10,000 Rounds with an early close wherever a Tourney was decided, and a
 // correction of Round 5 as the last event.
@@ -179,29 +184,12 @@ void BM_FoldRoundsOnly100000(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldRoundsOnly100000)->Unit(benchmark::kMillisecond);
 
-// A history file of 2,000,000 events: 1,050,000 Rounds and 950,000 undos, so
-// that 100,000 Rounds stand at the end (about 140 MiB).
+// 2,000,000 events: 1,050,000 Rounds and 950,000 undos, so that 100,000
+// Rounds stand at the end (about 140 MiB).
 const std::filesystem::path& TwoMillionEventHistory() {
     static const std::filesystem::path path = [] {
-        const auto root = bench::FreshFolder("tt-bench-long-history");
-        const auto p = root / "Bob&Ann(Easy)";
-        std::mt19937 rng(2000000);
-        std::FILE* f = std::fopen(p.c_str(), "wb");
-        if (f == nullptr) return p;
-        std::string chunk = history::HeaderLine("Bob&Ann(Easy)");
-        const std::string undo = history::EventLine({history::EventKind::Undo, "2026-09-01 20:00:01", {}, 0, {}});
-        for (int i = 0; i < 2000000; ++i) {
-            // Every 40 events: 21 Rounds and 19 undos, each undo after a Round.
-            const bool isUndo = i % 40 >= 2 && i % 2 == 1;
-            chunk += isUndo ? undo
-                            : history::EventLine({history::EventKind::Round, "2026-09-01 20:00:00", RandomRound(rng), 0, {}});
-            if (chunk.size() > (1 << 20)) {
-                std::fwrite(chunk.data(), 1, chunk.size(), f);
-                chunk.clear();
-            }
-        }
-        std::fwrite(chunk.data(), 1, chunk.size(), f);
-        std::fclose(f);
+        const auto p = bench::FreshFolder("tt-bench-long-history") / "Bob&Ann(Easy)";
+        (void)WriteRoundsAndUndos(p, 2000000, 2000000);
         return p;
     }();
     return path;
@@ -475,6 +463,61 @@ void BM_UndoOffersAfterTheMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOffersAfterTheMerge)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+std::filesystem::path CopyOfOlder(int period, const char* name) {
+    const auto copy = bench::FreshFolder(name);
+    std::filesystem::copy(OlderHistoryFolder(period), copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+bool FirstRevert(const std::filesystem::path& root) {
+    store::DataFolder folder(root);
+    history::Keeper keeper(folder);
+    return keeper.Revert("Bob&Ann(Easy)", "2026-09-02 10:00:00").ok();
+}
+
+// The way the first undo went before the history was rewritten piece by
+// piece: its replay read, then the whole file read, rewritten in memory with
+// UpgradedWith and written through the temporary.
+bool FirstRevertWhole(const std::filesystem::path& root) {
+    store::DataFolder folder(root);
+    const std::string key = "Bob&Ann(Easy)";
+    auto st = history::ReadHistoryState(folder, key);
+    if (!st) return false;
+    auto bytes = store::ReadBytes(history::HistoryPath(folder, key), history::kMaxHistoryBytes);
+    if (!bytes) return false;
+    const history::Event revert{history::EventKind::Revert, "2026-09-02 10:00:00", {}, 0, {}};
+    return store::ReplaceFile(history::HistoryPath(folder, key), history::HistoryTemp(folder),
+                              history::UpgradedWith(*bytes, key, history::kUndoVersion, revert))
+        .ok();
+}
+
+// File > Undo on that Player Set, its first change since start-up: the
+// history read and replayed, then rewritten with its newer header and the
+// revert line, and the file written. Beside it, the same done as it was
+// before, the file read whole and rewritten in memory. Each with its peak
+// memory alone in a fresh process, and the peak of reading and replaying the
+// history alone, which both do first.
+void BM_FirstRevertOf200MiBOlderHistory(benchmark::State& state) {
+    const int period = static_cast<int>(state.range(1));
+    if (OlderHistoryFolder(period).empty()) {
+        state.SkipWithError("the folder could not be made");
+        return;
+    }
+    const bool whole = state.range(0) == 1;
+    state.counters["bytes"] = static_cast<double>(
+        std::filesystem::file_size(history::HistoryPath(store::DataFolder(OlderHistoryFolder(period)), "Bob&Ann(Easy)")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto copy = CopyOfOlder(period, "tt-bench-older-revert");
+        state.ResumeTiming();
+        if (!(whole ? FirstRevertWhole(copy) : FirstRevert(copy))) state.SkipWithError("the revert failed");
+    }
+    state.counters["peak_MiB"] = PeakMiBOf(whole ? "first-revert-whole" : "first-revert", CopyOfOlder(period, "tt-bench-older-peak"));
+    // The floor under both: the history read and replayed, as every first change after start-up does.
+    state.counters["read_peak_MiB"] = PeakMiBOf("read-state", OlderHistoryFolder(period));
+}
+BENCHMARK(BM_FirstRevertOf200MiBOlderHistory)->ArgNames({"whole", "period"})->ArgsProduct({{0, 1}, {40, 160}})->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // What --peak-of does, alone in its process.
 int PeakOf(const std::string& what, const std::filesystem::path& input) {
     bool ok = false;
@@ -490,6 +533,9 @@ int PeakOf(const std::string& what, const std::filesystem::path& input) {
         store::DataFolder into(CopyOfA(input, "tt-bench-merge-memory"));
         ok = MergeFile(into, input / "b.csv", true);
     }
+    if (what == "first-revert") ok = FirstRevert(input);
+    if (what == "read-state") ok = history::ReadHistoryState(store::DataFolder(input), "Bob&Ann(Easy)").ok();
+    if (what == "first-revert-whole") ok = FirstRevertWhole(input);
     if (!ok) return 1;
     std::printf("%ld\n", HighWaterKiB());
     return 0;

@@ -182,6 +182,37 @@ std::string UpgradedWith(std::string_view bytes, std::string_view key, int versi
     return HeaderLine(key, version) + std::string(bytes.substr(bytes.find('\n') + 1)) + EventLine(e);
 }
 
+HistoryUpgrade::HistoryUpgrade(std::string_view key, int version, Sink out)
+    : out_(std::move(out)), header_(HeaderLine(key, version)) {}
+
+Status HistoryUpgrade::Feed(std::string_view bytes) {
+    if (!pastHeader_) {
+        const std::size_t lf = bytes.find('\n');
+        if (lf == std::string_view::npos) {
+            held_.append(bytes);
+            return Status::Ok();
+        }
+        pastHeader_ = true;
+        held_.clear();
+        bytes.remove_prefix(lf + 1);
+        if (Status s = out_(header_); !s) return s;
+    }
+    return bytes.empty() ? Status::Ok() : out_(bytes);
+}
+
+Status HistoryUpgrade::Finish(std::string_view tail) {
+    // Bytes without a line end are kept whole after the new header, as UpgradedWith keeps them.
+    if (!pastHeader_) {
+        pastHeader_ = true;
+        if (Status s = out_(header_); !s) return s;
+        if (!held_.empty()) {
+            if (Status s = out_(held_); !s) return s;
+        }
+        held_.clear();
+    }
+    return tail.empty() ? Status::Ok() : out_(tail);
+}
+
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when) {
     std::vector<std::string> fields{"baseline", std::string(when)};
     for (const auto& l : store::ToLines(file)) fields.push_back(Escape(l));

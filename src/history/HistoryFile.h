@@ -199,6 +199,25 @@ std::vector<std::string_view> SplitTabs(std::string_view line);
 // appended.
 std::string UpgradedWith(std::string_view bytes, std::string_view key, int version, const Event& e);
 
+// The same rewriting piece by piece, so that a long history is never held
+// whole: the older bytes are fed in pieces of any size, and the rewritten ones
+// go to `out` as they are made, each no larger than the piece fed (the new
+// header aside). Finish ends them with `tail` (UpgradedWith's is the event's
+// line). What `out` answers, when it is an error, is given back.
+class HistoryUpgrade {
+public:
+    using Sink = std::function<Status(std::string_view bytes)>;
+    HistoryUpgrade(std::string_view key, int version, Sink out);
+    Status Feed(std::string_view bytes);
+    Status Finish(std::string_view tail);
+
+private:
+    Sink out_;
+    std::string header_;  // the new header line
+    std::string held_;    // the old header line read so far, its line end not yet seen
+    bool pastHeader_ = false;
+};
+
 // One line with its CR LF.
 std::string HeaderLine(std::string_view key, int version = kFirstVersion);
 std::string BaselineLine(const store::PlayerSetFile& file, std::string_view when);

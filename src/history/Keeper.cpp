@@ -1,5 +1,6 @@
 #include "history/Keeper.h"
 
+#include <charconv>
 #include <utility>
 
 #include "history/HistoryReader.h"
@@ -72,8 +73,12 @@ void Keeper::TakeBack(const Prepared& p) {
     const auto path = HistoryPath(folder_, KeyOf(p.state));
     if (p.fresh)
         (void)store::RemoveFile(path);
-    else if (p.olderBytes)
-        (void)store::ReplaceFile(path, HistoryTemp(folder_), *p.olderBytes);
+    else if (p.olderVersion) {
+        // The upgraded header and the event's line come off again, read from the file as it is now.
+        const std::string& key = p.state.history.key;
+        const std::size_t grown = HeaderLine(key, p.upgradeTo).size() - HeaderLine(key, *p.olderVersion).size();
+        (void)RewriteHistory(folder_, KeyOf(p.state), key, p.upgradeTo, *p.olderVersion, std::nullopt, p.size + grown, {});
+    }
     else
         (void)store::TruncateFile(path, p.size);
 }
@@ -89,7 +94,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         oldEntry = p.state.replayed.rounds[static_cast<std::size_t>(e.round - 1)].entry;
     History& h = p.state.history;
     h.events.push_back(e);
-    if (p.olderBytes) h.version = p.upgradeTo;
+    if (p.olderVersion) h.version = p.upgradeTo;
     if (IsUndoRedo(e.kind)) {
         // What stands after the revert or redo, checked, and what can be undone and redone then.
         UndoState undo;
@@ -265,14 +270,8 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
         return Not(notDone, "a rename is undone and redone in all its Player Sets at once");
     UndoneChange done{DescribeChange(*change, p->state.replayed, key, redo).value_or(ChangeDescription{}),
                       change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
-    if (p->state.history.version < kUndoVersion) {
-        // An older history learns the newer kinds of line as it is given one.
-        auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
-        if (!bytes) return Not(notDone, bytes.error().message);
-        if (bytes->size() != p->size || bytes->rfind(HeaderLine(key, p->state.history.version), 0) != 0)
-            return Not(notDone, "the history of " + std::string(key) + " has changed");
-        p->olderBytes = std::move(*bytes);
-    }
+    // An older history learns the newer kinds of line as it is given one.
+    if (p->state.history.version < kUndoVersion) p->olderVersion = p->state.history.version;
     if (Status s = AppendAndWrite(*p, {redo ? EventKind::Redo : EventKind::Revert, when, {}, 0, {}}); !s)
         return Not(notDone, s.message());
     return done;
@@ -329,9 +328,7 @@ Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when)
     if (!stamp.exists) return Error{"The history of " + std::string(key) + " cannot be read."};
     p.size = static_cast<std::size_t>(stamp.size);
     if (p.state.history.version < kImportVersion) {
-        auto bytes = store::ReadBytes(HistoryPath(folder_, key), kMaxHistoryBytes);
-        if (!bytes) return bytes.error();
-        p.olderBytes = std::move(*bytes);
+        p.olderVersion = p.state.history.version;
         p.upgradeTo = kImportVersion;
     }
     const Event e{EventKind::Rebuild, when.empty() ? NowLocal() : when, {}, 0, {}, {}, {}, *kept};
@@ -346,6 +343,29 @@ Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when)
         return s;
     }
     return Status::Ok();
+}
+
+std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder, std::string_view key) {
+    // The header is in the first piece; the reading stops there.
+    std::string first;
+    const auto path = HistoryPath(folder, key);
+    (void)store::ReadPiecesIfPresent(path, kMaxHistoryBytes, [&first](std::string_view piece) -> Status {
+        first.assign(piece.substr(0, piece.find('\n')));
+        return Error{"read no further"};
+    });
+    const auto f = SplitTabs(first);
+    int version = 0;
+    const bool older = f.size() == 3 && f[0] == kHeaderTitle &&
+                       std::from_chars(f[1].data(), f[1].data() + f[1].size(), version).ec == std::errc() && version < kUndoVersion;
+    return older ? static_cast<std::uintmax_t>(store::StampOf(path).size) : 0;
+}
+
+std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder) {
+    std::uintmax_t bytes = 0;
+    ForEachHistory(folder, [&](const std::string& key, const store::FileStamp& history, const store::FileStamp&) {
+        if (history.exists) bytes += OlderHistoryBytes(folder, key);
+    });
+    return bytes;
 }
 
 bool Keeper::RebuildCanBeUndone(std::string_view key) const { return KeepableBytes(folder_, key).has_value(); }

@@ -175,6 +175,12 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
+// The bytes of the Player Set's history when it is of a version before undo
+// and redo, which its first revert or redo rewrites whole; 0 for a newer one.
+std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder, std::string_view key);
+// The same for every Player Set's history in Data/History together.
+std::uintmax_t OlderHistoryBytes(const store::DataFolder& folder);
+
 // Writes a whole history for a Player Set that has none (used by import).
 Status WriteNewHistory(const store::DataFolder& folder, const History& history);
 

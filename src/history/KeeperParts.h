@@ -35,10 +35,10 @@ struct Keeper::Prepared {
     bool fresh = false;       // no history file yet
     bool recalled = false;    // the history and the file are as this keeper left them
     std::size_t size = 0;     // the history's bytes before the new event
-    // A history of an older version, rewritten whole with the header of
-    // version `upgradeTo` and the new event (its bytes before, to put back if
-    // need be).
-    std::optional<std::string> olderBytes;
+    // The version of a history older than the new event needs: the history
+    // is rewritten, piece by piece, with the header of version `upgradeTo` and
+    // the new event (and back again, if need be).
+    std::optional<int> olderVersion;
     int upgradeTo = kUndoVersion;
     Steps steps;
 };
@@ -66,6 +66,15 @@ Status WriteUnrebuilt(const store::DataFolder& folder, std::string_view key, con
 
 // Makes the history's last event happen in the file (and lists).
 Status Complete(const store::DataFolder& folder, const HistoryState& st);
+
+// Writes the history at Data/History/<pathKey> again through its temporary,
+// piece by piece: the header of `toVersion`, the bytes after the header up to
+// `keep` bytes of the file in all, then `tail`. The file must begin with the
+// header of `fromVersion` and hold `keep` bytes at least (and, when `size` is
+// given, that many exactly), or it has changed and is left as it is.
+store::Change RewriteHistory(const store::DataFolder& folder, std::string_view pathKey, std::string_view headerKey,
+                             int fromVersion, int toVersion, std::optional<std::size_t> size, std::size_t keep,
+                             std::string_view tail);
 
 // Writes the event into the history: the moment the operation happens. A
 // folder that could not be flushed after it is the change's warning.

@@ -1,6 +1,8 @@
 // The writes a change makes beside its history line: the player-set file as
 // the history replays it, the history line itself, and their taking back.
 
+#include <algorithm>
+
 #include "history/HistoryReader.h"
 #include "history/KeeperParts.h"
 #include "store/DurableFile.h"
@@ -37,6 +39,30 @@ Status Complete(const store::DataFolder& folder, const HistoryState& st) {
     return WriteReplayed(folder, KeyOf(st), st.replayed.file);
 }
 
+store::Change RewriteHistory(const store::DataFolder& folder, std::string_view pathKey, std::string_view headerKey,
+                             int fromVersion, int toVersion, std::optional<std::size_t> size, std::size_t keep,
+                             std::string_view tail) {
+    const auto path = HistoryPath(folder, pathKey);
+    const std::string header = HeaderLine(headerKey, fromVersion);
+    const Error changed{"the history of " + std::string(pathKey) + " has changed"};
+    return store::ReplaceFileInPieces(path, HistoryTemp(folder), [&](const store::PieceWriter& write) -> Status {
+        HistoryUpgrade upgrade(headerKey, toVersion, write);
+        std::size_t read = 0;
+        auto present = store::ReadPiecesIfPresent(path, kMaxHistoryBytes, [&](std::string_view piece) -> Status {
+            if (read < header.size()) {
+                const std::size_t n = std::min(header.size() - read, piece.size());
+                if (piece.substr(0, n) != std::string_view(header).substr(read, n)) return changed;
+            }
+            const std::size_t kept = read < keep ? std::min(keep - read, piece.size()) : 0;
+            read += piece.size();
+            return kept ? upgrade.Feed(piece.substr(0, kept)) : Status::Ok();
+        });
+        if (!present) return present.error();
+        if (!*present || read < std::max(keep, header.size()) || (size && read != *size)) return changed;
+        return upgrade.Finish(tail);
+    });
+}
+
 // Writes the event into the history: the moment the operation happens. A
 // folder that could not be flushed after it is the change's warning.
 store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e) {
@@ -46,9 +72,9 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         h.events.push_back(e);
         return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder), EncodeHistory(h));
     }
-    if (p.olderBytes)
-        return store::ReplaceFile(HistoryPath(folder, KeyOf(p.state)), HistoryTemp(folder),
-                                  UpgradedWith(*p.olderBytes, p.state.history.key, p.upgradeTo, e));
+    if (p.olderVersion)
+        return RewriteHistory(folder, KeyOf(p.state), p.state.history.key, *p.olderVersion, p.upgradeTo, p.size, p.size,
+                              EventLine(e));
     return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
 }
 

@@ -68,14 +68,15 @@ Change CommittedIn(const fs::path& folder) {
     return Committed{flushed ? std::string() : flushed.message()};
 }
 
-// Writes, flushes and closes a new temporary, then renames it over the target.
-// The temporary is gone again on any failure.
-Change WriteTemporaryAndRename(int fd, const fs::path& temp, const fs::path& target, std::string_view bytes) {
+// Writes (through `fill`), flushes and closes a new temporary, then renames it
+// over the target. The temporary is gone again on any failure.
+Change FillTemporaryAndRename(int fd, const fs::path& temp, const fs::path& target,
+                              const std::function<Status(const PieceWriter& write)>& fill) {
     const auto fail = [&](Error e) {
         ::unlink(temp.c_str());
         return Change(std::move(e));
     };
-    Status written = WriteAll(fd, bytes, temp);
+    Status written = fill([&](std::string_view piece) { return WriteAll(fd, piece, temp); });
     if (written && Step(FileStep::FlushFile, temp, [&] { return ::fsync(fd); }) != 0)
         written = Failed("Could not flush", temp, errno);
     if (!written) {
@@ -86,6 +87,10 @@ Change WriteTemporaryAndRename(int fd, const fs::path& temp, const fs::path& tar
     if (Step(FileStep::Rename, target, [&] { return ::rename(temp.c_str(), target.c_str()); }) != 0)
         return fail(Failed("Could not replace", target, errno));
     return CommittedIn(FolderOf(target));
+}
+
+Change WriteTemporaryAndRename(int fd, const fs::path& temp, const fs::path& target, std::string_view bytes) {
+    return FillTemporaryAndRename(fd, temp, target, [bytes](const PieceWriter& write) { return write(bytes); });
 }
 
 int CreateExclusively(const fs::path& path) {
@@ -111,6 +116,20 @@ int OpenRegular(const fs::path& path, int flags, off_t& size) {
     return fd;
 }
 
+// The temporary made anew: something under its name (a temporary an
+// interrupted write left, or a link planted there) goes first. Gives the open
+// file, or the error.
+Result<int> CreateTemporary(const fs::path& temp) {
+    int fd = CreateExclusively(temp);
+    if (fd < 0 && errno == EEXIST) {
+        if (Step(FileStep::Remove, temp, [&] { return ::unlink(temp.c_str()); }) != 0 && errno != ENOENT)
+            return Failed("Could not remove", temp, errno);
+        fd = CreateExclusively(temp);
+    }
+    if (fd < 0) return Failed("Could not create", temp, errno);
+    return fd;
+}
+
 }  // namespace
 
 Status KeepWarning(Change change, std::string* warning) {
@@ -120,16 +139,15 @@ Status KeepWarning(Change change, std::string* warning) {
 }
 
 Change ReplaceFile(const fs::path& target, const fs::path& temp, std::string_view bytes) {
-    // Something under the temporary's name (a temporary an interrupted write
-    // left, or a link planted there) goes first, and the temporary is made again.
-    int fd = CreateExclusively(temp);
-    if (fd < 0 && errno == EEXIST) {
-        if (Step(FileStep::Remove, temp, [&] { return ::unlink(temp.c_str()); }) != 0 && errno != ENOENT)
-            return Failed("Could not remove", temp, errno);
-        fd = CreateExclusively(temp);
-    }
-    if (fd < 0) return Failed("Could not create", temp, errno);
-    return WriteTemporaryAndRename(fd, temp, target, bytes);
+    auto fd = CreateTemporary(temp);
+    if (!fd) return fd.error();
+    return WriteTemporaryAndRename(*fd, temp, target, bytes);
+}
+
+Change ReplaceFileInPieces(const fs::path& target, const fs::path& temp, const std::function<Status(const PieceWriter& write)>& fill) {
+    auto fd = CreateTemporary(temp);
+    if (!fd) return fd.error();
+    return FillTemporaryAndRename(*fd, temp, target, fill);
 }
 
 Change ReplaceChosenFile(const fs::path& target, std::string_view bytes) {

@@ -36,6 +36,13 @@ using Change = Result<Committed>;
 // flushes it, renames it over `target` and flushes the folder.
 Change ReplaceFile(const fs::path& target, const fs::path& temp, std::string_view bytes);
 
+// ReplaceFile for bytes too many to hold at once: `fill` hands them, piece by
+// piece, to the writer it is given (each piece written to the temporary before
+// the writer returns). An error from `fill` or from a write leaves the target
+// as it was, and the temporary gone; the rename is the commit point, as above.
+using PieceWriter = std::function<Status(std::string_view piece)>;
+Change ReplaceFileInPieces(const fs::path& target, const fs::path& temp, const std::function<Status(const PieceWriter& write)>& fill);
+
 // ReplaceFile for a file at a place the person chose (an export): the
 // temporary beside it gets a name of its own, and nothing already there is
 // removed or written.

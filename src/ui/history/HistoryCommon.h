@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,8 +32,22 @@ QStringList PlayerSetKeys(const store::DataFolder& data);
 // File > Undo or File > Redo: the change the histories offer, taken back or
 // made again at once (it can be undone or redone in turn), told in a notice in
 // `window`; a failure in a box. Gives the change, when one was undone or redone.
+// Where the folder's older histories (which their first undo or redo rewrites
+// whole) hold more than LongUndoBytes(), the finding and taking of the change
+// are done on a thread of their own, under a modal box that cannot be closed,
+// while the window's events go on being handled (the keeper is the worker's
+// until then). Once the change is found, the box says UpdatingHistoryText of
+// its Player Set.
 std::optional<history::UndoOffer> UndoOrRedo(QWidget* window, history::Keeper& keeper,
                                              const std::function<void()>& changed, const WriteBlocked& blocked,
                                              bool redo);
+
+// Older histories of more bytes than this are rewritten off the window's thread.
+std::uintmax_t LongUndoBytes();
+// Tests only: another limit (the program's: 8 MiB).
+void SetLongUndoBytesForTesting(std::uintmax_t bytes);
+
+// "Updating the history of <key>..."
+QString UpdatingHistoryText(const std::string& key);
 
 }  // namespace tt::ui
