@@ -24,7 +24,7 @@ TEST(ChangeNames, EachKindOfChangeIsNamedWithItsNumberOrCount) {
         {{EventKind::Delete, 5, key, {}, {}, false}, "Deletion of Round 5 of Bob&Ann(Easy)"},
         {{EventKind::Undo, 12, key, {}, {}, false}, "Removal of Round 12 of Bob&Ann(Easy)"},
         {{EventKind::Import, 1, {}, {}, {}, false}, "Import of 1 Round"},
-        {{EventKind::Import, 1300, {}, {}, {}, false}, "Import of 1300 Rounds"},
+        {{EventKind::Import, 1300, {}, {}, {}, false}, "Import of 1,300 Rounds"},
         {{EventKind::Rename, 0, {}, "Bob", "Rob", false}, "Rename of Bob to Rob"},
         {{EventKind::Join, 0, {}, "Zoë", "Zo", false}, "Rename of Zoë to Zo"},
         {{EventKind::Rebuild, 0, key, {}, {}, false}, "Rebuild of the file of Bob&Ann(Easy)"},
