@@ -14,6 +14,8 @@ packages=(
   qt6-l10n-tools
   # the Rivalry screen's charts (Qt Charts asks for the OpenGL module's CMake files)
   qt6-charts-dev libqt6opengl6-dev
+  # the accessibility test turns on Qt's accessibility offscreen, as Qt's own tests do
+  qt6-base-private-dev
   # fonts the screens ask for: MS Sans Serif and Small Fonts, Times New Roman's metric twin
   fonts-wine fonts-liberation fonts-dejavu-core fontconfig
   # music

@@ -92,11 +92,20 @@ public:
     }
 
     // The identity a round line gives its Round: the line's own, or one from
-    // the line (a second Round typed alike is "<id>-1", and so on).
+    // the line (a second Round typed alike is "<id>-1", and so on: the first
+    // of these that no Round of the history holds yet, for a merge may have
+    // brought Rounds typed alike with their identities).
     std::string IdOfLine(const Event& e) {
-        std::string id = e.id.empty() ? RoundId(e) : e.id;
-        if (const int n = typedAlike_[id]++; n > 0 && e.id.empty()) id += "-" + std::to_string(n);
-        return id;
+        if (!e.id.empty()) {
+            ++typedAlike_[e.id];
+            return e.id;
+        }
+        const std::string base = RoundId(e);
+        for (;;) {
+            const int n = typedAlike_[base]++;
+            std::string id = n > 0 ? base + "-" + std::to_string(n) : base;
+            if (!facts_.contains(id)) return id;
+        }
     }
 
     std::string LastRound() {
@@ -307,6 +316,9 @@ Result<SetFacts> MergeFacts(const SetFacts& here, const SetFacts& there, SetMerg
         taken[it->second] = true;
         const RoundFacts& a = here.rounds[it->second];
         RoundFacts m = a;
+        // One Round at two dates (a file's date edited by hand): the earlier
+        // stands on both sides, whichever merges.
+        if (b.when < a.when) m.when = b.when;
         if (LaterValue(b, a)) {
             m.entry = b.entry;
             m.changed = b.changed;

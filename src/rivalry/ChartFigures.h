@@ -5,6 +5,7 @@
 // was decided, each person's colour and their rating's recent trend.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,57 @@ inline constexpr int kAverageWindow = 10;
 
 // The mean of each value and the up to window - 1 values before it.
 std::vector<double> MovingAverage(const std::vector<double>& values, int window = kAverageWindow);
+
+// Past this many Rounds the Rounds chart draws a summary of each block of
+// Rounds (the mean and spread of each player's totals) in place of a point a
+// Round: thinned points would keep each run's highest and lowest and so draw
+// bands at the extremes that the Rounds do not have.
+inline constexpr std::size_t kSummaryRounds = 2000;
+inline constexpr std::size_t kMostBlocks = 200;
+
+// The length of a block: the least of 1, 2, 5 times a power of ten that cuts
+// `rounds` into at most `most` blocks.
+int BlockLength(std::size_t rounds, std::size_t most = kMostBlocks);
+
+// The Rounds rounds[from .. to - 1] summarised: each player's mean total and
+// its spread (the standard deviation), the Rounds won and drawn, and each
+// player's share of Rounds won so far at the block's last Round.
+struct RoundBlock {
+    int first = 0, last = 0;  // the Rounds' numbers
+    std::string from, to;     // their dates
+    int rounds = 0;
+    double mean1 = 0, mean2 = 0;
+    double spread1 = 0, spread2 = 0;
+    int wins1 = 0, wins2 = 0, draws = 0;
+    double share1 = 0, share2 = 0;
+};
+// Blocks of `length` Rounds in the order played (the last may be shorter).
+std::vector<RoundBlock> RoundBlocks(const std::vector<RoundPoint>& rounds, int length);
+
+// Of `count` items at the positions at(0..count-1), in order (rising or
+// falling), the one nearest to `x`; the earlier of two as near. None: 0.
+std::size_t NearestItem(std::size_t count, const std::function<double(std::size_t)>& at, double x);
+
+// A chart's figures as a table: what a screen reader reads in its place and
+// what a saved page prints under it.
+struct FigureTable {
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+};
+// Rounds: each Round's totals and who won, up to kTableRows Rounds; beyond,
+// a row a block of Rounds (BlockLength(rounds, kTableRows)) with the means.
+inline constexpr std::size_t kTableRows = 40;
+FigureTable RoundsTable(const SetRivalry& r, const std::string& p1, const std::string& p2);
+// Tourneys: each Tourney's result, up to kTableRows; beyond, a row a block of Tourneys.
+FigureTable TourneysTable(const SetRivalry& r, const std::string& p1, const std::string& p2);
+// Cups: each cup's mean points per Round; `cupName` names a cup 1..4.
+FigureTable CupsTable(const SetRivalry& r, const std::string& p1, const std::string& p2,
+                      const std::function<std::string(int)>& cupName);
+
+// A figure with a fixed number of decimals, "12.5"; a count with its
+// thousands apart, "100,000".
+std::string Decimal(double value, int decimals = 1);
+std::string Thousands(long long n);
 
 // A Tourney as its bar: how high (Player1 above 0, Player2 below) and whose.
 struct TourneyBar {

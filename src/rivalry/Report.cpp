@@ -1,5 +1,7 @@
 #include "rivalry/Report.h"
 
+#include "rivalry/ChartFigures.h"
+
 namespace tt::rivalry {
 
 Headline HeadlineOf(const SetRivalry& r) {
@@ -8,9 +10,12 @@ Headline HeadlineOf(const SetRivalry& r) {
     h.wins1 = r.wins1;
     h.wins2 = r.wins2;
     h.draws = r.draws;
-    h.tourneys = static_cast<int>(r.tourneys.size());
     for (const TourneyResult& t : r.tourneys) {
-        if (!t.finished) continue;
+        if (!t.finished) {
+            ++h.open;
+            continue;
+        }
+        ++h.tourneys;
         h.tourneys1 += t.winner == Outcome::Player1;
         h.tourneys2 += t.winner == Outcome::Player2;
     }
@@ -25,6 +30,14 @@ Headline HeadlineOf(const SetRivalry& r) {
         h.longestStreak = h.streakPlayer == 1 ? s2 : s1;
     }
     return h;
+}
+
+std::vector<std::vector<CoverFigure>> CoverFigures(const Headline& h, const std::string& p1, const std::string& p2) {
+    auto count = [](int n, std::string label) { return CoverFigure{Thousands(n), std::move(label)}; };
+    return {{count(h.rounds, h.rounds == 1 ? "Round" : "Rounds"), count(h.wins1, "won by " + p1), count(h.wins2, "won by " + p2),
+             count(h.draws, "drawn")},
+            {count(h.tourneys, h.tourneys == 1 ? "Tourney finished" : "Tourneys finished"), count(h.tourneys1, "won by " + p1),
+             count(h.tourneys2, "won by " + p2), count(h.open, "in progress")}};
 }
 
 }  // namespace tt::rivalry

@@ -159,6 +159,52 @@ TEST(ExchangeEdges, ARoundTypedAlikeTwiceInOneSecondTravelsAsTwoRounds) {
     }
 }
 
+// After a merge brought two Rounds typed alike in one second, a third typed
+// alike in that second is a third Round with an identity of its own: both
+// machines take each other's files from then on.
+TEST(ExchangeEdges, AThirdRoundTypedAlikeAfterAMergeOfTwoHasAnIdentityOfItsOwn) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:30:00");
+    for (int twice = 0; twice < 2; ++twice) ASSERT_TRUE(ka.RecordRound(Round(84, 52), "2026-11-02 10:00:00").ok());
+    BringIn(b, Export(a), "2026-11-02 11:00:00");
+    // B's clock says the same second still: a third alike.
+    Keeper kb(b);
+    ASSERT_TRUE(kb.RecordRound(Round(84, 52), "2026-11-02 10:00:00").ok());
+    const std::vector<recording::RoundEntry> typed = {Round(70, 60), Round(84, 52), Round(84, 52), Round(84, 52)};
+    EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile(typed));
+
+    BringIn(a, Export(b), "2026-11-02 12:00:00");
+    EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), TypedFile(typed));
+    BringIn(b, Export(a), "2026-11-02 12:30:00");
+    f.ExpectSameFilesAndHistories();
+}
+
+// A file whose date was edited for a Round the other folder lacks: once the
+// two have exchanged files, both hold that Round at the same date (the
+// earlier), in the same place.
+TEST(ExchangeEdges, ARoundWhoseDateWasEditedInTheFileEndsAtOneDateOnBoth) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-05 08:00:00").ok());
+    BringIn(b, Export(a), "2026-11-05 08:30:00");
+    ASSERT_TRUE(ka.RecordRound(Round(84, 52), "2026-11-05 10:00:00").ok());
+    ASSERT_TRUE(Keeper(b).RecordRound(Round(60, 75), "2026-11-05 09:30:00").ok());
+    std::string edited = Export(a);
+    const auto at = edited.find("2026-11-05 10:00:00");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 19, "2026-11-05 09:00:00");
+    BringIn(b, edited, "2026-11-05 11:00:00");
+
+    f.Crosswise("2026-11-05 12:00:00");
+    f.Crosswise("2026-11-05 12:30:00");
+    f.ExpectSameFilesAndHistories();
+    EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), TypedFile({Round(70, 60), Round(84, 52), Round(60, 75)}));
+}
+
 // An early close made on one machine and made and taken back on the other,
 // both decided in the same second: the close stands, on both.
 TEST(ExchangeEdges, ACloseAndItsUndoInTheSameSecondLeaveTheCloseStandingOnBoth) {

@@ -14,7 +14,7 @@ TEST(RivalryReport, HeadlineFigures) {
     struct Case {
         const char* what;
         std::vector<int> ks;
-        int rounds, wins1, wins2, draws, tourneys, tourneys1, tourneys2, leader;
+        int rounds, wins1, wins2, draws, tourneys, open, tourneys1, tourneys2, leader;
         int biggestValue, biggestPlayer, biggestRound;
         int streakPlayer, streakLength;
     };
@@ -23,14 +23,15 @@ TEST(RivalryReport, HeadlineFigures) {
     // Tourney 2: Ann wins six (111:129, then 99:141 twice), Bob four (123:117): Ann's, 6 to 4.
     for (int k : {5, 5, 5, 5, 1, 1, 9, 9, 9, 9}) twoTourneys.push_back(k);
     const Case cases[] = {
-        {"none", {}, 0, 0, 0, 0, 0, 0, 0, -1, 0, -1, 0, -1, 0},
-        {"one drawn", {8}, 1, 0, 0, 1, 1, 0, 0, -1, 0, -1, 0, -1, 0},
+        {"none", {}, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, -1, 0, -1, 0},
+        // A Tourney still open is counted as open, not as a Tourney played.
+        {"one drawn", {8}, 1, 0, 0, 1, 0, 1, 0, 0, -1, 0, -1, 0, -1, 0},
         // Ann wins two (111:129 by 18, then 102:138 by 36), Bob one (126:114 by 12):
         // no Tourney finished, so Ann leads on Rounds.
-        {"rounds decide", {5, 10, 2}, 3, 1, 2, 0, 1, 0, 0, 1, 36, 1, 3, 0, 1},
+        {"rounds decide", {5, 10, 2}, 3, 1, 2, 0, 0, 1, 0, 0, 1, 36, 1, 3, 0, 1},
         // Tourneys 1 to 1; Rounds Bob 14, Ann 6: Bob leads. Ann's 99:141 by 42 is
         // the biggest (Round 15, the first of two); Bob's ten in a row the longest run.
-        {"tourneys level", twoTourneys, 20, 14, 6, 0, 2, 1, 1, 0, 42, 1, 15, 0, 10},
+        {"tourneys level", twoTourneys, 20, 14, 6, 0, 2, 0, 1, 1, 0, 42, 1, 15, 0, 10},
     };
     for (const Case& c : cases) {
         const Headline h = HeadlineOf(Analyse(Set("Bob", "Ann", "Easy", c.ks)));
@@ -39,6 +40,7 @@ TEST(RivalryReport, HeadlineFigures) {
         EXPECT_EQ(h.wins2, c.wins2) << c.what;
         EXPECT_EQ(h.draws, c.draws) << c.what;
         EXPECT_EQ(h.tourneys, c.tourneys) << c.what;
+        EXPECT_EQ(h.open, c.open) << c.what;
         EXPECT_EQ(h.tourneys1, c.tourneys1) << c.what;
         EXPECT_EQ(h.tourneys2, c.tourneys2) << c.what;
         EXPECT_EQ(h.leader, c.leader) << c.what;
@@ -83,6 +85,33 @@ TEST(RivalryReport, TourneysWonLeadBeforeRounds) {
     EXPECT_EQ(last10.tourneys2, 1);
     EXPECT_EQ(last10.leader, 1);
     EXPECT_EQ(last10.wins1, 0);
+}
+
+// The cover's large figures: the counts with their thousands apart, and the
+// Tourney in progress on its own.
+TEST(RivalryReport, CoverFigures) {
+    Headline h;
+    h.rounds = 100000;
+    h.wins1 = 51234;
+    h.wins2 = 47000;
+    h.draws = 1766;
+    h.tourneys = 1;
+    h.tourneys1 = 1;
+    h.open = 1;
+    const auto rows = CoverFigures(h, "Bob", "Ann");
+    const std::vector<std::vector<std::pair<std::string, std::string>>> expected = {
+        {{"100,000", "Rounds"}, {"51,234", "won by Bob"}, {"47,000", "won by Ann"}, {"1,766", "drawn"}},
+        {{"1", "Tourney finished"}, {"1", "won by Bob"}, {"0", "won by Ann"}, {"1", "in progress"}}};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), expected[r].size()) << r;
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            EXPECT_EQ(rows[r][i].value, expected[r][i].first) << r << "," << i;
+            EXPECT_EQ(rows[r][i].label, expected[r][i].second) << r << "," << i;
+        }
+    }
+    h.rounds = 1;
+    EXPECT_EQ(CoverFigures(h, "Bob", "Ann")[0][0].label, "Round");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Every window as a screen reader reads it: a walk through each window's
 // accessibility tree, on each of its screens, that fails on a showing object
-// the focus can reach without a name, and on an object that can be pressed
-// but is not read as something to press (a "filler" on the desktop's bus) or
-// offers no press action.
+// the focus can reach without a name or read as a mere "filler" on the
+// desktop's bus, and on an object that can be pressed but offers no press
+// action. Each chart is one object named by its title, and its marker's
+// moves are announced.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,9 +28,17 @@
 #include "rivalry/ReadSets.h"
 #include "store/SetupLists.h"
 #include "support/Rounds.h"
+#include "history/CsvExport.h"
+#include "history/CsvImport.h"
+#include "history/CsvMergePlan.h"
+#include "ui/history/ExportSince.h"
 #include "ui/history/HistoryScreen.h"
+#include "ui/history/MergePreview.h"
 #include "ui/history/RenamePlayer.h"
+#include "ui/rivalry/RivalryReport.h"
 #include "ui/rivalry/RivalryScreen.h"
+#include "ui/screens/AboutBox.h"
+#include "ui/screens/Help.h"
 #include "ui/screens/Form1.h"
 #include "ui/screens/Form2.h"
 
@@ -71,10 +83,10 @@ std::vector<std::string> Faults(QWidget* window, int& seen) {
         // A table's cell is named by what it holds; a blank one is read as blank.
         if (state.focusable && face->role() != QAccessible::Cell && face->text(QAccessible::Name).trimmed().isEmpty())
             faults.push_back(Describe(face) + " has no name");
+        const QAccessible::Role role = face->role();
+        if (state.focusable && (role == QAccessible::Client || role == QAccessible::Whitespace || role == QAccessible::NoRole))
+            faults.push_back(Describe(face) + " can have the focus but is read as a filler");
         if (state.focusable && !state.disabled && face->object() && Pressable(face->object())) {
-            const QAccessible::Role role = face->role();
-            if (role == QAccessible::Client || role == QAccessible::Whitespace || role == QAccessible::NoRole)
-                faults.push_back(Describe(face) + " can be pressed but is read as a filler");
             // A radio button or a check box is pressed by its toggle.
             const auto* button = qobject_cast<const QAbstractButton*>(face->object());
             const bool toggles = button && button->isCheckable();
@@ -99,7 +111,12 @@ QAccessibleInterface* Face(QWidget* widget) { return QAccessible::queryAccessibl
 
 class AccessibilityTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { QAccessible::setActive(true); }
+    // Accessibility on, as a screen reader turns it on: an offscreen
+    // platform has no desktop bus to say so, so it is told.
+    static void SetUpTestSuite() {
+        if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility()) platform->setActive(true);
+        QAccessible::setActive(true);
+    }
 
     void Record(const store::DataFolder& data, int rounds, int total1, int total2) {
         ASSERT_TRUE(data.EnsureFolders().ok());
@@ -195,10 +212,122 @@ TEST_F(AccessibilityTest, TheHistoryAndRivalryScreens) {
     RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
     rivalry.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&rivalry));
-    for (int tab = 0; tab < rivalry.tabs->count(); ++tab) {
-        rivalry.tabs->setCurrentIndex(tab);
+    for (bool tables : {false, true}) {
+        rivalry.showTables->setChecked(tables);
+        for (int tab = 0; tab < rivalry.tabs->count(); ++tab) {
+            rivalry.tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            ExpectReadable(&rivalry, (rivalry.tabs->tabText(tab) + (tables ? QStringLiteral(" as tables") : QString())).toStdString().c_str(), 8);
+        }
+    }
+}
+
+// What a screen reader is told, caught where the desktop's bus would be.
+class Announcements {
+public:
+    Announcements() { previous_ = QAccessible::installUpdateHandler(&Announcements::Take); }
+    ~Announcements() { QAccessible::installUpdateHandler(previous_); }
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+    // The events of `type` about `object` since the last Clear.
+    int Of(const QObject* object, QAccessible::Event type) const {
+        int n = 0;
+        for (const auto& [o, t] : Taken())
+            n += o == object && t == type;
+        return n;
+    }
+    void Clear() { Taken().clear(); }
+
+private:
+    static std::vector<std::pair<const QObject*, QAccessible::Event>>& Taken() {
+        static std::vector<std::pair<const QObject*, QAccessible::Event>> taken;
+        return taken;
+    }
+    static void Take(QAccessibleEvent* event) { Taken().emplace_back(event->object(), event->type()); }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// Each chart is one focusable object, named by its title, described with the
+// period it shows, with no drawing area of its own beneath it; moving its
+// marker changes its value and tells the screen reader so.
+TEST_F(AccessibilityTest, EveryChartAnnouncesItsMarker) {
+    QTemporaryDir dir;
+    store::DataFolder data(dir.path().toStdString());
+    Record(data, 3, 80, 64);
+    RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
+    rivalry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rivalry));
+    Announcements told;
+    const QList<RivalryChart*> charts = rivalry.Charts();
+    ASSERT_EQ(charts.size(), 6);
+    for (RivalryChart* chart : charts) {
+        const std::string name = chart->objectName().toStdString();
+        for (int tab = 0; tab < rivalry.tabs->count(); ++tab)
+            if (rivalry.tabs->widget(tab)->isAncestorOf(chart)) rivalry.tabs->setCurrentIndex(tab);
         QApplication::processEvents();
-        ExpectReadable(&rivalry, rivalry.tabs->tabText(tab).toStdString().c_str(), 8);
+        ASSERT_TRUE(chart->isVisible()) << name;
+        QAccessibleInterface* face = Face(chart);
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->role(), QAccessible::Chart) << name;
+        EXPECT_TRUE(face->state().focusable) << name;
+        EXPECT_EQ(face->text(QAccessible::Name), chart->chart()->title()) << name;
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << name;
+        EXPECT_TRUE(face->text(QAccessible::Description).contains(rivalry.periodShown->text())) << name << ": "
+                                                                                                  << face->text(QAccessible::Description).toStdString();
+        EXPECT_EQ(face->childCount(), 0) << name << ": read as one object";
+        chart->setFocus();
+        const QString before = face->text(QAccessible::Value);
+        told.Clear();
+        QTest::keyClick(chart, Qt::Key_End);
+        EXPECT_GE(told.Of(chart, QAccessible::ValueChanged), 1) << name << ": the move is announced";
+        const QString after = face->text(QAccessible::Value);
+        EXPECT_FALSE(after.isEmpty()) << name;
+        EXPECT_NE(after, before) << name;
+        ASSERT_NE(face->valueInterface(), nullptr) << name;
+        EXPECT_EQ(face->valueInterface()->currentValue().toInt(), chart->ItemCount()) << name << ": the last item, counted from 1";
+        if (chart->ItemCount() > 1) {
+            told.Clear();
+            QTest::keyClick(chart, Qt::Key_Home);
+            EXPECT_GE(told.Of(chart, QAccessible::ValueChanged), 1) << name;
+            EXPECT_NE(face->text(QAccessible::Value), after) << name;
+        }
+    }
+}
+
+// The windows beyond the main ones: the Season Report, the merge preview,
+// Export's question, Help's two windows and About.
+TEST_F(AccessibilityTest, TheDialogs) {
+    QTemporaryDir here, there;
+    store::DataFolder hereData(here.path().toStdString()), thereData(there.path().toStdString());
+    Record(hereData, 2, 80, 64);
+    auto csv = history::ExportAllCsv(hereData);
+    ASSERT_TRUE(csv.ok());
+    ASSERT_TRUE(thereData.EnsureFolders().ok());
+    ASSERT_TRUE(store::EnsureSetList(thereData).ok());
+    ASSERT_TRUE(history::ImportCsv(thereData, *csv).ok());
+    ASSERT_TRUE(history::Keeper(thereData).RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 61), "2026-11-02 19:00:00").ok());
+    auto theirs = history::ExportAllCsv(thereData);
+    ASSERT_TRUE(theirs.ok());
+    auto plan = history::PlanMerge(hereData, *theirs);
+    ASSERT_TRUE(plan.ok());
+
+    ReportDialog report(nullptr, rivalry::ReadSets(hereData));
+    MergePreview merge(nullptr, *plan);
+    ExportSinceDialog exportSince(nullptr, QStringLiteral("results.csv"), "2026-11-01 20:10:00");
+    ShortcutsBox shortcuts({{QStringLiteral("Main window"), QStringLiteral("File"), QStringLiteral("History"), QStringLiteral("Ctrl+H")}});
+    ManualWindow manual;
+    AboutBox about(hereData.Data());
+    struct Window {
+        QWidget* window;
+        const char* name;
+        int atLeast;
+    };
+    for (const Window& w : {Window{&report, "Season Report", 6}, Window{&merge, "merge preview", 4}, Window{&exportSince, "Export since", 6},
+                            Window{&shortcuts, "Keyboard Shortcuts", 3}, Window{&manual, "manual", 3}, Window{&about, "About", 3}}) {
+        w.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window)) << w.name;
+        ExpectReadable(w.window, w.name, w.atLeast);
+        w.window->hide();
     }
 }
 

@@ -219,7 +219,7 @@ TEST_F(Form3MenuTest, RivalryOpensItsScreenFromItsModule) {
         title = modal->windowTitle();
         charts = 0;
         for (const QWidget* child : modal->findChildren<QWidget*>())
-            if (QString::fromLatin1(child->metaObject()->className()).endsWith(QLatin1String("QChartView"))) ++charts;
+            if (child->inherits("QChartView")) ++charts;
     });
     EXPECT_EQ(title, QStringLiteral("Rivalry"));
     EXPECT_EQ(charts, 6);  // Rounds has two: the totals and the share won

@@ -73,4 +73,15 @@ inline history::History RivalryRounds(int count, bool closeEarly = true) {
     return h;
 }
 
+// Rounds of Bob and Ann of the totals given, a day apart from 2026-05-01 20:00.
+inline history::History RoundsOfTotals(const std::vector<std::pair<int, int>>& totals) {
+    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        char when[64];
+        std::snprintf(when, sizeof when, "2026-05-%02d 20:00:00", static_cast<int>(i % 28 + 1));
+        h.events.push_back({history::EventKind::Round, when, testing_support::MakeRound("Bob", "Ann", "Easy", totals[i].first, totals[i].second), 0, {}});
+    }
+    return h;
+}
+
 }  // namespace tt::testing_support

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -77,8 +78,9 @@ TEST(RivalryReportTest, TheReportOfAPeriodHasACoverAndEveryTab) {
     // Rounds 201..300: 2026-01-06 (i 200..239) to 2026-01-08.
     const QString period = QStringLiteral("The last 100 Rounds: 100 Rounds, 2026-01-06 to 2026-01-08");
     QStringList words = {QStringLiteral("Season report"), QStringLiteral("Bob v Ann"), QStringLiteral("Difficulty: Easy"),
-                         QStringLiteral("Period: ") + period, QStringLiteral("Rounds: 100 (Bob won"),
-                         QStringLiteral("Tourneys: 10 (Bob won"), QStringLiteral("Who leads:"), QStringLiteral("Biggest win:"),
+                         QStringLiteral("Period: ") + period, QStringLiteral("Rounds"), QStringLiteral("won by Bob"),
+                         QStringLiteral("won by Ann"), QStringLiteral("drawn"), QStringLiteral("Tourneys finished"),
+                         QStringLiteral("in progress"), QStringLiteral("Share of Rounds won so far"), QStringLiteral("Who leads:"), QStringLiteral("Biggest win:"),
                          QStringLiteral("Longest streak:"), QStringLiteral("Page 1 of 8"), QStringLiteral("Page 8 of 8"),
                          QStringLiteral("Made ")};
     for (const QString& tab : {QStringLiteral("Rounds"), QStringLiteral("Tourneys"), QStringLiteral("Tracks"), QStringLiteral("Cups"),
@@ -96,6 +98,27 @@ TEST(RivalryReportTest, TheReportOfAPeriodHasACoverAndEveryTab) {
         EXPECT_LT(image.width(), image.height()) << "A4 upright: " << page.toStdString();
         EXPECT_GT(Colours(image), 8) << page.toStdString();
     }
+}
+
+// The cover of one Round: its Tourney is counted as in progress, not as a
+// Tourney played, and its large figures are the Round's.
+TEST(RivalryReportTest, TheCoverCountsATourneyInProgressAsOpen) {
+    const testing_support::AllRoundsAfterwards allRounds;
+    RivalryFolder f;
+    f.Write(testing_support::RoundsOfTotals({{130, 100}}));
+    ReportDialog dialog(nullptr, rivalry::ReadSets(f.data));
+    dialog.period->period->setCurrentIndex(0);
+    const QString pdf = f.dir.filePath(QStringLiteral("one.pdf"));
+    ASSERT_TRUE(dialog.SaveTo(pdf));
+    QProcess first;
+    first.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!first.waitForFinished(20000) || first.exitCode() != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QStringList cover = QString::fromUtf8(first.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    auto has = [&cover](const QString& line) { return cover.contains(line); };
+    for (const QString& line : {QStringLiteral("Round"), QStringLiteral("won by Bob"), QStringLiteral("Tourneys finished"), QStringLiteral("in progress")})
+        EXPECT_TRUE(has(line)) << line.toStdString() << " not a line of:\n" << cover.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(has(QStringLiteral("Tourney finished")));
+    EXPECT_FALSE(cover.join(QLatin1Char(' ')).contains(QStringLiteral("Tourneys: 1")));
 }
 
 }  // namespace

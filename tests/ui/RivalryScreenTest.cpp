@@ -100,7 +100,7 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
     auto* x = static_cast<QValueAxis*>(screen.roundsChart->chart()->axes(Qt::Horizontal).at(0));
     EXPECT_EQ(x->min(), 0.5);
     EXPECT_EQ(x->max(), 1.5);
-    EXPECT_TRUE(static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0))->pointsVisible());
+    EXPECT_FALSE(static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0))->lightMarker().isNull());
     auto* y = static_cast<QValueAxis*>(screen.sharesChart->chart()->axes(Qt::Vertical).at(0));
     EXPECT_LT(y->min(), 0);
     EXPECT_GT(y->max(), 100);
@@ -128,35 +128,25 @@ TEST(RivalryScreenTest, DrawsEveryChartForOneRound) {
     EXPECT_EQ(screen.ratingsTable->item(0, 2)->text(), QStringLiteral("1512.0"));
 }
 
-TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
+// Below a few thousand Rounds, a faint dot for each Round's total under the
+// mean of the last ten; on request, the lines Round by Round.
+TEST(RivalryScreenTest, DrawsEveryChartForFifteenHundredRounds) {
     RivalryFolder f;
-    f.Write(RivalryRounds(10000));
-    auto st = history::ReadHistoryState(f.data, "Bob&Ann(Easy)");
-    ASSERT_TRUE(st.ok()) << st.error().message;
-    ASSERT_EQ(st->agreement, history::Agreement::Agree);
+    f.Write(RivalryRounds(1500));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     ExpectEveryTabDrawn(screen);
-    // Every line runs from the first Round to the last and reaches the highest
-    // and lowest figure, though drawn with fewer points than there are Rounds.
     const auto sets = rivalry::ReadSets(f.data);
     const rivalry::SetRivalry r = rivalry::Analyse(sets.front());
-    int high1 = 0, low1 = kMaxRoundTotal;
-    for (const auto& p : r.rounds) {
-        high1 = std::max(high1, p.total1);
-        low1 = std::min(low1, p.total1);
+    ASSERT_EQ(r.rounds.size(), 1500u);
+    // Every dot is a Round's total: none stands for a run's highest or lowest.
+    auto* dots = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0));
+    EXPECT_EQ(dots->name(), QStringLiteral("Bob each Round"));
+    ASSERT_EQ(dots->count(), 1500);
+    for (int i = 0; i < dots->count(); ++i) {
+        ASSERT_EQ(dots->at(i).x(), r.rounds[static_cast<std::size_t>(i)].number);
+        ASSERT_EQ(dots->at(i).y(), r.rounds[static_cast<std::size_t>(i)].total1);
     }
-    auto* bob = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0));
-    EXPECT_LT(bob->count(), 10000);
-    EXPECT_EQ(bob->at(0).x(), 1);
-    EXPECT_EQ(bob->at(bob->count() - 1).x(), 10000);
-    double high = 0, low = kMaxRoundTotal;
-    for (const QPointF& p : bob->points()) {
-        high = std::max(high, p.y());
-        low = std::min(low, p.y());
-    }
-    EXPECT_EQ(high, high1);
-    EXPECT_EQ(low, low1);
     auto* share = static_cast<QXYSeries*>(screen.sharesChart->chart()->series().at(0));
     EXPECT_NEAR(share->at(share->count() - 1).y(), r.rounds.back().share1, 1e-9);
     // Over the faint points, the mean of each player's last ten Rounds.
@@ -165,13 +155,111 @@ TEST(RivalryScreenTest, DrawsEveryChartForTenThousandRounds) {
     double last10 = 0;
     for (std::size_t i = r.rounds.size() - 10; i < r.rounds.size(); ++i) last10 += r.rounds[i].total1 / 10.0;
     EXPECT_NEAR(mean->at(mean->count() - 1).y(), last10, 1e-9);
-    // On request, the lines Round by Round in place of the means.
+    // On request, the lines Round by Round in place of the means: from the
+    // first Round to the last, reaching the highest and lowest total, though
+    // drawn with fewer points than there are Rounds.
+    screen.rawLines->setChecked(true);
+    ASSERT_EQ(screen.roundsChart->chart()->series().size(), 2);
+    auto* bob = static_cast<QXYSeries*>(screen.roundsChart->chart()->series().at(0));
+    EXPECT_EQ(bob->name(), QStringLiteral("Bob"));
+    EXPECT_EQ(bob->type(), QAbstractSeries::SeriesTypeLine);
+    int high1 = 0, low1 = kMaxRoundTotal;
+    for (const auto& p : r.rounds) {
+        high1 = std::max(high1, p.total1);
+        low1 = std::min(low1, p.total1);
+    }
+    EXPECT_LT(bob->count(), 1500);
+    EXPECT_EQ(bob->at(0).x(), 1);
+    EXPECT_EQ(bob->at(bob->count() - 1).x(), 1500);
+    double high = 0, low = kMaxRoundTotal;
+    for (const QPointF& p : bob->points()) {
+        high = std::max(high, p.y());
+        low = std::min(low, p.y());
+    }
+    EXPECT_EQ(high, high1);
+    EXPECT_EQ(low, low1);
+    auto* rating = static_cast<QXYSeries*>(screen.ratingsChart->chart()->series().at(0));
+    EXPECT_EQ(rating->at(rating->count() - 1).x(), 1500);  // after the last Round
+}
+
+// How many pixels of `image` are within a little of `colour`.
+int PixelsNear(const QImage& image, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 40) ++n;
+        }
+    return n;
+}
+
+// 100,000 Rounds: each block of 500 Rounds as its mean total and a band of
+// its spread (one standard deviation either side), nothing else: no dot or
+// band that the Rounds do not have. Each player's mean is drawn over both
+// bands, and the title says what is drawn. The figures are worked out here
+// from the Rounds as read.
+TEST(RivalryScreenTest, DrawsSummariesOfAHundredThousandRounds) {
+    RivalryFolder f;
+    f.Write(RivalryRounds(100000));
+    RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
+    ASSERT_EQ(screen.sets->count(), 1);
+    ExpectEveryTabDrawn(screen);
+    const auto sets = rivalry::ReadSets(f.data);
+    ASSERT_EQ(sets.front().rounds.size(), 100000u);
+    const rivalry::SetRivalry r = rivalry::Analyse(sets.front());
+    QChart* chart = screen.roundsChart->chart();
+    EXPECT_EQ(chart->title(), QStringLiteral("Each 500 Rounds' mean total, with its spread (one standard deviation either side)"));
+    const QList<QAbstractSeries*> series = chart->series();
+    ASSERT_EQ(series.size(), 4);
+    struct Expected {
+        QString name;
+        QAbstractSeries::SeriesType type;
+    };
+    const Expected expected[] = {{QStringLiteral("Bob spread"), QAbstractSeries::SeriesTypeArea},
+                                 {QStringLiteral("Ann spread"), QAbstractSeries::SeriesTypeArea},
+                                 {QStringLiteral("Bob mean"), QAbstractSeries::SeriesTypeLine},
+                                 {QStringLiteral("Ann mean"), QAbstractSeries::SeriesTypeLine}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(series[i]->name(), expected[i].name) << i;
+        EXPECT_EQ(series[i]->type(), expected[i].type) << i;
+    }
+    for (int who = 0; who < 2; ++who) {
+        auto* band = static_cast<QAreaSeries*>(series[who]);
+        auto* mean = static_cast<QXYSeries*>(series[2 + who]);
+        ASSERT_EQ(mean->count(), 200);
+        ASSERT_EQ(band->upperSeries()->count(), 200);
+        ASSERT_EQ(band->lowerSeries()->count(), 200);
+        for (int block = 0; block < 200; ++block) {
+            double sum = 0, squares = 0;
+            for (int i = block * 500; i < (block + 1) * 500; ++i) {
+                const int total = who == 0 ? r.rounds[static_cast<std::size_t>(i)].total1 : r.rounds[static_cast<std::size_t>(i)].total2;
+                sum += total;
+                squares += static_cast<double>(total) * total;
+            }
+            const double m = sum / 500, sd = std::sqrt(squares / 500 - m * m);
+            const double x = block * 500 + 250.5;  // amid Rounds block * 500 + 1 .. (block + 1) * 500
+            ASSERT_EQ(mean->at(block).x(), x) << who << " " << block;
+            ASSERT_NEAR(mean->at(block).y(), m, 1e-6) << who << " " << block;
+            ASSERT_NEAR(band->upperSeries()->at(block).y(), m + sd, 1e-6) << who << " " << block;
+            ASSERT_NEAR(band->lowerSeries()->at(block).y(), m - sd, 1e-6) << who << " " << block;
+        }
+    }
+    // Both means are seen, neither buried under the other.
+    screen.tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    const QImage drawn = screen.roundsChart->grab().toImage();
+    for (const QString& who : {QStringLiteral("Bob"), QStringLiteral("Ann")})
+        EXPECT_GT(PixelsNear(drawn, screen.Colours().Of(who)), 300) << who.toStdString();
+    // The marker walks the blocks, and says so.
+    screen.roundsChart->setFocus();
+    QTest::keyClick(screen.roundsChart, Qt::Key_End);
+    EXPECT_TRUE(screen.roundValue->text().startsWith(QStringLiteral("Rounds 99,501 to 100,000,"))) << screen.roundValue->text().toStdString();
+    // On request, the lines Round by Round.
     screen.rawLines->setChecked(true);
     ASSERT_EQ(screen.roundsChart->chart()->series().size(), 2);
     EXPECT_EQ(screen.roundsChart->chart()->series().at(0)->name(), QStringLiteral("Bob"));
-    EXPECT_EQ(screen.roundsChart->chart()->series().at(0)->type(), QAbstractSeries::SeriesTypeLine);
     auto* rating = static_cast<QXYSeries*>(screen.ratingsChart->chart()->series().at(0));
-    EXPECT_EQ(rating->at(rating->count() - 1).x(), 10000);  // after the last Round
+    EXPECT_EQ(rating->at(rating->count() - 1).x(), 100000);  // after the last Round
 }
 
 TEST(RivalryScreenTest, DrawsEveryChartForFiveRounds) {
@@ -410,14 +498,7 @@ namespace tt::ui {
 namespace {
 
 // Three Rounds of known totals, a day apart.
-history::History ThreeRounds() {
-    history::History h{"Bob&Ann(Easy)", std::nullopt, "", {}};
-    const std::pair<int, int> totals[] = {{130, 100}, {100, 110}, {120, 105}};
-    for (int i = 0; i < 3; ++i)
-        h.events.push_back({history::EventKind::Round, "2026-05-0" + std::to_string(i + 1) + " 20:00:00",
-                            MakeRound("Bob", "Ann", "Easy", totals[i].first, totals[i].second), 0, {}});
-    return h;
-}
+history::History ThreeRounds() { return testing_support::RoundsOfTotals({{130, 100}, {100, 110}, {120, 105}}); }
 
 // Pointing at a Round on either Rounds chart shows its number, date and both
 // totals, under the chart and as a tooltip.

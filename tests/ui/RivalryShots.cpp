@@ -1,5 +1,6 @@
-// Pictures of the Rivalry screen for the README: every tab at 1 and 300
-// Rounds, the screen with no history and with a period chosen, grabbed
+// Pictures of the Rivalry screen for the README: every tab at 1, 300 and
+// 100,000 Rounds, the screen with no history and with a period chosen, the
+// Rounds tab with its marker on a Round and as a table, grabbed
 // offscreen into the folder given (docs/screenshots), and the pages of a
 // season report as pdftoppm draws them (report-page-N.png); with
 // RIVALRY_SAVED set to a folder, each tab is also saved there as PNG and PDF.
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <cstdio>
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
         tt::testing_support::RivalryFolder none;
         Grab(tt::rivalry::ReadSets(none.data), folder, QStringLiteral("no-history"), false);
     }
-    for (int rounds : {1, 300}) {
+    for (int rounds : {1, 300, 100000}) {
         tt::testing_support::RivalryFolder f;
         f.Write(tt::testing_support::RivalryRounds(rounds, false));
         Grab(tt::rivalry::ReadSets(f.data), folder, QStringLiteral("%1-round%2").arg(rounds).arg(rounds == 1 ? "" : "s"), true);
@@ -79,6 +81,19 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         screen.grab().save(QDir(folder).filePath(QStringLiteral("rivalry-period-last-50-rounds.png")));
         std::printf("rivalry-period-last-50-rounds.png\n");
+    }
+    {
+        // The marker on the last Round, then the figures as a table.
+        tt::ui::RivalryScreen screen(nullptr, tt::rivalry::ReadSets(f.data));
+        screen.period->setCurrentIndex(0);  // all 300 again
+        screen.show();
+        screen.roundsChart->MoveMarker(screen.roundsChart->ItemCount() - 1);
+        QApplication::processEvents();
+        screen.grab().save(QDir(folder).filePath(QStringLiteral("rivalry-rounds-marker-300-rounds.png")));
+        screen.showTables->setChecked(true);
+        QApplication::processEvents();
+        screen.grab().save(QDir(folder).filePath(QStringLiteral("rivalry-rounds-table-300-rounds.png")));
+        std::printf("rivalry-rounds-marker-300-rounds.png\nrivalry-rounds-table-300-rounds.png\n");
     }
     {
         tt::ui::ReportDialog dialog(nullptr, tt::rivalry::ReadSets(f.data));

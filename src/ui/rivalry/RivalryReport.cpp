@@ -17,7 +17,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "rivalry/Form.h"
 #include "rivalry/Period.h"
 #include "rivalry/Report.h"
 #include "rivalry/SavedPicture.h"
@@ -27,6 +29,7 @@
 #include "ui/rivalry/RivalryPeriod.h"
 #include "ui/rivalry/RivalryPicture.h"
 #include "ui/rivalry/RivalryScreen.h"
+#include "ui/rivalry/RivalryTabs.h"
 
 namespace tt::ui {
 
@@ -47,6 +50,128 @@ void Footer(QPainter& p, const QFont& font, double height, int page, int pages, 
     p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
 }
 
+// The cover: the title, the names in their colours, the difficulty and the
+// period; the headline figures as large numbers in two rows (Rounds, then
+// Tourneys); who leads, the biggest win and the longest streak; each
+// player's last ten results; and the share of Rounds won so far.
+void PaintCover(QPainter& p, const RivalryScreen& screen, const QStringList& lines, double height) {
+    const rivalry::SetRounds* set = screen.ShownSet();
+    if (set == nullptr || lines.size() < 3) return;
+    const QString p1 = Q(set->player1), p2 = Q(set->player2);
+    const QFont font = PictureFont(screen.TabParts(0));
+    auto sized = [&font](double times, bool bold) {
+        QFont f = font;
+        f.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * times)));
+        f.setBold(bold);
+        return f;
+    };
+    const double left = 32, width = kPageWidth - 2 * left;
+    double y = 36;
+    auto centred = [&](const QString& text, const QFont& f, const QColor& colour) {
+        p.setFont(f);
+        p.setPen(colour);
+        const double h = QFontMetricsF(f).height();
+        p.drawText(QRectF(left, y, width, h), Qt::AlignHCenter | Qt::AlignVCenter, text);
+        y += h + 4;
+    };
+    centred(QStringLiteral("Season report"), sized(1.4, false), QColor(90, 90, 90));
+    // The names, each in their colour.
+    {
+        const QFont f = sized(2.6, true);
+        const QFontMetricsF m(f);
+        const QString v = QStringLiteral(" v ");
+        const double total = m.horizontalAdvance(p1) + m.horizontalAdvance(v) + m.horizontalAdvance(p2);
+        double x = left + (width - total) / 2;
+        p.setFont(f);
+        for (const auto& [text, colour] : {std::pair{p1, screen.Colours().Of(p1)}, std::pair{v, QColor(Qt::black)}, std::pair{p2, screen.Colours().Of(p2)}}) {
+            p.setPen(colour);
+            p.drawText(QPointF(x, y + m.ascent()), text);
+            x += m.horizontalAdvance(text);
+        }
+        y += m.height() + 6;
+    }
+    centred(lines[1], sized(1.2, true), Qt::black);
+    centred(lines[2], sized(1.0, false), Qt::black);
+    y += 16;
+
+    // The large figures, four a row.
+    const rivalry::Headline h = rivalry::HeadlineOf(screen.Shown());
+    const auto rows = rivalry::CoverFigures(h, set->player1, set->player2);
+    constexpr double kGap = 10, kTile = 92;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double tileWidth = (width - kGap * static_cast<double>(rows[r].size() - 1)) / static_cast<double>(rows[r].size());
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            const rivalry::CoverFigure& figure = rows[r][i];
+            const QRectF tile(left + static_cast<double>(i) * (tileWidth + kGap), y, tileWidth, kTile);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(243, 243, 243));
+            p.drawRoundedRect(tile, 6, 6);
+            // A player's figure in their colour.
+            const QString label = Q(figure.label);
+            const QColor colour = label.endsWith(p1) && label.startsWith(QStringLiteral("won by")) ? screen.Colours().Of(p1)
+                                  : label.endsWith(p2) && label.startsWith(QStringLiteral("won by")) ? screen.Colours().Of(p2)
+                                                                                                       : QColor(40, 40, 40);
+            p.setPen(colour);
+            p.setFont(sized(2.8, true));
+            p.drawText(tile.adjusted(4, 4, -4, -kTile * 0.38), Qt::AlignHCenter | Qt::AlignBottom, Q(figure.value));
+            p.setPen(QColor(70, 70, 70));
+            p.setFont(sized(1.0, false));
+            p.drawText(tile.adjusted(4, kTile * 0.66, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, label);
+        }
+        y += kTile + kGap;
+    }
+    y += 8;
+
+    // Who leads, the biggest win, the longest streak.
+    const QFont lineFont = sized(1.15, false);
+    p.setFont(lineFont);
+    p.setPen(Qt::black);
+    for (int i = 3; i < lines.size(); ++i) {
+        const QRectF box(left, y, width, height);
+        const double lineHeight = QFontMetricsF(lineFont).boundingRect(box, Qt::TextWordWrap, lines[i]).height();
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines[i]);
+        y += lineHeight + 4;
+    }
+    y += 12;
+
+    // Form: each player's last ten results, a win in their colour.
+    const QFont formFont = sized(1.0, true);
+    p.setFont(formFont);
+    for (int player = 0; player < 2; ++player) {
+        const QString name = player == 0 ? p1 : p2;
+        const rivalry::Form form = rivalry::FormOf(screen.Shown(), player);
+        if (form.last.empty()) continue;
+        const QColor colour = screen.Colours().Of(name);
+        p.setPen(colour);
+        p.drawText(QRectF(left, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, name);
+        double x = left + 124;
+        for (const rivalry::Result result : form.last) {
+            const bool won = result == rivalry::Result::Won, drawn = result == rivalry::Result::Drawn;
+            const QRectF box(x, y, 22, 22);
+            p.setPen(Qt::NoPen);
+            p.setBrush(won ? colour : drawn ? QColor(180, 180, 180) : QColor(236, 236, 236));
+            p.drawRect(box);
+            p.setPen(won ? Qt::white : Qt::black);
+            p.drawText(box, Qt::AlignCenter, won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
+            x += 25;
+        }
+        p.setPen(Qt::black);
+        p.drawText(QRectF(x + 8, y, width, 22), Qt::AlignLeft | Qt::AlignVCenter, RunText(form));
+        y += 28;
+    }
+    y += 8;
+
+    // One chart: the share of Rounds won so far, in the room left above the footer.
+    const double room = height - kFooter - 12 - y;
+    if (room > 120) {
+        p.save();
+        p.translate(0, y - 16);
+        const double chartWidth = kPageWidth;
+        PaintPicture(&p, {}, {{screen.sharesChart, nullptr}}, chartWidth, font, std::min(0.6, (room - 8) / (chartWidth - 32)));
+        p.restore();
+    }
+}
+
 }  // namespace
 
 QStringList CoverLines(const RivalryScreen& screen) {
@@ -56,15 +181,7 @@ QStringList CoverLines(const RivalryScreen& screen) {
     const rivalry::Headline h = rivalry::HeadlineOf(screen.Shown());
     auto who = [&](int player) { return player == 0 ? p1 : p2; };
     QStringList lines = {QStringLiteral("%1 v %2").arg(p1, p2), QStringLiteral("Difficulty: %1").arg(Q(set->difficulty)),
-                         QStringLiteral("Period: %1").arg(screen.PeriodText()), QString()};
-    lines << QStringLiteral("Rounds: %L1 (%2 won %L3, %4 won %L5, %L6 drawn)")
-                 .arg(h.rounds)
-                 .arg(p1)
-                 .arg(h.wins1)
-                 .arg(p2)
-                 .arg(h.wins2)
-                 .arg(h.draws);
-    lines << QStringLiteral("Tourneys: %L1 (%2 won %L3, %4 won %L5)").arg(h.tourneys).arg(p1).arg(h.tourneys1).arg(p2).arg(h.tourneys2);
+                         QStringLiteral("Period: %1").arg(screen.PeriodText())};
     lines << (h.leader < 0 ? QStringLiteral("Who leads: nobody, level on Tourneys and Rounds won")
                            : QStringLiteral("Who leads: %1, on %2").arg(who(h.leader), h.tourneys1 != h.tourneys2 ? QStringLiteral("Tourneys won")
                                                                                                                    : QStringLiteral("Rounds won")));
@@ -96,29 +213,9 @@ bool WriteReport(const QString& path, const RivalryScreen& screen, const QString
     const double height = area.height() / scale;  // the page's height in pixels of the picture
     p.scale(scale, scale);
     const int pages = 1 + screen.tabs->count();
-
-    // The cover.
     const QFont font = PictureFont(screen.TabParts(0));
-    QFont title = font;
-    title.setBold(true);
-    title.setPixelSize(font.pixelSize() * 2);
-    QFont big = font;
-    big.setPixelSize(font.pixelSize() * 3 / 2);
-    double y = height * 0.18;
-    p.setPen(Qt::black);
-    p.setFont(title);
-    p.drawText(QRectF(16, y, kPageWidth - 32, 60), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Season report"));
-    y += 80;
-    for (int i = 0; i < cover.size(); ++i) {
-        QFont f = i == 0 ? title : big;
-        if (i > 0) f.setBold(i < 3);
-        p.setFont(f);
-        const int flags = (i < 3 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
-        const QRectF box(60, y, kPageWidth - 120, height);
-        const double h = QFontMetricsF(f).boundingRect(box, flags, cover[i]).height();
-        p.drawText(box, flags, cover[i]);
-        y += h + QFontMetricsF(f).height() * 0.5;
-    }
+
+    PaintCover(p, screen, cover, height);
     Footer(p, font, height, 1, pages, made);
 
     // A page a tab, shrunk to the page where it is longer.

@@ -1,8 +1,8 @@
 #pragma once
 // File > "Report...": the season report of a Player Set for a period, one PDF
-// of many pages: a cover with the names, the period and the headline figures
-// (rivalry/Report.h), then each Rivalry tab's charts and tables on a page of
-// its own, each page numbered and dated with when the report was made. The
+// of many pages: a cover with the names, the period, the headline figures as
+// large numbers (rivalry/Report.h), each player's form and the share of
+// Rounds won, then each Rivalry tab's charts and tables on a page of its own, each page numbered and dated with when the report was made. The
 // text is real text, as a PDF reader finds and copies it.
 
 #include <QDialog>
@@ -24,8 +24,9 @@ class RivalryScreen;
 // `made`: when, as the pages say it. False when the file could not be written.
 bool WriteReport(const QString& path, const RivalryScreen& screen, const QString& made);
 
-// The cover's lines below the title: the names, the difficulty, the period,
-// then the headline figures.
+// The cover's lines beside its large figures (rivalry::CoverFigures): the
+// names, the difficulty and the period; then who leads, the biggest win and
+// the longest streak.
 QStringList CoverLines(const RivalryScreen& screen);
 
 // Asks which Player Set and period, then where to save the report.

@@ -1,9 +1,6 @@
 #include "ui/rivalry/RivalryScreen.h"
 
 #include <QCheckBox>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QToolTip>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSpinBox>
@@ -20,12 +17,12 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -41,26 +38,12 @@ namespace tt::ui {
 
 namespace {
 
-QChartView* NewChartView(QWidget* parent, const QString& name) {
-    auto* view = new QChartView(new QChart, parent);
-    view->setObjectName(name);
-    view->setAccessibleName(name);
-    view->viewport()->setAccessibleName(name);  // read as a control of its own
-    view->setMinimumSize(420, 260);
-    view->setFocusPolicy(Qt::StrongFocus);
-    return view;
-}
+RivalryChart* NewChartView(QWidget* parent, const QString& name) { return new RivalryChart(name, parent); }
 
 QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& headers) {
-    auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    t->setObjectName(name);
-    t->setAccessibleName(name);
+    auto* t = NewFigureTable(parent, name);
+    t->setColumnCount(static_cast<int>(headers.size()));
     t->setHorizontalHeaderLabels(headers);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setTabKeyNavigation(false);  // Tab leaves the table
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return t;
 }
 
@@ -95,6 +78,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 
     tabs = new QTabWidget(this);
     tabs->setAccessibleName(QStringLiteral("Rivalry views"));
+    // Its tab bar takes the focus and is read as the tabs; the widget around it is no stop of its own.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::TabFocus);
     roundsChart = NewChartView(this, QStringLiteral("Round totals"));
     sharesChart = NewChartView(this, QStringLiteral("Share of Rounds won"));
     roundsChart->setMinimumSize(420, 220);
@@ -120,10 +106,15 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
         s->setStretchFactor(1, 10 - topShare);
         return s;
     };
-    tabs->addTab(split(roundsChart, sharesChart, 6), QStringLiteral("&Rounds"));
-    tabs->addTab(tourneysChart, QStringLiteral("&Tourneys"));
+    roundsTable = NewFigureTable(this, QStringLiteral("Rounds table"));
+    tourneysTable = NewFigureTable(this, QStringLiteral("Tourneys table"));
+    cupsTable = NewFigureTable(this, QStringLiteral("Cups table"));
+    chartOrTable_ = {ChartOrTable(split(roundsChart, sharesChart, 6), roundsTable, this), ChartOrTable(tourneysChart, tourneysTable, this),
+                     ChartOrTable(cupsChart, cupsTable, this)};
+    tabs->addTab(chartOrTable_[0], QStringLiteral("&Rounds"));
+    tabs->addTab(chartOrTable_[1], QStringLiteral("&Tourneys"));
     tabs->addTab(split(tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
-    tabs->addTab(cupsChart, QStringLiteral("&Cups"));
+    tabs->addTab(chartOrTable_[2], QStringLiteral("&Cups"));
     tabs->addTab(recordsTable, QStringLiteral("R&ecords"));
     tabs->addTab(headToHeadTable, QStringLiteral("&Head to head"));
     tabs->addTab(split(ratingsTable, ratingsChart, 4), QStringLiteral("R&atings"));
@@ -136,10 +127,19 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     roundValue = new QLabel(this);
     roundValue->setAccessibleName(QStringLiteral("Round on show"));
-    for (QChartView* v : {roundsChart, sharesChart}) {
-        v->installEventFilter(this);
+    for (RivalryChart* v : {roundsChart, sharesChart}) {
         v->setToolTip(QStringLiteral("Point at a Round, or move along them with the arrow keys, for its totals"));
+        // Both charts' markers on the same Round, its values under them.
+        connect(v, &RivalryChart::MarkerMoved, this, [this, v](int index, const QString& text) {
+            roundValue->setText(text);
+            (v == roundsChart ? sharesChart : roundsChart)->FollowMarker(index);
+        });
     }
+    showTables = new QPushButton(QStringLiteral("Show as ta&bles"), this);
+    showTables->setCheckable(true);
+    showTables->setAutoDefault(false);
+    showTables->setToolTip(QStringLiteral("The figures of each chart as a table in its place (Alt+B)"));
+    connect(showTables, &QPushButton::toggled, this, [this](bool on) { ShowTables(chartOrTable_, on); });
     rawLines = new QCheckBox(QStringLiteral("Every Round's &lines"), this);
     rawLines->setToolTip(QStringLiteral("Draw the totals Round by Round rather than as their mean over %1 Rounds")
                              .arg(rivalry::kAverageWindow));
@@ -164,6 +164,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     buttons->addWidget(savePng);
     buttons->addWidget(savePdf);
     buttons->addWidget(rawLines);
+    buttons->addWidget(showTables);
     buttons->addWidget(notice, 1);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -200,27 +201,6 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 void RivalryScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     sets->setFocus();
-}
-
-void RivalryScreen::ShowRound(int index) {
-    if (Shown().rounds.empty()) return;
-    focusRound_ = std::clamp(index, 0, static_cast<int>(Shown().rounds.size()) - 1);
-    roundValue->setText(RoundValue(Shown().rounds[static_cast<std::size_t>(focusRound_)], p1_, p2_));
-}
-
-bool RivalryScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == roundsChart || watched == sharesChart)) {
-        const int last = static_cast<int>(Shown().rounds.size()) - 1;
-        const int step = focusRound_ < 0 ? 0 : 1;
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Left: ShowRound(focusRound_ < 0 ? last : focusRound_ - step); return true;
-            case Qt::Key_Right: ShowRound(focusRound_ < 0 ? 0 : focusRound_ + step); return true;
-            case Qt::Key_Home: ShowRound(0); return true;
-            case Qt::Key_End: ShowRound(last); return true;
-            default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void RivalryScreen::ShowPlayerSet(const QString& key) { sets->setCurrentText(key); }
@@ -273,7 +253,7 @@ QString RivalryScreen::PeriodText() const {
     return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name, LocaleCount));
 }
 
-QList<QChartView*> RivalryScreen::Charts() const {
+QList<RivalryChart*> RivalryScreen::Charts() const {
     return {roundsChart, sharesChart, tourneysChart, tracksChart, cupsChart, ratingsChart};
 }
 
@@ -303,27 +283,15 @@ void RivalryScreen::Fill() {
     status->setText(RivalryNotes(set, r));
     form->setText(FormStrip(r, p1, p2, colours_));
     rawLines->setEnabled(r.rounds.size() >= rivalry::kLongSeries);
-    DrawRoundsTab(roundsChart, sharesChart, r, p1, p2, colours_, rawLines->isChecked());
+    DrawRoundsTab(roundsChart, sharesChart, roundsTable, r, p1, p2, colours_, rawLines->isChecked());
     shown_ = &r;
     p1_ = p1;
     p2_ = p2;
-    focusRound_ = -1;
     roundValue->clear();
-    for (QChartView* v : {roundsChart, sharesChart})
-        for (QAbstractSeries* s : v->chart()->series())
-            if (auto* xy = qobject_cast<QXYSeries*>(s))
-                connect(xy, &QXYSeries::hovered, this, [this](const QPointF& point, bool over) {
-                    if (!over || Shown().rounds.empty()) return;
-                    // The Round of that number, or the nearest one the period holds.
-                    const auto number = static_cast<int>(std::lround(point.x()));
-                    const auto at = std::lower_bound(Shown().rounds.begin(), Shown().rounds.end(), number,
-                                                     [](const rivalry::RoundPoint& p, int n) { return p.number < n; });
-                    ShowRound(static_cast<int>(std::min(at - Shown().rounds.begin(), static_cast<std::ptrdiff_t>(Shown().rounds.size()) - 1)));
-                    QToolTip::showText(QCursor::pos(), roundValue->text());
-                });
-    DrawTourneysTab(tourneysChart, r, p1, p2, colours_);
+    DrawTourneysTab(tourneysChart, tourneysTable, r, p1, p2, colours_);
     DrawTracksTab(tracksChart, tracksTable, r, p1, p2, colours_);
-    DrawCupsTab(cupsChart, r, p1, p2, colours_);
+    DrawCupsTab(cupsChart, cupsTable, r, p1, p2, colours_);
+    for (RivalryChart* chart : Charts()) chart->SetPeriod(periodShown->text());
     FillRecordsTab(recordsTable, r, set, colours_);
     FillHeadToHeadTab(headToHeadTable, rivalry::HeadToHeadOf(sets_, set.player1, set.player2, [this](std::size_t i) -> const rivalry::SetRivalry& { return Analysed(i); }), p1, p2, colours_);
 }
@@ -343,10 +311,15 @@ QList<PicturePart> RivalryScreen::TabParts(int tab) const {
     // The tab's own charts and tables, in the order it shows them.
     QList<PicturePart> parts;
     QWidget* page = tabs->widget(tab);
-    QList<QWidget*> shown = {page};
-    if (auto* split = qobject_cast<QSplitter*>(page)) {
-        shown.clear();
-        for (int i = 0; i < split->count(); ++i) shown << split->widget(i);
+    QList<QWidget*> shown;
+    // A chart page and its table: the charts, then the table under them.
+    auto* pair = qobject_cast<QStackedWidget*>(page);
+    const QList<QWidget*> parted = pair && chartOrTable_.contains(pair) ? QList<QWidget*>{pair->widget(0), pair->widget(1)} : QList<QWidget*>{page};
+    for (QWidget* w : parted) {
+        if (auto* split = qobject_cast<QSplitter*>(w))
+            for (int i = 0; i < split->count(); ++i) shown << split->widget(i);
+        else
+            shown << w;
     }
     for (QWidget* w : shown) {
         if (auto* chart = qobject_cast<QChartView*>(w)) parts.push_back({chart, nullptr});

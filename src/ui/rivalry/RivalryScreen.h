@@ -51,7 +51,7 @@ public:
     // Where Save offers to write the tab on show: the pictures folder for
     // "png", the documents folder for "pdf", as "<Player Set> - <tab>.<suffix>".
     QString DefaultSavePath(const QString& suffix) const;
-    QList<QChartView*> Charts() const;
+    QList<RivalryChart*> Charts() const;
     // A tab as a saved picture or a report's page shows it: the header lines
     // (who, the difficulty and the tab; the period) and its charts and tables.
     QStringList TabHeader(int tab) const;
@@ -74,12 +74,18 @@ public:
     QLabel* form = nullptr;  // each player's last ten results and current run
     QStackedWidget* pages = nullptr;  // the tabs, or the sentence that there is nothing to draw
     QLabel* empty = nullptr;
-    QChartView* roundsChart = nullptr;
-    QChartView* sharesChart = nullptr;
-    QChartView* tourneysChart = nullptr;
-    QChartView* tracksChart = nullptr;
-    QChartView* cupsChart = nullptr;
-    QChartView* ratingsChart = nullptr;
+    RivalryChart* roundsChart = nullptr;
+    RivalryChart* sharesChart = nullptr;
+    RivalryChart* tourneysChart = nullptr;
+    RivalryChart* tracksChart = nullptr;
+    RivalryChart* cupsChart = nullptr;
+    RivalryChart* ratingsChart = nullptr;
+    // The figures of the charts that have no table beside them, shown in
+    // their place by `showTables` (and printed under them on a saved page).
+    QTableWidget* roundsTable = nullptr;
+    QTableWidget* tourneysTable = nullptr;
+    QTableWidget* cupsTable = nullptr;
+    QPushButton* showTables = nullptr;
     QTableWidget* tracksTable = nullptr;
     QTableWidget* recordsTable = nullptr;
     QTableWidget* headToHeadTable = nullptr;
@@ -88,14 +94,13 @@ public:
     QPushButton* savePdf = nullptr;
     QCheckBox* rawLines = nullptr;
     QLabel* notice = nullptr;  // where the last picture was saved
-    // The Round under the mouse on the Rounds charts, or the one the arrow keys
-    // moved to there (Left, Right, Home, End): its number, date and totals.
-    QLabel* roundValue = nullptr;  // a long series' lines Round by Round, not their moving average
+    // The Round under the marker on the Rounds charts (RivalryChart.h): its
+    // number, date and totals.
+    QLabel* roundValue = nullptr;
     const PersonColours& Colours() const { return colours_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tabs for the Player Set on show, each from its builder (RivalryTabs.h).
@@ -116,8 +121,7 @@ private:
     PersonColours colours_;
     const rivalry::SetRivalry* shown_ = nullptr;  // the figures of the Player Set on show, in analysed_
     QString p1_, p2_;
-    int focusRound_ = -1;        // the Round the keyboard is on, from 0
-    void ShowRound(int index);
+    QList<QStackedWidget*> chartOrTable_;  // each chart page and its table
 };
 
 }  // namespace tt::ui

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <QGraphicsLayout>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "rivalry/ChartFigures.h"
@@ -121,15 +123,16 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
     return ThinnedOf(points.size(), [&points](qsizetype i) { return points[i]; });
 }
 
-// Puts `chart` into `view` and lets the old one go.
-void SetChart(QChartView* view, QChart* chart, const QString& title) {
+// Puts `chart` into `view` and lets the old one go; `shows` says what it
+// shows, for a screen reader (the title, when it says so already).
+void SetChart(RivalryChart* view, QChart* chart, const QString& title, const QString& shows = QString()) {
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = view->chart();
     view->setChart(chart);
     delete old;
-    view->setAccessibleDescription(title);
+    view->SetShows(shows.isEmpty() ? title : shows);
 }
 
 void AddRow(QTableWidget* t, const QStringList& cells) {
@@ -220,19 +223,42 @@ QColor PersonColours::Nobody() { return QColor(150, 150, 150); }
 
 namespace {
 
+// How a point of a line is marked: a ring, or a dot small enough to show
+// inside another line's ring where the two meet (a drawn Round, equal ratings).
+enum class Mark { Ring, Dot };
+
+QImage MarkImage(const QColor& colour, Mark mark) {
+    constexpr int kRing = 13, kDot = 7;
+    const int size = mark == Mark::Ring ? kRing : kDot;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (mark == Mark::Ring) {
+        p.setPen(QPen(colour, 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(1.5, 1.5, size - 3, size - 3));
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(0, 0, size, size));
+    }
+    return image;
+}
+
 // A line through every point, with its points marked where they are few.
-QLineSeries* MarkedLine(const QString& name, const QList<QPointF>& points, const QColor& colour, int width) {
+QLineSeries* MarkedLine(const QString& name, const QList<QPointF>& points, const QColor& colour, int width, Mark mark = Mark::Ring) {
     auto* s = Line(name, points);
     SetPen(s, colour, width);
     if (points.size() < static_cast<qsizetype>(rivalry::kLongSeries)) {
-        s->setPointsVisible(true);
-        s->setMarkerSize(width + 6);
+        const QImage image = MarkImage(colour, mark);
+        s->setLightMarker(image);
+        s->setMarkerSize(image.width());
     }
     return s;
 }
 
-// Faint dots, one a Round (of a long series, as thinned as its line would
-// be): a line series without its line, each point drawn from one small
+// Faint dots, one a Round: a line series without its line, each point drawn from one small
 // picture, which costs far less than a scatter series' item for every point.
 QLineSeries* Dots(const QString& name, const QList<QPointF>& points, const QColor& colour) {
     constexpr int kDot = 5;
@@ -252,7 +278,7 @@ QLineSeries* Dots(const QString& name, const QList<QPointF>& points, const QColo
     s->setPen(pen);
     s->setLightMarker(dot);
     s->setMarkerSize(kDot);
-    s->replace(Thinned(points));
+    s->replace(points);  // each Round its dot: a thinned run would keep only its extremes
     return s;
 }
 
@@ -270,6 +296,11 @@ QString RoundValue(const rivalry::RoundPoint& p, const QString& p1, const QStrin
     return QStringLiteral("Round %1, %2: %3 %4, %5 %6").arg(p.number).arg(Q(p.when), p1).arg(p.total1).arg(p2).arg(p.total2);
 }
 
+QString RunText(const rivalry::Form& f) {
+    const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
+    return f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+}
+
 QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const PersonColours& colours) {
     QStringList lines;
     for (int p = 0; p < 2; ++p) {
@@ -285,8 +316,7 @@ QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString
                               won ? QStringLiteral("white") : QStringLiteral("black"),
                               won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
         }
-        const QString verb = f.current == rivalry::Result::Won ? QStringLiteral("won") : f.current == rivalry::Result::Drawn ? QStringLiteral("drew") : QStringLiteral("lost");
-        const QString run = f.run == 1 ? QStringLiteral("%1 the last Round").arg(verb) : QStringLiteral("%1 the last %2 Rounds").arg(verb).arg(f.run);
+        const QString run = RunText(f);
         lines << QStringLiteral("<span style=\"color:%1\"><b>%2</b></span> last %3: %4 &mdash; %5")
                      .arg(c.name(), name.toHtmlEscaped())
                      .arg(f.last.size())
@@ -295,10 +325,11 @@ QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString
     return lines.join(QStringLiteral("<br>"));
 }
 
-void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRivalry& r, const QString& p1,
+void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
                    const QString& p2, const PersonColours& colours, bool rawLines) {
     const qsizetype n = static_cast<qsizetype>(r.rounds.size());
     const bool longSeries = static_cast<std::size_t>(n) >= rivalry::kLongSeries;
+    const bool summarised = static_cast<std::size_t>(n) > rivalry::kSummaryRounds && !rawLines;
     // Each line straight from the figures, thinned as it is made.
     auto line = [&](auto value) {
         return ThinnedOf(n, [&](qsizetype i) {
@@ -306,8 +337,6 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
             return QPointF(p.number, value(p));
         });
     };
-    const QList<QPointF> t1 = line([](const rivalry::RoundPoint& p) { return p.total1; });
-    const QList<QPointF> t2 = line([](const rivalry::RoundPoint& p) { return p.total2; });
     const QList<QPointF> s1 = line([](const rivalry::RoundPoint& p) { return p.share1; });
     const QList<QPointF> s2 = line([](const rivalry::RoundPoint& p) { return p.share2; });
     const QColor c1 = colours.Of(p1), c2 = colours.Of(p2);
@@ -322,9 +351,50 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
     y->setTickInterval(24);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    if (longSeries && !rawLines) {
-        for (auto [name, points, colour] : {std::tuple{p1, &t1, c1}, std::tuple{p2, &t2, c2}})
-            Attach(chart, Dots(name + QStringLiteral(" each Round"), *points, colour), x, y);
+    QString title;
+    const int blockLength = rivalry::BlockLength(static_cast<std::size_t>(n));
+    const std::vector<rivalry::RoundBlock> blocks = summarised ? rivalry::RoundBlocks(r.rounds, blockLength) : std::vector<rivalry::RoundBlock>{};
+    auto middle = [](const rivalry::RoundBlock& b) { return (b.first + b.last) / 2.0; };
+    if (summarised) {
+        // Each player's spread as a faint band, then both means over both bands.
+        for (int who = 0; who < 2; ++who) {
+            auto* upper = new QLineSeries;
+            auto* lower = new QLineSeries;
+            for (const rivalry::RoundBlock& b : blocks) {
+                const double mean = who == 0 ? b.mean1 : b.mean2, spread = who == 0 ? b.spread1 : b.spread2;
+                upper->append(middle(b), mean + spread);
+                lower->append(middle(b), mean - spread);
+            }
+            auto* band = new QAreaSeries(upper, lower);
+            band->setName((who == 0 ? p1 : p2) + QStringLiteral(" spread"));
+            const QColor c = who == 0 ? c1 : c2;
+            band->setColor(Faded(c, 45));
+            band->setBorderColor(Faded(c, 90));
+            Attach(chart, band, x, y);
+        }
+        for (int who = 0; who < 2; ++who) {
+            QList<QPointF> means;
+            means.reserve(static_cast<qsizetype>(blocks.size()));
+            for (const rivalry::RoundBlock& b : blocks) means.append(QPointF(middle(b), who == 0 ? b.mean1 : b.mean2));
+            auto* mean = new QLineSeries;
+            mean->setName((who == 0 ? p1 : p2) + QStringLiteral(" mean"));
+            mean->replace(means);
+            // The first line wide, the second narrow over it: where the two
+            // means meet, both are seen.
+            SetPen(mean, who == 0 ? c1 : c2, who == 0 ? 5 : 2);
+            Attach(chart, mean, x, y);
+        }
+        title = QStringLiteral("Each %1 Rounds' mean total, with its spread (one standard deviation either side)")
+                    .arg(Q(rivalry::Thousands(blockLength)));
+    } else if (longSeries && !rawLines) {
+        auto dots = [&](auto value) {
+            QList<QPointF> out;
+            out.reserve(n);
+            for (const rivalry::RoundPoint& p : r.rounds) out.append(QPointF(p.number, value(p)));
+            return out;
+        };
+        Attach(chart, Dots(p1 + QStringLiteral(" each Round"), dots([](const rivalry::RoundPoint& p) { return p.total1; }), c1), x, y);
+        Attach(chart, Dots(p2 + QStringLiteral(" each Round"), dots([](const rivalry::RoundPoint& p) { return p.total2; }), c2), x, y);
         auto average = [&](auto value) {
             std::vector<double> values;
             values.reserve(static_cast<std::size_t>(n));
@@ -337,32 +407,83 @@ void DrawRoundsTab(QChartView* totals, QChartView* shares, const rivalry::SetRiv
         const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
         Attach(chart, MarkedLine(p1 + window, average([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 3), x, y);
         Attach(chart, MarkedLine(p2 + window, average([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 3), x, y);
+        title = QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow);
     } else {
-        Attach(chart, MarkedLine(p1, t1, c1, 2), x, y);
-        Attach(chart, MarkedLine(p2, t2, c2, 2), x, y);
+        Attach(chart, MarkedLine(p1, line([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 2, Mark::Ring), x, y);
+        Attach(chart, MarkedLine(p2, line([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 2, Mark::Dot), x, y);
+        title = QStringLiteral("Each Round's totals");
     }
-    SetChart(totals, chart, longSeries && !rawLines ? QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow)
-                                                    : QStringLiteral("Each Round's totals"));
-    totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    SetChart(totals, chart, title);
+    totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints || summarised);
 
     auto* shareChart = new QChart;
     auto* sx = ItemAxisOf(QStringLiteral("Round"), first, last);
-    auto* sy = NewAxis(QStringLiteral("Won (%)"), -5, 105);
+    auto* sy = NewAxis(QStringLiteral("Won"), -5, 105);
     WholeTicks(sy, 100);
     sy->setTickInterval(25);
     shareChart->addAxis(sx, Qt::AlignBottom);
     shareChart->addAxis(sy, Qt::AlignLeft);
-    Attach(shareChart, MarkedLine(p1, s1, c1, 3), sx, sy);
-    Attach(shareChart, MarkedLine(p2, s2, c2, 3), sx, sy);
-    SetChart(shares, shareChart, QStringLiteral("Share of Rounds won so far"));
-    // The names beside the lines, so that the charts keep their height for them.
-    shareChart->legend()->setAlignment(Qt::AlignRight);
+    Attach(shareChart, MarkedLine(p1, s1, c1, 3, Mark::Ring), sx, sy);
+    Attach(shareChart, MarkedLine(p2, s2, c2, 3, Mark::Dot), sx, sy);
+    SetChart(shares, shareChart, QStringLiteral("Share of Rounds won so far (%)"));
     sx->setTitleVisible(false);
     shares->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+    // Both legends below their plots and the two y axes' labels alike wide:
+    // a Round is drawn at the same x on both charts.
+
+    // The same items on both charts: each Round, or each block of them (the
+    // charts keep their own copy: the figures they were drawn from may go).
+    auto kept = std::make_shared<rivalry::SetRivalry>();
+    kept->rounds = r.rounds;
+    const std::shared_ptr<const rivalry::SetRivalry> figures = kept;
+    RivalryChart::Items items;
+    if (summarised) {
+        auto shared = std::make_shared<std::vector<rivalry::RoundBlock>>(blocks);
+        items.count = shared->size();
+        items.at = [shared, middle](std::size_t i) { return middle((*shared)[i]); };
+        items.text = [shared, p1, p2](std::size_t i) {
+            const rivalry::RoundBlock& b = (*shared)[i];
+            return QStringLiteral("Rounds %1 to %2, %3 to %4: %5 mean %6 (spread %7), %8 mean %9 (spread %10)")
+                .arg(Q(rivalry::Thousands(b.first)), Q(rivalry::Thousands(b.last)), Q(b.from), Q(b.to), p1,
+                     Fixed(b.mean1), Fixed(b.spread1), p2, Fixed(b.mean2))
+                .arg(Fixed(b.spread2));
+        };
+    } else {
+        items.count = r.rounds.size();
+        items.at = [figures](std::size_t i) { return static_cast<double>(figures->rounds[i].number); };
+        items.text = [figures, p1, p2](std::size_t i) { return RoundValue(figures->rounds[i], p1, p2); };
+    }
+    RivalryChart::Items shareItems = items;
+    if (summarised) {
+        auto shared = std::make_shared<std::vector<rivalry::RoundBlock>>(blocks);
+        items.marks = [shared, middle](std::size_t i) {
+            const rivalry::RoundBlock& b = (*shared)[i];
+            return QList<QPointF>{QPointF(middle(b), b.mean1), QPointF(middle(b), b.mean2)};
+        };
+        // The shares as they stood at the Round amid the block.
+        shareItems.marks = [figures, shared, middle](std::size_t i) {
+            const auto number = static_cast<int>(middle((*shared)[i]));
+            const auto at = std::lower_bound(figures->rounds.begin(), figures->rounds.end(), number,
+                                             [](const rivalry::RoundPoint& p, int k) { return p.number < k; });
+            const rivalry::RoundPoint& p = at == figures->rounds.end() ? figures->rounds.back() : *at;
+            return QList<QPointF>{QPointF(p.number, p.share1), QPointF(p.number, p.share2)};
+        };
+    } else {
+        items.marks = [figures](std::size_t i) {
+            const rivalry::RoundPoint& p = figures->rounds[i];
+            return QList<QPointF>{QPointF(p.number, p.total1), QPointF(p.number, p.total2)};
+        };
+        shareItems.marks = [figures](std::size_t i) {
+            const rivalry::RoundPoint& p = figures->rounds[i];
+            return QList<QPointF>{QPointF(p.number, p.share1), QPointF(p.number, p.share2)};
+        };
+    }
+    totals->SetItems(std::move(items));
+    shares->SetItems(std::move(shareItems));
+    FillFigureTable(table, rivalry::RoundsTable(r, p1.toStdString(), p2.toStdString()));
 }
 
-void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
                      const PersonColours& colours) {
     const auto bars = rivalry::TourneyBars(r);
     const std::int64_t first = bars.empty() ? 1 : bars.front().number;
@@ -433,7 +554,8 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     const QColor nobody = PersonColours::Nobody();
-    const std::array<QString, 4> names = {p1 + QStringLiteral(" won (above 0)"), p2 + QStringLiteral(" won (below 0)"), QStringLiteral("Nobody (level)"),
+    // Short names, so that the legend is whole on a page's width too.
+    const std::array<QString, 4> names = {p1 + QStringLiteral(" won (above 0)"), p2 + QStringLiteral(" won (below 0)"), QStringLiteral("Level"),
                                           QStringLiteral("In progress")};
     const std::array<QColor, 4> fills = {colours.Of(p1), colours.Of(p2), nobody, Faded(nobody, 70)};
     for (std::size_t i = 0; i < tops.size(); ++i) {
@@ -474,7 +596,7 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
         Attach(chart, s, x, y);
         for (QLegendMarker* m : chart->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
     };
-    marks(QStringLiteral("Level on Rounds, won on points"), onPoints,
+    marks(QStringLiteral("Won on points"), onPoints,
           QPolygonF({QPointF(6.5, 1), QPointF(12, 6.5), QPointF(6.5, 12), QPointF(1, 6.5)}));
     marks(QStringLiteral("Closed early"), early, QPolygonF({QPointF(6.5, 1.5), QPointF(12, 11.5), QPointF(1, 11.5)}));
     auto won = [](const QString& who, int count, int byPoints) {
@@ -482,11 +604,37 @@ void DrawTourneysTab(QChartView* view, const rivalry::SetRivalry& r, const QStri
                (byPoints > 0 ? QStringLiteral(" (%1 on points)").arg(byPoints) : QString());
     };
     SetChart(view, chart,
-             QStringLiteral("Tourneys: %1, %2; %3 closed early").arg(won(p1, won1, points1), won(p2, won2, points2)).arg(earlyCount));
+             QStringLiteral("Tourneys: %1, %2; %3 closed early").arg(won(p1, won1, points1), won(p2, won2, points2)).arg(earlyCount),
+             QStringLiteral("Each Tourney as a bar as high as the lead in Rounds won, above 0 when %1 won it, below when %2 did; "
+                            "a diamond marks one level on Rounds and won on points, a triangle one closed early")
+                 .arg(p1, p2));
     view->setRenderHint(QPainter::Antialiasing, bars.size() <= static_cast<std::size_t>(kSmoothPoints) / 4);
+    auto kept = std::make_shared<const std::vector<rivalry::TourneyBar>>(bars);
+    auto whenOf = std::make_shared<std::vector<std::string>>();
+    for (const rivalry::TourneyResult& t : r.tourneys) whenOf->push_back(t.when);
+    RivalryChart::Items items;
+    items.count = kept->size();
+    items.at = [kept](std::size_t i) { return static_cast<double>((*kept)[i].number); };
+    items.text = [kept, whenOf, p1, p2](std::size_t i) {
+        const rivalry::TourneyBar& b = (*kept)[i];
+        QString result;
+        const QString lead = QStringLiteral("lead in Rounds won %1%2").arg(b.roundsLead > 0 ? QStringLiteral("+") : QString()).arg(b.roundsLead);
+        if (!b.finished) result = QStringLiteral("in progress, %1").arg(lead);
+        else if (b.winner == Outcome::Drawn) result = QStringLiteral("level");
+        else result = QStringLiteral("%1 won%2, %3").arg(b.winner == Outcome::Player1 ? p1 : p2, b.onPoints ? QStringLiteral(" on points") : QString(), lead);
+        if (b.early) result += QStringLiteral(", closed early");
+        const QString when = b.finished && i < whenOf->size() ? QStringLiteral(", %1").arg(Q((*whenOf)[i])) : QString();
+        return QStringLiteral("Tourney %1%2: %3").arg(b.number).arg(when, result);
+    };
+    items.marks = [kept, stub = kStub](std::size_t i) {
+        const rivalry::TourneyBar& b = (*kept)[i];
+        return QList<QPointF>{QPointF(static_cast<double>(b.number), b.height == 0 ? stub : b.height)};
+    };
+    view->SetItems(std::move(items));
+    FillFigureTable(table, rivalry::TourneysTable(r, p1.toStdString(), p2.toStdString()));
 }
 
-void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
+void DrawTracksTab(RivalryChart* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
                    const QString& p2, const PersonColours& colours) {
     auto* chart = new QChart;
     auto* set1 = new QBarSet(p1);
@@ -529,6 +677,18 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     chart->addAxis(x, Qt::AlignBottom);
     Attach(chart, series, x, y);
     SetChart(view, chart, QStringLiteral("Races won on each track"));
+    // Track 1 at the top: the chart lists them bottom up.
+    auto tracks = std::make_shared<std::array<rivalry::TrackFigures, kRaces>>(r.tracks);
+    RivalryChart::Items items;
+    items.count = tracks->size();
+    items.along = Qt::Vertical;
+    items.at = [](std::size_t i) { return static_cast<double>(kRaces - 1 - static_cast<int>(i)); };
+    items.text = [tracks, p1, p2](std::size_t i) {
+        const rivalry::TrackFigures& t = (*tracks)[i];
+        return QStringLiteral("%1: races won %2 %3, %4 %5; mean points a race %2 %6, %4 %7")
+            .arg(Q(TrackName(t.race)), p1, QString::number(t.wins1), p2, QString::number(t.wins2), Fixed(t.mean1, 2), Fixed(t.mean2, 2));
+    };
+    view->SetItems(std::move(items));
     // Sixteen tracks share the chart's height, and a track's name is drawn
     // only where a line of it fits between its neighbours: the room around
     // the plot goes to the tracks.
@@ -537,7 +697,7 @@ void DrawTracksTab(QChartView* view, QTableWidget* table, const rivalry::SetRiva
     chart->setBackgroundRoundness(0);
 }
 
-void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+void DrawCupsTab(RivalryChart* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
                  const PersonColours& colours) {
     auto* chart = new QChart;
     auto* set1 = new QBarSet(p1);
@@ -566,6 +726,16 @@ void DrawCupsTab(QChartView* view, const rivalry::SetRivalry& r, const QString& 
     chart->addAxis(y, Qt::AlignLeft);
     Attach(chart, series, x, y);
     SetChart(view, chart, QStringLiteral("Mean points per Round in each cup"));
+    auto cups = std::make_shared<std::array<rivalry::CupFigures, kCups>>(r.cups);
+    RivalryChart::Items items;
+    items.count = cups->size();
+    items.at = [](std::size_t i) { return static_cast<double>(i); };
+    items.text = [cups, p1, p2](std::size_t i) {
+        const rivalry::CupFigures& c = (*cups)[i];
+        return QStringLiteral("%1: mean points per Round %2 %3, %4 %5").arg(Q(CupCaption(c.cup)), p1, Fixed(c.mean1, 2), p2, Fixed(c.mean2, 2));
+    };
+    view->SetItems(std::move(items));
+    FillFigureTable(table, rivalry::CupsTable(r, p1.toStdString(), p2.toStdString(), [](int cup) { return std::string(CupCaption(cup)); }));
 }
 
 void FillRecordsTab(QTableWidget* table, const rivalry::SetRivalry& r, const rivalry::SetRounds& set,
@@ -632,7 +802,7 @@ QString EloExplanation() {
         .arg(rivalry::kTrendRounds);
 }
 
-void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings,
+void DrawRatingsTab(RivalryChart* view, QTableWidget* table, const std::vector<rivalry::PersonRating>& ratings,
                     const PersonColours& colours) {
     table->setRowCount(0);
     int rank = 0;
@@ -652,8 +822,8 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
     std::size_t longest = 1;
     for (const auto& p : ratings) longest = std::max(longest, p.trend.size());
     double low = rivalry::kEloStart - 50, high = rivalry::kEloStart + 50;
-    auto* x = NewAxis(QStringLiteral("Rounds played"), 0, static_cast<double>(longest));
-    WholeTicks(x, static_cast<double>(longest));
+    // Half a Round beyond each end, so that the first and last points' marks are whole.
+    auto* x = ItemAxisOf(QStringLiteral("Rounds played"), 0, static_cast<std::int64_t>(longest));
     auto* y = new QValueAxis;
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -672,7 +842,7 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
             return k == 0 ? QPointF(0, rivalry::kEloStart) : QPointF(static_cast<double>(k), p.trend[static_cast<std::size_t>(k - 1)].rating);
         });
         points += p.trend.size();
-        Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2), x, y);
+        Attach(chart, MarkedLine(Q(p.name), line, colours.Of(Q(p.name)), 2, i % 2 == 0 ? Mark::Ring : Mark::Dot), x, y);
     }
     y->setRange(low - 10, high + 10);
     WholeTicks(y, high - low + 20, 6);
@@ -680,6 +850,63 @@ void DrawRatingsTab(QChartView* view, QTableWidget* table, const std::vector<riv
              QStringLiteral("Elo ratings across every Player Set (start %1, K = %2)").arg(rivalry::kEloStart).arg(rivalry::kEloK));
     view->setRenderHint(QPainter::Antialiasing, points <= static_cast<std::size_t>(kSmoothPoints));
     view->setMinimumHeight(200);
+    // The marker walks the Rounds played: everyone drawn, as rated after so many of their Rounds.
+    auto drawn = std::make_shared<std::vector<rivalry::PersonRating>>(ratings.begin(), ratings.begin() + static_cast<std::ptrdiff_t>(std::min(ratings.size(), kLines)));
+    auto ratingAfter = [](const rivalry::PersonRating& p, std::size_t k) { return k == 0 ? rivalry::kEloStart : p.trend[k - 1].rating; };
+    RivalryChart::Items items;
+    items.count = drawn->empty() ? 0 : longest + 1;
+    items.at = [](std::size_t k) { return static_cast<double>(k); };
+    items.text = [drawn, ratingAfter](std::size_t k) {
+        QStringList each;
+        for (const rivalry::PersonRating& p : *drawn)
+            if (k <= p.trend.size()) each << QStringLiteral("%1 %2").arg(Q(p.name), Fixed(ratingAfter(p, k)));
+        return QStringLiteral("After %1 played: %2").arg(Counted(static_cast<long long>(k), kRounds), each.join(QStringLiteral(", ")));
+    };
+    items.marks = [drawn, ratingAfter](std::size_t k) {
+        QList<QPointF> marks;
+        for (const rivalry::PersonRating& p : *drawn)
+            if (k <= p.trend.size()) marks.append(QPointF(static_cast<double>(k), ratingAfter(p, k)));
+        return marks;
+    };
+    view->SetItems(std::move(items));
+    view->SetShows(QStringLiteral("Each person's Elo rating after each of their Rounds, the best eight"));
+}
+
+QTableWidget* NewFigureTable(QWidget* parent, const QString& name) {
+    auto* t = new QTableWidget(0, 0, parent);
+    t->setObjectName(name);
+    t->setAccessibleName(name);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setTabKeyNavigation(false);  // Tab leaves the table
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return t;
+}
+
+void FillFigureTable(QTableWidget* table, const rivalry::FigureTable& figures) {
+    if (!table) return;
+    table->setRowCount(0);
+    table->setColumnCount(static_cast<int>(figures.headers.size()));
+    QStringList headers;
+    for (const std::string& h : figures.headers) headers << Q(h);
+    table->setHorizontalHeaderLabels(headers);
+    for (const auto& row : figures.rows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells << Q(cell);
+        AddRow(table, cells);
+    }
+}
+
+QStackedWidget* ChartOrTable(QWidget* chartPage, QTableWidget* table, QWidget* parent) {
+    auto* pair = new QStackedWidget(parent);
+    pair->addWidget(chartPage);
+    pair->addWidget(table);
+    return pair;
+}
+
+void ShowTables(const QList<QStackedWidget*>& pairs, bool tables) {
+    for (QStackedWidget* pair : pairs) pair->setCurrentIndex(tables ? 1 : 0);
 }
 
 }  // namespace tt::ui

@@ -114,6 +114,25 @@ void Form3::AfterHistoryChange() {
 }
 
 void Form3::BuildControls() {
+    BuildChoosers();
+    BuildPictures();
+    BuildTimers();
+    BuildKeyboard();
+    BuildPageKeys();
+
+    connect(Timer1, &Timer::Tick, this, &Form3::DrawRecordSet);
+    connect(Timer2, &Timer::Tick, this, [this] { welcome_->PageStep(); });
+    connect(Timer3, &Timer::Tick, this, &Form3::MusicSwitch);
+    connect(Picture6, &PictureBox::Clicked, Timer2, &Timer::Start);
+    connect(Picture9, &PictureBox::Clicked, this, &Form3::Picture9Click);
+    connect(Picture10, &PictureBox::Clicked, this, &Form3::Picture10Click);
+    connect(Picture11, &PictureBox::Clicked, this, &Form3::PreviousRecordSet);
+    connect(Picture12, &PictureBox::Clicked, this, &Form3::NextRecordSet);
+    connect(Command2, &QPushButton::clicked, this, &Form3::Go);
+}
+
+// The page's lines, the Record Set and Player Set choosers and "Go".
+void Form3::BuildChoosers() {
     QWidget* s = Surface();
     const QColor back = BgrColor(kBack);
     const QColor text = BgrColor(kText);
@@ -139,7 +158,11 @@ void Form3::BuildControls() {
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
     }
+}
 
+// The leaders' marks, the trophy, the page's picture buttons and the two cars' counters.
+void Form3::BuildPictures() {
+    QWidget* s = Surface();
     Picture1 = new PictureBox(s);
     Picture2 = new PictureBox(s);
     Picture3 = new PictureBox(s);
@@ -176,7 +199,9 @@ void Form3::BuildControls() {
     Picture102->SetPicture(QStringLiteral("2A"));
     Label101 = MakeCounter(s, 2160, 4230);
     Label102 = MakeCounter(s, 3180, 4365);
+}
 
+void Form3::BuildTimers() {
     Clock& clock = screens_.TimerClock();
     Timer1 = new Timer(this, clock, 1, false);
     Timer2 = new Timer(this, clock, 1, false);
@@ -188,7 +213,9 @@ void Form3::BuildControls() {
     Timer8 = new Timer(this, clock, 1000, false);
     Timer9 = new Timer(this, clock, 1000, false);
     Timer10 = new Timer(this, clock, 1500, false);
+}
 
+void Form3::BuildKeyboard() {
     // Every button answers the keyboard; Tab visits them as the eye reads the window.
     Command2->setAutoDefault(true);  // Enter on "Go" presses it
     SetAccessibleName(Combo1, QStringLiteral("Record Set"));
@@ -204,17 +231,6 @@ void Form3::BuildControls() {
     const std::initializer_list<QWidget*> chain = {Combo1, Combo2, Command2, Picture11, Picture12,
                                                    Picture10, Picture6, Picture9};
     for (auto it = chain.begin(); it + 1 != chain.end(); ++it) QWidget::setTabOrder(*it, *(it + 1));
-    BuildPageKeys();
-
-    connect(Timer1, &Timer::Tick, this, &Form3::DrawRecordSet);
-    connect(Timer2, &Timer::Tick, this, [this] { welcome_->PageStep(); });
-    connect(Timer3, &Timer::Tick, this, &Form3::MusicSwitch);
-    connect(Picture6, &PictureBox::Clicked, Timer2, &Timer::Start);
-    connect(Picture9, &PictureBox::Clicked, this, &Form3::Picture9Click);
-    connect(Picture10, &PictureBox::Clicked, this, &Form3::Picture10Click);
-    connect(Picture11, &PictureBox::Clicked, this, &Form3::PreviousRecordSet);
-    connect(Picture12, &PictureBox::Clicked, this, &Form3::NextRecordSet);
-    connect(Command2, &QPushButton::clicked, this, &Form3::Go);
 }
 
 // Page Up/Page Down, and Left/Right where they do not move a text cursor, turn

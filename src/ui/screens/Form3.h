@@ -118,6 +118,10 @@ private:
     WelcomeWidgets WelcomeParts();
     void BuildMenu();
     void BuildControls();
+    void BuildChoosers();
+    void BuildPictures();
+    void BuildTimers();
+    void BuildKeyboard();
     void BuildPageKeys();
     void ScheduleDraw();
     void AfterHistoryChange();
