@@ -378,5 +378,40 @@ TEST(WindowFit, TheMainWindowsFileDialogsAndHelp) {
     EXPECT_TRUE(about[0].startsWith(QStringLiteral("About"))) << about[0].toStdString();
 }
 
+// Parts of a wrapping row go on in the next line where the room is too
+// narrow, never beyond it; hidden parts take no room.
+TEST(WrappingRowTest, PartsGoOnInTheNextLineWhereTheRoomIsTooNarrow) {
+    QWidget holder;
+    auto* row = new WrappingRow(&holder);
+    row->setSpacing(10);
+    QList<QWidget*> parts;
+    for (int i = 0; i < 4; ++i) {
+        auto* part = new QWidget;
+        part->setFixedSize(100, 20);
+        row->addWidget(part);
+        parts << part;
+    }
+    EXPECT_EQ(row->sizeHint(), QSize(4 * 100 + 3 * 10, 20)) << "one line where there is room";
+    EXPECT_EQ(row->minimumSize(), QSize(100, 20)) << "the widest part";
+    const struct {
+        int width;
+        int lines;
+    } cases[] = {{430, 1}, {429, 2}, {210, 2}, {209, 4}, {50, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(row->heightForWidth(c.width), c.lines * 20 + (c.lines - 1) * 10);
+        row->setGeometry(QRect(0, 0, c.width, row->heightForWidth(c.width)));
+        for (QWidget* part : parts) {
+            if (c.width >= 100) {
+                EXPECT_LE(part->geometry().right(), c.width - 1) << "past the right edge";
+            }
+        }
+    }
+    parts[1]->hide();
+    parts[2]->hide();
+    EXPECT_EQ(row->sizeHint(), QSize(2 * 100 + 10, 20)) << "hidden parts take room";
+    EXPECT_EQ(row->heightForWidth(210), 20);
+}
+
 }  // namespace
 }  // namespace tt::ui

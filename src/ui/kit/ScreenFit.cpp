@@ -54,6 +54,14 @@ QSize HintWithin(const QWidget& window, QSize room) {
     return hint;
 }
 
+// The room a window may take on the screen it opens on: the screen's
+// available area less the window frame. Empty when it has no screen.
+QSize Room(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return {};
+    return (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
+}
+
 // Moves a shown window whose frame reaches past the screen's available area
 // back into it (a window grown where it stood, or fitted after its place
 // was chosen for its former size).
@@ -89,12 +97,6 @@ private:
 };
 
 }  // namespace
-
-QSize Room(const QWidget& window) {
-    const QScreen* screen = window.screen();
-    if (!screen) return {};
-    return (screen->availableGeometry().size() - kFrameAllowance).expandedTo(QSize(1, 1));
-}
 
 void FitToScreen(QWidget& window, QSize preferred) {
     const QSize room = Room(window);

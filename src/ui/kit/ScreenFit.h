@@ -29,10 +29,6 @@ void FitToScreen(QWidget& window, QSize preferred);
 // screen has it, so that nothing scrolls that need not; never smaller.
 void GrowToFit(QWidget& window);
 
-// The room a window may take on the screen it opens on: the screen's
-// available area less the window frame. Empty when it has no screen.
-QSize Room(const QWidget& window);
-
 // `content` in a frameless scroll area that stretches it over its whole
 // width and height while there is room, and scrolls it when there is not.
 // It asks the window for room to show the content whole.

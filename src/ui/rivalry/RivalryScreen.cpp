@@ -166,12 +166,13 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     top->addWidget(sets, 1);
     top->addSpacing(12);
     top->addWidget(periodControls);
+    // The buttons go on in a second line where the screen is too narrow for one.
+    auto* actions = new QWidget(this);
+    auto* actionRow = new WrappingRow(actions);
+    for (QWidget* w : std::initializer_list<QWidget*>{savePng, savePdf, rawLines, notice}) actionRow->addWidget(w);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(savePng);
-    buttons->addWidget(savePdf);
-    buttons->addWidget(rawLines);
-    buttons->addWidget(notice, 1);
-    buttons->addWidget(close);
+    buttons->addWidget(actions, 1);
+    buttons->addWidget(close, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(periodShown);
