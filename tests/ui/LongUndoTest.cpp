@@ -70,12 +70,19 @@ TEST_F(LongUndo, AnOlderHistoryOverTheLimitIsUpdatedOffTheWindowsThread) {
         std::atomic<int> workerSteps{0}, windowSteps{0};
         std::atomic<bool> held{false};
         bool boxSeen = false, stayedOnEscape = false;
-        // Looks while the worker is held at its first write, the change found by then.
+        // Looks while the worker is held at its first write, once the box says
+        // which history it updates: the worker tells it before it writes, but
+        // the window may take that in a turn of its loop later, so the look
+        // comes again. A box that never says so keeps the worker held, and
+        // the test runner's time limit fails the test.
         testing::WindowWatch watch([&] {
             auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
             if (!held || !box || !box->isVisible() || boxSeen) return;
+            if (box->labelText() != QStringLiteral("Updating the history of Bob&Ann(Easy)...")) {
+                watch.Poke();
+                return;
+            }
             boxSeen = true;
-            EXPECT_EQ(box->labelText(), QStringLiteral("Updating the history of Bob&Ann(Easy)..."));
             QTest::keyClick(box, Qt::Key_Escape);
             box->close();
             stayedOnEscape = box->isVisible();
