@@ -203,6 +203,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { DrawTab(tab); });
+    // The tabs, filled now, may ask for more room: the window grows where the
+    // screen has it, rather than scrolling them.
+    connect(this, &RivalryScreen::Filled, this, [this] { GrowToFit(*this); });
     tabsLeft_ = new QTimer(this);
     tabsLeft_->setSingleShot(true);
     tabsLeft_->setInterval(0);
@@ -276,7 +279,6 @@ void RivalryScreen::WorkOutApart(rivalry::Figures wanted, int ask) {
             store_.Keep(found);
             if (ask == asked_) {
                 Found(std::move(found), ask);
-                GrowToFit(*this);  // the tabs, filled now, may ask for more room
             } else if (askAgain_) {
                 askAgain_ = false;
                 Ask();
