@@ -184,9 +184,13 @@ TEST_F(FluidSynthTest, ChangingThePieceNeverWaitsForAStalledAudioOutput) {
     std::string reply;
     ASSERT_EQ(device.Send("status yada mode", reply), 0);
     EXPECT_EQ(reply, "playing");
-    // The second piece moves on (a piece that does not never gets there, and
-    // the runner's time limit fails the test).
-    while (synth.Position() < 0.5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The second piece moves on, period by period as the output renders them
+    // (a piece that does not never gets there, and the runner's time limit
+    // fails the test).
+    {
+        std::unique_lock lock(output.mutex);
+        output.changed.wait(lock, [&] { return synth.Position() >= 0.5; });
+    }
     music.StopMusic();
 }
 
