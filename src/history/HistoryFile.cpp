@@ -257,6 +257,8 @@ Status HistoryParser::Line(std::string_view line) {
         return Error{where() + "a baseline stands only before every event"};
     scratch_.events.clear();
     if (auto err = ParseLine(line, scratch_)) return Error{where() + *err};
+    const std::string& when = scratch_.events.empty() ? scratch_.baselineWhen : scratch_.events.front().when;
+    if (when > parsed_.history.latestWhen) parsed_.history.latestWhen = when;
     if (scratch_.events.empty()) {
         parsed_.history.baseline = std::move(scratch_.baseline);
         parsed_.history.baselineWhen = std::move(scratch_.baselineWhen);

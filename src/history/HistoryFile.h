@@ -130,6 +130,9 @@ struct History {
     std::string baselineWhen;
     std::vector<Event> events;
     int version = kFirstVersion;  // as the header says
+    // The latest date-time any line of the file carries (as read; a history
+    // built in memory leaves it empty). A new line is never dated before it.
+    std::string latestWhen{};
 };
 
 // The history a join took in: its bytes as they were in its own file, and

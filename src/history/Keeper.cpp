@@ -39,6 +39,7 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
         p.state = std::move(recalled->first);
         p.size = recalled->second;
         p.recalled = true;
+        p.when = NotBefore(when, p.state.history.latestWhen);
         return p;
     }
     auto st = ReadHistoryState(folder_, key);
@@ -64,6 +65,7 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
         p.size = static_cast<std::size_t>(stamp.size);
     }
     p.state = std::move(*st);
+    p.when = NotBefore(when, p.state.history.latestWhen);
     return p;
 }
 
@@ -94,6 +96,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         oldEntry = p.state.replayed.rounds[static_cast<std::size_t>(e.round - 1)].entry;
     History& h = p.state.history;
     h.events.push_back(e);
+    if (e.when > h.latestWhen) h.latestWhen = e.when;
     if (p.olderVersion) h.version = p.upgradeTo;
     if (IsUndoRedo(e.kind)) {
         // What stands after the revert or redo, checked, and what can be undone and redone then.
@@ -164,7 +167,7 @@ Result<recording::RecordedRound> Keeper::RecordRound(const recording::RoundEntry
     const std::string key = PlayerSetKey(entry.player1, entry.player2, entry.difficulty);
     auto p = Prepare(key, when);
     if (!p) return Not(notRecorded, p.error().message);
-    Event e{EventKind::Round, when, entry, 0, {}};
+    Event e{EventKind::Round, p->when, entry, 0, {}};
     auto appended = Append(folder_, *p, e);
     if (!appended) return Not(notRecorded, appended.error().message);
     // A file still as this keeper wrote it is the one the history replays to.
@@ -188,7 +191,7 @@ Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const 
     if (!file) return Not(notClosed, "the Player Set's file is missing");
     // The same test the close itself makes, before the history hears of it.
     if (!recording::IsTheTourneyShown(*file, fig)) return Not(notClosed, "it has changed since the page was drawn");
-    Event e{EventKind::Close, when, {}, 0, fig};
+    Event e{EventKind::Close, p->when, {}, 0, fig};
     e.figures.key.clear();
     if (auto appended = Append(folder_, *p, e); !appended) return Not(notClosed, appended.error().message);
     if (Status s = recording::CloseTourneyEarly(folder_, fig); !s) {
@@ -206,7 +209,7 @@ Result<std::string> Keeper::UndoLastRound(std::string_view key, const std::strin
     if (!p) return Not(notUndone, p.error().message);
     if (p->state.replayed.rounds.empty()) return Not(notUndone, "there is no Round of " + std::string(key) + " in its history");
     const std::string line = recording::ResultLine(p->state.replayed.rounds.back().entry);
-    if (Status s = AppendAndWrite(*p, {EventKind::Undo, when, {}, 0, {}}); !s) return Not(notUndone, s.message());
+    if (Status s = AppendAndWrite(*p, {EventKind::Undo, p->when, {}, 0, {}}); !s) return Not(notUndone, s.message());
     return line;
 }
 
@@ -272,7 +275,7 @@ Result<UndoneChange> Keeper::UndoOrRedo(std::string_view key, const std::string&
                       change->entry ? recording::ResultLine(*change->entry) : std::string(), {}};
     // An older history learns the newer kinds of line as it is given one.
     if (p->state.history.version < kUndoVersion) p->olderVersion = p->state.history.version;
-    if (Status s = AppendAndWrite(*p, {redo ? EventKind::Redo : EventKind::Revert, when, {}, 0, {}}); !s)
+    if (Status s = AppendAndWrite(*p, {redo ? EventKind::Redo : EventKind::Revert, p->when, {}, 0, {}}); !s)
         return Not(notDone, s.message());
     return done;
 }
@@ -286,7 +289,7 @@ Status Keeper::CorrectRound(std::string_view key, int number, const recording::R
     if (!p) return Not(notCorrected, p.error().message);
     if (number < 1 || static_cast<std::size_t>(number) > p->state.replayed.rounds.size())
         return Not(notCorrected, "there is no Round " + std::to_string(number));
-    if (Status s = AppendAndWrite(*p, {EventKind::Correct, when, entry, number, {}}); !s)
+    if (Status s = AppendAndWrite(*p, {EventKind::Correct, p->when, entry, number, {}}); !s)
         return Not(notCorrected, s.message());
     return Status::Ok();
 }
@@ -298,7 +301,7 @@ Status Keeper::DeleteRound(std::string_view key, int number, const std::string& 
     if (!p) return Not(notDeleted, p.error().message);
     if (number < 1 || static_cast<std::size_t>(number) > p->state.replayed.rounds.size())
         return Not(notDeleted, "there is no Round " + std::to_string(number));
-    if (Status s = AppendAndWrite(*p, {EventKind::Delete, when, {}, number, {}}); !s)
+    if (Status s = AppendAndWrite(*p, {EventKind::Delete, p->when, {}, number, {}}); !s)
         return Not(notDeleted, s.message());
     return Status::Ok();
 }
@@ -331,7 +334,7 @@ Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when)
         p.olderVersion = p.state.history.version;
         p.upgradeTo = kImportVersion;
     }
-    const Event e{EventKind::Rebuild, when.empty() ? NowLocal() : when, {}, 0, {}, {}, {}, *kept};
+    const Event e{EventKind::Rebuild, NotBefore(when.empty() ? NowLocal() : when, p.state.history.latestWhen), {}, 0, {}, {}, {}, *kept};
     History& h = p.state.history;
     h.events.push_back(e);
     auto replayed = Replay(h);

@@ -46,6 +46,7 @@ void Keeper::RememberAppended(Prepared& p, Event e) {
     Replayed& r = p.state.replayed;
     ReplayStep step{true, e.kind, 0, r.file, {}, {}, {}, {}};
     if (e.kind == EventKind::Close) step.closedBefore = CloseMark(r);
+    if (e.when > p.state.history.latestWhen) p.state.history.latestWhen = e.when;
     p.state.history.events.push_back(std::move(e));
     const Event& last = p.state.history.events.back();
     FoldItem(r, {last.kind == EventKind::Close, &last.when, &last.entry});

@@ -41,6 +41,9 @@ struct Keeper::Prepared {
     std::optional<int> olderVersion;
     int upgradeTo = kUndoVersion;
     Steps steps;
+    // When the change is made, as its line carries it: the time it was asked
+    // at, or just after the latest line of the history when that is later.
+    std::string when;
 };
 
 
@@ -79,6 +82,11 @@ store::Change RewriteHistory(const store::DataFolder& folder, std::string_view p
 // Writes the event into the history: the moment the operation happens. A
 // folder that could not be flushed after it is the change's warning.
 store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e);
+
+// `when`, or one second after `latest` when that is not earlier: a line is
+// never dated before one its history holds, whatever this machine's clock
+// says against the machine that wrote that one (see docs/history-format.md).
+std::string NotBefore(const std::string& when, const std::string& latest);
 
 // The error "<what><why>." (`why` keeps a full stop of its own).
 Error Not(std::string_view what, const std::string& why);

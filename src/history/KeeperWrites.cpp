@@ -2,6 +2,8 @@
 // the history replays it, the history line itself, and their taking back.
 
 #include <algorithm>
+#include <array>
+#include <ctime>
 
 #include "history/HistoryReader.h"
 #include "history/KeeperParts.h"
@@ -76,6 +78,19 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
         return RewriteHistory(folder, KeyOf(p.state), p.state.history.key, *p.olderVersion, p.upgradeTo, p.size, p.size,
                               EventLine(e));
     return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
+}
+
+std::string NotBefore(const std::string& when, const std::string& latest) {
+    if (when >= latest) return when;
+    std::tm tm{};
+    if (!::strptime(latest.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) return when;
+    // Counted as UTC, so that a change of summer time cannot skip or repeat an hour.
+    const std::time_t next = ::timegm(&tm) + 1;
+    std::tm out{};
+    ::gmtime_r(&next, &out);
+    std::array<char, 32> buf{};
+    const std::size_t n = std::strftime(buf.data(), buf.size(), "%Y-%m-%d %H:%M:%S", &out);
+    return std::string(buf.data(), n);
 }
 
 Error Not(std::string_view what, const std::string& why) {

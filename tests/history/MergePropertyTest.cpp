@@ -239,7 +239,15 @@ std::string ExpectedSummary(const Facts& here, const Facts& there) {
 
 class MergeSession {
 public:
-    MergeSession(unsigned seed, int steps) : rng_(seed), day_(static_cast<int>(seed)), steps_(steps) {}
+    // The two machines' clocks are apart as real machines' are: by seconds,
+    // minutes or an hour, either one ahead, or together. The steps come at
+    // even seconds and the clocks are an odd number of seconds apart, so that
+    // the two machines never give a decision the same time (the account
+    // knows a Round by its time).
+    MergeSession(unsigned seed, int steps) : rng_(seed), day_(static_cast<int>(seed)), steps_(steps) {
+        constexpr int kApart[] = {0, 7, 601, 3601};
+        skew_[seed % 2] = kApart[seed / 2 % 4];
+    }
 
     void Run() {
         Begin();
@@ -258,8 +266,18 @@ public:
 private:
     std::string Now() const { return Clock(day_, seconds_); }
     std::string Tick() {
-        seconds_ += 1 + static_cast<int>(rng_() % 3);
+        seconds_ += 2 * (1 + static_cast<int>(rng_() % 3));
         return Now();
+    }
+    // The time `when` as machine `s`'s clock shows it.
+    std::string Local(std::size_t s, const std::string& when) const { return Clock(day_, SecondsOf(when) + skew_[s]); }
+    // The time a change of `m` made at `when` is given: a Player Set's
+    // changes are never dated before what it knows already (a Round typed
+    // behind a Round from a machine whose clock is ahead comes after it).
+    std::string Dated(const SetModel& m, const std::string& when) const {
+        std::string latest = m.imported;
+        for (const auto& [at, f] : m.facts) latest = std::max({latest, at, f.changed, f.closeChanged});
+        return when >= latest ? when : Clock(day_, SecondsOf(latest) + 1);
     }
 
     // Folder A types a few Rounds (the first Player Set has some from before
@@ -274,11 +292,11 @@ private:
         a.sets[0].present = !baseline_.empty();
         for (std::size_t k = 0; k < 2; ++k)
             for (int i = 0, n = static_cast<int>(rng_() % 4) + (k == 0 && baseline_.empty()); i < n; ++i)
-                ASSERT_NO_FATAL_FAILURE(TypeRound(a, k, Tick()));
+                ASSERT_NO_FATAL_FAILURE(TypeRound(a, k, Local(0, Tick())));
         auto csv = ExportAllCsv(a.folder);
         ASSERT_TRUE(csv.ok()) << csv.error().message;
         Side& b = *sides_[1];
-        const std::string importedAt = Tick();
+        const std::string importedAt = Local(1, Tick());
         auto imported = ImportCsv(b.folder, *csv, {}, importedAt);
         ASSERT_TRUE(imported.ok()) << imported.error().message;
         // A file with identities is imported as a merge into nothing: File >
@@ -292,29 +310,31 @@ private:
                 record.written[k] = true;
             }
         Recorded(b, std::move(record));
-        a.lastExchange = b.lastExchange = Now();
+        a.lastExchange = Local(0, Now());
+        b.lastExchange = Local(1, Now());
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(b, "after the first import"));
     }
 
-    void Step(const std::string& when) {
+    void Step(const std::string& now) {
         const std::size_t s = rng_() % 2;
         const std::size_t k = rng_() % 2;
         Side& side = *sides_[s];
         SetModel& m = side.sets[k];
+        const std::string when = Dated(m, Local(s, now));
         const auto standing = Standing(m.facts);
         const auto pick = rng_() % 40;
-        if (pick < 4) return Exchange(s, when, rng_() % 2 == 0);
+        if (pick < 4) return Exchange(s, now, rng_() % 2 == 0);
         if (pick < 7) {
             // Now and then taken back and made again straight away.
             ASSERT_NO_FATAL_FAILURE(UndoOrRedoMerge(side, when));
-            if (rng_() % 2) UndoOrRedoMerge(side, Tick());
+            if (rng_() % 2) UndoOrRedoMerge(side, Local(s, Tick()));
             return;
         }
         if (pick >= 32) {
             // File > Undo or Redo, a few times back and forth.
             ASSERT_NO_FATAL_FAILURE(UndoOrRedo(side, k, when, pick >= 36));
             for (auto more = rng_() % 3; more > 0 && !::testing::Test::HasFatalFailure(); --more)
-                UndoOrRedo(side, k, Tick(), rng_() % 2 == 0);
+                UndoOrRedo(side, k, Dated(m, Local(s, Tick())), rng_() % 2 == 0);
             return;
         }
         if (pick >= 18 && pick < 22 && m.present) return Close(side, k, when);
@@ -456,7 +476,8 @@ private:
         auto csv = ExportAllCsv(x.folder, since);
         ASSERT_TRUE(csv.ok()) << csv.error().message;
         SCOPED_TRACE((from == 0 ? "A's export into B" : "B's export into A") + (since.empty() ? "" : " since " + since));
-        ASSERT_NO_FATAL_FAILURE(Take(x, y, *csv, since, when));
+        ASSERT_NO_FATAL_FAILURE(Take(x, y, *csv, since, Local(1 - from, when)));
+        x.lastExchange = Local(from, when);
         ++counts[since.empty() ? "exchange" : "exchange since"];
     }
 
@@ -526,7 +547,7 @@ private:
                 ++counts["merge"];
             }
         }
-        x.lastExchange = y.lastExchange = when;
+        y.lastExchange = when;
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(y, "after the import"));
     }
 
@@ -629,7 +650,7 @@ private:
             Side& y = *sides_[1 - from];
             auto csv = ExportAllCsv(x.folder);
             ASSERT_TRUE(csv.ok()) << csv.error().message;
-            ASSERT_NO_FATAL_FAILURE(Take(x, y, *csv, {}, Tick()));
+            ASSERT_NO_FATAL_FAILURE(Take(x, y, *csv, {}, Local(1 - from, Tick())));
         }
         const Side& a = *sides_[0];
         const Side& b = *sides_[1];
@@ -662,6 +683,7 @@ private:
 
     std::mt19937 rng_;
     int day_ = 0, seconds_ = 0, steps_ = 0;
+    std::array<int, 2> skew_{};
     long versions_ = 0;
     std::array<Names, 2> names_{{{"Bob", "Ann", PlayerSetKey("Bob", "Ann", "Medium")},
                                  {"Zoë", "Dee", PlayerSetKey("Zoë", "Dee", "Medium")}}};
