@@ -17,6 +17,7 @@
 #include <QtCharts/QChartView>
 #include <gtest/gtest.h>
 
+#include "LoopWait.h"
 #include "RivalryHistories.h"
 #include "rivalry/ReadSets.h"
 #include "ui/rivalry/RivalryScreen.h"
@@ -28,13 +29,10 @@ using testing_support::RivalryFolder;
 using testing_support::RivalryRounds;
 using Working = RivalryScreen::Working;
 
-// A bound only a hung worker reaches; the verdict never depends on it.
-constexpr int kHung = 120000;
-
-bool WaitFilled(QSignalSpy& filled, qsizetype count = 1) {
-    while (filled.count() < count)
-        if (!filled.wait(kHung)) return false;
-    return true;
+// However long the worker takes: its figures come to the window's thread as
+// an event (a worker that never answers is the test runner's time limit).
+void WaitFilled(const QSignalSpy& filled, qsizetype count = 1) {
+    testing::RunEventsUntil([&] { return filled.count() >= count; });
 }
 
 TEST(RivalryWorkingTest, OpensSayingSoAndIsFilledWithTheFiguresWhenReady) {
@@ -53,7 +51,7 @@ TEST(RivalryWorkingTest, OpensSayingSoAndIsFilledWithTheFiguresWhenReady) {
     EXPECT_TRUE(screen.Shown().rounds.empty());
     screen.show();
 
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     EXPECT_FALSE(screen.WorkingOut());
     EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.tabs));
     EXPECT_TRUE(screen.savePng->isEnabled());
@@ -83,7 +81,7 @@ TEST(RivalryWorkingTest, TheTabOnShowIsDrawnFirstAndAChosenTabAtOnce) {
         screen.tabs->setCurrentWidget(screen.tracksChart->parentWidget());
         tracksAtOnce = !screen.tracksChart->chart()->series().isEmpty();
     });
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     const int rounds = 0, tracks = screen.tabs->indexOf(screen.tracksChart->parentWidget());
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], rounds);
@@ -125,7 +123,7 @@ TEST(RivalryWorkingTest, ALaterChoiceSupersedesTheOneUnderWay) {
         ASSERT_TRUE(screen.WorkingOut());
         c.choose(screen);
         EXPECT_TRUE(screen.WorkingOut());
-        ASSERT_TRUE(WaitFilled(filled));
+        WaitFilled(filled);
         EXPECT_FALSE(screen.WorkingOut());
         EXPECT_EQ(screen.ShownSet()->key, c.key);
         EXPECT_EQ(screen.Shown().rounds.size(), c.rounds);
@@ -141,12 +139,12 @@ TEST(RivalryWorkingTest, APeriodWorkedOutBeforeIsShownAtOnce) {
     f.Write(RivalryRounds(1000));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data), Working::Apart);
     QSignalSpy filled(&screen, &RivalryScreen::Filled);
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     screen.lastRounds->setValue(40);
     filled.clear();
     screen.period->setCurrentIndex(3);
     EXPECT_TRUE(screen.WorkingOut()) << "the last 40 Rounds are new";
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     EXPECT_EQ(screen.Shown().rounds.size(), 40u);
 
     QSignalSpy drawn(&screen, &RivalryScreen::TabDrawn);
@@ -158,7 +156,7 @@ TEST(RivalryWorkingTest, APeriodWorkedOutBeforeIsShownAtOnce) {
         ASSERT_EQ(drawn.count(), 1) << "the tab on show, before the others";
         EXPECT_EQ(drawn.at(0).at(0).toInt(), screen.tabs->currentIndex());
         EXPECT_EQ(screen.Shown().rounds.size(), rounds);
-        ASSERT_TRUE(WaitFilled(filled));
+        WaitFilled(filled);
         EXPECT_EQ(drawn.count(), screen.tabs->count());
     }
 }
