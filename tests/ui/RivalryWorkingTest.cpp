@@ -1,8 +1,9 @@
 // The Rivalry screen working out its figures apart: it opens at once saying
 // so, is filled when they are ready, lets a later choice supersede an earlier
 // one, gives a period it has worked out before at once, and may be closed
-// before the figures arrive. Every wait is for the screen's "filled" signal;
-// no verdict depends on how long the work took.
+// before the figures arrive. Every wait is for the screen's "filled" signal
+// or for the worker to reach a step; no verdict depends on how long the work
+// took.
 
 #include <QApplication>
 #include <QPushButton>
@@ -16,6 +17,9 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
 
 #include "LoopWait.h"
 #include "RivalryHistories.h"
@@ -161,25 +165,37 @@ TEST(RivalryWorkingTest, APeriodWorkedOutBeforeIsShownAtOnce) {
     }
 }
 
-// Closed before the figures arrived (the worker anywhere from not yet begun
-// to done with its answer waiting): nothing is left to reach the closed
-// screen. Run under AddressSanitizer, a use after the close is an error.
+// Closed before the figures arrived, at the worker's moments that the test
+// holds it at: as it begins (the close tells it to stop, and it ends then),
+// and done, with its answer posted to the window's thread but not yet taken.
+// Nothing is left to reach the closed screen: run under AddressSanitizer, a
+// use after the close is an error.
 TEST(RivalryWorkingTest, ClosingBeforeTheFiguresArriveIsSafe) {
+    using Step = RivalryScreen::WorkerStep;
     RivalryFolder f;
     f.Write(RivalryRounds(5000));
     const auto sets = rivalry::ReadSets(f.data);
-    for (int events = 0; events < 4; ++events) {
+    struct Case {
+        const char* name;
+        Step closedAt;
+    } cases[] = {{"as the worker begins", Step::Begins}, {"with the answer posted", Step::Answered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::latch reached(1);
+        RivalryScreen::SetWorkerStepForTesting([&](Step step, const std::atomic<bool>& stop) {
+            if (step != c.closedAt) return;
+            reached.count_down();
+            if (step == Step::Begins) stop.wait(false);  // until the close tells it to stop
+        });
         auto* screen = new RivalryScreen(nullptr, sets, Working::Apart);
         screen->show();
-        for (int i = 0; i < events; ++i) QCoreApplication::processEvents();
-        if (!screen->WorkingOut()) {
-            delete screen;
-            continue;  // already filled: nothing under way to close on
-        }
+        reached.wait();
+        EXPECT_TRUE(screen->WorkingOut()) << "the figures were taken in before the close";
         screen->close();
         delete screen;
         QCoreApplication::processEvents();  // an answer posted to the closed screen goes nowhere
     }
+    RivalryScreen::SetWorkerStepForTesting(nullptr);
     // Closed by its own button from a running dialog's loop.
     RivalryScreen screen(nullptr, sets, Working::Apart);
     ASSERT_TRUE(screen.WorkingOut());
