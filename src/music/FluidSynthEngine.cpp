@@ -444,6 +444,17 @@ bool FluidSynthEngine::RenderedAhead() const {
     return impl_->track.rendering && impl_->track.rendering->Complete();
 }
 
+bool FluidSynthEngine::WaitRenderedAhead() const {
+    std::shared_ptr<const Rendering> rendering;
+    {
+        std::lock_guard lock(impl_->mutex);
+        rendering = impl_->track.rendering;
+    }
+    if (!rendering) return false;
+    rendering->finished.wait(false, std::memory_order_acquire);
+    return rendering->Complete();
+}
+
 std::unique_ptr<CommandDevice> MakeSynthDevice() {
     return std::make_unique<SynthDevice>(std::make_unique<FluidSynthEngine>());
 }

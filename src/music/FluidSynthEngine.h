@@ -87,6 +87,10 @@ public:
     bool OutputOpen() const;
     // Whether the loaded piece is rendered ahead, through its end and its release.
     bool RenderedAhead() const;
+    // Waits for the renderer of the loaded piece to end, however long it
+    // takes; then whether the piece is rendered ahead (false at once when no
+    // rendering of it is under way).
+    bool WaitRenderedAhead() const;
     // Whether the piece played, in the last period the output took, from its
     // rendering rather than from live synthesis.
     bool HeardFromRendering() const;

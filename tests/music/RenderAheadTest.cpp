@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "OfflineRender.h"
 
@@ -103,12 +101,6 @@ TEST_F(KeptRenderings, ARenderingThatFailedIsMadeAgain) {
     EXPECT_TRUE(again->Complete());
 }
 
-// However long the rendering takes (one that never ends is failed by the
-// test runner's time limit).
-void WaitRendered(OfflineSynth& synth) {
-    while (!synth.Engine().RenderedAhead()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 // The sound of one run through the piece, part by part (left, right, left...).
 struct Heard {
     std::vector<float> pass;     // from the start to the piece's end
@@ -125,13 +117,14 @@ struct Heard {
 Heard Play(OfflineSynth& synth, bool renderAhead, bool waitFirst, double releaseSeconds = 0.25) {
     Heard run;
     EXPECT_EQ(synth.Send("open \"" + kPiece + "\" type sequencer alias yada"), 0);
+    // However long the rendering takes: its renderer tells when it has ended.
     if (renderAhead && waitFirst) {
-        WaitRendered(synth);
+        EXPECT_TRUE(synth.Engine().WaitRenderedAhead());
     }
     EXPECT_EQ(synth.Send("play yada"), 0);
     if (renderAhead && !waitFirst) {
         synth.Render(0.5, false, &run.pass);
-        WaitRendered(synth);
+        EXPECT_TRUE(synth.Engine().WaitRenderedAhead());
     }
     synth.Render(120, true, &run.pass);
     run.fromRenderingInPass = synth.Engine().HeardFromRendering();
@@ -215,7 +208,7 @@ TEST(RenderAheadKeeping, APieceComingBackIsNotRenderedAgain) {
     const std::string other = std::string(TT_MID_DIR) + "/2.Mid";
     OfflineSynth synth(OfflineSynth::Offline(true));
     ASSERT_EQ(synth.Send("open \"" + kPiece + "\" alias yada"), 0);
-    WaitRendered(synth);
+    ASSERT_TRUE(synth.Engine().WaitRenderedAhead());
     ASSERT_EQ(synth.Send("close yada"), 0);
     ASSERT_EQ(synth.Send("open \"" + other + "\" alias yada"), 0);
     ASSERT_EQ(synth.Send("close yada"), 0);

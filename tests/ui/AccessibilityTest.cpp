@@ -201,17 +201,17 @@ TEST_F(AccessibilityTest, TheHistoryAndRivalryScreens) {
     history::Keeper keeper(data);
     HistoryScreen history(nullptr, keeper, [] {});
     history.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    ASSERT_TRUE(testing::WaitExposed(&history));
     ExpectReadable(&history, "History", 8);
     RenamePlayerDialog rename(&history, keeper, QStringLiteral("Bob&Ann(Easy)"));
     rename.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+    ASSERT_TRUE(testing::WaitExposed(&rename));
     ExpectReadable(&rename, "Rename Player", 6);
     rename.close();
 
     RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
     rivalry.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rivalry));
+    ASSERT_TRUE(testing::WaitExposed(&rivalry));
     for (bool tables : {false, true}) {
         rivalry.showTables->setChecked(tables);
         for (int tab = 0; tab < rivalry.tabs->count(); ++tab) {
@@ -256,7 +256,7 @@ TEST_F(AccessibilityTest, EveryChartAnnouncesItsMarker) {
     Record(data, 3, 80, 64);
     RivalryScreen rivalry(nullptr, rivalry::ReadSets(data));
     rivalry.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rivalry));
+    ASSERT_TRUE(testing::WaitExposed(&rivalry));
     Announcements told;
     const QList<RivalryChart*> charts = rivalry.Charts();
     ASSERT_EQ(charts.size(), 6);
@@ -325,7 +325,7 @@ TEST_F(AccessibilityTest, TheDialogs) {
     for (const Window& w : {Window{&report, "Season Report", 6}, Window{&merge, "merge preview", 4}, Window{&exportSince, "Export since", 6},
                             Window{&shortcuts, "Keyboard Shortcuts", 3}, Window{&manual, "manual", 3}, Window{&about, "About", 3}}) {
         w.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window)) << w.name;
+        ASSERT_TRUE(testing::WaitExposed(w.window)) << w.name;
         ExpectReadable(w.window, w.name, w.atLeast);
         w.window->hide();
     }

@@ -90,14 +90,14 @@ protected:
         h.clock.Advance(1);
         EXPECT_FALSE(main->Timer3->Enabled());
         main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        EXPECT_TRUE(testing::WaitActive(main));
         h.music.calls.clear();
         QTest::keyClick(main->windowHandle(), Qt::Key_F1);
         FlushDeletes();
         form = qobject_cast<Form2*>(h.manager->Entry());
         EXPECT_NE(form, nullptr);
         if (!form) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        EXPECT_TRUE(testing::WaitActive(form));
         return form;
     }
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QApplication>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <filesystem>
 #include <thread>
@@ -107,13 +106,13 @@ TEST(Form3Test, AFirstRoundCutShortIsCompletedBeforeThePlayerSetsAreListed) {
     std::atomic<bool> release = false;
     const auto windowThread = std::this_thread::get_id();
     testing_support::FaultHook hold([&](store::FileStep, const std::filesystem::path&) {
-        while (std::this_thread::get_id() != windowThread && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::this_thread::get_id() != windowThread) release.wait(false);
         return 0;
     });
     h.manager->Start();
     Form3* form = h.manager->Main();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(testing::WaitExposed(form));
     ASSERT_TRUE(h.manager->Reconciling());
     EXPECT_FALSE(form->isEnabled()) << "takes input while the histories are reconciled";
     EXPECT_EQ(form->Combo2->count(), 0) << "listed before the histories were reconciled";
@@ -125,6 +124,7 @@ TEST(Form3Test, AFirstRoundCutShortIsCompletedBeforeThePlayerSetsAreListed) {
         EXPECT_TRUE(h.messages.shown.empty()) << "a shortcut put up a message";
     }
     release = true;
+    release.notify_all();
     h.WaitForReconciling();
     EXPECT_EQ(Items(form->Combo2), QStringList{"Cy&Dee(Hard)"});
     EXPECT_TRUE(form->isEnabled());
@@ -174,7 +174,7 @@ protected:
         form = h.Start();
         ASSERT_NE(form, nullptr);
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(testing::WaitActive(form));
     }
     Harness h;
     Form3* form = nullptr;

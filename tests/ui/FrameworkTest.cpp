@@ -104,7 +104,7 @@ TEST(TimerTest, OnTheRealClockATimerTicksUntilStopped) {
     EXPECT_GE(timer.RemainingMs(), 0);
     // However long the ticks take to come: the loop waits for them, with no
     // deadline of its own (a timer that never ticks is the test's timeout).
-    while (ticks < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    testing::RunEventsUntil([&] { return ticks >= 2; });
     EXPECT_EQ(timer.RemainingMs(), -1);
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 2);
@@ -238,7 +238,7 @@ TEST(PictureBoxTest, TakesItsPictureSizeAndClicksOnlyWhenShownAndEnabled) {
     EXPECT_EQ(box.Top(), 4770);
     EXPECT_EQ(box.pos(), QPoint(349, 318));
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(testing::WaitExposed(&form));
 
     QSignalSpy clicks(&box, &PictureBox::Clicked);
     QTest::mouseClick(&box, Qt::LeftButton);

@@ -146,7 +146,7 @@ TEST(AccessKeyTest, EveryButtonOfExportImportHistoryAndRenameHasItsOwnKey) {
     RenamePlayerDialog rename(nullptr, keeper, QStringLiteral("Bob&Ann(Easy)"));
     for (QDialog* window : {static_cast<QDialog*>(&history), static_cast<QDialog*>(&rename)}) {
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(testing::WaitExposed(window));
         faults << AccessKeyFaultsOfWindow(*window);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
@@ -169,7 +169,7 @@ TEST(AccessKeyTest, EveryItemIsReachedByItsKeysAndHasItsShortcut) {
     Form3* form = h.Start();
     ASSERT_NE(form, nullptr);
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(testing::WaitActive(form));
     struct Item {
         Qt::Key menu;
         Qt::Key key;

@@ -158,7 +158,7 @@ TEST_F(HistoryOnScreen, UndoAndRedoNameTheChangeActAtOnceAndTellItInANotice) {
     Form3* form = h.Start();
     ASSERT_NE(form, nullptr);
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(testing::WaitActive(form));
     QAction* undo = form->findChild<QAction*>(QStringLiteral("mnuFileUndo"));
     QAction* redo = form->findChild<QAction*>(QStringLiteral("mnuFileRedo"));
     ASSERT_TRUE(undo && redo);
@@ -213,7 +213,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     AnswerYes(screen, asked);
     screen.show();
     screen.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(testing::WaitActive(&screen));
 
     ASSERT_EQ(screen.table->rowCount(), 3);
     EXPECT_EQ(screen.table->item(1, 1)->text(), QStringLiteral("2026-11-01 20:11:00"));
@@ -242,7 +242,7 @@ TEST_F(HistoryOnScreen, TheHistoryScreenListsCorrectsDeletesAndRebuildsFromTheKe
     screen.toCorrect.reset();
     screen.show();
     screen.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(testing::WaitActive(&screen));
     screen.table->setFocus();
     QTest::keyClick(screen.table, Qt::Key_Up);
     QTest::keyClick(screen.table, Qt::Key_Up);
@@ -372,7 +372,7 @@ TEST_F(HistoryOnScreen, TheSelectedRoundStaysHighlightedAndInViewThroughSwitches
     QStringList asked;
     AnswerYes(screen, asked);
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(testing::WaitExposed(&screen));
     ASSERT_EQ(screen.sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
     ASSERT_EQ(screen.table->rowCount(), 300);
     ExpectSelectedInView(screen, 299, QStringLiteral("opened"));
@@ -462,7 +462,7 @@ TEST_F(HistoryOnScreen, TheRebuildConfirmationIsAWarningWithVerbButtons) {
     history::Keeper keeper(data);
     HistoryScreen screen(nullptr, keeper, [] {});
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(testing::WaitExposed(&screen));
     ASSERT_TRUE(screen.rebuild->isEnabled());
     const std::string before = FileOf(data);
     bool seen = false;
@@ -536,7 +536,7 @@ TEST_F(HistoryOnScreen, ACorrectionShowsTheNamesFixedAndContinuesBackToTheRoundI
     testing::FlushDeletes();
     EXPECT_TRUE(entry->Caption().contains(QStringLiteral("Correct Round 5")));
     entry->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+    ASSERT_TRUE(testing::WaitActive(entry));
 
     for (QComboBox* combo : {entry->comboa, entry->Combob, entry->Comboc}) EXPECT_FALSE(combo->isVisible());
     const std::pair<QLineEdit*, const char*> fixed[] = {

@@ -45,7 +45,7 @@ protected:
         form = h.Start();
         ASSERT_NE(form, nullptr);
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(testing::WaitActive(form));
     }
 
     // A key as the window gets it, then the draw or page step it started.

@@ -183,7 +183,7 @@ TEST(MergePreviewTest, ShowsEveryPlayerSetWithItsCountsConflictsAndWhetherItIsNe
 
     MergePreview preview(nullptr, plan);
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(testing::WaitExposed(&preview));
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("Merge Results"));
     EXPECT_TRUE(preview.heading->text().startsWith(QStringLiteral("This file holds results of Player Sets this folder has.")));
     ASSERT_EQ(preview.sets->topLevelItemCount(), 2);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "LoopWait.h"
 #include "ui/kit/Fonts.h"
 #include "ui/kit/Form.h"
 #include "ui/kit/Notice.h"
@@ -53,7 +54,7 @@ TEST(NoticePlaceTest, ANoticeOnAPageHidesNoPrintedLineWhereThePageHasRoom) {
         button->setGeometry(150, 350, 140, 24);
         c.print(form);
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(testing::WaitExposed(&form));
         QLabel* notice = ShowNotice(&form, QStringLiteral("Undone: Early Close of Tourney 1 of Bob&Ann(Easy)\nBob 80 - 64 Ann"));
         const QRect at = notice->geometry();
         EXPECT_TRUE(form.rect().contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();

@@ -191,7 +191,7 @@ struct OnScreen {
         screen = std::make_unique<HistoryScreen>(nullptr, keeper, [this] { ++changes; });
         screen->show();
         screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        ASSERT_TRUE(testing::WaitActive(screen.get()));
         ASSERT_EQ(screen->sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
         screen->table->selectRow(0);
         ASSERT_EQ(screen->SelectedRow(), 0);
@@ -349,7 +349,7 @@ TEST(RenameOnScreen, RenamesInEveryPlayerSetOrSaysWhyNotAndAsksBeforeJoiningTwoN
         // Ctrl+Z here takes it back in every Player Set: the one on show back
         // under its old key with the same Round selected, the files as before.
         fresh.screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fresh.screen.get()));
+        ASSERT_TRUE(testing::WaitActive(fresh.screen.get()));
         QTest::keyClick(fresh.screen->table, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Differences(WithoutHistories(before), WithoutHistories(FilesUnder(fresh.data.Data()))), "");
         EXPECT_EQ(PlayerSetKeys(fresh.data), setsBefore);
@@ -380,7 +380,7 @@ TEST(RenameOnScreen, AJoinKeepsTheSelectedRoundSelectedThroughItsUndo) {
                              "(Ctrl+Z takes it back)"));
 
     fresh.screen->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fresh.screen.get()));
+    ASSERT_TRUE(testing::WaitActive(fresh.screen.get()));
     QTest::keyClick(fresh.screen->table, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(fresh.screen->sets->currentText(), QStringLiteral("Bob&Ann(Easy)"));
     EXPECT_EQ(fresh.screen->table->rowCount(), 2);
@@ -428,7 +428,7 @@ TEST(RenameFromTheMenu, FileUndoBringsTheFilesBack) {
                                                   QStringLiteral("Rob&Tom(Easy)")}));
 
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(testing::WaitActive(form));
     EXPECT_EQ(undo->text().toStdString(), "&Undo Rename of Bob to Bill");
     undo->trigger();
     EXPECT_EQ(Differences(WithoutHistories(before), WithoutHistories(FilesUnder(h.Data().Data()))), "");

@@ -21,6 +21,7 @@
 #include <QtCharts/QXYSeries>
 #include <gtest/gtest.h>
 
+#include "LoopWait.h"
 #include "PdfTools.h"
 #include "RivalryHistories.h"
 #include "rivalry/ReadSets.h"
@@ -43,7 +44,7 @@ struct Shown {
         screen = std::make_unique<RivalryScreen>(nullptr, rivalry::ReadSets(f.data));
         screen->show();
         QApplication::setActiveWindow(screen.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        EXPECT_TRUE(testing::WaitActive(screen.get()));
     }
     RivalryFolder f;
     std::unique_ptr<RivalryScreen> screen;

@@ -38,6 +38,7 @@
 #include <map>
 #include <set>
 
+#include "LoopWait.h"
 #include "PdfTools.h"
 #include "RivalryHistories.h"
 #include "history/Keeper.h"
@@ -68,7 +69,7 @@ int Colours(const QImage& image) {
 
 void ExpectEveryTabDrawn(RivalryScreen& screen) {
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(testing::WaitExposed(&screen));
     for (int i = 0; i < screen.tabs->count(); ++i) {
         screen.tabs->setCurrentIndex(i);
         QApplication::processEvents();
@@ -302,7 +303,7 @@ TEST(RivalryScreenTest, NoRoundsSaysSoOnEveryTabAndSavesNothing) {
     for (RivalryFolder* f : {&none, &baselineOnly}) {
         RivalryScreen screen(nullptr, rivalry::ReadSets(f->data));
         screen.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(testing::WaitExposed(&screen));
         for (int i = 0; i < screen.tabs->count(); ++i) {
             screen.tabs->setCurrentIndex(i);
             EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.empty));
@@ -424,7 +425,7 @@ TEST(RivalryScreenTest, SavesTheTabOnShowAsPngAndPdfAndEscapeCloses) {
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     ASSERT_EQ(screen.sets->count(), 1);
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(testing::WaitExposed(&screen));
     screen.tabs->setCurrentIndex(2);
     // The default: the Player Set and the tab, in the pictures or documents folder.
     EXPECT_EQ(screen.DefaultSavePath(QStringLiteral("png")),
@@ -475,7 +476,7 @@ TEST(RivalryScreenTest, TheKeyboardTurnsTheTabs) {
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     screen.show();
     QApplication::setActiveWindow(&screen);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(testing::WaitActive(&screen));
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.sets)) << "the list has the focus when shown";
     // Ctrl+Tab turns the tabs from wherever the focus is, and round again.
     QTest::keyClick(screen.sets, Qt::Key_Tab, Qt::ControlModifier);
@@ -508,7 +509,7 @@ TEST(RivalryScreenTest, HoveringARoundShowsItsValues) {
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
     screen.show();
     QApplication::setActiveWindow(&screen);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(testing::WaitActive(&screen));
     struct Case {
         QChartView* view;
         int series;  // Bob's totals on the one, Ann's share on the other
@@ -546,7 +547,7 @@ TEST(RivalryScreenTest, EveryTabFollowsThePeriod) {
         RivalryScreen screen(nullptr, rivalry::ReadSets(f.data));
         screen.show();
         QApplication::setActiveWindow(&screen);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_TRUE(testing::WaitActive(&screen));
         QTest::keyClick(&screen, Qt::Key_I, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(screen.period)) << "Alt+I: the period";
         screen.period->setCurrentIndex(3);

@@ -1,8 +1,9 @@
 // The Rivalry screen working out its figures apart: it opens at once saying
 // so, is filled when they are ready, lets a later choice supersede an earlier
 // one, gives a period it has worked out before at once, and may be closed
-// before the figures arrive. Every wait is for the screen's "filled" signal;
-// no verdict depends on how long the work took.
+// before the figures arrive. Every wait is for the screen's "filled" signal
+// or for the worker to reach a step; no verdict depends on how long the work
+// took.
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,6 +18,10 @@
 #include <QtCharts/QChartView>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+
+#include "LoopWait.h"
 #include "RivalryHistories.h"
 #include "rivalry/ReadSets.h"
 #include "ui/rivalry/RivalryScreen.h"
@@ -28,13 +33,10 @@ using testing_support::RivalryFolder;
 using testing_support::RivalryRounds;
 using Working = RivalryScreen::Working;
 
-// A bound only a hung worker reaches; the verdict never depends on it.
-constexpr int kHung = 120000;
-
-bool WaitFilled(QSignalSpy& filled, qsizetype count = 1) {
-    while (filled.count() < count)
-        if (!filled.wait(kHung)) return false;
-    return true;
+// However long the worker takes: its figures come to the window's thread as
+// an event (a worker that never answers is the test runner's time limit).
+void WaitFilled(const QSignalSpy& filled, qsizetype count = 1) {
+    testing::RunEventsUntil([&] { return filled.count() >= count; });
 }
 
 TEST(RivalryWorkingTest, OpensSayingSoAndIsFilledWithTheFiguresWhenReady) {
@@ -53,7 +55,7 @@ TEST(RivalryWorkingTest, OpensSayingSoAndIsFilledWithTheFiguresWhenReady) {
     EXPECT_TRUE(screen.Shown().rounds.empty());
     screen.show();
 
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     EXPECT_FALSE(screen.WorkingOut());
     EXPECT_EQ(screen.pages->currentWidget(), static_cast<QWidget*>(screen.tabs));
     EXPECT_TRUE(screen.savePng->isEnabled());
@@ -83,7 +85,7 @@ TEST(RivalryWorkingTest, TheTabOnShowIsDrawnFirstAndAChosenTabAtOnce) {
         screen.tabs->setCurrentWidget(screen.tracksChart->parentWidget());
         tracksAtOnce = !screen.tracksChart->chart()->series().isEmpty();
     });
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     const int rounds = 0, tracks = screen.tabs->indexOf(screen.tracksChart->parentWidget());
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], rounds);
@@ -125,7 +127,7 @@ TEST(RivalryWorkingTest, ALaterChoiceSupersedesTheOneUnderWay) {
         ASSERT_TRUE(screen.WorkingOut());
         c.choose(screen);
         EXPECT_TRUE(screen.WorkingOut());
-        ASSERT_TRUE(WaitFilled(filled));
+        WaitFilled(filled);
         EXPECT_FALSE(screen.WorkingOut());
         EXPECT_EQ(screen.ShownSet()->key, c.key);
         EXPECT_EQ(screen.Shown().rounds.size(), c.rounds);
@@ -141,12 +143,12 @@ TEST(RivalryWorkingTest, APeriodWorkedOutBeforeIsShownAtOnce) {
     f.Write(RivalryRounds(1000));
     RivalryScreen screen(nullptr, rivalry::ReadSets(f.data), Working::Apart);
     QSignalSpy filled(&screen, &RivalryScreen::Filled);
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     screen.lastRounds->setValue(40);
     filled.clear();
     screen.period->setCurrentIndex(3);
     EXPECT_TRUE(screen.WorkingOut()) << "the last 40 Rounds are new";
-    ASSERT_TRUE(WaitFilled(filled));
+    WaitFilled(filled);
     EXPECT_EQ(screen.Shown().rounds.size(), 40u);
 
     QSignalSpy drawn(&screen, &RivalryScreen::TabDrawn);
@@ -158,30 +160,42 @@ TEST(RivalryWorkingTest, APeriodWorkedOutBeforeIsShownAtOnce) {
         ASSERT_EQ(drawn.count(), 1) << "the tab on show, before the others";
         EXPECT_EQ(drawn.at(0).at(0).toInt(), screen.tabs->currentIndex());
         EXPECT_EQ(screen.Shown().rounds.size(), rounds);
-        ASSERT_TRUE(WaitFilled(filled));
+        WaitFilled(filled);
         EXPECT_EQ(drawn.count(), screen.tabs->count());
     }
 }
 
-// Closed before the figures arrived (the worker anywhere from not yet begun
-// to done with its answer waiting): nothing is left to reach the closed
-// screen. Run under AddressSanitizer, a use after the close is an error.
+// Closed before the figures arrived, at the worker's moments that the test
+// holds it at: as it begins (the close tells it to stop, and it ends then),
+// and done, with its answer posted to the window's thread but not yet taken.
+// Nothing is left to reach the closed screen: run under AddressSanitizer, a
+// use after the close is an error.
 TEST(RivalryWorkingTest, ClosingBeforeTheFiguresArriveIsSafe) {
+    using Step = RivalryScreen::WorkerStep;
     RivalryFolder f;
     f.Write(RivalryRounds(5000));
     const auto sets = rivalry::ReadSets(f.data);
-    for (int events = 0; events < 4; ++events) {
+    struct Case {
+        const char* name;
+        Step closedAt;
+    } cases[] = {{"as the worker begins", Step::Begins}, {"with the answer posted", Step::Answered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::latch reached(1);
+        RivalryScreen::SetWorkerStepForTesting([&](Step step, const std::atomic<bool>& stop) {
+            if (step != c.closedAt) return;
+            reached.count_down();
+            if (step == Step::Begins) stop.wait(false);  // until the close tells it to stop
+        });
         auto* screen = new RivalryScreen(nullptr, sets, Working::Apart);
         screen->show();
-        for (int i = 0; i < events; ++i) QCoreApplication::processEvents();
-        if (!screen->WorkingOut()) {
-            delete screen;
-            continue;  // already filled: nothing under way to close on
-        }
+        reached.wait();
+        EXPECT_TRUE(screen->WorkingOut()) << "the figures were taken in before the close";
         screen->close();
         delete screen;
         QCoreApplication::processEvents();  // an answer posted to the closed screen goes nowhere
     }
+    RivalryScreen::SetWorkerStepForTesting(nullptr);
     // Closed by its own button from a running dialog's loop.
     RivalryScreen screen(nullptr, sets, Working::Apart);
     ASSERT_TRUE(screen.WorkingOut());

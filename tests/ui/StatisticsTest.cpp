@@ -36,7 +36,7 @@ protected:
         form = h.Start();
         ASSERT_NE(form, nullptr);
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(testing::WaitActive(form));
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(form->ViewState(), 3);
     }
@@ -245,7 +245,7 @@ TEST_F(StatisticsTest, GoWithRankingDrawsThePageAfterTheScreenWasOpenedAgain) {
             h.manager->UnloadMain();
             testing::FlushDeletes();
             form = h.manager->ShowMain();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            ASSERT_TRUE(testing::WaitActive(form));
         }
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(Viewer().RankingShown());

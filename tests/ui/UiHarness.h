@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LoopWait.h"
 #include "support/ManualClock.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/screens/Form3.h"
@@ -57,20 +58,22 @@ struct Harness {
         FlushDeletes();
     }
 
+    // The worker's answers come to the window's thread as events.
     void WaitForReconciling() {
-        while (manager->Reconciling() || manager->ReadingUndoOffers()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        RunEventsUntil([this] { return !manager->Reconciling() && !manager->ReadingUndoOffers(); });
     }
 
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }
     const store::DataFolder& Data() const { return manager->Data(); }
 
     // Starts the program and waits for the histories to be reconciled (on a
-    // worker thread), so the main window lists the Player Sets.
+    // worker thread), so the main window lists the Player Sets, and for it
+    // to be on the screen.
     Form3* Start() {
         manager->Start();
         WaitForReconciling();
         Form3* form = manager->Main();
-        if (form) (void)QTest::qWaitForWindowExposed(form);
+        if (form) (void)WaitExposed(form);
         return form;
     }
 

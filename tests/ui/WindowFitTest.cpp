@@ -136,7 +136,7 @@ void ExpectFits(QWidget& window, int buttonsAtLeast = 3) {
 // Shows `window` and checks it as ExpectFits does.
 void ExpectWithinScreen(QWidget& window, int buttonsAtLeast = 3) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testing::WaitExposed(&window));
     QApplication::processEvents();
     ExpectFits(window, buttonsAtLeast);
 }
@@ -214,7 +214,7 @@ TEST(WindowFit, TheRivalryScreenAfterChoosingALargerPlayerSet) {
     RivalryScreen screen(nullptr, std::move(sets));
     ASSERT_EQ(screen.sets->count(), 2);
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(testing::WaitExposed(&screen));
     // The Tracks tab on show while the other Player Set is chosen, as a
     // person compares the two.
     screen.tabs->setCurrentIndex(2);
@@ -258,7 +258,7 @@ TEST(WindowFit, GrowsAtOnceWhenADeepPartAsksForMore) {
     layout->addWidget(Scrolling(tabs, &window));
     FitToScreen(window, {400, 300});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testing::WaitExposed(&window));
     QApplication::processEvents();
     const int before = window.width();
     right->setMinimumWidth(500);
@@ -312,7 +312,7 @@ TEST_F(WindowFitTest, TheRivalryScreenWithEachPeriod) {
     {
         RivalryScreen screen(nullptr, rivalry::ReadSets(data));
         screen.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_TRUE(testing::WaitExposed(&screen));
         ASSERT_EQ(screen.period->count(), 5);
         for (int choice = 0; choice < screen.period->count(); ++choice) {
             SCOPED_TRACE(screen.period->itemText(choice).toStdString());
@@ -350,12 +350,12 @@ void Cancel(QWidget* modal) {
 TEST_F(WindowFitTest, TheFileDialogsOfTheRivalryScreenAndTheReport) {
     RivalryScreen screen(nullptr, rivalry::ReadSets(data));
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(testing::WaitExposed(&screen));
     EXPECT_EQ(CheckEachModal([&] { screen.savePng->click(); }, Cancel), QStringList{QStringLiteral("Save View as PNG Picture")});
     EXPECT_EQ(CheckEachModal([&] { screen.savePdf->click(); }, Cancel), QStringList{QStringLiteral("Save View as PDF Page")});
     ReportDialog report(nullptr, rivalry::ReadSets(data));
     report.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    ASSERT_TRUE(testing::WaitExposed(&report));
     EXPECT_EQ(CheckEachModal([&] { report.save->click(); }, Cancel), QStringList{QStringLiteral("Save Season Report")});
 }
 

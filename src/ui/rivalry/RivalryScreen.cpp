@@ -47,7 +47,14 @@ QTableWidget* NewTable(QWidget* parent, const QString& name, const QStringList& 
     return t;
 }
 
+RivalryScreen::WorkerStepFunction& WorkerStepHook() {
+    static RivalryScreen::WorkerStepFunction step;
+    return step;
+}
+
 }  // namespace
+
+void RivalryScreen::SetWorkerStepForTesting(WorkerStepFunction step) { WorkerStepHook() = std::move(step); }
 
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets, Working where)
     : QDialog(parent), sets_(std::move(playerSets)), today_(Today()), colours_(rivalry::People(sets_)), where_(where) {
@@ -222,6 +229,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
 RivalryScreen::~RivalryScreen() {
     // The part under way ends with the work; nothing it finds is shown.
     stop_ = true;
+    stop_.notify_all();
     worker_.waitForDone();
 }
 
@@ -273,6 +281,8 @@ void RivalryScreen::Ask() {
 void RivalryScreen::WorkOutApart(rivalry::Figures wanted, int ask) {
     running_ = true;
     worker_.start([this, wanted = std::move(wanted), ask]() mutable {
+        const WorkerStepFunction& step = WorkerStepHook();
+        if (step) step(WorkerStep::Begins, stop_);
         rivalry::Figures found = rivalry::WorkOut(sets_, std::move(wanted), &stop_);
         QMetaObject::invokeMethod(this, [this, found = std::move(found), ask]() mutable {
             running_ = false;
@@ -284,6 +294,7 @@ void RivalryScreen::WorkOutApart(rivalry::Figures wanted, int ask) {
                 Ask();
             }
         }, Qt::QueuedConnection);
+        if (step) step(WorkerStep::Answered, stop_);
     });
 }
 

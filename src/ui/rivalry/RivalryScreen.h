@@ -60,6 +60,14 @@ public:
     // True while the figures asked for last are being worked out apart.
     bool WorkingOut() const { return asked_ != shownAsk_; }
 
+    // Tests only: the thread that works the figures out apart calls `step` as
+    // it begins (before any work, with the flag that tells it to stop, which
+    // closing the screen sets and notifies) and once it has posted what it
+    // found to the window's thread. An empty function puts the plain worker back.
+    enum class WorkerStep { Begins, Answered };
+    using WorkerStepFunction = std::function<void(WorkerStep step, const std::atomic<bool>& stop)>;
+    static void SetWorkerStepForTesting(WorkerStepFunction step);
+
     void ShowPlayerSet(const QString& key);
     // The period every tab shows, and its name as the header gives it.
     const rivalry::Period& ShownPeriod() const { return period_; }
