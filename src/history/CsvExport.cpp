@@ -71,6 +71,7 @@ std::vector<std::string> BaselineCells(std::string_view key, const store::Player
 struct SetRows {
     std::vector<std::string> baseline;  // empty when there is none
     std::vector<std::pair<std::string, std::vector<std::string>>> rounds;  // date-time, cells
+    bool onlyNamed = false;  // its one Round's row is there only to name the Player Set
 };
 
 }  // namespace
@@ -102,7 +103,16 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key, 
     std::unordered_map<std::string_view, const RoundFacts*> byId;
     byId.reserve(facts->rounds.size());
     for (const RoundFacts& f : facts->rounds) byId.emplace(f.id, &f);
-    const auto wanted = [&](const RoundFacts& f) { return since.empty() || LatestOf(f) >= since; };
+    // A Player Set with nothing new since is still named, by the Round decided
+    // latest, so that the other side settles its history as a whole file would.
+    const RoundFacts* latest = nullptr;
+    bool anything = since.empty() || facts->beforeEveryRound.closeChanged >= since;
+    for (const RoundFacts& f : facts->rounds) {
+        if (!latest || LatestOf(f) > LatestOf(*latest)) latest = &f;
+        anything = anything || LatestOf(f) >= since;
+    }
+    rows.onlyNamed = !anything && latest;
+    const auto wanted = [&](const RoundFacts& f) { return since.empty() || LatestOf(f) >= since || (rows.onlyNamed && &f == latest); };
     // The Rounds that stand, in their order, with the deleted ones by their date and time among them.
     std::vector<const RoundFacts*> gone;
     for (const RoundFacts& f : facts->rounds)
@@ -169,7 +179,7 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
     }
     if (rounds) {
         *rounds = 0;
-        for (const auto& s : sets) *rounds += s.rounds.size();
+        for (const auto& s : sets) *rounds += s.onlyNamed ? 0 : s.rounds.size();
     }
     return out;
 }

@@ -18,9 +18,11 @@ namespace tt::history {
 // The CSV of the given Player Sets (in that order); fails when one's file
 // disagrees with its history. `since` (a date-time) keeps only the Rounds
 // typed, changed or deleted then or later, and those whose early close was
-// made or taken back then or later; a Player Set with none of them is left
-// out, and one with a baseline keeps its baseline row. `rounds`, when given,
-// is set to the number of Rounds' rows written.
+// made or taken back then or later; a Player Set with none of them is named
+// by its Round decided latest alone (so that the other side settles its
+// history as a whole file would), and one with a baseline keeps its baseline
+// row. `rounds`, when given, is set to the number of Rounds' rows written
+// for what changed.
 Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
                               const std::string& since = {}, std::size_t* rounds = nullptr);
 

@@ -128,6 +128,34 @@ TEST(ExchangeEdges, SameSecondRoundsExchangedCrosswiseStandInOneOrderOnBoth) {
     }
 }
 
+// A machine whose clock is behind the other's: what it types after a merge
+// brought the other's later-dated Rounds is dated just after them, so that it
+// stands after them on both machines, as it was played, whether the friends
+// then exchange whole files or only what changed since.
+TEST(ExchangeEdges, WhatAMachineBehindTypesAfterAMergeStandsAfterWhatItMergedOnBoth) {
+    for (const bool since : {false, true}) {
+        SCOPED_TRACE(since ? "files of what changed since" : "whole files");
+        Friends f;
+        const auto &a = f.a, &b = f.b;
+        Keeper ka(a), kb(b);
+        ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+        BringIn(b, Export(a), "2026-11-01 09:00:30");
+        // A's clock is an hour ahead of B's.
+        ASSERT_TRUE(ka.RecordRound(Round(80, 40), "2026-11-01 10:30:00").ok());
+        BringIn(b, since ? Export(a, "2026-11-01 10:00:00") : Export(a), "2026-11-01 09:35:00");
+        ASSERT_TRUE(kb.RecordRound(Round(45, 85), "2026-11-01 09:40:00").ok());
+        ASSERT_TRUE(kb.CorrectRound(kKey, 1, Round(71, 61), "2026-11-01 09:41:00").ok());
+        const std::string history = ReadBytes(HistoryPath(b, kKey));
+        EXPECT_NE(history.find("round\t2026-11-01 10:30:01\tBob\tAnn"), std::string::npos) << history;
+        EXPECT_NE(history.find("correct\t2026-11-01 10:30:02\t1\t"), std::string::npos) << history;
+
+        BringIn(a, since ? Export(b, "2026-11-01 09:30:00") : Export(b), "2026-11-01 10:45:00");
+        BringIn(b, since ? Export(a, "2026-11-01 10:40:00") : Export(a), "2026-11-01 09:50:00");
+        f.ExpectSameFilesAndHistories();
+        EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), TypedFile({Round(71, 61), Round(80, 40), Round(45, 85)}));
+    }
+}
+
 // A Round typed alike twice in the same second is two Rounds wherever the
 // file goes: into a folder without the Player Set, and into one with it.
 TEST(ExchangeEdges, ARoundTypedAlikeTwiceInOneSecondTravelsAsTwoRounds) {

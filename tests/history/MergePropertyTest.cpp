@@ -102,6 +102,14 @@ Facts Exported(const Facts& facts, const std::string& since) {
     Facts out;
     for (const auto& [when, f] : facts)
         if ((!when.empty() && when >= since) || f.changed >= since || f.closeChanged >= since) out.emplace(when, f);
+    // A Player Set with nothing new is named by the Round decided latest (the first of equals).
+    if (out.empty()) {
+        const auto latestOf = [](const auto& e) { return std::max({e.first, e.second.changed, e.second.closeChanged}); };
+        const Facts::value_type* latest = nullptr;
+        for (const auto& e : facts)
+            if (!e.first.empty() && (!latest || latestOf(e) > latestOf(*latest))) latest = &e;
+        if (latest) out.insert(*latest);
+    }
     if (const auto before = facts.find(""); !out.empty() && before != facts.end()) out.insert(*before);
     return out;
 }
