@@ -127,6 +127,9 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
 // shows, for a screen reader (the title, when it says so already).
 void SetChart(RivalryChart* view, QChart* chart, const QString& title, const QString& shows = QString()) {
     chart->setTitle(title);
+    // The axes' numbers grouped as the counts in the texts are ("20,000"), by
+    // the chart's locale, which it takes from the program's when made.
+    chart->setLocalizeNumbers(true);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = view->chart();
@@ -147,11 +150,16 @@ void AddRow(QTableWidget* t, const QStringList& cells) {
     }
 }
 
-QValueAxis* NewAxis(const QString& title, double low, double high, const QString& format = QStringLiteral("%d")) {
+// An axis' numbers are whole, with no decimals. A chart that localizes its
+// numbers reads only a format with a precision ("%.0f"): with "%d" it would
+// draw none.
+const QString kWholeNumbers = QStringLiteral("%.0f");
+
+QValueAxis* NewAxis(const QString& title, double low, double high) {
     auto* a = new QValueAxis;
     a->setTitleText(title);
     a->setRange(low, high);
-    a->setLabelFormat(format);
+    a->setLabelFormat(kWholeNumbers);
     return a;
 }
 
@@ -828,7 +836,7 @@ void DrawRatingsTab(RivalryChart* view, QTableWidget* table, const std::vector<r
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     y->setTitleText(QStringLiteral("Rating"));
-    y->setLabelFormat(QStringLiteral("%d"));
+    y->setLabelFormat(kWholeNumbers);
     std::size_t points = 0;
     constexpr std::size_t kLines = 8;  // the best eight; the table has everyone
     for (std::size_t i = 0; i < ratings.size() && i < kLines; ++i) {
