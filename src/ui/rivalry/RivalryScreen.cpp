@@ -304,11 +304,11 @@ const rivalry::SetRounds* RivalryScreen::ShownSet() const {
 }
 
 QString RivalryScreen::PeriodText() const {
-    const std::string name = rivalry::PeriodName(period_, today_, LocaleCount);
     const int index = sets->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return QString::fromStdString(name);
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size())
+        return QString::fromStdString(rivalry::PeriodName(period_, today_, LocaleCount));
     const auto i = static_cast<std::size_t>(index);
-    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name, LocaleCount));
+    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], period_, today_, LocaleCount));
 }
 
 QList<RivalryChart*> RivalryScreen::Charts() const {
