@@ -1,6 +1,7 @@
 #include "history/HistoryReader.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "history/Standing.h"
@@ -22,7 +23,11 @@ public:
         // The header, read before any event, names the Player Set.
         if (!standing_) {
             standing_.emplace(parser_.Key());
-            standing_->Items().reserve(expected_);
+            try {
+                standing_->Items().reserve(expected_);
+            } catch (const std::bad_alloc&) {
+                // No room for so many at once: they are made room for as they come.
+            }
         }
         if (last_) {
             // Applied where it lies: a Round or close is moved once, into what stands.
@@ -65,17 +70,19 @@ private:
     std::vector<Event> joinedOfLast_;  // when the last event is a join: what stands in the history it takes in
 };
 
-// A round line is about 100 bytes, and a history is mostly Rounds: room for
-// that many events is made before the first, so that the events kept are not
-// moved again and again as they grow (each is some 500 bytes). A history of
-// many undos gets room it does not use, which costs no memory until it is written.
-constexpr std::size_t kRoundLineBytes = 100;
+// A round line is at least 100 bytes and a close line about 40, and a
+// history is mostly Rounds: room for an event every 80 bytes (a close after
+// every fourth Round) is made before the first, so that the events kept are
+// not moved again and again as they grow (each is some 500 bytes). A history
+// of many undos gets room it does not use, which takes no memory until it is
+// written.
+constexpr std::size_t kBytesAnEventTakes = 80;
 
 // A parser whose events are kept as the replay needs them; `bytes`: about how long the history is.
 struct ReplayReader {
     std::optional<Compacting> compacting;
     HistoryParser parser{[this](Event&& e, std::size_t) { return compacting->Add(std::move(e)); }};
-    explicit ReplayReader(std::size_t bytes) { compacting.emplace(parser, bytes / kRoundLineBytes); }
+    explicit ReplayReader(std::size_t bytes) { compacting.emplace(parser, bytes / kBytesAnEventTakes); }
     Result<ParsedHistory> Finish() {
         auto parsed = parser.Finish();
         if (parsed) parsed->history.events = compacting->Take(parsed->history.key);
