@@ -35,6 +35,7 @@ namespace keeper_parts {
 bool IsHistoryName(const store::DataFolder& folder, const std::string& name) {
     return name != HistoryTemp(folder).filename() && name != ImportJournalPath(folder).filename() &&
            name != RenameJournalPath(folder).filename() && name != MergeRecordPath(folder).filename() &&
+           name != MergeRecordsFolder(folder).filename() &&
            name != kExportsFileName && store::IsPlainFileName(name);
 }
 

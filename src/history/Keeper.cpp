@@ -224,7 +224,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
     const Telling telling{*this};
     if (offer.change.kind == EventKind::Merged) {
         memory_.reset();
-        return redo ? RedoMerge(folder_) : UndoMerge(folder_, when);
+        return redo ? RedoMerge(folder_, offer.mergeRecord) : UndoMerge(folder_, offer.mergeRecord, when);
     }
     if (IsRenaming(offer.change.kind)) {
         // Every Player Set moves back (or on) to its key, as one change.

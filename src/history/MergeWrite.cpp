@@ -1,5 +1,7 @@
 #include "history/MergeWrite.h"
 
+#include <algorithm>
+
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
 #include "history/ListsGained.h"
@@ -94,8 +96,7 @@ Result<Record> Decode(std::string_view bytes, const fs::path& path) {
     return r;
 }
 
-Result<std::optional<Record>> ReadRecord(const store::DataFolder& folder) {
-    const fs::path path = MergeRecordPath(folder);
+Result<std::optional<Record>> ReadRecord(const fs::path& path) {
     auto bytes = store::ReadBytesIfPresent(path, 2 * kMaxHistoryBytes);
     if (!bytes) return bytes.error();
     if (!*bytes) return std::optional<Record>();
@@ -104,8 +105,53 @@ Result<std::optional<Record>> ReadRecord(const store::DataFolder& folder) {
     return std::optional<Record>(std::move(*r));
 }
 
-Status WriteRecord(const store::DataFolder& folder, const Record& r, std::string* warning) {
-    return store::KeepWarning(store::ReplaceFile(MergeRecordPath(folder), HistoryTemp(folder), Encode(r)), warning);
+Status WriteRecord(const store::DataFolder& folder, const fs::path& path, const Record& r, std::string* warning) {
+    if (Status s = store::CreateFolder(MergeRecordsFolder(folder)); !s) return s;
+    return store::KeepWarning(store::ReplaceFile(path, MergeRecordsFolder(folder) / "Temp", Encode(r)), warning);
+}
+
+bool Done(const Record& r) { return r.state == kMerged || r.state == kUndone; }
+
+// Whether the record at `path` says its change is done, read from its first
+// lines only (a record holds whole histories). A record that cannot be read
+// is not done: the start names it.
+bool RecordDone(const fs::path& path) {
+    std::string head;
+    (void)store::ReadPiecesIfPresent(path, 2 * kMaxHistoryBytes, [&head](std::string_view piece) -> Status {
+        head.assign(piece.substr(0, 64));
+        return Error{"read no further"};
+    });
+    const std::string title = std::string(kTitle) + "\r\nstate\t";
+    if (!head.starts_with(title)) return false;
+    const std::string_view state = std::string_view(head).substr(title.size());
+    return state.starts_with(std::string(kMerged) + "\r\n") || state.starts_with(std::string(kUndone) + "\r\n");
+}
+
+// Where each merge's record is, oldest first: the one record a program
+// before this one kept (number 0), then Data/History/Merges/<n> as they were made.
+struct RecordPlace {
+    long number = 0;
+    fs::path path;
+};
+std::vector<RecordPlace> RecordPlaces(const store::DataFolder& folder) {
+    std::vector<RecordPlace> places;
+    if (store::FileExists(MergeRecordPath(folder))) places.push_back({0, MergeRecordPath(folder)});
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(MergeRecordsFolder(folder), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos || name[0] == '0')
+            continue;
+        places.push_back({std::stol(name), entry.path()});
+    }
+    std::sort(places.begin(), places.end(), [](const RecordPlace& a, const RecordPlace& b) { return a.number < b.number; });
+    return places;
+}
+
+// A merge made before the latest kUndoLimit can no longer be taken back: its record goes.
+void ForgetOldest(const store::DataFolder& folder) {
+    auto places = RecordPlaces(folder);
+    for (std::size_t i = 0; i + kUndoLimit < places.size(); ++i)
+        if (RecordDone(places[i].path)) (void)store::RemoveFile(places[i].path);
 }
 
 Result<std::optional<std::string>> HistoryBytes(const store::DataFolder& folder, const std::string& key) {
@@ -157,16 +203,16 @@ Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool me
 }
 
 // Writes the record saying what is to be done, does it, and writes it again as done.
-Result<std::string> RecordThenWrite(const store::DataFolder& folder, Record r, std::string_view doing, std::string_view done,
-                          const std::string& failed) {
+Result<std::string> RecordThenWrite(const store::DataFolder& folder, const fs::path& path, Record r, std::string_view doing,
+                                    std::string_view done, const std::string& failed) {
     std::string warning;
     r.state = std::string(doing);
-    if (Status s = WriteRecord(folder, r, &warning); !s) return Error{failed + s.message()};
+    if (Status s = WriteRecord(folder, path, r, &warning); !s) return Error{failed + s.message()};
     const bool merged = doing != kUndoing;
     if (Status s = WriteAsRecorded(folder, r, merged, &warning); !s)
         return std::string("not every file could be written (" + s.message() + "); it is finished at the next start.");
     r.state = std::string(done);
-    if (Status s = WriteRecord(folder, r, &warning); !s)
+    if (Status s = WriteRecord(folder, path, r, &warning); !s)
         return std::string("the record of it could not be written (" + s.message() + "); it is finished at the next start.");
     if (!warning.empty()) return std::string("the system could not confirm it is safely on disk (" + warning + ").");
     return std::string();
@@ -176,28 +222,120 @@ ChangeDescription DescriptionOf(const Record& r) {
     return ChangeDescription{EventKind::Merged, r.rounds, {}, {}, {}, r.import};
 }
 
-// Whether the Player Set's history is as `bytes`, or is that with only changes after it that are all reverted.
-bool StandsAt(const store::DataFolder& folder, const MergePlan::SetWrite& s, const std::optional<std::string>& bytes,
-              bool allowReverted) {
-    auto now = HistoryBytes(folder, s.key);
-    if (!now) return false;
-    if (!bytes) {
-        if (*now) return false;
-        auto file = store::ReadBytesIfPresent(folder.PlayerSetPath(s.key), kMaxHistoryBytes);
-        return file && *file == s.fileBefore;
+// Whether `tail`, the lines a history gained after `bytes`, holds only
+// reverts and redos that leave every change where it was: each redo makes
+// again what a revert of the tail took back, and every revert is redone.
+bool OnlyTakenBackAndMadeAgain(std::string_view tail) {
+    int reverted = 0;
+    while (!tail.empty()) {
+        const std::size_t lf = tail.find('\n');
+        if (lf == std::string_view::npos) return false;
+        const std::string_view line = tail.substr(0, lf);
+        tail.remove_prefix(lf + 1);
+        if (line.starts_with("revert\t"))
+            ++reverted;
+        else if (!line.starts_with("redo\t") || --reverted < 0)
+            return false;
     }
-    if (!*now) return false;
-    if (**now == *bytes) return true;
-    if (!allowReverted || (*now)->rfind(*bytes, 0) != 0) return false;
+    return reverted == 0;
+}
+
+// The lines `now` holds after those of `was`, when it holds all of them: its
+// first line may name a later version (a history is rewritten as the version
+// its first revert needs), the rest must be the same.
+std::optional<std::string_view> LinesAfter(std::string_view now, std::string_view was) {
+    const auto split = [](std::string_view bytes) -> std::optional<std::pair<std::string_view, std::string_view>> {
+        const std::size_t lf = bytes.find('\n');
+        if (lf == std::string_view::npos) return std::nullopt;
+        std::string_view head = bytes.substr(0, lf);
+        if (head.ends_with('\r')) head.remove_suffix(1);
+        const auto f = SplitTabs(head);
+        if (f.size() != 3 || f[0] != kHeaderTitle) return std::nullopt;
+        return std::make_pair(f[2], bytes.substr(lf + 1));
+    };
+    const auto n = split(now), w = split(was);
+    if (!n || !w || n->first != w->first || !n->second.starts_with(w->second)) return std::nullopt;
+    return n->second.substr(w->second.size());
+}
+
+// How a Player Set's history may have gone on from what a merge record holds
+// for it and still count as that history for File > Undo and File > Redo.
+enum class Since {
+    Nothing,           // exactly as recorded
+    RevertedChanges,   // changes made after it, all reverted (the merge left it: Undo)
+    MadeAgain,         // reverts each made again (the undo left it: Redo)
+};
+
+// The history's bytes now, when it is as `bytes` or went on from them only
+// as `since` allows; nothing when it is not.
+std::optional<std::optional<std::string>> StandsAt(const store::DataFolder& folder, const MergePlan::SetWrite& s,
+                                                   const std::optional<std::string>& bytes, Since since) {
+    auto now = HistoryBytes(folder, s.key);
+    if (!now) return std::nullopt;
+    if (!bytes) {
+        if (*now) return std::nullopt;
+        auto file = store::ReadBytesIfPresent(folder.PlayerSetPath(s.key), kMaxHistoryBytes);
+        if (file && *file == s.fileBefore) return std::move(*now);
+        return std::nullopt;
+    }
+    if (!*now) return std::nullopt;
+    if (**now == *bytes) return std::move(*now);
+    if (since == Since::Nothing) return std::nullopt;
+    const auto tail = LinesAfter(**now, *bytes);
+    if (!tail) return std::nullopt;
+    if (since == Since::MadeAgain) {
+        if (OnlyTakenBackAndMadeAgain(*tail)) return std::move(*now);
+        return std::nullopt;
+    }
+    // Nothing may stand after it that an undo of the merge would drop: no
+    // change to revert, and (past the undo limit) none that no longer can be.
     auto parsed = ParseHistory(**now);
-    if (!parsed) return false;
+    auto merged = ParseHistory(*bytes);
+    if (!parsed || !merged) return std::nullopt;
     auto replayed = Replay(parsed->history);
-    return replayed && !replayed->undo.toRevert;
+    auto left = Replay(merged->history);
+    if (replayed && left && !replayed->undo.toRevert && replayed->file == left->file) return std::move(*now);
+    return std::nullopt;
+}
+
+// The record at `path` and whether its merge can be undone (or redone) now:
+// each Player Set it wrote stands as the merge left it (or as its undo did).
+// Where one does, the record is given its history as it is now, so that the
+// lines that followed are kept through the undo and the redo.
+struct Offered {
+    Record record;
+    bool offered = false;
+};
+Result<Offered> ReadOffered(const store::DataFolder& folder, const fs::path& path) {
+    auto r = ReadRecord(path);
+    if (!r) return r.error();
+    if (!*r) return Error{"the record of the merge is gone"};
+    Offered o{std::move(**r), false};
+    const bool redo = o.record.state == kUndone;
+    if (!redo && o.record.state != kMerged) return o;
+    for (auto& s : o.record.sets) {
+        auto now = redo ? StandsAt(folder, s, s.before, Since::MadeAgain)
+                        : StandsAt(folder, s, std::optional<std::string>(s.after), Since::RevertedChanges);
+        if (!now) return o;
+        if (redo)
+            s.before = std::move(*now);
+        else
+            s.after = std::move(**now);
+    }
+    o.offered = true;
+    return o;
+}
+
+std::optional<RecordPlace> PlaceOf(const store::DataFolder& folder, long number) {
+    for (auto& place : RecordPlaces(folder))
+        if (place.number == number) return place;
+    return std::nullopt;
 }
 
 }  // namespace
 
 fs::path MergeRecordPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Merge"; }
+fs::path MergeRecordsFolder(const store::DataFolder& folder) { return HistoryFolder(folder) / "Merges"; }
 
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when) {
     // A file whose Player Sets are all new was brought in by File > Import as such.
@@ -209,13 +347,13 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     summary.rounds = plan.Added();
     if (!plan.Changes()) return summary;
     if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());
-    auto old = ReadRecord(folder);
-    if (!old) return fail(old.error().message);
-    if (*old && (*old)->state != kMerged && (*old)->state != kUndone)
-        return fail("an earlier merge was cut short and is not finished yet; start the program again to finish it");
+    const auto places = RecordPlaces(folder);
+    for (const auto& place : places)
+        if (!RecordDone(place.path))
+            return fail("an earlier merge was cut short and is not finished yet; start the program again to finish it");
     // What was read when the merge was worked out must still be there.
     for (const auto& s : plan.writes)
-        if (!StandsAt(folder, s, s.before, false))
+        if (!StandsAt(folder, s, s.before, Since::Nothing))
             return fail("the results of " + s.key + " changed since the file was read; import it again");
 
     Record r;
@@ -224,27 +362,26 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     r.sets = plan.writes;
     r.import = !plan.merges;
     r.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, r.import ? plan.last : std::nullopt);
-    auto done = RecordThenWrite(folder, std::move(r), kMerging, kMerged, failed);
+    const long number = places.empty() ? 1 : places.back().number + 1;
+    auto done = RecordThenWrite(folder, MergeRecordsFolder(folder) / std::to_string(number), std::move(r), kMerging,
+                                kMerged, failed);
     if (!done) return done.error();
+    ForgetOldest(folder);
     if (!done->empty()) summary.warning = "Merged, but " + *done;
     return summary;
 }
 
-Status FinishCutShortMerge(const store::DataFolder& folder) {
-    auto r = ReadRecord(folder);
-    if (!r) return r.error();
-    if (!*r || (*r)->state == kMerged || (*r)->state == kUndone) return Status::Ok();
-    Record& rec = **r;
-    const bool undoing = rec.state == kUndoing;
+namespace {
 
-    // The whole record is checked before anything is written: each history it
-    // replaces is as it was before the change or as the change left it, what
-    // it is to become is a history that replays, and a player-set file it
-    // writes or removes without a history before is the one the merge found
-    // or the one it wrote.
-    const fs::path path = MergeRecordPath(folder);
+// Completes the merge, undo or redo `path` records as begun, once the whole
+// record is proved: each history it replaces is as it was before the change
+// or as the change left it, what it is to become is a history that replays,
+// and a player-set file it writes or removes without a history before is the
+// one the merge found or the one it wrote.
+Status FinishRecord(const store::DataFolder& folder, const fs::path& path, Record rec) {
+    const bool undoing = rec.state == kUndoing;
     const auto refuse = [&](const std::string& key, const std::string& why) {
-        return RecordLeft("The record of the latest merge", path, key, why);
+        return RecordLeft("The record of a merge", path, key, why);
     };
     const auto fileOf = [](const std::string& bytes) -> Result<std::optional<store::PlayerSetFile>> {
         auto parsed = ParseHistory(bytes);
@@ -277,44 +414,81 @@ Status FinishCutShortMerge(const store::DataFolder& folder) {
     if (Status s = WriteAsRecorded(folder, rec, !undoing, &warning); !s)
         return Error{"A merge cut short cannot be finished yet: " + s.message()};
     rec.state = std::string(undoing ? kUndone : kMerged);
-    return WriteRecord(folder, rec, &warning);
+    return WriteRecord(folder, path, rec, &warning);
 }
 
-std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder) {
-    auto r = ReadRecord(folder);
-    if (!r || !*r) return std::nullopt;
-    const Record& rec = **r;
-    const bool redo = rec.state == kUndone;
-    if (!redo && rec.state != kMerged) return std::nullopt;
-    MergeOffer offer{redo, redo ? rec.undoneWhen : rec.when, DescriptionOf(rec), {}};
-    for (const auto& s : rec.sets) {
-        if (!StandsAt(folder, s, redo ? s.before : std::optional<std::string>(s.after), !redo)) return std::nullopt;
-        offer.keys.push_back(s.key);
+}  // namespace
+
+Status FinishCutShortMerge(const store::DataFolder& folder) {
+    for (const auto& place : RecordPlaces(folder)) {
+        if (RecordDone(place.path)) continue;
+        auto r = ReadRecord(place.path);
+        if (!r) return r.error();
+        if (!*r || Done(**r)) continue;
+        if (Status s = FinishRecord(folder, place.path, std::move(**r)); !s) return s;
     }
-    return offer;
+    return Status::Ok();
 }
 
-Result<UndoneChange> UndoMerge(const store::DataFolder& folder, const std::string& when) {
-    const std::string notDone = "Nothing was undone: ";
-    auto offer = FindMergeOffer(folder);
-    if (!offer || offer->redo) return Error{notDone + "the merge has changed since."};
-    auto r = ReadRecord(folder);
-    if (!r || !*r) return Error{notDone + "the record of the merge cannot be read."};
-    (*r)->undoneWhen = when;
-    auto done = RecordThenWrite(folder, std::move(**r), kUndoing, kUndone, notDone);
-    if (!done) return done.error();
-    return UndoneChange{offer->description, {}, done->empty() ? std::string() : "Done, but " + *done};
+std::vector<MergeOffer> FindMergeOffers(const store::DataFolder& folder, MergeOfferCache* cache) {
+    MergeOfferCache scratch;
+    MergeOfferCache& known = cache ? *cache : scratch;
+    std::map<std::string, MergeOfferCache::Entry> seen;
+    std::vector<MergeOffer> offers;
+    const auto stampsOf = [&](const std::vector<std::string>& keys) {
+        std::vector<std::pair<store::FileStamp, store::FileStamp>> stamps;
+        for (const auto& key : keys)
+            stamps.emplace_back(store::StampOf(HistoryPath(folder, key)), store::StampOf(folder.PlayerSetPath(key)));
+        return stamps;
+    };
+    for (const auto& place : RecordPlaces(folder)) {
+        const std::string name = place.path.string();
+        const store::FileStamp stamp = store::StampOf(place.path);
+        auto it = known.entries.find(name);
+        if (it == known.entries.end() || it->second.record != stamp || it->second.sets != stampsOf(it->second.offer.keys)) {
+            auto o = ReadOffered(folder, place.path);
+            if (!o) continue;
+            const Record& rec = o->record;
+            const bool redo = rec.state == kUndone;
+            MergeOffer offer{place.number, redo, redo ? rec.undoneWhen : rec.when, rec.when, stamp.mtime,
+                             o->offered,   DescriptionOf(rec), {}};
+            for (const auto& s : rec.sets) offer.keys.push_back(s.key);
+            MergeOfferCache::Entry entry{stamp, stampsOf(offer.keys), std::move(offer)};
+            it = known.entries.insert_or_assign(name, std::move(entry)).first;
+        }
+        offers.push_back(it->second.offer);
+        seen.insert(*it);
+    }
+    known.entries = std::move(seen);
+    return offers;
 }
 
-Result<UndoneChange> RedoMerge(const store::DataFolder& folder) {
-    const std::string notDone = "Nothing was redone: ";
-    auto offer = FindMergeOffer(folder);
-    if (!offer || !offer->redo) return Error{notDone + "the Player Sets of the merge have changed since."};
-    auto r = ReadRecord(folder);
-    if (!r || !*r) return Error{notDone + "the record of the merge cannot be read."};
-    auto done = RecordThenWrite(folder, std::move(**r), kRedoing, kMerged, notDone);
+namespace {
+
+Result<UndoneChange> UndoOrRedoMerge(const store::DataFolder& folder, long number, const std::string& when, bool redo) {
+    const std::string notDone = redo ? "Nothing was redone: " : "Nothing was undone: ";
+    const auto place = PlaceOf(folder, number);
+    if (!place) return Error{notDone + "the record of the merge is gone."};
+    auto o = ReadOffered(folder, place->path);
+    if (!o) return Error{notDone + "the record of the merge cannot be read (" + o.error().message + ")."};
+    if (!o->offered || (o->record.state == kUndone) != redo)
+        return Error{notDone + (redo ? "the Player Sets of the merge have changed since." : "the merge has changed since.")};
+    if (!redo) o->record.undoneWhen = when;
+    const ChangeDescription description = DescriptionOf(o->record);
+    auto done = RecordThenWrite(folder, place->path, std::move(o->record), redo ? kRedoing : kUndoing,
+                                redo ? kMerged : kUndone, notDone);
     if (!done) return done.error();
-    return UndoneChange{offer->description, {}, done->empty() ? std::string() : "Done, but " + *done};
+    return UndoneChange{description, {}, done->empty() ? std::string() : "Done, but " + *done};
+}
+
+}  // namespace
+
+Result<UndoneChange> UndoMerge(const store::DataFolder& folder, long number, const std::string& when) {
+    return UndoOrRedoMerge(folder, number, when, false);
+}
+
+Result<UndoneChange> RedoMerge(const store::DataFolder& folder, long number) {
+    return UndoOrRedoMerge(folder, number, {}, true);
 }
 
 }  // namespace tt::history

@@ -3,13 +3,14 @@
 //
 // A merge replaces the histories of the Player Sets it changes by their
 // merged blocks (history/Merge.h) and writes their files as those replay. Its
-// record, Data/History/Merge, keeps each history as it was before and as the
-// merge left it, so that File > Undo puts back the one and File > Redo the
-// other. The record is written first, whole, through a temporary; naming
-// what is to be done ("merging", "undoing", "redoing") it is the moment the
-// change happens. The histories and files are then written, the lists gain
-// the new Player Sets and names, and the record is rewritten as done
-// ("merged" or "undone"). A start that finds a record not done completes it.
+// record, Data/History/Merges/<n> (n counting the merges made here from 1),
+// keeps each history as it was before and as the merge left it, so that
+// File > Undo puts back the one and File > Redo the other. The record is
+// written first, whole, through a temporary; naming what is to be done
+// ("merging", "undoing", "redoing") it is the moment the change happens. The
+// histories and files are then written, the lists gain the new Player Sets
+// and names, and the record is rewritten as done ("merged" or "undone"). A
+// start that finds a record not done completes it.
 //
 // The record (UTF-8, CR LF, fields by tab, escaped as in a history):
 //   Tolvek Tourney merge<TAB>1
@@ -19,12 +20,17 @@
 //   set<TAB><key><TAB><history before, or -><TAB><history after><TAB><file before, or ->   (a line for each)
 //   Lista|Listb|List<TAB><entry>   (what the lists gained)
 //   Listc<TAB><Player1><TAB><Player2><TAB><Difficulty>   (where every Player Set was new)
-// Only the latest merge is kept: a new merge replaces its record. A file with
-// identities whose Player Sets are all new is imported the same way (File >
-// Undo calls it an import), so that both machines hold the same history
-// from the first exchange on.
+// The records of the latest kUndoLimit merges are kept, so each of them can
+// be undone in its turn; Data/History/Merge, the one record an older program
+// kept, is read as the oldest. An undo keeps in the record the lines that
+// followed the merge (changes all reverted), so that its redo brings them
+// back for File > Redo. A file with identities whose Player Sets are all new
+// is imported the same way (File > Undo calls it an import), so that both
+// machines hold the same history from the first exchange on.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +40,7 @@
 #include "history/Import.h"
 #include "history/Merge.h"
 #include "store/DataFolder.h"
+#include "store/DurableFile.h"
 #include "store/SetupLists.h"
 
 namespace tt::history {
@@ -64,7 +71,10 @@ struct MergePlan {
     bool Changes() const { return !writes.empty(); }
 };
 
+// Data/History/Merge, the record an older program kept of its latest merge,
+// and Data/History/Merges, where every merge's record is kept.
 std::filesystem::path MergeRecordPath(const store::DataFolder& folder);
+std::filesystem::path MergeRecordsFolder(const store::DataFolder& folder);
 // Data/History/Exports: when results were last exported to each file name.
 inline constexpr std::string_view kExportsFileName = "Exports";
 
@@ -78,19 +88,34 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
 // would replace is neither its before nor its after (history/Recovery.h).
 Status FinishCutShortMerge(const store::DataFolder& folder);
 
-// The latest merge as File > Undo and File > Redo see it.
+// A recorded merge as File > Undo and File > Redo see it. Undo is offered
+// while every Player Set it changed has its history as the merge left it,
+// with nothing standing after it; Redo while every one has its history as
+// the undo left it, or that with reverts that were each made again.
 struct MergeOffer {
+    long record = 0;           // the record's number
     bool redo = false;         // it was undone: Redo makes it again
     std::string when;          // when it was made, or (to redo) undone
+    std::string made;          // when it was made: a change of this folder then
+    std::int64_t written = 0;  // when its record was written, to tell equal times apart
+    bool offered = false;      // its Player Sets stand as Undo (or Redo) needs
     ChangeDescription description;  // a Merged change, with the Rounds it brought
     std::vector<std::string> keys;
 };
-// Undo is offered while every Player Set it changed has its history as the
-// merge left it, with nothing standing after it; Redo while every one has
-// its history as it was before the merge.
-std::optional<MergeOffer> FindMergeOffer(const store::DataFolder& folder);
-// Takes the merge back, or makes it again.
-Result<UndoneChange> UndoMerge(const store::DataFolder& folder, const std::string& when);
-Result<UndoneChange> RedoMerge(const store::DataFolder& folder);
+// What FindMergeOffers read of each record, so that asking again reads only
+// the records whose files, or whose Player Sets' files, changed since.
+struct MergeOfferCache {
+    struct Entry {
+        store::FileStamp record;
+        std::vector<std::pair<store::FileStamp, store::FileStamp>> sets;  // each Player Set's history and file
+        MergeOffer offer;
+    };
+    std::map<std::string, Entry> entries;  // by the record's path
+};
+// Every merge whose record is kept, oldest first.
+std::vector<MergeOffer> FindMergeOffers(const store::DataFolder& folder, MergeOfferCache* cache = nullptr);
+// Takes the merge of record `record` back, or makes it again.
+Result<UndoneChange> UndoMerge(const store::DataFolder& folder, long record, const std::string& when);
+Result<UndoneChange> RedoMerge(const store::DataFolder& folder, long record);
 
 }  // namespace tt::history

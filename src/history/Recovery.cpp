@@ -21,7 +21,7 @@ std::vector<StartProblem> Recovery::FinishRecords() {
     const Record records[] = {
         {ImportJournalPath(folder_), FinishCutShortImport},
         {RenameJournalPath(folder_), FinishCutShortRename},
-        {MergeRecordPath(folder_), FinishCutShortMerge},
+        {MergeRecordsFolder(folder_), FinishCutShortMerge},
     };
     store::RemoveLeftoverTemporaries(folder_);
     std::vector<StartProblem> problems;

@@ -89,6 +89,10 @@ public:
         s_.applied.clear();
         s_.reverted.clear();
         s_.mergedWhen = when;
+        // What came in with a merge was changed at the times of whichever
+        // machine made it; the merge itself is the change here, and its
+        // record says when this folder made it.
+        s_.lastChange.clear();
     }
 
     std::vector<Slot>& Items() { return s_.items; }

@@ -91,15 +91,19 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
             redo = {u.toRedo->revertedWhen, written};
         }
     });
-    // The latest merge is one change over all the Player Sets it changed.
-    if (auto merge = FindMergeOffer(folder)) {
-        const Latest at{merge->when, store::StampOf(MergeRecordPath(folder)).mtime};
-        UndoOffer offer{merge->keys.empty() ? std::string() : merge->keys.front(), ChangeNote{}, merge->description, {}, {}};
+    // Each merge is one change over all the Player Sets it changed, made
+    // when this folder made it (not at the times its Rounds carry).
+    for (auto& merge : FindMergeOffers(folder, &known.merges)) {
+        if (Latest{merge.made, merge.written} > change) change = {merge.made, merge.written};
+        if (!merge.offered) continue;
+        const Latest at{merge.when, merge.written};
+        UndoOffer offer{merge.keys.empty() ? std::string() : merge.keys.front(), ChangeNote{}, merge.description, {}, {}};
+        offer.mergeRecord = merge.record;
         offer.change.kind = EventKind::Merged;
-        (merge->redo ? offer.change.revertedWhen : offer.change.when) = merge->when;
-        if (!merge->keys.empty()) offer.others.assign(merge->keys.begin() + 1, merge->keys.end());
-        std::optional<UndoOffer>& slot = merge->redo ? offers.redo : offers.undo;
-        Latest& best = merge->redo ? redo : undo;
+        (merge.redo ? offer.change.revertedWhen : offer.change.when) = merge.when;
+        if (!merge.keys.empty()) offer.others.assign(merge.keys.begin() + 1, merge.keys.end());
+        std::optional<UndoOffer>& slot = merge.redo ? offers.redo : offers.undo;
+        Latest& best = merge.redo ? redo : undo;
         if (!slot || !(best > at)) {
             slot = std::move(offer);
             best = at;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/ChangeDescription.h"
+#include "history/MergeWrite.h"
 #include "history/Replay.h"
 #include "store/DurableFile.h"
 
@@ -37,6 +38,7 @@ struct UndoOffer {
     ChangeDescription description;    // for an import, its Rounds in all its Player Sets
     std::vector<std::string> others;  // an import's or a rename's other Player Sets
     std::vector<std::string> joins;   // those of `others` whose rename joined them with another Player Set
+    long mergeRecord = 0;             // a merge's record (history/MergeWrite.h)
 };
 struct UndoOffers {
     std::optional<UndoOffer> undo, redo;
@@ -51,6 +53,7 @@ struct UndoOfferCache {
         ChangeDescription undoDescription, redoDescription;
     };
     std::map<std::string, Entry> entries;
+    MergeOfferCache merges;
 };
 UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache = nullptr);
 

@@ -134,19 +134,27 @@ struct SetModel {
     Facts facts;
     std::vector<Change> undo, redo;  // its File > Undo and Redo
     std::string imported{};          // when an import brought it (File > Undo could take that back)
+    // For File > Undo and Redo of merges: the merge that wrote it last (its
+    // record's number, 0: none); which change or merge left it, told by a
+    // number each is given; since then, how many of its File > Undos are not
+    // yet made again, and whether a File > Redo went past them.
+    long mergedBy = 0;
+    long version = 0;
+    int open = 0;
+    bool spoiled = false;
 };
 
 struct Names {
     std::string p1, p2, key;
 };
 
-// The latest merge into a folder, as File > Undo and Redo see it.
+// A merge into a folder, as File > Undo and Redo see it.
 struct MergeModel {
     std::array<SetModel, 2> before, after;
     std::array<bool, 2> written{};
     std::string when{};
+    long record = 0;  // its record's number: the merges into the folder counted from 1
     bool undone = false;
-    bool touched = false;  // a Player Set it wrote changed since it was undone: Redo is not offered
 };
 
 struct Side {
@@ -155,7 +163,7 @@ struct Side {
     std::optional<Keeper> keeper;
     std::array<SetModel, 2> sets;
     std::string lastExchange;
-    std::optional<MergeModel> merge;
+    std::vector<MergeModel> merges;
     Side() {
         EXPECT_TRUE(folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok());
         keeper.emplace(folder);
@@ -283,8 +291,7 @@ private:
                 b.sets[k] = {true, a.sets[k].facts, {}, {}, {}};
                 record.written[k] = true;
             }
-        record.after = b.sets;
-        b.merge = std::move(record);
+        Recorded(b, std::move(record));
         a.lastExchange = b.lastExchange = Now();
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(b, "after the first import"));
     }
@@ -390,7 +397,24 @@ private:
         m.undo.push_back(std::move(change));
         if (m.undo.size() > kUndoLimit) m.undo.erase(m.undo.begin());
         m.redo.clear();
-        if (side.merge && side.merge->written[k]) side.merge->touched = true;
+        m.version = ++versions_;
+        m.open = 0;
+        m.spoiled = false;
+    }
+
+    // A merge was written into `side` (its sets as it left them): the next record.
+    void Recorded(Side& side, MergeModel&& record) {
+        record.record = static_cast<long>(side.merges.size()) + 1;
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (!record.written[k]) continue;
+            SetModel& m = side.sets[k];
+            m.mergedBy = record.record;
+            m.version = ++versions_;
+            m.open = 0;
+            m.spoiled = false;
+        }
+        record.after = side.sets;
+        side.merges.push_back(std::move(record));
     }
 
     void UndoOrRedo(Side& side, std::size_t k, const std::string& when, bool redo) {
@@ -416,7 +440,10 @@ private:
         Become(m.facts, redo ? c.after : c.before, when);
         if (redo) c.at = when;
         (redo ? m.undo : m.redo).push_back(std::move(c));
-        if (side.merge && side.merge->written[k]) side.merge->touched = true;
+        if (!redo)
+            ++m.open;
+        else if (--m.open < 0)
+            m.spoiled = true;
         ++counts[redo ? "File > Redo" : "File > Undo"];
     }
 
@@ -462,9 +489,8 @@ private:
                     y.sets[k] = {true, *named[k], {}, {}, {}};
                     record.written[k] = true;
                 }
-            record.after = y.sets;
-            // A file that names no Player Set writes nothing, and leaves the latest merge as it was.
-            if (record.written[0] || record.written[1]) y.merge = std::move(record);
+            // A file that names no Player Set writes nothing, and no record.
+            if (record.written[0] || record.written[1]) Recorded(y, std::move(record));
             ++counts["import of new Player Sets"];
         } else {
             std::array<bool, 2> written{};
@@ -496,8 +522,7 @@ private:
                 ASSERT_TRUE(merged.ok()) << merged.error().message;
                 for (std::size_t k = 0; k < 2; ++k)
                     if (written[k]) y.sets[k] = {true, Merged(y.sets[k].facts, *named[k]), {}, {}, {}};
-                record.after = y.sets;
-                y.merge = std::move(record);
+                Recorded(y, std::move(record));
                 ++counts["merge"];
             }
         }
@@ -505,18 +530,39 @@ private:
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(y, "after the import"));
     }
 
-    // File > Undo or File > Redo of the latest merge into this folder.
+    // Whether File > Undo (or, undone, File > Redo) can take merge `m` now:
+    // to undo, every Player Set it wrote is as it left it, with nothing
+    // standing after it; to redo, every one is as its undo left it, or has
+    // had changes reverted and each made again since.
+    bool Offered(const Side& side, const MergeModel& m) const {
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (!m.written[k]) continue;
+            const SetModel& s = side.sets[k];
+            // The Rounds and closes that stand are those the merge left (when they were decided aside).
+            const auto standing = [&](const Facts& facts) {
+                return testing_support::TypedFileBytes(names_[k].key, TypedOf(k == 0 ? baseline_ : std::vector<Typed>{}, facts));
+            };
+            const bool stands = m.undone ? s.version == m.before[k].version && s.open == 0 && !s.spoiled
+                                         : s.mergedBy == m.record && s.undo.empty() && standing(s.facts) == standing(m.after[k].facts);
+            if (!stands) return false;
+        }
+        return true;
+    }
+
+    // File > Undo or File > Redo of one of the merges into this folder that can be taken.
     void UndoOrRedoMerge(Side& side, const std::string& when) {
-        const auto offer = FindMergeOffer(side.folder);
-        // Undo while every Player Set it wrote has nothing standing after it;
-        // Redo while every one is exactly as the undo left it.
-        bool offered = side.merge.has_value();
-        for (std::size_t k = 0; offered && k < 2; ++k)
-            if (side.merge->written[k]) offered = side.merge->undone ? !side.merge->touched : side.sets[k].undo.empty();
-        ASSERT_EQ(offer.has_value(), offered) << (side.merge && side.merge->undone ? "redo" : "undo");
-        if (!offer) return;
-        MergeModel& m = *side.merge;
-        ASSERT_EQ(offer->redo, m.undone);
+        const auto offers = FindMergeOffers(side.folder);
+        ASSERT_EQ(offers.size(), side.merges.size()) << "every merge keeps its record";
+        std::vector<std::size_t> offered;
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            const MergeModel& m = side.merges[i];
+            ASSERT_EQ(offers[i].record, m.record);
+            ASSERT_EQ(offers[i].redo, m.undone) << "merge " << m.record;
+            ASSERT_EQ(offers[i].offered, Offered(side, m)) << (m.undone ? "redo" : "undo") << " of merge " << m.record;
+            if (offers[i].offered) offered.push_back(i);
+        }
+        if (offered.empty()) return;
+        MergeModel& m = side.merges[offered[rng_() % offered.size()]];
         // File > Undo offers the merge when it is the latest change that
         // stands in this folder (unless a change was made again after it:
         // that one is passed over).
@@ -529,9 +575,12 @@ private:
             if (!set.undo.empty()) see(set.undo.back().made, set.undo.back().at);
             if (!set.imported.empty()) see(set.imported, set.imported);
         }
-        if (latest || !before) {
-            const auto offers = FindUndoOffers(side.folder);
-            ASSERT_EQ(offers.undo && offers.undo->change.kind == EventKind::Merged, latest) << "File > Undo";
+        for (const MergeModel& other : side.merges)
+            if (&other != &m && !other.undone && Offered(side, other)) see(other.when, other.when);
+        if (!m.undone && (latest || !before)) {
+            const auto menu = FindUndoOffers(side.folder);
+            ASSERT_EQ(menu.undo && menu.undo->change.kind == EventKind::Merged && menu.undo->mergeRecord == m.record, latest)
+                << "File > Undo";
         }
         std::string failed;
         if (latest) {
@@ -539,14 +588,23 @@ private:
             if (!undone.ok()) failed = undone.error().message;
             ++counts["undo of a merge as File > Undo offers it"];
         } else {
-            auto done = m.undone ? RedoMerge(side.folder) : UndoMerge(side.folder, when);
+            auto done = m.undone ? RedoMerge(side.folder, m.record) : UndoMerge(side.folder, m.record, when);
             if (!done.ok()) failed = done.error().message;
         }
         ASSERT_EQ(failed, "");
-        for (std::size_t k = 0; k < 2; ++k)
-            if (m.written[k]) side.sets[k] = m.undone ? m.after[k] : m.before[k];
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (!m.written[k]) continue;
+            if (m.undone) {
+                side.sets[k] = m.after[k];
+                continue;
+            }
+            // The undo keeps what followed the merge, for its redo.
+            m.after[k] = side.sets[k];
+            side.sets[k] = m.before[k];
+            side.sets[k].open = 0;
+            side.sets[k].spoiled = false;
+        }
         m.undone = !m.undone;
-        m.touched = false;
         ++counts[m.undone ? "undo of a merge" : "redo of a merge"];
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(side, m.undone ? "after the merge was undone" : "after it was redone"));
     }
@@ -604,6 +662,7 @@ private:
 
     std::mt19937 rng_;
     int day_ = 0, seconds_ = 0, steps_ = 0;
+    long versions_ = 0;
     std::array<Names, 2> names_{{{"Bob", "Ann", PlayerSetKey("Bob", "Ann", "Medium")},
                                  {"Zoë", "Dee", PlayerSetKey("Zoë", "Dee", "Medium")}}};
     std::vector<Typed> baseline_;  // the first Player Set's Rounds from before its history
@@ -756,7 +815,7 @@ TEST(MergeConflicts, DifferentBaselinesAreRefusedWithTheReasonAndNothingChanges)
     EXPECT_NE(plan.error().message.find(key), std::string::npos) << plan.error().message;
     EXPECT_FALSE(ImportCsv(b.folder, *csv, {}, Clock(0, 3)).ok());
     EXPECT_EQ(std::make_pair(FileBytes(b.folder, key), HistoryBytes(b.folder, key)), before);
-    EXPECT_FALSE(store::FileExists(MergeRecordPath(b.folder)));
+    EXPECT_TRUE(FindMergeOffers(b.folder).empty());
 }
 
 }  // namespace

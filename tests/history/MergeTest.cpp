@@ -38,10 +38,10 @@ store::DataFolder Prepared(const TempFolder& tmp) {
     return f;
 }
 
-// Every file of the folder but the merge's own record.
+// Every file of the folder but the merges' own records.
 Files Snapshot(const store::DataFolder& f) {
     Files files = testing_support::FilesUnder(f.Data());
-    std::erase_if(files, [](const auto& e) { return e.first.ends_with("History/Merge"); });
+    std::erase_if(files, [](const auto& e) { return e.first.starts_with("History/Merges/"); });
     return files;
 }
 
@@ -214,6 +214,7 @@ TEST_F(TwoFolders, AMergeKilledAtAnyMomentIsCompletedOrNotMadeAtTheNextStart) {
     const std::string csv = Export(a);
     const Files before = Snapshot(b);
     const MergePlan plan = Plan(b, csv);
+    const std::size_t mergesBefore = FindMergeOffers(b).size();  // the record this merge writes is the next
     TempFolder refTmp;
     std::filesystem::copy(b.Data(), refTmp.path() / "Data", std::filesystem::copy_options::recursive);
     store::DataFolder reference(refTmp.path());
@@ -233,8 +234,9 @@ TEST_F(TwoFolders, AMergeKilledAtAnyMomentIsCompletedOrNotMadeAtTheNextStart) {
         const auto end = testing_support::RunKilledAtStep(
             step, [&] { return WriteMerge(folder, plan, "2026-11-03 09:00:00").ok() ? 0 : 3; });
         ASSERT_TRUE(end.killed) << "the merge ended by itself with " << end.exitCode;
-        const bool cutShort = store::FileExists(MergeRecordPath(folder)) &&
-                              ReadBytes(MergeRecordPath(folder)).find("\r\nstate\tmerging\r\n") != std::string::npos;
+        const auto record = MergeRecordsFolder(folder) / std::to_string(mergesBefore + 1);
+        const bool cutShort =
+            store::FileExists(record) && ReadBytes(record).find("\r\nstate\tmerging\r\n") != std::string::npos;
         testing_support::NextStart(folder);
         const Files now = Snapshot(folder);
         if (now == before) {

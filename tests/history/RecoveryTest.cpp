@@ -34,7 +34,7 @@ using testing_support::TempFolder;
 
 const std::string kImportRecord = "Data/History/Import";
 const std::string kRenameRecord = "Data/History/Rename";
-const std::string kMergeRecord = "Data/History/Merge";
+const std::string kMergeRecord = "Data/History/Merges";
 
 // A data folder as files: put in place, read back.
 struct Folder {
@@ -43,7 +43,10 @@ struct Folder {
     Folder() { EXPECT_TRUE(data.EnsureFolders().ok() && store::EnsureSetList(data).ok()); }
     explicit Folder(const FolderFiles& files) : Folder() {
         std::filesystem::create_directories(HistoryFolder(data));
-        for (const auto& [path, bytes] : files) testing_support::WriteBytes(data.Data() / path, bytes);
+        for (const auto& [path, bytes] : files) {
+            std::filesystem::create_directories((data.Data() / path).parent_path());
+            testing_support::WriteBytes(data.Data() / path, bytes);
+        }
     }
     FolderFiles Files() const { return testing_support::FilesUnder(data.Data()); }
 };
@@ -236,9 +239,9 @@ MergeStates Merged(const FolderFiles& start, const std::string& csv, bool merges
     EXPECT_EQ(plan->merges, merges);
     EXPECT_TRUE(WriteMerge(f.data, *plan, "2026-11-02 09:00:00").ok());
     states.merged = f.Files();
-    EXPECT_TRUE(UndoMerge(f.data, "2026-11-02 09:05:00").ok());
+    EXPECT_TRUE(UndoMerge(f.data, 1, "2026-11-02 09:05:00").ok());
     states.undone = f.Files();
-    EXPECT_TRUE(RedoMerge(f.data).ok());
+    EXPECT_TRUE(RedoMerge(f.data, 1).ok());
     states.redone = f.Files();
     return states;
 }
@@ -251,33 +254,36 @@ TEST(Recovery, AMergeRecord) {
     auto csv = ExportAllCsv(other.data);
     ASSERT_TRUE(csv.ok()) << csv.error().message;
     const auto [s1, s2, s3] = Merged(s0, *csv, true);
-    const std::string merged = At(s1, "History/Merge"), undone = At(s2, "History/Merge"), redone = At(s3, "History/Merge");
+    const std::string merged = At(s1, "History/Merges/1"), undone = At(s2, "History/Merges/1"), redone = At(s3, "History/Merges/1");
     const std::string key = "History/Bob&Ann(Easy)";
 
     // Dee and Eve brought new, through a merge into nothing, and taken back.
     const auto [n1, n2, n3] =
         Merged(s0, testing_support::ExportOf({MakeRound("Dee", "Eve", "Hard", 70, 20)}, "2026-10-01 19:00:00"), false);
-    const std::string broughtUndone = At(n2, "History/Merge");
+    const std::string broughtUndone = At(n2, "History/Merges/1");
     const auto [beforeAt, beforeSize] = FieldAt(broughtUndone, 2);
     ASSERT_EQ(broughtUndone.substr(beforeAt, beforeSize), "-");
 
-    Check({{"merging: made", With(s0, "History/Merge", Record(merged, "merging")), s1},
-           {"merging, the history written: made", With(With(s0, key, At(s1, key)), "History/Merge", Record(merged, "merging")), s1},
-           {"undoing: taken back", With(s1, "History/Merge", Record(undone, "undoing")), s2},
-           {"redoing: made again", With(s2, "History/Merge", Record(redone, "redoing")), s3},
-           {"undoing a Player Set it brought new: taken back", With(n1, "History/Merge", Record(broughtUndone, "undoing")), n2},
-           {"cut short", With(s0, "History/Merge", Torn(Record(merged, "merging"))), std::nullopt},
-           {"a bad escape in an entry", With(s0, "History/Merge", Record(merged, "merging", 3, "\\q" + EscapeField(At(s1, key)))),
+    // The one record an older program kept, of its latest merge, is finished where it lies.
+    const FolderFiles olderPlace = With(With(s1, "History/Merges/1", std::nullopt), "History/Merge", merged);
+    Check({{"merging: made", With(s0, "History/Merges/1", Record(merged, "merging")), s1},
+           {"merging, in an older program's record: made", With(s0, "History/Merge", Record(merged, "merging")), olderPlace},
+           {"merging, the history written: made", With(With(s0, key, At(s1, key)), "History/Merges/1", Record(merged, "merging")), s1},
+           {"undoing: taken back", With(s1, "History/Merges/1", Record(undone, "undoing")), s2},
+           {"redoing: made again", With(s2, "History/Merges/1", Record(redone, "redoing")), s3},
+           {"undoing a Player Set it brought new: taken back", With(n1, "History/Merges/1", Record(broughtUndone, "undoing")), n2},
+           {"cut short", With(s0, "History/Merges/1", Torn(Record(merged, "merging"))), std::nullopt},
+           {"a bad escape in an entry", With(s0, "History/Merges/1", Record(merged, "merging", 3, "\\q" + EscapeField(At(s1, key)))),
             std::nullopt},
-           {"a line it does not know", With(s0, "History/Merge", Record(merged, "merging") + "sets\t-\r\n"), std::nullopt},
+           {"a line it does not know", With(s0, "History/Merges/1", Record(merged, "merging") + "sets\t-\r\n"), std::nullopt},
            {"merging to an entry that is not a history",
-            With(s0, "History/Merge", Record(merged, "merging", 3, EscapeField("not a history\r\n"))), std::nullopt},
+            With(s0, "History/Merges/1", Record(merged, "merging", 3, EscapeField("not a history\r\n"))), std::nullopt},
            {"undoing, before nothing, over a history it did not write",
-            With(s0, "History/Merge", Record(undone, "undoing", 2, "-")), std::nullopt},
+            With(s0, "History/Merges/1", Record(undone, "undoing", 2, "-")), std::nullopt},
            {"merging into a Player Set it did not read",
-            With(s0, "History/Merge", Record(merged, "merging", 1, "Bob&Cy(Easy)")), std::nullopt},
+            With(s0, "History/Merges/1", Record(merged, "merging", 1, "Bob&Cy(Easy)")), std::nullopt},
            {"undoing a Player Set brought new whose file is not the one written",
-            With(With(n1, "Players/Dee&Eve(Hard)", At(s0, "Players/Bob&Ann(Easy)")), "History/Merge",
+            With(With(n1, "Players/Dee&Eve(Hard)", At(s0, "Players/Bob&Ann(Easy)")), "History/Merges/1",
                  Record(broughtUndone, "undoing")),
             std::nullopt}},
           kMergeRecord);
