@@ -59,8 +59,25 @@ std::string Join(const std::vector<std::string>& fields) {
     return line;
 }
 
+// Puts a line's fields into `fields`, whose storage is kept from line to line.
+void SplitTabsInto(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
 std::optional<std::string> ParseLine(std::string_view line, History& h) {
-    const auto f = SplitTabs(line);
+    // The fields of one line after another, in one allocation for the thread's every line.
+    thread_local std::vector<std::string_view> f;
+    SplitTabsInto(line, f);
     const std::string_view word = f[0];
     if (f.size() < 2) return "no date and time where one belongs";
     if (auto fault = DateTimeFault(f[1])) return "the date and time " + *fault;
@@ -78,17 +95,17 @@ std::optional<std::string> ParseLine(std::string_view line, History& h) {
     }
     const auto kind = KindOfWord(word);
     if (!kind) return "unknown event \"" + std::string(word.substr(0, 40)) + "\"";
-    Event e;
-    e.when = std::string(f[1]);
+    // Read in place, where it is kept: an event is large to move.
+    Event& e = h.events.emplace_back();
+    e.when.assign(f[1]);
     auto fault = WithKind(*kind, [&]<class Home>() -> std::optional<std::string> {
         if (h.version < Home::kSince)
             return std::string(Home::kLine) + " needs version " + std::to_string(Home::kSince) + " of the history";
         e.kind = Home::kKind;
         return Home::Read(f, h.version, e);
     });
-    if (fault) return fault;
-    h.events.push_back(std::move(e));
-    return std::nullopt;
+    if (fault) h.events.pop_back();
+    return fault;
 }
 
 }  // namespace
@@ -104,16 +121,8 @@ bool UnescapeField(std::string_view field, std::string& text) { return Unescape(
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     fields.reserve(8);  // every event's line in one allocation
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
+    SplitTabsInto(line, fields);
+    return fields;
 }
 
 std::optional<std::string> DateTimeFault(std::string_view t) {

@@ -1,5 +1,7 @@
 #include "history/HistoryReader.h"
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "history/Standing.h"
@@ -14,11 +16,19 @@ namespace {
 // Keeps what stands of the events read so far, and the last event as it came.
 class Compacting {
 public:
-    explicit Compacting(const HistoryParser& parser) : parser_(parser) {}
+    // `expected`: about how many Rounds and closes will stand, room made for them at once.
+    Compacting(const HistoryParser& parser, std::size_t expected) : parser_(parser), expected_(expected) {}
 
     std::optional<std::string> Add(Event&& e) {
         // The header, read before any event, names the Player Set.
-        if (!standing_) standing_.emplace(parser_.Key());
+        if (!standing_) {
+            standing_.emplace(parser_.Key());
+            try {
+                standing_->Items().reserve(expected_);
+            } catch (const std::bad_alloc&) {
+                // No room for so many at once: they are made room for as they come.
+            }
+        }
         if (last_) {
             // Applied where it lies: a Round or close is moved once, into what stands.
             Event& before = *last_;
@@ -54,16 +64,25 @@ public:
 
 private:
     const HistoryParser& parser_;
+    std::size_t expected_;
     std::optional<Standing<Event>> standing_;
     std::optional<Event> last_;
     std::vector<Event> joinedOfLast_;  // when the last event is a join: what stands in the history it takes in
 };
 
-// A parser whose events are kept as the replay needs them.
+// A round line is at least 100 bytes and a close line about 40, and a
+// history is mostly Rounds: room for an event every 80 bytes (a close after
+// every fourth Round) is made before the first, so that the events kept are
+// not moved again and again as they grow (each is some 500 bytes). A history
+// of many undos gets room it does not use, which takes no memory until it is
+// written.
+constexpr std::size_t kBytesAnEventTakes = 80;
+
+// A parser whose events are kept as the replay needs them; `bytes`: about how long the history is.
 struct ReplayReader {
     std::optional<Compacting> compacting;
     HistoryParser parser{[this](Event&& e, std::size_t) { return compacting->Add(std::move(e)); }};
-    ReplayReader() { compacting.emplace(parser); }
+    explicit ReplayReader(std::size_t bytes) { compacting.emplace(parser, bytes / kBytesAnEventTakes); }
     Result<ParsedHistory> Finish() {
         auto parsed = parser.Finish();
         if (parsed) parsed->history.events = compacting->Take(parsed->history.key);
@@ -74,13 +93,15 @@ struct ReplayReader {
 }  // namespace
 
 Result<ParsedHistory> ParseHistoryForReplay(std::string_view bytes) {
-    ReplayReader reader;
+    ReplayReader reader(bytes.size());
     if (Status s = reader.parser.Feed(bytes); !s) return Error{s.message()};
     return reader.Finish();
 }
 
 Result<std::optional<ParsedHistory>> ReadHistoryFile(const fs::path& path) {
-    ReplayReader reader;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);  // a guess: what is read decides
+    ReplayReader reader(ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxHistoryBytes)));
     auto present = store::ReadPiecesIfPresent(path, kMaxHistoryBytes,
                                               [&reader](std::string_view piece) { return reader.parser.Feed(piece); });
     if (!present) return present.error();

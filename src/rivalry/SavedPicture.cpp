@@ -26,7 +26,7 @@ std::string DateOf(const std::string& when) { return when.substr(0, when.find(' 
 
 }  // namespace
 
-std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const std::string& periodName, CountWriter count) {
+std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, const Period& period, Date today, CountWriter count) {
     const bool every = std::find(chosen.begin(), chosen.end(), false) == chosen.end();
     if (every) return PeriodOf(set, count);
     std::size_t n = 0;
@@ -37,9 +37,12 @@ std::string PeriodOf(const SetRounds& set, const std::vector<bool>& chosen, cons
         if (n++ == 0 || day < first) first = day;
         if (day > last) last = day;
     }
-    if (n == 0) return periodName + ": no Rounds";
-    if (n == 1) return periodName + ": 1 Round, " + first;
-    return periodName + ": " + count(static_cast<long long>(n)) + " Rounds, " + (first == last ? first : first + " to " + last);
+    const std::string name = PeriodName(period, today, count);
+    if (n == 0) return name + ": no Rounds";
+    const std::string rounds = n == 1 ? "1 Round" : count(static_cast<long long>(n)) + " Rounds";
+    const auto named = DaysOf(period, today);
+    if (named && DateText(named->from) == first && DateText(named->to) == last) return name + ": " + rounds;
+    return name + ": " + rounds + ", " + (first == last ? first : first + " to " + last);
 }
 
 std::string PeriodOf(const SetRounds& set, CountWriter count) {

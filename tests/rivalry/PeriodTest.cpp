@@ -91,12 +91,41 @@ TEST(RivalryPeriod, HowTheHeaderNamesIt) {
     EXPECT_EQ(PeriodName(*LastRoundsPeriod(50), today), "The last 50 Rounds");
     EXPECT_EQ(PeriodName(*LastRoundsPeriod(1), today), "The last Round");
     EXPECT_EQ(PeriodName(*DatesPeriod(D(2026, 1, 1), D(2026, 3, 31)), today), "2026-01-01 to 2026-03-31");
+}
 
+// The header of each kind of period over the Rounds it holds: the period's
+// name, how many Rounds, and their first and last days unless the name gives
+// those days already.
+TEST(RivalryPeriod, TheHeaderOfEachKindOfPeriod) {
     const SetRounds set = Dated({"2025-12-13", "2025-12-14", "2026-01-01", "2026-02-03"});
-    EXPECT_EQ(PeriodOf(set, {1, 1, 1, 1}, "All Rounds"), "All 4 Rounds, 2025-12-13 to 2026-02-03");
-    EXPECT_EQ(PeriodOf(set, {0, 1, 1, 1}, "The last 3 Rounds"), "The last 3 Rounds: 3 Rounds, 2025-12-14 to 2026-02-03");
-    EXPECT_EQ(PeriodOf(set, {0, 0, 1, 0}, "2026-01-01 to 2026-01-31"), "2026-01-01 to 2026-01-31: 1 Round, 2026-01-01");
-    EXPECT_EQ(PeriodOf(set, {0, 0, 0, 0}, "2027-01-01 to 2027-01-31"), "2027-01-01 to 2027-01-31: no Rounds");
+    const struct {
+        Period period;
+        Date today;
+        const char* header;
+    } cases[] = {
+        {Period{}, D(2026, 2, 3), "All 4 Rounds, 2025-12-13 to 2026-02-03"},
+        {Period{PeriodKind::ThisYear, 0, {}, {}}, D(2026, 2, 3), "This year (2026-01-01 to 2026-02-03): 2 Rounds"},
+        {Period{PeriodKind::ThisYear, 0, {}, {}}, D(2026, 3, 1), "This year (2026-01-01 to 2026-03-01): 2 Rounds, 2026-01-01 to 2026-02-03"},
+        {Period{PeriodKind::Last12Months, 0, {}, {}}, D(2026, 12, 13),
+         "The last 12 months (2025-12-14 to 2026-12-13): 3 Rounds, 2025-12-14 to 2026-02-03"},
+        {Period{PeriodKind::Last12Months, 0, {}, {}}, D(2026, 12, 14),
+         "The last 12 months (2025-12-15 to 2026-12-14): 2 Rounds, 2026-01-01 to 2026-02-03"},
+        {Period{PeriodKind::Last12Months, 0, {}, {}}, D(2026, 2, 3), "All 4 Rounds, 2025-12-13 to 2026-02-03"},
+        {*LastRoundsPeriod(3), D(2026, 2, 3), "The last 3 Rounds: 3 Rounds, 2025-12-14 to 2026-02-03"},
+        {*LastRoundsPeriod(1), D(2026, 2, 3), "The last Round: 1 Round, 2026-02-03"},
+        {*LastRoundsPeriod(50), D(2026, 2, 3), "All 4 Rounds, 2025-12-13 to 2026-02-03"},
+        // A range whose first and last days are the Rounds' says them once.
+        {*DatesPeriod(D(2025, 12, 14), D(2026, 1, 1)), D(2026, 2, 3), "2025-12-14 to 2026-01-01: 2 Rounds"},
+        {*DatesPeriod(D(2026, 1, 1), D(2026, 1, 1)), D(2026, 2, 3), "2026-01-01 to 2026-01-01: 1 Round"},
+        {*DatesPeriod(D(2025, 12, 14), D(2026, 1, 31)), D(2026, 2, 3), "2025-12-14 to 2026-01-31: 2 Rounds, 2025-12-14 to 2026-01-01"},
+        {*DatesPeriod(D(2026, 1, 1), D(2026, 1, 31)), D(2026, 2, 3), "2026-01-01 to 2026-01-31: 1 Round, 2026-01-01"},
+        {*DatesPeriod(D(2027, 1, 1), D(2027, 1, 31)), D(2026, 2, 3), "2027-01-01 to 2027-01-31: no Rounds"},
+        {*DatesPeriod(D(2025, 1, 1), D(2026, 12, 31)), D(2026, 2, 3), "All 4 Rounds, 2025-12-13 to 2026-02-03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(PeriodOf(set, RoundsIn(set, c.period, c.today), c.period, c.today), c.header);
+    }
 }
 
 // Ten Rounds Bob wins (Tourney 1, Bob's, 126:114 each), then three Ann wins

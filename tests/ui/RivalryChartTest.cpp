@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -292,6 +293,50 @@ TEST(RivalryChartTest, NothingIsCutShort) {
             }
         }
     }
+}
+
+// The numbers along a chart's axes, as drawn.
+QStringList AxisNumbers(QChart* chart) {
+    chart->layout()->activate();
+    QStringList numbers;
+    for (QGraphicsItem* item : chart->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && item->isVisible())
+            if (const QString text = t->toPlainText(); !text.isEmpty() && text.front().isDigit()) numbers << text;
+    return numbers;
+}
+
+// An axis of 20,000 Rounds groups its numbers' digits as the locale does,
+// as the counts in the texts around it are grouped.
+TEST(RivalryChartTest, AxisNumbersAreGroupedAsTheLocaleGroupsThem) {
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char* last;    // the last Round's tick
+        const char* rating;  // the start rating's tick
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "20,000", "1,500"},
+        {QLocale(QLocale::German, QLocale::Germany), "20.000", "1.500"},
+    };
+    const history::History rounds = RivalryRounds(20000, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        Shown s(rounds);
+        RivalryScreen& screen = *s.screen;
+        for (int tab = 0; tab < screen.tabs->count(); ++tab) {
+            screen.tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+        }
+        for (RivalryChart* chart : {screen.roundsChart, screen.sharesChart}) {
+            const QStringList numbers = AxisNumbers(chart->chart());
+            EXPECT_TRUE(numbers.contains(QLatin1String(c.last))) << chart->objectName().toStdString() << ": " << numbers.join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(numbers.contains(QStringLiteral("20000"))) << chart->objectName().toStdString();
+        }
+        const QStringList ratings = AxisNumbers(screen.ratingsChart->chart());
+        EXPECT_TRUE(ratings.contains(QLatin1String(c.last))) << "Rounds played: " << ratings.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(ratings.contains(QLatin1String(c.rating))) << "rating: " << ratings.join(QLatin1Char(' ')).toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 // How many pixels around `centre` are within a little of `colour`.

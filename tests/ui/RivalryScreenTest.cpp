@@ -591,7 +591,7 @@ TEST(RivalryScreenTest, EveryTabFollowsThePeriod) {
             << screen.periodShown->text().toStdString();
         EXPECT_EQ(screen.ShownPeriod().kind, rivalry::PeriodKind::Dates) << "the range as it was before";
         screen.fromDate->setDate(QDate(2026, 1, 2));
-        EXPECT_EQ(screen.periodShown->text(), QStringLiteral("2026-01-02 to 2026-01-03: 80 Rounds, 2026-01-02 to 2026-01-03"));
+        EXPECT_EQ(screen.periodShown->text(), QStringLiteral("2026-01-02 to 2026-01-03: 80 Rounds"));
         EXPECT_EQ(screen.status->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("80 Rounds"));
 
         // A period without a Round of the Player Set: one sentence, nothing to save.

@@ -101,6 +101,13 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
     layout->addLayout(buttons);
     FitToScreen(*this, {820, 480});
 
+    Connect(close);
+    Fill();
+    table->setFocus();
+}
+
+// What the list, the filter, the table, the buttons and the keys do.
+void HistoryScreen::Connect(QPushButton* close) {
     connect(sets, &QComboBox::currentTextChanged, this, [this] { Fill(); });
     connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         rows_.SetFilter(text.toStdString());
@@ -135,8 +142,6 @@ HistoryScreen::HistoryScreen(QWidget* parent, history::Keeper& keeper, std::func
         filter->setFocus(Qt::ShortcutFocusReason);
         filter->selectAll();
     });
-    Fill();
-    table->setFocus();
 }
 
 void HistoryScreen::ShowPlayerSet(const QString& key) {

@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's last step: what each control does (`close` closes the window).
+    void Connect(QPushButton* close);
     // Reads the Player Set into rows_, its last shown Round selected.
     void Load();
     void UndoOrRedoHere(bool redo);

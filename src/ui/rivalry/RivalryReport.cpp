@@ -50,6 +50,140 @@ void Footer(QPainter& p, const QFont& font, double height, int page, int pages, 
     p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
 }
 
+// The cover, painted from the top down, each part below the last.
+class Cover {
+public:
+    Cover(QPainter& p, const RivalryScreen& screen, const rivalry::SetRounds& set)
+        : p_(p), screen_(screen), p1_(Q(set.player1)), p2_(Q(set.player2)), font_(PictureFont(screen.TabParts(0))) {}
+
+    // The title, the names in their colours, and `lines` (the difficulty and the period).
+    void Title(const QString& difficulty, const QString& period) {
+        Centred(QStringLiteral("Season report"), Sized(1.4, false), QColor(90, 90, 90));
+        const QFont f = Sized(2.6, true);
+        const QFontMetricsF m(f);
+        const QString v = QStringLiteral(" v ");
+        const double total = m.horizontalAdvance(p1_) + m.horizontalAdvance(v) + m.horizontalAdvance(p2_);
+        double x = kLeft + (kWidth - total) / 2;
+        p_.setFont(f);
+        for (const auto& [text, colour] :
+             {std::pair{p1_, screen_.Colours().Of(p1_)}, std::pair{v, QColor(Qt::black)}, std::pair{p2_, screen_.Colours().Of(p2_)}}) {
+            p_.setPen(colour);
+            p_.drawText(QPointF(x, y_ + m.ascent()), text);
+            x += m.horizontalAdvance(text);
+        }
+        y_ += m.height() + 6;
+        Centred(difficulty, Sized(1.2, true), Qt::black);
+        Centred(period, Sized(1.0, false), Qt::black);
+        y_ += 16;
+    }
+
+    // The large figures, four a row.
+    void Figures(const rivalry::SetRounds& set) {
+        const rivalry::Headline h = rivalry::HeadlineOf(screen_.Shown());
+        const auto rows = rivalry::CoverFigures(h, set.player1, set.player2);
+        constexpr double kGap = 10, kTile = 92;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const double tileWidth = (kWidth - kGap * static_cast<double>(rows[r].size() - 1)) / static_cast<double>(rows[r].size());
+            for (std::size_t i = 0; i < rows[r].size(); ++i) {
+                const rivalry::CoverFigure& figure = rows[r][i];
+                const QRectF tile(kLeft + static_cast<double>(i) * (tileWidth + kGap), y_, tileWidth, kTile);
+                p_.setPen(Qt::NoPen);
+                p_.setBrush(QColor(243, 243, 243));
+                p_.drawRoundedRect(tile, 6, 6);
+                // A player's figure in their colour.
+                const QString label = Q(figure.label);
+                const QColor colour = label.endsWith(p1_) && label.startsWith(QStringLiteral("won by")) ? screen_.Colours().Of(p1_)
+                                      : label.endsWith(p2_) && label.startsWith(QStringLiteral("won by")) ? screen_.Colours().Of(p2_)
+                                                                                                            : QColor(40, 40, 40);
+                p_.setPen(colour);
+                p_.setFont(Sized(2.8, true));
+                p_.drawText(tile.adjusted(4, 4, -4, -kTile * 0.38), Qt::AlignHCenter | Qt::AlignBottom, Q(figure.value));
+                p_.setPen(QColor(70, 70, 70));
+                p_.setFont(Sized(1.0, false));
+                p_.drawText(tile.adjusted(4, kTile * 0.66, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, label);
+            }
+            y_ += kTile + kGap;
+        }
+        y_ += 8;
+    }
+
+    // Lines of text, each wrapped within the page's width: who leads, the biggest win, the longest streak.
+    void Sentences(const QStringList& lines, double height) {
+        const QFont lineFont = Sized(1.15, false);
+        p_.setFont(lineFont);
+        p_.setPen(Qt::black);
+        for (const QString& line : lines) {
+            const QRectF box(kLeft, y_, kWidth, height);
+            const double lineHeight = QFontMetricsF(lineFont).boundingRect(box, Qt::TextWordWrap, line).height();
+            p_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+            y_ += lineHeight + 4;
+        }
+        y_ += 12;
+    }
+
+    // Form: each player's last ten results, a win in their colour.
+    void Form() {
+        p_.setFont(Sized(1.0, true));
+        for (int player = 0; player < 2; ++player) {
+            const QString name = player == 0 ? p1_ : p2_;
+            const rivalry::Form form = rivalry::FormOf(screen_.Shown(), player);
+            if (form.last.empty()) continue;
+            const QColor colour = screen_.Colours().Of(name);
+            p_.setPen(colour);
+            p_.drawText(QRectF(kLeft, y_, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, name);
+            double x = kLeft + 124;
+            for (const rivalry::Result result : form.last) {
+                const bool won = result == rivalry::Result::Won, drawn = result == rivalry::Result::Drawn;
+                const QRectF box(x, y_, 22, 22);
+                p_.setPen(Qt::NoPen);
+                p_.setBrush(won ? colour : drawn ? QColor(180, 180, 180) : QColor(236, 236, 236));
+                p_.drawRect(box);
+                p_.setPen(won ? Qt::white : Qt::black);
+                p_.drawText(box, Qt::AlignCenter, won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
+                x += 25;
+            }
+            p_.setPen(Qt::black);
+            p_.drawText(QRectF(x + 8, y_, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter, RunText(form));
+            y_ += 28;
+        }
+        y_ += 8;
+    }
+
+    // One chart: the share of Rounds won so far, in the room left above the footer.
+    void SharesChart(double height) {
+        const double room = height - kFooter - 12 - y_;
+        if (room <= 120) return;
+        p_.save();
+        p_.translate(0, y_ - 16);
+        const double chartWidth = kPageWidth;
+        PaintPicture(&p_, {}, {{screen_.sharesChart, nullptr}}, chartWidth, font_, std::min(0.6, (room - 8) / (chartWidth - 32)));
+        p_.restore();
+    }
+
+private:
+    static constexpr double kLeft = 32, kWidth = kPageWidth - 2 * kLeft;
+
+    QFont Sized(double times, bool bold) const {
+        QFont f = font_;
+        f.setPixelSize(static_cast<int>(std::lround(font_.pixelSize() * times)));
+        f.setBold(bold);
+        return f;
+    }
+    void Centred(const QString& text, const QFont& f, const QColor& colour) {
+        p_.setFont(f);
+        p_.setPen(colour);
+        const double h = QFontMetricsF(f).height();
+        p_.drawText(QRectF(kLeft, y_, kWidth, h), Qt::AlignHCenter | Qt::AlignVCenter, text);
+        y_ += h + 4;
+    }
+
+    QPainter& p_;
+    const RivalryScreen& screen_;
+    const QString p1_, p2_;
+    const QFont font_;
+    double y_ = 36;  // where the next part begins
+};
+
 // The cover: the title, the names in their colours, the difficulty and the
 // period; the headline figures as large numbers in two rows (Rounds, then
 // Tourneys); who leads, the biggest win and the longest streak; each
@@ -57,119 +191,12 @@ void Footer(QPainter& p, const QFont& font, double height, int page, int pages, 
 void PaintCover(QPainter& p, const RivalryScreen& screen, const QStringList& lines, double height) {
     const rivalry::SetRounds* set = screen.ShownSet();
     if (set == nullptr || lines.size() < 3) return;
-    const QString p1 = Q(set->player1), p2 = Q(set->player2);
-    const QFont font = PictureFont(screen.TabParts(0));
-    auto sized = [&font](double times, bool bold) {
-        QFont f = font;
-        f.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * times)));
-        f.setBold(bold);
-        return f;
-    };
-    const double left = 32, width = kPageWidth - 2 * left;
-    double y = 36;
-    auto centred = [&](const QString& text, const QFont& f, const QColor& colour) {
-        p.setFont(f);
-        p.setPen(colour);
-        const double h = QFontMetricsF(f).height();
-        p.drawText(QRectF(left, y, width, h), Qt::AlignHCenter | Qt::AlignVCenter, text);
-        y += h + 4;
-    };
-    centred(QStringLiteral("Season report"), sized(1.4, false), QColor(90, 90, 90));
-    // The names, each in their colour.
-    {
-        const QFont f = sized(2.6, true);
-        const QFontMetricsF m(f);
-        const QString v = QStringLiteral(" v ");
-        const double total = m.horizontalAdvance(p1) + m.horizontalAdvance(v) + m.horizontalAdvance(p2);
-        double x = left + (width - total) / 2;
-        p.setFont(f);
-        for (const auto& [text, colour] : {std::pair{p1, screen.Colours().Of(p1)}, std::pair{v, QColor(Qt::black)}, std::pair{p2, screen.Colours().Of(p2)}}) {
-            p.setPen(colour);
-            p.drawText(QPointF(x, y + m.ascent()), text);
-            x += m.horizontalAdvance(text);
-        }
-        y += m.height() + 6;
-    }
-    centred(lines[1], sized(1.2, true), Qt::black);
-    centred(lines[2], sized(1.0, false), Qt::black);
-    y += 16;
-
-    // The large figures, four a row.
-    const rivalry::Headline h = rivalry::HeadlineOf(screen.Shown());
-    const auto rows = rivalry::CoverFigures(h, set->player1, set->player2);
-    constexpr double kGap = 10, kTile = 92;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const double tileWidth = (width - kGap * static_cast<double>(rows[r].size() - 1)) / static_cast<double>(rows[r].size());
-        for (std::size_t i = 0; i < rows[r].size(); ++i) {
-            const rivalry::CoverFigure& figure = rows[r][i];
-            const QRectF tile(left + static_cast<double>(i) * (tileWidth + kGap), y, tileWidth, kTile);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(243, 243, 243));
-            p.drawRoundedRect(tile, 6, 6);
-            // A player's figure in their colour.
-            const QString label = Q(figure.label);
-            const QColor colour = label.endsWith(p1) && label.startsWith(QStringLiteral("won by")) ? screen.Colours().Of(p1)
-                                  : label.endsWith(p2) && label.startsWith(QStringLiteral("won by")) ? screen.Colours().Of(p2)
-                                                                                                       : QColor(40, 40, 40);
-            p.setPen(colour);
-            p.setFont(sized(2.8, true));
-            p.drawText(tile.adjusted(4, 4, -4, -kTile * 0.38), Qt::AlignHCenter | Qt::AlignBottom, Q(figure.value));
-            p.setPen(QColor(70, 70, 70));
-            p.setFont(sized(1.0, false));
-            p.drawText(tile.adjusted(4, kTile * 0.66, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, label);
-        }
-        y += kTile + kGap;
-    }
-    y += 8;
-
-    // Who leads, the biggest win, the longest streak.
-    const QFont lineFont = sized(1.15, false);
-    p.setFont(lineFont);
-    p.setPen(Qt::black);
-    for (int i = 3; i < lines.size(); ++i) {
-        const QRectF box(left, y, width, height);
-        const double lineHeight = QFontMetricsF(lineFont).boundingRect(box, Qt::TextWordWrap, lines[i]).height();
-        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines[i]);
-        y += lineHeight + 4;
-    }
-    y += 12;
-
-    // Form: each player's last ten results, a win in their colour.
-    const QFont formFont = sized(1.0, true);
-    p.setFont(formFont);
-    for (int player = 0; player < 2; ++player) {
-        const QString name = player == 0 ? p1 : p2;
-        const rivalry::Form form = rivalry::FormOf(screen.Shown(), player);
-        if (form.last.empty()) continue;
-        const QColor colour = screen.Colours().Of(name);
-        p.setPen(colour);
-        p.drawText(QRectF(left, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, name);
-        double x = left + 124;
-        for (const rivalry::Result result : form.last) {
-            const bool won = result == rivalry::Result::Won, drawn = result == rivalry::Result::Drawn;
-            const QRectF box(x, y, 22, 22);
-            p.setPen(Qt::NoPen);
-            p.setBrush(won ? colour : drawn ? QColor(180, 180, 180) : QColor(236, 236, 236));
-            p.drawRect(box);
-            p.setPen(won ? Qt::white : Qt::black);
-            p.drawText(box, Qt::AlignCenter, won ? QStringLiteral("W") : drawn ? QStringLiteral("D") : QStringLiteral("L"));
-            x += 25;
-        }
-        p.setPen(Qt::black);
-        p.drawText(QRectF(x + 8, y, width, 22), Qt::AlignLeft | Qt::AlignVCenter, RunText(form));
-        y += 28;
-    }
-    y += 8;
-
-    // One chart: the share of Rounds won so far, in the room left above the footer.
-    const double room = height - kFooter - 12 - y;
-    if (room > 120) {
-        p.save();
-        p.translate(0, y - 16);
-        const double chartWidth = kPageWidth;
-        PaintPicture(&p, {}, {{screen.sharesChart, nullptr}}, chartWidth, font, std::min(0.6, (room - 8) / (chartWidth - 32)));
-        p.restore();
-    }
+    Cover cover(p, screen, *set);
+    cover.Title(lines[1], lines[2]);
+    cover.Figures(*set);
+    cover.Sentences(lines.mid(3), height);
+    cover.Form();
+    cover.SharesChart(height);
 }
 
 }  // namespace

@@ -52,21 +52,42 @@ RivalryScreen::WorkerStepFunction& WorkerStepHook() {
     return step;
 }
 
+// A splitter of `top` over `bottom` (or beside it), `topShare` tenths of the room for `top`.
+QSplitter* Split(QWidget* parent, QWidget* top, QWidget* bottom, int topShare, Qt::Orientation way = Qt::Vertical) {
+    auto* s = new QSplitter(way, parent);
+    s->addWidget(top);
+    s->addWidget(bottom);
+    s->setStretchFactor(0, topShare);
+    s->setStretchFactor(1, 10 - topShare);
+    return s;
+}
+
 }  // namespace
 
 void RivalryScreen::SetWorkerStepForTesting(WorkerStepFunction step) { WorkerStepHook() = std::move(step); }
 
+// The widgets are made in the order Tab visits them.
 RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> playerSets, Working where)
     : QDialog(parent), sets_(std::move(playerSets)), today_(Today()), colours_(rivalry::People(sets_)), where_(where) {
     worker_.setMaxThreadCount(1);
     setWindowTitle(QStringLiteral("Rivalry"));
     setAccessibleName(QStringLiteral("Rivalry"));
+    MakeChoices();
+    MakeTabs();
+    MakeButtons();
+    LayOut();
+    Connect();
+    TakePeriod();
+    FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
+    sets->setFocus();
+}
 
+void RivalryScreen::MakeChoices() {
     sets = new QComboBox(this);
     sets->setAccessibleName(QStringLiteral("Player Set"));
     for (const auto& s : sets_) sets->addItem(QString::fromStdString(s.key));
-    auto* setLabel = new QLabel(QStringLiteral("&Player Set:"), this);
-    setLabel->setBuddy(sets);
+    setLabel_ = new QLabel(QStringLiteral("&Player Set:"), this);
+    setLabel_->setBuddy(sets);
     periodControls = new PeriodControls(this);
     period = periodControls->period;
     lastRounds = periodControls->lastRounds;
@@ -83,7 +104,9 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     form = new QLabel(this);
     form->setTextFormat(Qt::RichText);
     form->setAccessibleName(QStringLiteral("Form"));
+}
 
+void RivalryScreen::MakeTabs() {
     tabs = new QTabWidget(this);
     tabs->setAccessibleName(QStringLiteral("Rivalry views"));
     // Its tab bar takes the focus and is read as the tabs; the widget around it is no stop of its own.
@@ -105,49 +128,35 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     ratingsTable = NewTable(this, QStringLiteral("Ratings"),
                             {QStringLiteral("Rank"), QStringLiteral("Name"), QStringLiteral("Rating"), QStringLiteral("Trend"), QStringLiteral("Rounds"),
                              QStringLiteral("Won"), QStringLiteral("Drawn"), QStringLiteral("Lost")});
-
-    auto split = [this](QWidget* top, QWidget* bottom, int topShare, Qt::Orientation way = Qt::Vertical) {
-        auto* s = new QSplitter(way, this);
-        s->addWidget(top);
-        s->addWidget(bottom);
-        s->setStretchFactor(0, topShare);
-        s->setStretchFactor(1, 10 - topShare);
-        return s;
-    };
     roundsTable = NewFigureTable(this, QStringLiteral("Rounds table"));
     tourneysTable = NewFigureTable(this, QStringLiteral("Tourneys table"));
     cupsTable = NewFigureTable(this, QStringLiteral("Cups table"));
-    chartOrTable_ = {ChartOrTable(split(roundsChart, sharesChart, 6), roundsTable, this), ChartOrTable(tourneysChart, tourneysTable, this),
+    chartOrTable_ = {ChartOrTable(Split(this, roundsChart, sharesChart, 6), roundsTable, this), ChartOrTable(tourneysChart, tourneysTable, this),
                      ChartOrTable(cupsChart, cupsTable, this)};
     tabs->addTab(chartOrTable_[0], QStringLiteral("&Rounds"));
     tabs->addTab(chartOrTable_[1], QStringLiteral("&Tourneys"));
-    tabs->addTab(split(tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
+    tabs->addTab(Split(this, tracksChart, tracksTable, 6, Qt::Horizontal), QStringLiteral("Trac&ks"));
     tabs->addTab(chartOrTable_[2], QStringLiteral("&Cups"));
     tabs->addTab(recordsTable, QStringLiteral("R&ecords"));
     tabs->addTab(headToHeadTable, QStringLiteral("&Head to head"));
-    tabs->addTab(split(ratingsTable, ratingsChart, 4), QStringLiteral("R&atings"));
+    tabs->addTab(Split(this, ratingsTable, ratingsChart, 4), QStringLiteral("R&atings"));
+}
 
+void RivalryScreen::MakeButtons() {
     savePng = new QPushButton(QStringLiteral("Save as P&NG..."), this);
     savePdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close_ = new QPushButton(QStringLiteral("Close"), this);
     notice = new QLabel(this);
     notice->setAccessibleName(QStringLiteral("Saved"));
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     roundValue = new QLabel(this);
     roundValue->setAccessibleName(QStringLiteral("Round on show"));
-    for (RivalryChart* v : {roundsChart, sharesChart}) {
+    for (RivalryChart* v : {roundsChart, sharesChart})
         v->setToolTip(QStringLiteral("Point at a Round, or move along them with the arrow keys, for its totals"));
-        // Both charts' markers on the same Round, its values under them.
-        connect(v, &RivalryChart::MarkerMoved, this, [this, v](int index, const QString& text) {
-            roundValue->setText(text);
-            (v == roundsChart ? sharesChart : roundsChart)->FollowMarker(index);
-        });
-    }
     showTables = new QPushButton(QStringLiteral("Show as ta&bles"), this);
     showTables->setCheckable(true);
     showTables->setAutoDefault(false);
     showTables->setToolTip(QStringLiteral("The figures of each chart as a table in its place (Alt+B)"));
-    connect(showTables, &QPushButton::toggled, this, [this](bool on) { ShowTables(chartOrTable_, on); });
     rawLines = new QCheckBox(QStringLiteral("Every Round's &lines"), this);
     rawLines->setToolTip(QStringLiteral("Draw the totals Round by Round rather than as their mean over %1 Rounds")
                              .arg(rivalry::kAverageWindow));
@@ -167,9 +176,12 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     pages->addWidget(working);
     savePng->setAccessibleName(QStringLiteral("Save the view on show as a PNG picture"));
     savePdf->setAccessibleName(QStringLiteral("Save the view on show as a PDF page"));
+    for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
+}
 
+void RivalryScreen::LayOut() {
     auto* top = new QHBoxLayout;
-    top->addWidget(setLabel);
+    top->addWidget(setLabel_);
     top->addWidget(sets, 1);
     top->addSpacing(12);
     top->addWidget(periodControls);
@@ -179,7 +191,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     for (QWidget* w : std::initializer_list<QWidget*>{savePng, savePdf, rawLines, notice}) actionRow->addWidget(w);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(actions, 1);
-    buttons->addWidget(close, 0, Qt::AlignBottom);
+    buttons->addWidget(close_, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(periodShown);
@@ -193,8 +205,17 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     valueRow->addWidget(showTables);
     layout->addLayout(valueRow);
     layout->addLayout(buttons);
+}
 
-    for (QPushButton* b : {savePng, savePdf}) b->setAutoDefault(false);
+void RivalryScreen::Connect() {
+    for (RivalryChart* v : {roundsChart, sharesChart}) {
+        // Both charts' markers on the same Round, its values under them.
+        connect(v, &RivalryChart::MarkerMoved, this, [this, v](int index, const QString& text) {
+            roundValue->setText(text);
+            (v == roundsChart ? sharesChart : roundsChart)->FollowMarker(index);
+        });
+    }
+    connect(showTables, &QPushButton::toggled, this, [this](bool on) { ShowTables(chartOrTable_, on); });
     // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs wherever the focus is.
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
@@ -207,7 +228,7 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
     });
     connect(savePng, &QPushButton::clicked, this, [this] { Save(QStringLiteral("png")); });
     connect(savePdf, &QPushButton::clicked, this, [this] { Save(QStringLiteral("pdf")); });
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
     connect(rawLines, &QCheckBox::toggled, this, [this] { Fill(); });
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { DrawTab(tab); });
     // The tabs, filled now, may ask for more room: the window grows where the
@@ -220,10 +241,6 @@ RivalryScreen::RivalryScreen(QWidget* parent, std::vector<rivalry::SetRounds> pl
         if (DrawNextTab()) tabsLeft_->start();
     });
     connect(periodControls, &PeriodControls::Changed, this, [this] { TakePeriod(); });
-
-    TakePeriod();
-    FitToScreen(*this, {900, 620});  // once the tabs are filled and know the room they need
-    sets->setFocus();
 }
 
 RivalryScreen::~RivalryScreen() {
@@ -315,11 +332,11 @@ const rivalry::SetRounds* RivalryScreen::ShownSet() const {
 }
 
 QString RivalryScreen::PeriodText() const {
-    const std::string name = rivalry::PeriodName(period_, today_, LocaleCount);
     const int index = sets->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size()) return QString::fromStdString(name);
+    if (index < 0 || static_cast<std::size_t>(index) >= sets_.size())
+        return QString::fromStdString(rivalry::PeriodName(period_, today_, LocaleCount));
     const auto i = static_cast<std::size_t>(index);
-    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], name, LocaleCount));
+    return QString::fromStdString(rivalry::PeriodOf(sets_[i], chosen_[i], period_, today_, LocaleCount));
 }
 
 QList<RivalryChart*> RivalryScreen::Charts() const {
@@ -360,7 +377,22 @@ void RivalryScreen::Fill() {
     p1_ = p1;
     p2_ = p2;
     roundValue->clear();
-    // Each tab is drawn by a step of its own, the tab on show first.
+    PlanTabs(set, r, p1, p2);
+    DrawTab(tabs->currentIndex());
+    if (where_ == Working::Here) {
+        while (DrawNextTab()) {
+        }
+    } else {
+        // The others one an event-loop turn each, so that the window answers
+        // in between (a timer, not a posted call: the loop takes every call
+        // posted while it delivers them in the same turn); a tab chosen before
+        // its turn is drawn as it is chosen.
+        tabsLeft_->start();
+    }
+}
+
+// Each tab is drawn by a step of its own, the tab on show first.
+void RivalryScreen::PlanTabs(const rivalry::SetRounds& set, const rivalry::SetRivalry& r, const QString& p1, const QString& p2) {
     const int count = tabs->count();
     drawTab_.assign(static_cast<std::size_t>(count), {});
     // The tab that holds `part`, however deep in it.
@@ -396,17 +428,6 @@ void RivalryScreen::Fill() {
         ratingsChart->SetPeriod(named);
         ratingsDrawn_ = shown_.ratings.get();
     });
-    DrawTab(tabs->currentIndex());
-    if (where_ == Working::Here) {
-        while (DrawNextTab()) {
-        }
-    } else {
-        // The others one an event-loop turn each, so that the window answers
-        // in between (a timer, not a posted call: the loop takes every call
-        // posted while it delivers them in the same turn); a tab chosen before
-        // its turn is drawn as it is chosen.
-        tabsLeft_->start();
-    }
 }
 
 void RivalryScreen::DrawTab(int tab) {

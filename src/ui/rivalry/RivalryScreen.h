@@ -139,10 +139,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's steps: the Player Set and the period above the tabs,
+    // the tabs' charts and tables, the buttons and the sentences in the tabs'
+    // place, their layout, and what each does.
+    void MakeChoices();
+    void MakeTabs();
+    void MakeButtons();
+    void LayOut();
+    void Connect();
     // The tabs for the Player Set on show, each from its builder
     // (RivalryTabs.h), from the figures on show; while they are worked out,
     // the sentence that says so.
     void Fill();
+    // What draws each tab from the figures `r` of `set`, the players `p1` and `p2`.
+    void PlanTabs(const rivalry::SetRounds& set, const rivalry::SetRivalry& r, const QString& p1, const QString& p2);
     // Asks for the figures of the Player Set chosen in the period: from the
     // store, else worked out here or apart.
     void Ask();
@@ -177,6 +187,8 @@ private:
     QThreadPool worker_;      // last: waited for before the rest goes
     QString p1_, p2_;
     QList<QStackedWidget*> chartOrTable_;  // each chart page and its table
+    QLabel* setLabel_ = nullptr;
+    QPushButton* close_ = nullptr;
 };
 
 }  // namespace tt::ui

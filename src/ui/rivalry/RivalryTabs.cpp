@@ -127,6 +127,9 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
 // shows, for a screen reader (the title, when it says so already).
 void SetChart(RivalryChart* view, QChart* chart, const QString& title, const QString& shows = QString()) {
     chart->setTitle(title);
+    // The axes' numbers grouped as the counts in the texts are ("20,000"), by
+    // the chart's locale, which it takes from the program's when made.
+    chart->setLocalizeNumbers(true);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = view->chart();
@@ -147,11 +150,16 @@ void AddRow(QTableWidget* t, const QStringList& cells) {
     }
 }
 
-QValueAxis* NewAxis(const QString& title, double low, double high, const QString& format = QStringLiteral("%d")) {
+// An axis' numbers are whole, with no decimals. A chart that localizes its
+// numbers reads only a format with a precision ("%.0f"): with "%d" it would
+// draw none.
+const QString kWholeNumbers = QStringLiteral("%.0f");
+
+QValueAxis* NewAxis(const QString& title, double low, double high) {
     auto* a = new QValueAxis;
     a->setTitleText(title);
     a->setRange(low, high);
-    a->setLabelFormat(format);
+    a->setLabelFormat(kWholeNumbers);
     return a;
 }
 
@@ -325,97 +333,81 @@ QString FormStrip(const rivalry::SetRivalry& r, const QString& p1, const QString
     return lines.join(QStringLiteral("<br>"));
 }
 
-void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
-                   const QString& p2, const PersonColours& colours, bool rawLines) {
+namespace {
+
+// Each line straight from the figures, thinned as it is made.
+template <typename Value>
+QList<QPointF> LineOf(const rivalry::SetRivalry& r, const Value& value) {
+    return ThinnedOf(static_cast<qsizetype>(r.rounds.size()), [&](qsizetype i) {
+        const rivalry::RoundPoint& p = r.rounds[static_cast<std::size_t>(i)];
+        return QPointF(p.number, value(p));
+    });
+}
+
+// Where a block of Rounds is drawn: amid its first and last.
+double Middle(const rivalry::RoundBlock& b) { return (b.first + b.last) / 2.0; }
+
+// Each player's spread as a faint band, then both means over both bands.
+void AddBlockSummaries(QChart* chart, const std::vector<rivalry::RoundBlock>& blocks, const QString& p1, const QString& p2,
+                       const QColor& c1, const QColor& c2, QAbstractAxis* x, QAbstractAxis* y) {
+    for (int who = 0; who < 2; ++who) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const rivalry::RoundBlock& b : blocks) {
+            const double mean = who == 0 ? b.mean1 : b.mean2, spread = who == 0 ? b.spread1 : b.spread2;
+            upper->append(Middle(b), mean + spread);
+            lower->append(Middle(b), mean - spread);
+        }
+        auto* band = new QAreaSeries(upper, lower);
+        band->setName((who == 0 ? p1 : p2) + QStringLiteral(" spread"));
+        const QColor c = who == 0 ? c1 : c2;
+        band->setColor(Faded(c, 45));
+        band->setBorderColor(Faded(c, 90));
+        Attach(chart, band, x, y);
+    }
+    for (int who = 0; who < 2; ++who) {
+        QList<QPointF> means;
+        means.reserve(static_cast<qsizetype>(blocks.size()));
+        for (const rivalry::RoundBlock& b : blocks) means.append(QPointF(Middle(b), who == 0 ? b.mean1 : b.mean2));
+        auto* mean = new QLineSeries;
+        mean->setName((who == 0 ? p1 : p2) + QStringLiteral(" mean"));
+        mean->replace(means);
+        // The first line wide, the second narrow over it: where the two
+        // means meet, both are seen.
+        SetPen(mean, who == 0 ? c1 : c2, who == 0 ? 5 : 2);
+        Attach(chart, mean, x, y);
+    }
+}
+
+// Each Round's totals as faint dots, and their moving means as lines.
+void AddDotsAndMeans(QChart* chart, const rivalry::SetRivalry& r, const QString& p1, const QString& p2, const QColor& c1,
+                     const QColor& c2, QAbstractAxis* x, QAbstractAxis* y) {
     const qsizetype n = static_cast<qsizetype>(r.rounds.size());
-    const bool longSeries = static_cast<std::size_t>(n) >= rivalry::kLongSeries;
-    const bool summarised = static_cast<std::size_t>(n) > rivalry::kSummaryRounds && !rawLines;
-    // Each line straight from the figures, thinned as it is made.
-    auto line = [&](auto value) {
+    auto dots = [&](auto value) {
+        QList<QPointF> out;
+        out.reserve(n);
+        for (const rivalry::RoundPoint& p : r.rounds) out.append(QPointF(p.number, value(p)));
+        return out;
+    };
+    Attach(chart, Dots(p1 + QStringLiteral(" each Round"), dots([](const rivalry::RoundPoint& p) { return p.total1; }), c1), x, y);
+    Attach(chart, Dots(p2 + QStringLiteral(" each Round"), dots([](const rivalry::RoundPoint& p) { return p.total2; }), c2), x, y);
+    auto average = [&](auto value) {
+        std::vector<double> values;
+        values.reserve(static_cast<std::size_t>(n));
+        for (const rivalry::RoundPoint& p : r.rounds) values.push_back(value(p));
+        const auto mean = rivalry::MovingAverage(values);
         return ThinnedOf(n, [&](qsizetype i) {
-            const rivalry::RoundPoint& p = r.rounds[static_cast<std::size_t>(i)];
-            return QPointF(p.number, value(p));
+            return QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]);
         });
     };
-    const QList<QPointF> s1 = line([](const rivalry::RoundPoint& p) { return p.share1; });
-    const QList<QPointF> s2 = line([](const rivalry::RoundPoint& p) { return p.share2; });
-    const QColor c1 = colours.Of(p1), c2 = colours.Of(p2);
-    const std::int64_t last = r.rounds.empty() ? 0 : r.rounds.back().number;
-    const std::int64_t first = r.rounds.empty() ? 1 : r.rounds.front().number;
+    const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
+    Attach(chart, MarkedLine(p1 + window, average([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 3), x, y);
+    Attach(chart, MarkedLine(p2 + window, average([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 3), x, y);
+}
 
-    auto* chart = new QChart;
-    auto* x = ItemAxisOf(QStringLiteral("Round"), first, last);
-    // Room above and below for the markers of a full or an empty Round.
-    auto* y = NewAxis(QStringLiteral("Points"), -6, kMaxRoundTotal + 6);
-    WholeTicks(y, kMaxRoundTotal);
-    y->setTickInterval(24);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    QString title;
-    const int blockLength = rivalry::BlockLength(static_cast<std::size_t>(n));
-    const std::vector<rivalry::RoundBlock> blocks = summarised ? rivalry::RoundBlocks(r.rounds, blockLength) : std::vector<rivalry::RoundBlock>{};
-    auto middle = [](const rivalry::RoundBlock& b) { return (b.first + b.last) / 2.0; };
-    if (summarised) {
-        // Each player's spread as a faint band, then both means over both bands.
-        for (int who = 0; who < 2; ++who) {
-            auto* upper = new QLineSeries;
-            auto* lower = new QLineSeries;
-            for (const rivalry::RoundBlock& b : blocks) {
-                const double mean = who == 0 ? b.mean1 : b.mean2, spread = who == 0 ? b.spread1 : b.spread2;
-                upper->append(middle(b), mean + spread);
-                lower->append(middle(b), mean - spread);
-            }
-            auto* band = new QAreaSeries(upper, lower);
-            band->setName((who == 0 ? p1 : p2) + QStringLiteral(" spread"));
-            const QColor c = who == 0 ? c1 : c2;
-            band->setColor(Faded(c, 45));
-            band->setBorderColor(Faded(c, 90));
-            Attach(chart, band, x, y);
-        }
-        for (int who = 0; who < 2; ++who) {
-            QList<QPointF> means;
-            means.reserve(static_cast<qsizetype>(blocks.size()));
-            for (const rivalry::RoundBlock& b : blocks) means.append(QPointF(middle(b), who == 0 ? b.mean1 : b.mean2));
-            auto* mean = new QLineSeries;
-            mean->setName((who == 0 ? p1 : p2) + QStringLiteral(" mean"));
-            mean->replace(means);
-            // The first line wide, the second narrow over it: where the two
-            // means meet, both are seen.
-            SetPen(mean, who == 0 ? c1 : c2, who == 0 ? 5 : 2);
-            Attach(chart, mean, x, y);
-        }
-        title = QStringLiteral("Each %1 Rounds' mean total, with its spread (one standard deviation either side)")
-                    .arg(Q(rivalry::Thousands(blockLength)));
-    } else if (longSeries && !rawLines) {
-        auto dots = [&](auto value) {
-            QList<QPointF> out;
-            out.reserve(n);
-            for (const rivalry::RoundPoint& p : r.rounds) out.append(QPointF(p.number, value(p)));
-            return out;
-        };
-        Attach(chart, Dots(p1 + QStringLiteral(" each Round"), dots([](const rivalry::RoundPoint& p) { return p.total1; }), c1), x, y);
-        Attach(chart, Dots(p2 + QStringLiteral(" each Round"), dots([](const rivalry::RoundPoint& p) { return p.total2; }), c2), x, y);
-        auto average = [&](auto value) {
-            std::vector<double> values;
-            values.reserve(static_cast<std::size_t>(n));
-            for (const rivalry::RoundPoint& p : r.rounds) values.push_back(value(p));
-            const auto mean = rivalry::MovingAverage(values);
-            return ThinnedOf(n, [&](qsizetype i) {
-                return QPointF(r.rounds[static_cast<std::size_t>(i)].number, mean[static_cast<std::size_t>(i)]);
-            });
-        };
-        const QString window = QStringLiteral(" (mean of %1)").arg(rivalry::kAverageWindow);
-        Attach(chart, MarkedLine(p1 + window, average([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 3), x, y);
-        Attach(chart, MarkedLine(p2 + window, average([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 3), x, y);
-        title = QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow);
-    } else {
-        Attach(chart, MarkedLine(p1, line([](const rivalry::RoundPoint& p) { return p.total1; }), c1, 2, Mark::Ring), x, y);
-        Attach(chart, MarkedLine(p2, line([](const rivalry::RoundPoint& p) { return p.total2; }), c2, 2, Mark::Dot), x, y);
-        title = QStringLiteral("Each Round's totals");
-    }
-    SetChart(totals, chart, title);
-    totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints || summarised);
-
+// The share of Rounds each player had won so far, under the totals.
+void DrawSharesChart(RivalryChart* shares, const rivalry::SetRivalry& r, std::int64_t first, std::int64_t last, const QString& p1,
+                     const QString& p2, const QColor& c1, const QColor& c2) {
     auto* shareChart = new QChart;
     auto* sx = ItemAxisOf(QStringLiteral("Round"), first, last);
     auto* sy = NewAxis(QStringLiteral("Won"), -5, 105);
@@ -423,16 +415,20 @@ void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* tab
     sy->setTickInterval(25);
     shareChart->addAxis(sx, Qt::AlignBottom);
     shareChart->addAxis(sy, Qt::AlignLeft);
-    Attach(shareChart, MarkedLine(p1, s1, c1, 3, Mark::Ring), sx, sy);
-    Attach(shareChart, MarkedLine(p2, s2, c2, 3, Mark::Dot), sx, sy);
+    Attach(shareChart, MarkedLine(p1, LineOf(r, [](const rivalry::RoundPoint& p) { return p.share1; }), c1, 3, Mark::Ring), sx, sy);
+    Attach(shareChart, MarkedLine(p2, LineOf(r, [](const rivalry::RoundPoint& p) { return p.share2; }), c2, 3, Mark::Dot), sx, sy);
     SetChart(shares, shareChart, QStringLiteral("Share of Rounds won so far (%)"));
     sx->setTitleVisible(false);
-    shares->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints);
+    shares->setRenderHint(QPainter::Antialiasing, static_cast<qsizetype>(r.rounds.size()) <= kSmoothPoints);
     // Both legends below their plots and the two y axes' labels alike wide:
     // a Round is drawn at the same x on both charts.
+}
 
-    // The same items on both charts: each Round, or each block of them (the
-    // charts keep their own copy: the figures they were drawn from may go).
+// The same items on both Rounds charts: each Round, or each block of them
+// (the charts keep their own copy: the figures they were drawn from may go);
+// the totals' marks, and the shares'.
+std::pair<RivalryChart::Items, RivalryChart::Items> RoundItems(const rivalry::SetRivalry& r, const std::vector<rivalry::RoundBlock>& blocks,
+                                                               bool summarised, const QString& p1, const QString& p2) {
     auto kept = std::make_shared<rivalry::SetRivalry>();
     kept->rounds = r.rounds;
     const std::shared_ptr<const rivalry::SetRivalry> figures = kept;
@@ -440,7 +436,7 @@ void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* tab
     if (summarised) {
         auto shared = std::make_shared<std::vector<rivalry::RoundBlock>>(blocks);
         items.count = shared->size();
-        items.at = [shared, middle](std::size_t i) { return middle((*shared)[i]); };
+        items.at = [shared](std::size_t i) { return Middle((*shared)[i]); };
         items.text = [shared, p1, p2](std::size_t i) {
             const rivalry::RoundBlock& b = (*shared)[i];
             return QStringLiteral("Rounds %1 to %2, %3 to %4: %5 mean %6 (spread %7), %8 mean %9 (spread %10)")
@@ -456,13 +452,13 @@ void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* tab
     RivalryChart::Items shareItems = items;
     if (summarised) {
         auto shared = std::make_shared<std::vector<rivalry::RoundBlock>>(blocks);
-        items.marks = [shared, middle](std::size_t i) {
+        items.marks = [shared](std::size_t i) {
             const rivalry::RoundBlock& b = (*shared)[i];
-            return QList<QPointF>{QPointF(middle(b), b.mean1), QPointF(middle(b), b.mean2)};
+            return QList<QPointF>{QPointF(Middle(b), b.mean1), QPointF(Middle(b), b.mean2)};
         };
         // The shares as they stood at the Round amid the block.
-        shareItems.marks = [figures, shared, middle](std::size_t i) {
-            const auto number = static_cast<int>(middle((*shared)[i]));
+        shareItems.marks = [figures, shared](std::size_t i) {
+            const auto number = static_cast<int>(Middle((*shared)[i]));
             const auto at = std::lower_bound(figures->rounds.begin(), figures->rounds.end(), number,
                                              [](const rivalry::RoundPoint& p, int k) { return p.number < k; });
             const rivalry::RoundPoint& p = at == figures->rounds.end() ? figures->rounds.back() : *at;
@@ -478,28 +474,69 @@ void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* tab
             return QList<QPointF>{QPointF(p.number, p.share1), QPointF(p.number, p.share2)};
         };
     }
+    return {std::move(items), std::move(shareItems)};
+}
+
+}  // namespace
+
+void DrawRoundsTab(RivalryChart* totals, RivalryChart* shares, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1,
+                   const QString& p2, const PersonColours& colours, bool rawLines) {
+    const qsizetype n = static_cast<qsizetype>(r.rounds.size());
+    const bool longSeries = static_cast<std::size_t>(n) >= rivalry::kLongSeries;
+    const bool summarised = static_cast<std::size_t>(n) > rivalry::kSummaryRounds && !rawLines;
+    const QColor c1 = colours.Of(p1), c2 = colours.Of(p2);
+    const std::int64_t last = r.rounds.empty() ? 0 : r.rounds.back().number;
+    const std::int64_t first = r.rounds.empty() ? 1 : r.rounds.front().number;
+
+    auto* chart = new QChart;
+    auto* x = ItemAxisOf(QStringLiteral("Round"), first, last);
+    // Room above and below for the markers of a full or an empty Round.
+    auto* y = NewAxis(QStringLiteral("Points"), -6, kMaxRoundTotal + 6);
+    WholeTicks(y, kMaxRoundTotal);
+    y->setTickInterval(24);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    QString title;
+    const int blockLength = rivalry::BlockLength(static_cast<std::size_t>(n));
+    const std::vector<rivalry::RoundBlock> blocks = summarised ? rivalry::RoundBlocks(r.rounds, blockLength) : std::vector<rivalry::RoundBlock>{};
+    if (summarised) {
+        AddBlockSummaries(chart, blocks, p1, p2, c1, c2, x, y);
+        title = QStringLiteral("Each %1 Rounds' mean total, with its spread (one standard deviation either side)")
+                    .arg(Q(rivalry::Thousands(blockLength)));
+    } else if (longSeries && !rawLines) {
+        AddDotsAndMeans(chart, r, p1, p2, c1, c2, x, y);
+        title = QStringLiteral("Each Round's totals, and their mean over %1 Rounds").arg(rivalry::kAverageWindow);
+    } else {
+        Attach(chart, MarkedLine(p1, LineOf(r, [](const rivalry::RoundPoint& p) { return p.total1; }), c1, 2, Mark::Ring), x, y);
+        Attach(chart, MarkedLine(p2, LineOf(r, [](const rivalry::RoundPoint& p) { return p.total2; }), c2, 2, Mark::Dot), x, y);
+        title = QStringLiteral("Each Round's totals");
+    }
+    SetChart(totals, chart, title);
+    totals->setRenderHint(QPainter::Antialiasing, n <= kSmoothPoints || summarised);
+    DrawSharesChart(shares, r, first, last, p1, p2, c1, c2);
+    auto [items, shareItems] = RoundItems(r, blocks, summarised, p1, p2);
     totals->SetItems(std::move(items));
     shares->SetItems(std::move(shareItems));
     FillFigureTable(table, rivalry::RoundsTable(r, p1.toStdString(), p2.toStdString()));
 }
 
-void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
-                     const PersonColours& colours) {
-    const auto bars = rivalry::TourneyBars(r);
-    const std::int64_t first = bars.empty() ? 1 : bars.front().number;
-    const std::int64_t last = bars.empty() ? 0 : bars.back().number;
-    // Each outcome is one area, its bars drawn as steps up from 0 and back.
-    constexpr double kHalf = 0.4;    // half a bar's width, in Tourneys
-    constexpr double kStub = 0.15;   // the height of a level Tourney's bar
-    std::array<QList<QPointF>, 4> tops;  // Player1's, Player2's, nobody's, in progress
-    QList<QPointF> early, onPoints;
-    double low = -1, high = 1;
-    int won1 = 0, won2 = 0, points1 = 0, points2 = 0, earlyCount = 0;
-    // More than 200 bars are drawn in 200 runs of neighbours, each outcome's
-    // tallest bar of a run as wide as the run: a bar is then a few pixels
-    // across either way, and the fill's cost grows faster than the bars do
-    // (1,500 thin bars took a tenth of a second).
-    constexpr std::size_t kBarRuns = 200;
+namespace {
+
+constexpr double kHalfBar = 0.4;  // half a Tourney's bar's width, in Tourneys
+constexpr double kStub = 0.15;    // the height of a level Tourney's bar
+
+// The outcomes a Tourney's bar is drawn as: Player1's, Player2's, nobody's, in progress.
+using TourneyTops = std::array<QList<QPointF>, 4>;
+
+// More than 200 bars are drawn in 200 runs of neighbours, each outcome's
+// tallest bar of a run as wide as the run: a bar is then a few pixels across
+// either way, and the fill's cost grows faster than the bars do (1,500 thin
+// bars took a tenth of a second).
+constexpr std::size_t kBarRuns = 200;
+
+// Each outcome's bars as steps up from 0 and back, drawn as one area.
+TourneyTops TopsOf(const std::vector<rivalry::TourneyBar>& bars) {
+    TourneyTops tops;
     const std::size_t n = bars.size();
     const std::size_t runs = std::min(n, kBarRuns);
     for (std::size_t run = 0; run < runs; ++run) {
@@ -511,14 +548,28 @@ void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::Set
             const double h = b.height == 0 ? kStub : b.height;
             if (std::abs(h) > std::abs(tallest[who])) tallest[who] = h;
         }
-        const double left = static_cast<double>(bars[from].number) - kHalf, right = static_cast<double>(bars[to - 1].number) + kHalf;
+        const double left = static_cast<double>(bars[from].number) - kHalfBar, right = static_cast<double>(bars[to - 1].number) + kHalfBar;
         for (std::size_t who = 0; who < tops.size(); ++who)
             if (const double h = tallest[who]; h != 0)
                 tops[who].append({QPointF(left, 0), QPointF(left, h), QPointF(right, h), QPointF(right, 0)});
     }
-    // Where the bars are drawn in runs, a mark stands for its run's marks of
-    // the same height too: they would be drawn over one another, and each is
-    // a point of the mark's series to lay out.
+    return tops;
+}
+
+// The marks over the bars and the counts the title gives.
+struct TourneyMarks {
+    QList<QPointF> early, onPoints;
+    double low = -1, high = 1;  // the lowest and highest bar, at least -1 and 1
+    int won1 = 0, won2 = 0, points1 = 0, points2 = 0, earlyCount = 0;
+};
+
+// Where the bars are drawn in runs, a mark stands for its run's marks of the
+// same height too: they would be drawn over one another, and each is a point
+// of the mark's series to lay out.
+TourneyMarks MarksOf(const std::vector<rivalry::TourneyBar>& bars) {
+    TourneyMarks m;
+    const std::size_t n = bars.size();
+    const std::size_t runs = std::min(n, kBarRuns);
     std::size_t group = n;
     QList<double> earlyHeights, pointsHeights;  // marked in the group so far
     const auto markOnce = [](QList<QPointF>& marks, QList<double>& heights, double x, double h) {
@@ -535,24 +586,22 @@ void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::Set
         }
         const double x = static_cast<double>(b.number);
         const double h = b.height == 0 ? kStub : b.height;
-        low = std::min(low, h);
-        high = std::max(high, h);
-        if (b.early) markOnce(early, earlyHeights, x, h);
-        if (b.onPoints) markOnce(onPoints, pointsHeights, x, h);
-        won1 += b.winner == Outcome::Player1;
-        won2 += b.winner == Outcome::Player2;
-        points1 += b.onPoints && b.winner == Outcome::Player1;
-        points2 += b.onPoints && b.winner == Outcome::Player2;
-        earlyCount += b.early;
+        m.low = std::min(m.low, h);
+        m.high = std::max(m.high, h);
+        if (b.early) markOnce(m.early, earlyHeights, x, h);
+        if (b.onPoints) markOnce(m.onPoints, pointsHeights, x, h);
+        m.won1 += b.winner == Outcome::Player1;
+        m.won2 += b.winner == Outcome::Player2;
+        m.points1 += b.onPoints && b.winner == Outcome::Player1;
+        m.points2 += b.onPoints && b.winner == Outcome::Player2;
+        m.earlyCount += b.early;
     }
-    auto* chart = new QChart;
-    const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
-    auto* x = ItemAxisOf(QStringLiteral("Tourney"), first, last);
-    auto* y = NewAxis(QStringLiteral("Lead in Rounds won"), std::floor(low) - 0.5,
-                      std::ceil(high) + 0.5);
-    WholeTicks(y, high - low + 1, 6);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    return m;
+}
+
+// Each outcome's bars as one area between 0 and their tops, across the whole axis.
+void AddTourneyAreas(QChart* chart, const TourneyTops& tops, const rivalry::AxisRange& range, QAbstractAxis* x, QAbstractAxis* y,
+                     const QString& p1, const QString& p2, const PersonColours& colours) {
     const QColor nobody = PersonColours::Nobody();
     // Short names, so that the legend is whole on a page's width too.
     const std::array<QString, 4> names = {p1 + QStringLiteral(" won (above 0)"), p2 + QStringLiteral(" won (below 0)"), QStringLiteral("Level"),
@@ -572,43 +621,37 @@ void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::Set
         area->setBorderColor(fills[i].darker(120));
         Attach(chart, area, x, y);
     }
-    // Each mark is one small picture drawn at every point of a line series
-    // without its line (a scatter series would make an item of every point).
-    auto marks = [&](const QString& name, const QList<QPointF>& points, const QPolygonF& shape) {
-        constexpr int kSize = 13;
-        QImage mark(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-        mark.fill(Qt::transparent);
-        {
-            QPainter p(&mark);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(Qt::black, 1.2));
-            p.setBrush(Qt::white);
-            p.drawPolygon(shape);
-        }
-        auto* s = new QLineSeries;
-        s->setName(name);
-        QPen pen(Qt::black);
-        pen.setStyle(Qt::NoPen);
-        s->setPen(pen);
-        s->setLightMarker(mark);
-        s->setMarkerSize(kSize);
-        s->replace(points);
-        Attach(chart, s, x, y);
-        for (QLegendMarker* m : chart->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
-    };
-    marks(QStringLiteral("Won on points"), onPoints,
-          QPolygonF({QPointF(6.5, 1), QPointF(12, 6.5), QPointF(6.5, 12), QPointF(1, 6.5)}));
-    marks(QStringLiteral("Closed early"), early, QPolygonF({QPointF(6.5, 1.5), QPointF(12, 11.5), QPointF(1, 11.5)}));
-    auto won = [](const QString& who, int count, int byPoints) {
-        return QStringLiteral("%1 won %2").arg(who).arg(count) +
-               (byPoints > 0 ? QStringLiteral(" (%1 on points)").arg(byPoints) : QString());
-    };
-    SetChart(view, chart,
-             QStringLiteral("Tourneys: %1, %2; %3 closed early").arg(won(p1, won1, points1), won(p2, won2, points2)).arg(earlyCount),
-             QStringLiteral("Each Tourney as a bar as high as the lead in Rounds won, above 0 when %1 won it, below when %2 did; "
-                            "a diamond marks one level on Rounds and won on points, a triangle one closed early")
-                 .arg(p1, p2));
-    view->setRenderHint(QPainter::Antialiasing, bars.size() <= static_cast<std::size_t>(kSmoothPoints) / 4);
+}
+
+// Marks of one `shape`, one small picture drawn at every point of a line
+// series without its line (a scatter series would make an item of every point).
+void AddMarks(QChart* chart, const QString& name, const QList<QPointF>& points, const QPolygonF& shape, QAbstractAxis* x,
+              QAbstractAxis* y) {
+    constexpr int kSize = 13;
+    QImage mark(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    {
+        QPainter p(&mark);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1.2));
+        p.setBrush(Qt::white);
+        p.drawPolygon(shape);
+    }
+    auto* s = new QLineSeries;
+    s->setName(name);
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::NoPen);
+    s->setPen(pen);
+    s->setLightMarker(mark);
+    s->setMarkerSize(kSize);
+    s->replace(points);
+    Attach(chart, s, x, y);
+    for (QLegendMarker* m : chart->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
+}
+
+// What the marker says and marks at each Tourney (the chart keeps its own copy of the bars).
+RivalryChart::Items TourneyItems(const std::vector<rivalry::TourneyBar>& bars, const rivalry::SetRivalry& r, const QString& p1,
+                                 const QString& p2) {
     auto kept = std::make_shared<const std::vector<rivalry::TourneyBar>>(bars);
     auto whenOf = std::make_shared<std::vector<std::string>>();
     for (const rivalry::TourneyResult& t : r.tourneys) whenOf->push_back(t.when);
@@ -626,11 +669,43 @@ void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::Set
         const QString when = b.finished && i < whenOf->size() ? QStringLiteral(", %1").arg(Q((*whenOf)[i])) : QString();
         return QStringLiteral("Tourney %1%2: %3").arg(b.number).arg(when, result);
     };
-    items.marks = [kept, stub = kStub](std::size_t i) {
+    items.marks = [kept](std::size_t i) {
         const rivalry::TourneyBar& b = (*kept)[i];
-        return QList<QPointF>{QPointF(static_cast<double>(b.number), b.height == 0 ? stub : b.height)};
+        return QList<QPointF>{QPointF(static_cast<double>(b.number), b.height == 0 ? kStub : b.height)};
     };
-    view->SetItems(std::move(items));
+    return items;
+}
+
+}  // namespace
+
+void DrawTourneysTab(RivalryChart* view, QTableWidget* table, const rivalry::SetRivalry& r, const QString& p1, const QString& p2,
+                     const PersonColours& colours) {
+    const auto bars = rivalry::TourneyBars(r);
+    const std::int64_t first = bars.empty() ? 1 : bars.front().number;
+    const std::int64_t last = bars.empty() ? 0 : bars.back().number;
+    const TourneyMarks m = MarksOf(bars);
+    auto* chart = new QChart;
+    const rivalry::AxisRange range = rivalry::ItemAxis(first, last);
+    auto* x = ItemAxisOf(QStringLiteral("Tourney"), first, last);
+    auto* y = NewAxis(QStringLiteral("Lead in Rounds won"), std::floor(m.low) - 0.5, std::ceil(m.high) + 0.5);
+    WholeTicks(y, m.high - m.low + 1, 6);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    AddTourneyAreas(chart, TopsOf(bars), range, x, y, p1, p2, colours);
+    AddMarks(chart, QStringLiteral("Won on points"), m.onPoints,
+             QPolygonF({QPointF(6.5, 1), QPointF(12, 6.5), QPointF(6.5, 12), QPointF(1, 6.5)}), x, y);
+    AddMarks(chart, QStringLiteral("Closed early"), m.early, QPolygonF({QPointF(6.5, 1.5), QPointF(12, 11.5), QPointF(1, 11.5)}), x, y);
+    auto won = [](const QString& who, int count, int byPoints) {
+        return QStringLiteral("%1 won %2").arg(who).arg(count) +
+               (byPoints > 0 ? QStringLiteral(" (%1 on points)").arg(byPoints) : QString());
+    };
+    SetChart(view, chart,
+             QStringLiteral("Tourneys: %1, %2; %3 closed early").arg(won(p1, m.won1, m.points1), won(p2, m.won2, m.points2)).arg(m.earlyCount),
+             QStringLiteral("Each Tourney as a bar as high as the lead in Rounds won, above 0 when %1 won it, below when %2 did; "
+                            "a diamond marks one level on Rounds and won on points, a triangle one closed early")
+                 .arg(p1, p2));
+    view->setRenderHint(QPainter::Antialiasing, bars.size() <= static_cast<std::size_t>(kSmoothPoints) / 4);
+    view->SetItems(TourneyItems(bars, r, p1, p2));
     FillFigureTable(table, rivalry::TourneysTable(r, p1.toStdString(), p2.toStdString()));
 }
 
@@ -828,7 +903,7 @@ void DrawRatingsTab(RivalryChart* view, QTableWidget* table, const std::vector<r
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     y->setTitleText(QStringLiteral("Rating"));
-    y->setLabelFormat(QStringLiteral("%d"));
+    y->setLabelFormat(kWholeNumbers);
     std::size_t points = 0;
     constexpr std::size_t kLines = 8;  // the best eight; the table has everyone
     for (std::size_t i = 0; i < ratings.size() && i < kLines; ++i) {

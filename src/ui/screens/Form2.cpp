@@ -273,7 +273,6 @@ void Form2::SetHeadings(const std::array<QLabel*, kCups>& headings, const QStrin
 
 void Form2::BuildCups() {
     QWidget* s = Surface();
-    const TextFont plain;
     TextFont underlined;
     underlined.underline = true;
 
@@ -308,49 +307,63 @@ void Form2::BuildCups() {
             (one ? headingsA_ : headingsB_)[Index(cup)] = heading;
         }
 
-        for (int raceInCup = 1; raceInCup <= kRacesPerCup; ++raceInCup) {
-            const int race = RaceNumber(cup, raceInCup);
-            const int top = at.rowTops[Index(raceInCup)];
-            const std::string_view track = TrackCaption(race);
-            tracks_[Index(race)] =
-                MakeAutoLabel(s, QStringLiteral("Label%1").arg(race),
-                              QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())), plain,
-                              at.labelLeft, top + kTrackLabelDrop);
-            for (Player player : {Player::One, Player::Two}) {
-                const int box = BoxOf(player, race);
-                auto* edit = new QLineEdit(s);
-                edit->setObjectName(QStringLiteral("Combo%1").arg(box));
-                edit->setAccessibleName(
-                    QStringLiteral("%1, Player %2 points")
-                        .arg(QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())))
-                        .arg(player == Player::One ? 1 : 2));
-                edit->setPalette(boxLook);
-                PlaceTwips(edit, player == Player::One ? at.player1Left : at.player2Left, top, kBoxWidth, kBoxHeight);
-                edit->installEventFilter(this);
-                connect(edit, &QLineEdit::textChanged, this, [this, box] { CheckEntry(box); });
-                boxes_[Index(box)] = edit;
-            }
-        }
+        BuildCupRaces(s, cup, boxLook);
+        BuildCupTotals(s, cup, totalLook);
+    }
+}
 
+// A cup's races: each track's name and the two players' boxes.
+void Form2::BuildCupRaces(QWidget* s, int cup, const QPalette& boxLook) {
+    const CupLayout& at = kCupLayouts[Index(cup)];
+    const TextFont plain;
+    for (int raceInCup = 1; raceInCup <= kRacesPerCup; ++raceInCup) {
+        const int race = RaceNumber(cup, raceInCup);
+        const int top = at.rowTops[Index(raceInCup)];
+        const std::string_view track = TrackCaption(race);
+        tracks_[Index(race)] =
+            MakeAutoLabel(s, QStringLiteral("Label%1").arg(race),
+                          QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())), plain,
+                          at.labelLeft, top + kTrackLabelDrop);
         for (Player player : {Player::One, Player::Two}) {
-            const bool one = player == Player::One;
-            const int group = 2 * (cup - 1) + (one ? 0 : 1);
-            auto* total = new QLabel(s);
-            total->setObjectName(QStringLiteral("Label%1").arg(21 + group));
-            total->setAccessibleName(
-                QStringLiteral("%1, Player %2")
-                    .arg(QString::fromLatin1(totalCaption.data(), static_cast<qsizetype>(totalCaption.size())))
-                    .arg(one ? 1 : 2));
-            total->setFrameStyle(QFrame::Box | QFrame::Plain);
-            total->setLineWidth(1);
-            total->setAutoFillBackground(true);
-            total->setPalette(totalLook);
-            total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            total->setIndent(2);
-            PlaceTwips(total, one ? at.player1Left : at.player2Left, one ? at.player1TotalTop : at.player2TotalTop,
-                       kBoxWidth, kBoxHeight);
-            totals_[static_cast<std::size_t>(group)] = total;
+            const int box = BoxOf(player, race);
+            auto* edit = new QLineEdit(s);
+            edit->setObjectName(QStringLiteral("Combo%1").arg(box));
+            edit->setAccessibleName(
+                QStringLiteral("%1, Player %2 points")
+                    .arg(QString::fromLatin1(track.data(), static_cast<qsizetype>(track.size())))
+                    .arg(player == Player::One ? 1 : 2));
+            edit->setPalette(boxLook);
+            PlaceTwips(edit, player == Player::One ? at.player1Left : at.player2Left, top, kBoxWidth, kBoxHeight);
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textChanged, this, [this, box] { CheckEntry(box); });
+            boxes_[Index(box)] = edit;
         }
+    }
+
+}
+
+// A cup's two totals, under its boxes.
+void Form2::BuildCupTotals(QWidget* s, int cup, const QPalette& totalLook) {
+    const CupLayout& at = kCupLayouts[Index(cup)];
+    const std::string_view totalCaption = CupTotalCaption(cup);
+    for (Player player : {Player::One, Player::Two}) {
+        const bool one = player == Player::One;
+        const int group = 2 * (cup - 1) + (one ? 0 : 1);
+        auto* total = new QLabel(s);
+        total->setObjectName(QStringLiteral("Label%1").arg(21 + group));
+        total->setAccessibleName(
+            QStringLiteral("%1, Player %2")
+                .arg(QString::fromLatin1(totalCaption.data(), static_cast<qsizetype>(totalCaption.size())))
+                .arg(one ? 1 : 2));
+        total->setFrameStyle(QFrame::Box | QFrame::Plain);
+        total->setLineWidth(1);
+        total->setAutoFillBackground(true);
+        total->setPalette(totalLook);
+        total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        total->setIndent(2);
+        PlaceTwips(total, one ? at.player1Left : at.player2Left, one ? at.player1TotalTop : at.player2TotalTop,
+                   kBoxWidth, kBoxHeight);
+        totals_[static_cast<std::size_t>(group)] = total;
     }
 }
 

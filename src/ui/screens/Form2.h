@@ -101,6 +101,8 @@ protected:
 private:
     void BuildTopRow();
     void BuildCups();
+    void BuildCupRaces(QWidget* s, int cup, const QPalette& boxLook);
+    void BuildCupTotals(QWidget* s, int cup, const QPalette& totalLook);
     void SetTabOrder();
     void SetHeadings(const std::array<QLabel*, kCups>& headings, const QString& name);
     void ShowTopRow(bool on);
