@@ -7,6 +7,7 @@
 #include "history/CsvFormat.h"
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
+#include "history/KeeperParts.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 
@@ -187,6 +188,14 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
 Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since, std::size_t* rounds) {
     auto keys = store::ReadEntries(folder, store::SetupList::Keys);
     if (!keys) return keys.error();
+    // A Player Set with a history but no place in the list (all its Rounds
+    // undone where it came in) goes too, so that both sides keep one history of it.
+    std::vector<std::string> unlisted;
+    keeper_parts::ForEachHistory(folder, [&](const std::string& key, const store::FileStamp&, const store::FileStamp&) {
+        if (std::find(keys->begin(), keys->end(), key) == keys->end()) unlisted.push_back(key);
+    });
+    std::sort(unlisted.begin(), unlisted.end());
+    keys->insert(keys->end(), unlisted.begin(), unlisted.end());
     return ExportCsv(folder, *keys, since, rounds);
 }
 

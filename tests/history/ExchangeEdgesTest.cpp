@@ -156,6 +156,25 @@ TEST(ExchangeEdges, WhatAMachineBehindTypesAfterAMergeStandsAfterWhatItMergedOnB
     }
 }
 
+// A Player Set whose only Round was undone still travels: both folders end
+// with the same history of it, and nothing new either way.
+TEST(ExchangeEdges, APlayerSetWhoseOnlyRoundWasUndoneTravelsBothWays) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+    ASSERT_TRUE(ka.Revert(kKey, "2026-11-01 09:01:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:05:00");
+    BringIn(a, Export(b), "2026-11-01 09:06:00");
+    BringIn(b, Export(a), "2026-11-01 09:07:00");
+    EXPECT_FALSE(store::FileExists(a.PlayerSetPath(kKey)));
+    EXPECT_FALSE(store::FileExists(b.PlayerSetPath(kKey)));
+    ASSERT_TRUE(store::FileExists(HistoryPath(b, kKey)));
+    EXPECT_EQ(ReadBytes(HistoryPath(a, kKey)), ReadBytes(HistoryPath(b, kKey)));
+    EXPECT_FALSE(PlanMerge(a, Export(b))->Changes());
+    EXPECT_FALSE(PlanMerge(b, Export(a))->Changes());
+}
+
 // A Round typed alike twice in the same second is two Rounds wherever the
 // file goes: into a folder without the Player Set, and into one with it.
 TEST(ExchangeEdges, ARoundTypedAlikeTwiceInOneSecondTravelsAsTwoRounds) {
