@@ -156,6 +156,23 @@ TEST(ExchangeEdges, WhatAMachineBehindTypesAfterAMergeStandsAfterWhatItMergedOnB
     }
 }
 
+// A Player Set whose results are older than any history, unchanged on both
+// machines: after a full exchange both hold one history of it, and the next
+// exchange brings nothing.
+TEST(ExchangeEdges, APlayerSetFromBeforeTheHistoriesEndsWithOneHistoryOnBoth) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    ASSERT_TRUE(recording::RecordRound(a, Round(70, 60)).ok());
+    ASSERT_TRUE(recording::RecordRound(a, Round(40, 90)).ok());
+    BringIn(b, Export(a), "2026-11-01 09:05:00");
+    BringIn(a, Export(b), "2026-11-01 09:06:00");
+    BringIn(b, Export(a), "2026-11-01 09:07:00");
+    f.ExpectSameFilesAndHistories();
+    EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile({Round(70, 60), Round(40, 90)}));
+    EXPECT_FALSE(PlanMerge(a, Export(b))->Changes());
+    EXPECT_FALSE(PlanMerge(b, Export(a))->Changes());
+}
+
 // A Player Set whose only Round was undone still travels: both folders end
 // with the same history of it, and nothing new either way.
 TEST(ExchangeEdges, APlayerSetWhoseOnlyRoundWasUndoneTravelsBothWays) {
