@@ -147,12 +147,6 @@ std::vector<RecordPlace> RecordPlaces(const store::DataFolder& folder) {
     return places;
 }
 
-// A merge made before the latest kUndoLimit can no longer be taken back: its record goes.
-void ForgetOldest(const store::DataFolder& folder) {
-    auto places = RecordPlaces(folder);
-    for (std::size_t i = 0; i + kUndoLimit < places.size(); ++i)
-        if (RecordDone(places[i].path)) (void)store::RemoveFile(places[i].path);
-}
 
 Result<std::optional<std::string>> HistoryBytes(const store::DataFolder& folder, const std::string& key) {
     return store::ReadBytesIfPresent(HistoryPath(folder, key), kMaxHistoryBytes);
@@ -366,9 +360,20 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     auto done = RecordThenWrite(folder, MergeRecordsFolder(folder) / std::to_string(number), std::move(r), kMerging,
                                 kMerged, failed);
     if (!done) return done.error();
-    ForgetOldest(folder);
+    ForgetOldMergeRecords(folder);
     if (!done->empty()) summary.warning = "Merged, but " + *done;
     return summary;
+}
+
+void ForgetOldMergeRecords(const store::DataFolder& folder, const MergeRecordLimits& limits) {
+    const auto places = RecordPlaces(folder);
+    std::uintmax_t bytes = 0;
+    for (std::size_t i = places.size(); i-- > 0;) {
+        bytes += static_cast<std::uintmax_t>(std::max<std::int64_t>(store::StampOf(places[i].path).size, 0));
+        const bool kept = i + 1 == places.size() || (places.size() - i <= limits.count && bytes <= limits.bytes);
+        // A record of a change not yet done stays until the start completes it.
+        if (!kept && RecordDone(places[i].path)) (void)store::RemoveFile(places[i].path);
+    }
 }
 
 namespace {

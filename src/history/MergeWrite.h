@@ -20,8 +20,8 @@
 //   set<TAB><key><TAB><history before, or -><TAB><history after><TAB><file before, or ->   (a line for each)
 //   Lista|Listb|List<TAB><entry>   (what the lists gained)
 //   Listc<TAB><Player1><TAB><Player2><TAB><Difficulty>   (where every Player Set was new)
-// The records of the latest kUndoLimit merges are kept, so each of them can
-// be undone in its turn; Data/History/Merge, the one record an older program
+// The records of the latest kUndoLimit merges are kept (as long as they do
+// not grow past a limit in bytes), so each of them can be undone in its turn; Data/History/Merge, the one record an older program
 // kept, is read as the oldest. An undo keeps in the record the lines that
 // followed the merge (changes all reverted), so that its redo brings them
 // back for File > Redo. A file with identities whose Player Sets are all new
@@ -82,6 +82,15 @@ inline constexpr std::string_view kExportsFileName = "Exports";
 // before its moment fails; a write after it that fails is completed at the
 // next start, and said in the summary's warning.
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when);
+
+// The merges that can still be taken back: the latest `count`, as long as
+// their records together hold at most `bytes` (the latest is always kept).
+// The records of older ones go once a new merge is made.
+struct MergeRecordLimits {
+    std::size_t count = kUndoLimit;
+    std::uintmax_t bytes = std::uintmax_t{256} << 20;
+};
+void ForgetOldMergeRecords(const store::DataFolder& folder, const MergeRecordLimits& limits = {});
 
 // At start: completes a merge, or its undo or redo, that a crash cut short.
 // Fails before writing anything when the record is damaged or a history it

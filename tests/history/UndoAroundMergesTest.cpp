@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,77 @@ TEST_P(UndoAroundMerges, RedoMakesAgainWhatWasRevertedLatestWhateverTheOtherCloc
             if (counts.empty()) counts = std::to_string(RoundsOf(here, kAnn)) + "/" + std::to_string(RoundsOf(here, kCy));
             ASSERT_EQ(counts, step.counts);
         }
+    }
+}
+
+// A folder that merged `n` times, a Round more of the other machine's each time.
+struct Merged {
+    TempFolder tmp;
+    store::DataFolder here = Prepared(tmp);
+    explicit Merged(int n) {
+        Keeper keeper(here);
+        EXPECT_TRUE(keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 50), "2026-11-03 09:00:00").ok());
+        OtherMachine other(here);
+        Keeper ko(other.data);
+        for (int i = 0; i < n; ++i) {
+            std::ostringstream when;
+            when << "2026-11-0" << 4 + i / 1000 << " 1" << i / 100 % 10 << ":" << 10 + i / 10 % 10 << ":0" << i % 10;
+            EXPECT_TRUE(ko.RecordRound(MakeRound("Bob", "Ann", "Easy", 20 + i % 70, 90 - i % 70), when.str()).ok());
+            auto plan = PlanMerge(here, other.Export());
+            EXPECT_TRUE(plan.ok() && WriteMerge(here, *plan, when.str()).ok()) << i;
+        }
+    }
+    std::vector<long> Records() const {
+        std::vector<long> numbers;
+        for (const auto& offer : FindMergeOffers(here)) numbers.push_back(offer.record);
+        return numbers;
+    }
+};
+
+TEST(MergeRecords, TheLatest100MergesCanBeTakenBackAndNoMore) {
+    const Merged m(101);
+    const auto records = m.Records();
+    ASSERT_EQ(records.size(), 100u);
+    EXPECT_EQ(records.front(), 2);
+    EXPECT_EQ(records.back(), 101);
+}
+
+TEST(MergeRecords, OlderRecordsGoPastTheCountOrTheBytesAndTheLatestStays) {
+    const auto sizeOf = [](const store::DataFolder& f, long n) {
+        return static_cast<std::uintmax_t>(std::filesystem::file_size(MergeRecordsFolder(f) / std::to_string(n)));
+    };
+    struct Limits {
+        const char* name;
+        std::size_t count;
+        int bytesOfTheLatest;  // the limit in bytes: those of the latest records (-1: no limit to speak of)
+        bool firstCutShort;    // the first record says its merge is not finished
+        std::vector<long> left;
+    };
+    const std::vector<Limits> cases = {
+        {"within both", 100, -1, false, {1, 2, 3, 4}},
+        {"past the count", 3, -1, false, {2, 3, 4}},
+        {"past the bytes", 100, 2, false, {3, 4}},
+        {"nothing allowed but the latest", 0, 0, false, {4}},
+        {"a record not finished stays for the start", 0, 0, true, {1, 4}},
+    };
+    for (const Limits& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Merged m(4);
+        if (c.firstCutShort) {
+            const auto path = MergeRecordsFolder(m.here) / "1";
+            std::string bytes = testing_support::ReadBytes(path);
+            const auto at = bytes.find("\r\nstate\tmerged\r\n");
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, 15, "\r\nstate\tmerging");
+            testing_support::WriteBytes(path, bytes);
+        }
+        std::uintmax_t bytes = std::numeric_limits<std::uintmax_t>::max();
+        if (c.bytesOfTheLatest >= 0) {
+            bytes = 0;
+            for (int i = 0; i < c.bytesOfTheLatest; ++i) bytes += sizeOf(m.here, 4 - i);
+        }
+        ForgetOldMergeRecords(m.here, {c.count, bytes});
+        EXPECT_EQ(m.Records(), c.left);
     }
 }
 
