@@ -104,15 +104,18 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key, 
     std::unordered_map<std::string_view, const RoundFacts*> byId;
     byId.reserve(facts->rounds.size());
     for (const RoundFacts& f : facts->rounds) byId.emplace(f.id, &f);
-    // A Player Set with nothing new since is still named, by the Round decided
+    // A Player Set with nothing new since that came in or went out with a merge
+    // before (the other side has it) is still named, by the Round decided
     // latest, so that the other side settles its history as a whole file would.
+    const bool exchanged = std::any_of(st->history.events.begin(), st->history.events.end(),
+                                       [](const Event& e) { return e.kind == EventKind::Merged; });
     const RoundFacts* latest = nullptr;
     bool anything = since.empty() || facts->beforeEveryRound.closeChanged >= since;
     for (const RoundFacts& f : facts->rounds) {
         if (!latest || LatestOf(f) > LatestOf(*latest)) latest = &f;
         anything = anything || LatestOf(f) >= since;
     }
-    rows.onlyNamed = !anything && latest;
+    rows.onlyNamed = !anything && exchanged && latest;
     const auto wanted = [&](const RoundFacts& f) { return since.empty() || LatestOf(f) >= since || (rows.onlyNamed && &f == latest); };
     // The Rounds that stand, in their order, with the deleted ones by their date and time among them.
     std::vector<const RoundFacts*> gone;

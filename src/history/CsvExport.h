@@ -19,8 +19,9 @@ namespace tt::history {
 // disagrees with its history. `since` (a date-time) keeps only the Rounds
 // typed, changed or deleted then or later, and those whose early close was
 // made or taken back then or later; a Player Set with none of them is named
-// by its Round decided latest alone (so that the other side settles its
-// history as a whole file would), and one with a baseline keeps its baseline
+// by its Round decided latest alone when its history holds a merge (so that
+// the other side, which has it, settles its history as a whole file would),
+// and is left out otherwise; one with a baseline keeps its baseline
 // row. `rounds`, when given, is set to the number of Rounds' rows written
 // for what changed.
 Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,

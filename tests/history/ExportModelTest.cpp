@@ -57,8 +57,7 @@ protected:
 
 TEST_F(ExportModelTest, WritesWhatWasChosen) {
     EXPECT_EQ(model.PlayerSets(), (std::vector<std::string>{"Bob&Ann(Easy)", "Cy&Ann(Hard)"}));
-    // A Player Set with nothing new since is named by its latest Round,
-    // which the count of Rounds written leaves out.
+    // (These Player Sets never travelled: one with nothing new since is left out.)
     struct Case {
         std::optional<std::string> key;
         std::string since;
@@ -70,9 +69,9 @@ TEST_F(ExportModelTest, WritesWhatWasChosen) {
          {"Bob&Ann(Easy) 2026-11-01 20:10:00", "Cy&Ann(Hard) 2026-11-01 20:11:00", "Bob&Ann(Easy) 2026-11-05 19:00:00"},
          3},
         {"Bob&Ann(Easy)", "", {"Bob&Ann(Easy) 2026-11-01 20:10:00", "Bob&Ann(Easy) 2026-11-05 19:00:00"}, 2},
-        {std::nullopt, SinceDay(2026, 11, 3), {"Cy&Ann(Hard) 2026-11-01 20:11:00", "Bob&Ann(Easy) 2026-11-05 19:00:00"}, 1},
+        {std::nullopt, SinceDay(2026, 11, 3), {"Bob&Ann(Easy) 2026-11-05 19:00:00"}, 1},
         {"Cy&Ann(Hard)", SinceDay(2026, 11, 1), {"Cy&Ann(Hard) 2026-11-01 20:11:00"}, 1},
-        {"Cy&Ann(Hard)", SinceDay(2026, 11, 2), {"Cy&Ann(Hard) 2026-11-01 20:11:00"}, 0},
+        {"Cy&Ann(Hard)", SinceDay(2026, 11, 2), {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.value_or("all") + " since " + c.since);
@@ -101,12 +100,10 @@ TEST_F(ExportModelTest, RemembersTheExportByTheFileNameSoTheNextKeepsOnlyWhatCha
     EXPECT_EQ(model.LastExportTo((elsewhere.path() / "results.csv").string()), noted);
     EXPECT_EQ(model.LastExportTo(PathOf("other.csv")), "");
 
-    // A Round typed later than any date the record can hold: it alone is new
-    // since (Bob and Ann are only named, by their latest Round).
+    // A Round typed later than any date the record can hold: it alone is new since.
     ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Cy", "Ann", "Hard", 50, 66), "2999-01-01 10:00:00").ok());
     ASSERT_TRUE(model.Export({std::nullopt, PathOf("results.csv"), noted}).ok());
-    EXPECT_EQ(RoundsOf(PathOf("results.csv")),
-              (std::vector<std::string>{"Bob&Ann(Easy) 2026-11-05 19:00:00", "Cy&Ann(Hard) 2999-01-01 10:00:00"}));
+    EXPECT_EQ(RoundsOf(PathOf("results.csv")), (std::vector<std::string>{"Cy&Ann(Hard) 2999-01-01 10:00:00"}));
 }
 
 TEST_F(ExportModelTest, AFileThatCannotBeWrittenIsToldAndNotRemembered) {

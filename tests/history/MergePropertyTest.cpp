@@ -97,13 +97,14 @@ Facts Merged(Facts here, const Facts& there) {
 // What an export since `since` tells of them: the Rounds typed or decided
 // about since, and the place before every Round with the baseline whenever
 // the Player Set is in the file at all.
-Facts Exported(const Facts& facts, const std::string& since) {
+// `merged`: the Player Set's history holds a merge, so that one with nothing new is still named.
+Facts Exported(const Facts& facts, const std::string& since, bool merged) {
     if (since.empty()) return facts;
     Facts out;
     for (const auto& [when, f] : facts)
         if ((!when.empty() && when >= since) || f.changed >= since || f.closeChanged >= since) out.emplace(when, f);
     // A Player Set with nothing new is named by the Round decided latest (the first of equals).
-    if (out.empty()) {
+    if (out.empty() && merged) {
         const auto latestOf = [](const auto& e) { return std::max({e.first, e.second.changed, e.second.closeChanged}); };
         const Facts::value_type* latest = nullptr;
         for (const auto& e : facts)
@@ -500,7 +501,7 @@ private:
         std::array<std::optional<Facts>, 2> named;  // what the file tells of each Player Set it names
         for (std::size_t k = 0; k < 2; ++k) {
             if (!x.sets[k].present) continue;
-            Facts told = Exported(x.sets[k].facts, since);
+            Facts told = Exported(x.sets[k].facts, since, x.sets[k].mergedBy != 0);
             if (since.empty() || !told.empty()) named[k] = std::move(told);
         }
         auto plan = PlanMerge(y.folder, csv);
