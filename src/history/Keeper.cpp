@@ -16,6 +16,23 @@ namespace tt::history {
 namespace fs = std::filesystem;
 using namespace keeper_parts;
 
+namespace {
+
+// The time a change over these Player Sets (keys as they are now) is given:
+// `when`, or just after the latest line any of their histories holds, so that
+// one time stands for the change in each of them.
+std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
+                          const std::string& when) {
+    std::string latest;
+    for (const auto& set : sets) {
+        auto read = ReadHistoryFile(HistoryPath(folder, set.first));
+        if (read && *read && (*read)->history.latestWhen > latest) latest = (*read)->history.latestWhen;
+    }
+    return NotBefore(when, latest);
+}
+
+}  // namespace
+
 Keeper::Keeper(const store::DataFolder& folder) : folder_(folder) {}
 Keeper::~Keeper() = default;
 
@@ -245,6 +262,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
                                                  : std::find(offer.joins.begin(), offer.joins.end(), key) != offer.joins.end();
             if (joined) w.joins.push_back(before);
         }
+        w.when = DatedAfterAll(folder_, w.sets, when);
         auto done = WriteRename(folder_, w);
         if (!done) return done.error();
         return UndoneChange{done->description, {}, done->warning};
@@ -381,7 +399,8 @@ Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::strin
     if (!now) return Error{"The player was not renamed: " + now.error().message};
     if (now->sets != plan.sets || now->joins != plan.joins)
         return Error{"The player was not renamed: the Player Sets have changed since; try again."};
-    return WriteRename(folder_, RenameWrite{EventKind::Rename, when, plan.role, plan.from, plan.to, plan.sets, plan.joins});
+    return WriteRename(folder_, RenameWrite{EventKind::Rename, DatedAfterAll(folder_, plan.sets, when), plan.role, plan.from,
+                                            plan.to, plan.sets, plan.joins});
 }
 
 }  // namespace tt::history

@@ -14,6 +14,7 @@
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "history/MergeWrite.h"
+#include "history/Rename.h"
 #include "history/Typed.h"
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
@@ -171,6 +172,28 @@ TEST(ExchangeEdges, APlayerSetFromBeforeTheHistoriesEndsWithOneHistoryOnBoth) {
     EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile({Round(70, 60), Round(40, 90)}));
     EXPECT_FALSE(PlanMerge(a, Export(b))->Changes());
     EXPECT_FALSE(PlanMerge(b, Export(a))->Changes());
+}
+
+// A rename made on the machine behind, and its undo, are dated after what
+// the merge brought, in every Player Set the rename changes.
+TEST(ExchangeEdges, ARenameOnAMachineBehindIsDatedAfterWhatItMerged) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a), kb(b);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:00:30");
+    ASSERT_TRUE(ka.RecordRound(Round(80, 40), "2026-11-01 10:30:00").ok());  // an hour ahead
+    BringIn(b, Export(a), "2026-11-01 09:35:00");
+    auto plan = PlanRename(b, 2, "Ann", "Anna");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_TRUE(kb.RenamePlayer(*plan, "2026-11-01 09:40:00").ok());
+    const std::string renamed = "Bob&Anna(Easy)";
+    EXPECT_NE(ReadBytes(HistoryPath(b, renamed)).find("\r\nrename\t2026-11-01 10:30:01\t2\tAnn\tAnna\r\n"), std::string::npos)
+        << ReadBytes(HistoryPath(b, renamed));
+    const auto offers = FindUndoOffers(b);
+    ASSERT_TRUE(offers.undo.has_value());
+    ASSERT_TRUE(kb.TakeOffer(*offers.undo, "2026-11-01 09:41:00", false).ok());
+    EXPECT_TRUE(ReadBytes(HistoryPath(b, kKey)).ends_with("\r\nrevert\t2026-11-01 10:30:02\r\n")) << ReadBytes(HistoryPath(b, kKey));
 }
 
 // A Player Set whose only Round was undone still travels: both folders end
