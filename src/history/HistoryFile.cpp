@@ -74,9 +74,9 @@ void SplitTabsInto(std::string_view line, std::vector<std::string_view>& fields)
     }
 }
 
-std::optional<std::string> ParseLine(std::string_view line, History& h) {
-    // The fields of one line after another, in one allocation for the thread's every line.
-    thread_local std::vector<std::string_view> f;
+// `f` holds the line's fields, its storage kept from line to line by the
+// parser (a join's line parses the history it holds with a parser of its own).
+std::optional<std::string> ParseLine(std::string_view line, History& h, std::vector<std::string_view>& f) {
     SplitTabsInto(line, f);
     const std::string_view word = f[0];
     if (f.size() < 2) return "no date and time where one belongs";
@@ -265,7 +265,7 @@ Status HistoryParser::Line(std::string_view line) {
     if ((events_ > 0 || parsed_.history.baseline) && line.rfind("baseline\t", 0) == 0)
         return Error{where() + "a baseline stands only before every event"};
     scratch_.events.clear();
-    if (auto err = ParseLine(line, scratch_)) return Error{where() + *err};
+    if (auto err = ParseLine(line, scratch_, fields_)) return Error{where() + *err};
     const std::string& when = scratch_.events.empty() ? scratch_.baselineWhen : scratch_.events.front().when;
     if (when > parsed_.history.latestWhen) parsed_.history.latestWhen = when;
     if (scratch_.events.empty()) {

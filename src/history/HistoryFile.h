@@ -175,6 +175,7 @@ private:
     ParsedHistory parsed_;
     History scratch_;      // one line's event, its storage kept from line to line
     std::string partial_;  // a line begun in one piece and not yet ended
+    std::vector<std::string_view> fields_;  // one line's fields, their storage kept from line to line
     std::size_t lineNo_ = 0;
     std::size_t events_ = 0;
     std::size_t read_ = 0;

@@ -110,8 +110,6 @@ Status WriteRecord(const store::DataFolder& folder, const fs::path& path, const 
     return store::KeepWarning(store::ReplaceFile(path, MergeRecordsFolder(folder) / "Temp", Encode(r)), warning);
 }
 
-bool Done(const Record& r) { return r.state == kMerged || r.state == kUndone; }
-
 // Whether the record at `path` says its change is done, read from its first
 // lines only (a record holds whole histories). A record that cannot be read
 // is not done: the start names it.
@@ -429,7 +427,7 @@ Status FinishCutShortMerge(const store::DataFolder& folder) {
         if (RecordDone(place.path)) continue;
         auto r = ReadRecord(place.path);
         if (!r) return r.error();
-        if (!*r || Done(**r)) continue;
+        if (!*r) continue;
         if (Status s = FinishRecord(folder, place.path, std::move(**r)); !s) return s;
     }
     return Status::Ok();
