@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "history/HistoryFile.h"
+#include "history/Replay.h"
 
 namespace tt::history {
 
@@ -30,5 +31,19 @@ Result<std::optional<ParsedHistory>> ReadHistoryFile(const std::filesystem::path
 
 // The same from bytes already in memory.
 Result<ParsedHistory> ParseHistoryForReplay(std::string_view bytes);
+
+// A history read for what stands at its end and keeping no event: the
+// Rounds and closes as the replay of every line leaves them, what can be
+// reverted and redone there, and the last event as it was written (the
+// history it gives holds no events). Its memory is the Rounds that stand
+// alone, which are all a screen drawing them needs; the errors are those of
+// ReadHistoryFile.
+struct RoundsRead {
+    ParsedHistory parsed;  // the header, baseline and torn line; no events
+    std::vector<Played> items;
+    UndoState undo;
+    std::optional<Event> last;
+};
+Result<std::optional<RoundsRead>> ReadHistoryRounds(const std::filesystem::path& path);
 
 }  // namespace tt::history

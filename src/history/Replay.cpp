@@ -6,16 +6,36 @@ namespace tt::history {
 
 namespace {
 
-std::optional<ChangeNote> NoteOf(const Kept<Item>* k, const std::vector<Item>& items) {
+const recording::RoundEntry* EntryOf(const Item& item) { return item.entry; }
+const recording::RoundEntry* EntryOf(const Played& p) { return p.isClose ? nullptr : &p.entry; }
+
+template <class Slot>
+std::optional<ChangeNote> NoteOf(const Kept<Slot>* k, const std::vector<Slot>& items) {
     if (!k) return std::nullopt;
     ChangeNote note{k->kind, k->round, k->when, k->revertedWhen, {}, k->from, k->to};
     // The Round concerned: one taken away or put back, or a correction's Round as it will stand.
-    const Item* round = WithKind(k->kind, [&]<class Home>() -> const Item* { return Home::Concerned(*k, items); });
-    if (round && round->entry) note.entry = *round->entry;
+    const Slot* round = WithKind(k->kind, [&]<class Home>() -> const Slot* { return Home::Concerned(*k, items); });
+    if (round && EntryOf(*round)) note.entry = *EntryOf(*round);
     return note;
 }
 
+template <class Slot>
+UndoState UndoAt(Standing<Slot>& standing) {
+    UndoState undo;
+    const std::vector<Slot>& items = standing.Items();
+    undo.toRevert = NoteOf(standing.ToRevert(), items);
+    undo.toRedo = NoteOf(standing.ToRedo(), items);
+    undo.lastChangeWhen = standing.LastChangeWhen();
+    undo.importTaken = standing.ImportTaken();
+    undo.key = standing.Key();
+    if (const auto* rebuild = standing.RebuildTaken()) undo.rebuildTaken.emplace(rebuild->fileBefore);
+    return undo;
+}
+
 }  // namespace
+
+UndoState UndoOf(Standing<Item>& standing) { return UndoAt(standing); }
+UndoState UndoOf(Standing<Played>& standing) { return UndoAt(standing); }
 
 Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> eventCount, UndoState* undo) {
     const std::size_t n = eventCount ? std::min(*eventCount, h.events.size()) : h.events.size();
@@ -24,29 +44,32 @@ Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> e
     for (std::size_t k = 0; k < n; ++k)
         if (auto why = ApplyEvent(standing, h.events[k]))
             return Error{"event " + std::to_string(k + 1) + " of the history: " + *why};
-    if (undo) {
-        undo->toRevert = NoteOf(standing.ToRevert(), standing.Items());
-        undo->toRedo = NoteOf(standing.ToRedo(), standing.Items());
-        undo->lastChangeWhen = standing.LastChangeWhen();
-        undo->importTaken = standing.ImportTaken();
-        undo->key = standing.Key();
-        if (const auto* rebuild = standing.RebuildTaken()) undo->rebuildTaken.emplace(rebuild->fileBefore);
-    }
+    if (undo) *undo = UndoOf(standing);
     return std::move(standing.Items());
 }
 
-void FoldItem(Replayed& r, const Item& item) {
+namespace {
+
+// A Round's date and entries from where its item keeps them: copied from
+// the events an Item points into, moved from a Played.
+const std::string& WhenTaken(const Item& item) { return *item.when; }
+std::string&& WhenTaken(Played& p) { return std::move(p.when); }
+const recording::RoundEntry& EntryTaken(const Item& item) { return *item.entry; }
+recording::RoundEntry&& EntryTaken(Played& p) { return std::move(p.entry); }
+
+template <class Slot>
+void FoldOne(Replayed& r, Slot& item) {
     if (item.isClose) {
         // A close lapses where no Tourney is open.
         if (!r.file || r.file->currentRounds < 1 || r.file->currentRounds > 9) return;
         r.file = recording::CloseEarly(*r.file, recording::CurrentFiguresOf(*r.file, {}));
-        (r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter) = *item.when;
+        (r.rounds.empty() ? r.closedAfterBaseline : r.rounds.back().closedAfter) = WhenTaken(item);
         return;
     }
     RoundRow& row = r.rounds.emplace_back();
     row.number = static_cast<int>(r.rounds.size());
-    row.when = *item.when;
-    row.entry = *item.entry;
+    row.when = WhenTaken(item);
+    row.entry = EntryTaken(item);
     if (!r.player1.empty() && (row.entry.player1 != r.player1 || row.entry.player2 != r.player2)) {
         // As if typed with the names the renames left.
         row.entry.player1 = r.player1;
@@ -59,15 +82,17 @@ void FoldItem(Replayed& r, const Item& item) {
         r.file = recording::FirstRoundFile(row.entry);
 }
 
-namespace {
-
-void FoldAll(Replayed& r, const std::vector<Item>& items) {
+// `items`: Items (copied from) or Played (moved from).
+template <class Items>
+void FoldAll(Replayed& r, Items& items) {
     r.file = r.baseline;
     r.rounds.reserve(items.size());
-    for (const Item& item : items) FoldItem(r, item);
+    for (auto& item : items) FoldOne(r, item);
 }
 
 }  // namespace
+
+void FoldItem(Replayed& r, const Item& item) { FoldOne(r, item); }
 
 Replayed Fold(const std::optional<store::PlayerSetFile>& baseline, const std::vector<Item>& items) {
     Replayed r;
@@ -94,7 +119,10 @@ store::PlayerSetFile WithNames(store::PlayerSetFile file, const std::string& pla
     return file;
 }
 
-Replayed FoldHistory(const History& h, const std::vector<Item>& items, UndoState undo) {
+namespace {
+
+template <class Items>
+Replayed FoldHistoryOf(const History& h, Items& items, UndoState undo) {
     Replayed r;
     if (!undo.importTaken) r.baseline = h.baseline;
     // Every Round, and the baseline, as if typed with the names the Player Set has now.
@@ -107,6 +135,16 @@ Replayed FoldHistory(const History& h, const std::vector<Item>& items, UndoState
     FoldAll(r, items);
     r.undo = std::move(undo);
     return r;
+}
+
+}  // namespace
+
+Replayed FoldHistory(const History& h, const std::vector<Item>& items, UndoState undo) {
+    return FoldHistoryOf(h, items, std::move(undo));
+}
+
+Replayed FoldHistory(const History& h, std::vector<Played> played, UndoState undo) {
+    return FoldHistoryOf(h, played, std::move(undo));
 }
 
 Result<Replayed> Replay(const History& h, std::optional<std::size_t> eventCount) {

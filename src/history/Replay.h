@@ -30,6 +30,17 @@ struct Item {
     const recording::RoundEntry* entry = nullptr;  // a Round's
 };
 
+// A Round or a close kept by itself rather than pointing into events: what a
+// read that keeps no events leaves standing (see ReadHistoryRounds).
+struct Played {
+    bool isClose = false;
+    std::string when;
+    recording::RoundEntry entry;  // a Round's
+};
+
+template <class Slot>
+class Standing;
+
 // A change that a revert would take back or a redo make again.
 struct ChangeNote {
     EventKind kind = EventKind::Round;  // Round, Close, Correct, Delete, Undo, Import, Rename, Rebuild or Join
@@ -93,6 +104,18 @@ inline Item SlotFor(const Item*, const Event& e) {
 }
 inline void CorrectSlot(Item& item, const Event& e) { item.entry = &e.entry; }
 
+inline bool IsClose(const Played& p) { return p.isClose; }
+inline const std::string& WhenOf(const Played& p) { return p.when; }
+inline Played SlotFor(const Played*, const Event& e) { return Played{e.kind == EventKind::Close, e.when, e.entry}; }
+inline void CorrectSlot(Played& p, const Event& e) { p.entry = e.entry; }
+// An event read as it is kept standing: its entries moved away, its date
+// copied (applying the event still reads it).
+inline Played PlayedFrom(Event& e) { return Played{e.kind == EventKind::Close, e.when, std::move(e.entry)}; }
+
+// What can be reverted and redone where `standing` stands.
+UndoState UndoOf(Standing<Item>& standing);
+UndoState UndoOf(Standing<Played>& standing);
+
 // The baseline as it stands (Replayed::baseline).
 inline const store::PlayerSetFile* StandingBaseline(const History&, const Replayed& r) {
     return r.baseline ? &*r.baseline : nullptr;
@@ -110,6 +133,9 @@ Replayed FoldHistory(const History& history, const std::vector<Item>& items, Und
 
 // A player-set file with its two names, wherever they stand in it, changed to these.
 store::PlayerSetFile WithNames(store::PlayerSetFile file, const std::string& player1, const std::string& player2);
+
+// The same on Rounds and closes kept by themselves, moved into the replay.
+Replayed FoldHistory(const History& history, std::vector<Played> played, UndoState undo);
 
 // ItemsOf then Fold.
 Result<Replayed> Replay(const History& history, std::optional<std::size_t> eventCount = std::nullopt);

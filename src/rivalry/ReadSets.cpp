@@ -1,6 +1,6 @@
 #include "rivalry/ReadSets.h"
 
-#include "history/Keeper.h"
+#include "history/RoundsState.h"
 #include "store/SetupLists.h"
 
 namespace tt::rivalry {
@@ -13,7 +13,7 @@ std::vector<SetRounds> ReadSets(const store::DataFolder& data, std::vector<std::
     auto keys = store::ReadEntries(data, store::SetupList::Keys);
     if (!keys) return sets;
     for (const std::string& key : *keys) {
-        auto st = history::ReadHistoryState(data, key);
+        auto st = history::ReadHistoryStateOfRounds(data, key);
         if (!st) {
             note(st.error().message + (st.error().message.ends_with(".") ? "" : ".") +
                  " It is left out of the Rivalry screen.");

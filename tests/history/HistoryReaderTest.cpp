@@ -1,6 +1,7 @@
 // Reading a history as the program does: piece by piece, keeping only what
 // stands. Over random histories its replay, and its replay without the last
-// event, equal those of the history read whole; errors name the line at fault;
+// event, equal those of the history read whole (and so does the replay of a
+// read that keeps the Rounds alone); errors name the line at fault;
 // only plain files are read, without blocking, up to the stated limit.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "history/HistoryReader.h"
 #include "history/Replay.h"
+#include "history/SameReplay.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -132,39 +134,6 @@ History RandomHistory(unsigned seed, int events) {
     return h;
 }
 
-void ExpectSameNote(const std::optional<ChangeNote>& a, const std::optional<ChangeNote>& b) {
-    ASSERT_EQ(a.has_value(), b.has_value());
-    if (!a) return;
-    EXPECT_EQ(a->kind, b->kind);
-    EXPECT_EQ(a->round, b->round);
-    EXPECT_EQ(a->when, b->when);
-    EXPECT_EQ(a->revertedWhen, b->revertedWhen);
-    ASSERT_EQ(a->entry.has_value(), b->entry.has_value());
-    if (a->entry) {
-        EXPECT_EQ(a->entry->racePoints, b->entry->racePoints);
-    }
-}
-
-void ExpectSameReplay(const Replayed& a, const Replayed& b) {
-    EXPECT_EQ(a.file, b.file);
-    ExpectSameNote(a.undo.toRevert, b.undo.toRevert);
-    ExpectSameNote(a.undo.toRedo, b.undo.toRedo);
-    EXPECT_EQ(a.undo.lastChangeWhen, b.undo.lastChangeWhen);
-    EXPECT_EQ(a.undo.key, b.undo.key);
-    EXPECT_EQ(a.undo.rebuildTaken, b.undo.rebuildTaken);
-    EXPECT_EQ(a.closedAfterBaseline, b.closedAfterBaseline);
-    ASSERT_EQ(a.rounds.size(), b.rounds.size());
-    for (std::size_t i = 0; i < a.rounds.size(); ++i) {
-        SCOPED_TRACE("Round " + std::to_string(i + 1));
-        EXPECT_EQ(a.rounds[i].number, b.rounds[i].number);
-        EXPECT_EQ(a.rounds[i].when, b.rounds[i].when);
-        EXPECT_EQ(a.rounds[i].entry.racePoints, b.rounds[i].entry.racePoints);
-        EXPECT_EQ(a.rounds[i].entry.player1, b.rounds[i].entry.player1);
-        EXPECT_EQ(a.rounds[i].tourney, b.rounds[i].tourney);
-        EXPECT_EQ(a.rounds[i].closedAfter, b.rounds[i].closedAfter);
-    }
-}
-
 TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
     for (unsigned seed = 1; seed <= 48; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -204,6 +173,19 @@ TEST(HistoryReader, ReplaysAsTheWholeHistoryWithAndWithoutItsLastEvent) {
         auto fromFile = Replay((*read)->history);
         ASSERT_TRUE(fromFile.ok());
         ExpectSameReplay(*all, *fromFile);
+
+        // And for its Rounds alone, keeping no event but the last.
+        auto rounds = ReadHistoryRounds(tmp.path() / "h");
+        ASSERT_TRUE(rounds.ok()) << rounds.error().message;
+        ASSERT_TRUE(rounds->has_value());
+        const RoundsRead& r = **rounds;
+        EXPECT_TRUE(r.parsed.history.events.empty());
+        EXPECT_EQ(r.parsed.history.baseline, h.baseline);
+        EXPECT_EQ(r.parsed.wholeBytes, bytes.size());
+        ASSERT_TRUE(r.last.has_value());
+        EXPECT_EQ(r.last->kind, h.events.back().kind);
+        EXPECT_EQ(r.last->when, h.events.back().when);
+        ExpectSameReplay(*all, FoldHistory(r.parsed.history, r.items, r.undo));
     }
 }
 
@@ -272,11 +254,16 @@ TEST(HistoryReader, AnEventThatCannotStandNamesItsLine) {
         {head2 + RepeatLines(round, kUndoLimit + 1) + RepeatLines("revert\t2026-03-04 20:16:00\r\n", kUndoLimit + 1),
          "line " + std::to_string(2 * kUndoLimit + 3) + " of the history: there is no change to revert"},
     };
+    TempFolder tmp;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         auto r = ParseHistoryForReplay(c.bytes);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message, c.expected);
+        WriteBytes(tmp.path() / "h", c.bytes);
+        auto rounds = ReadHistoryRounds(tmp.path() / "h");
+        ASSERT_FALSE(rounds.ok());
+        EXPECT_EQ(rounds.error().message, c.expected);
     }
 }
 
@@ -291,6 +278,11 @@ TEST(HistoryReader, ATornLastLineIsSetAside) {
     EXPECT_EQ((*read)->tornLine, std::optional<std::string>("undo\t2026-03"));
     EXPECT_EQ((*read)->wholeBytes, head.size() + round.size());
     EXPECT_EQ((*read)->history.events.size(), 1u);
+    auto rounds = ReadHistoryRounds(tmp.path() / "h");
+    ASSERT_TRUE(rounds.ok()) << rounds.error().message;
+    ASSERT_TRUE(rounds->has_value());
+    EXPECT_EQ((*rounds)->parsed.tornLine, std::optional<std::string>("undo\t2026-03"));
+    EXPECT_EQ((*rounds)->items.size(), 1u);
 }
 
 TEST(HistoryReader, OnlyAPlainFileWithinTheLimitIsRead) {
@@ -320,12 +312,16 @@ TEST(HistoryReader, OnlyAPlainFileWithinTheLimitIsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
         auto r = ReadHistoryFile(c.path);
+        auto rounds = ReadHistoryRounds(c.path);
         if (c.error == nullptr) {
             EXPECT_TRUE(r.ok()) << r.error().message;
+            EXPECT_TRUE(rounds.ok()) << rounds.error().message;
             continue;
         }
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().message.find(c.error), std::string::npos) << r.error().message;
+        ASSERT_FALSE(rounds.ok());
+        EXPECT_EQ(rounds.error().message, r.error().message);
     }
 }
 
