@@ -1,11 +1,13 @@
 #include "history/CsvImport.h"
 
+#include <algorithm>
 #include <map>
 
 #include "history/CsvFormat.h"
 #include "history/CsvMergePlan.h"
 #include "history/CsvRows.h"
 #include "history/Keeper.h"
+#include "history/KeeperParts.h"
 #include "history/MergeWrite.h"
 #include "history/Replay.h"
 #include "store/TextFiles.h"
@@ -151,7 +153,17 @@ Result<ImportSummary> WriteFoldedImport(const store::DataFolder& folder, ImportP
                                         const std::string& when) {
     // Each history ends its imported lines with one import line, the same in
     // all of them: the import is one change, which File > Undo takes back whole.
-    const std::string now = when.empty() ? NowLocal() : when;
+    // Its time is after every line the folder's histories and the imported
+    // ones hold, so that no two imports share one, whatever the clock says.
+    std::string latest;
+    keeper_parts::ForEachHistory(folder, [&](const std::string& key, const store::FileStamp&, const store::FileStamp&) {
+        latest = std::max(latest, keeper_parts::LatestLineOf(folder, key));
+    });
+    for (const auto& set : plan.sets) {
+        latest = std::max(latest, set.history.baselineWhen);
+        for (const auto& e : set.history.events) latest = std::max(latest, e.when);
+    }
+    const std::string now = keeper_parts::After(when.empty() ? NowLocal() : when, latest);
     for (auto& set : plan.sets) set.history.events.push_back({EventKind::Import, now, {}, 0, {}});
     return WriteImport(folder, plan, control);
 }

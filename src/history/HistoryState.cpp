@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 
+#include "history/ChangeRecord.h"
 #include "history/HistoryReader.h"
 #include "history/Import.h"
 #include "history/KeeperParts.h"
@@ -33,10 +34,8 @@ namespace keeper_parts {
 // Whether a name in Data/History is a Player Set's history (not a temporary
 // or the record of an import).
 bool IsHistoryName(const store::DataFolder& folder, const std::string& name) {
-    return name != HistoryTemp(folder).filename() && name != ImportJournalPath(folder).filename() &&
-           name != RenameJournalPath(folder).filename() && name != MergeRecordPath(folder).filename() &&
-           name != MergeRecordsFolder(folder).filename() &&
-           name != kExportsFileName && store::IsPlainFileName(name);
+    return name != HistoryTemp(folder).filename() && !IsChangeRecordName(folder, name) && name != kExportsFileName &&
+           store::IsPlainFileName(name);
 }
 
 // The Player Set's key now: the name of its files, which its renames may have

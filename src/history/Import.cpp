@@ -1,9 +1,8 @@
 #include "history/Import.h"
 
+#include "history/ChangeRecord.h"
 #include "history/Keeper.h"
 #include "history/ListsGained.h"
-#include "history/Recovery.h"
-#include "history/Rename.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
 #include "store/TextFiles.h"
@@ -14,7 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kJournalTitle = "Tolvek Tourney import\t1";
 constexpr std::string_view kBegun = "begun";
 constexpr std::string_view kCommitted = "committed";
 constexpr std::string_view kSet = "set";
@@ -27,22 +25,19 @@ struct Journal {
 };
 
 std::vector<std::string> Encode(const Journal& j) {
-    std::vector<std::string> lines{std::string(kJournalTitle), std::string(j.committed ? kCommitted : kBegun)};
+    std::vector<std::string> lines{std::string(j.committed ? kCommitted : kBegun)};
     for (const auto& key : j.keys) lines.push_back(std::string(kSet) + '\t' + key);
     for (auto& line : j.lists.Lines(false)) lines.push_back(std::move(line));
     return lines;
 }
 
-Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& path) {
-    const auto damaged = [&](std::size_t i) {
-        return Error{"The record of an import cut short, " + path.string() + ", is damaged (line " +
-                     std::to_string(i + 1) + ")"};
-    };
-    if (lines.empty() || lines[0] != kJournalTitle) return damaged(0);
-    if (lines.size() < 2 || (lines[1] != kBegun && lines[1] != kCommitted)) return damaged(1);
+// The journal's lines after its title; a line at fault is named by its number in the file.
+Result<Journal> Decode(const std::vector<std::string>& lines, const ChangeRecord& record) {
+    const auto damaged = [&](std::size_t i) { return record.Damaged(i + 2); };
+    if (lines.empty() || (lines[0] != kBegun && lines[0] != kCommitted)) return damaged(0);
     Journal j;
-    j.committed = lines[1] == kCommitted;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
+    j.committed = lines[0] == kCommitted;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto f = SplitTabs(lines[i]);
         if (f.size() == 2 && f[0] == kSet && store::IsPlainFileName(f[1])) {
             j.keys.emplace_back(f[1]);
@@ -53,21 +48,11 @@ Result<Journal> Decode(const std::vector<std::string>& lines, const fs::path& pa
     return j;
 }
 
-// Removes a file this program wrote; one already gone is fine.
-Status Remove(const fs::path& path, std::string* syncWarning = nullptr) {
-    return store::KeepWarning(store::RemoveFile(path), syncWarning);
-}
-
-Status WriteJournal(const store::DataFolder& folder, const Journal& j, std::string* syncWarning) {
-    return store::KeepWarning(store::WriteLinesAtomically(ImportJournalPath(folder), HistoryTemp(folder), Encode(j)),
-                              syncWarning);
-}
-
 // Takes back an import that had not yet happened: its new histories and its journal.
 Status TakeBack(const store::DataFolder& folder, const std::vector<std::string>& keys) {
     for (const auto& key : keys)
-        if (Status s = Remove(HistoryPath(folder, key)); !s) return s;
-    return Remove(ImportJournalPath(folder));
+        if (Status s = store::KeepWarning(store::RemoveFile(HistoryPath(folder, key)), nullptr); !s) return s;
+    return ChangeRecord::Import(folder).Remove();
 }
 
 // What follows the moment of commit: the files, the lists, Listc, and the
@@ -82,18 +67,15 @@ Status WriteAfterCommit(const store::DataFolder& folder, const Journal& j,
         if (Status s = store::ReplacePlayerSet(folder, j.keys[i], *files[i], syncWarning); !s) return s;
     }
     if (Status s = j.lists.AddTo(folder, syncWarning); !s) return s;
-    return Remove(ImportJournalPath(folder), syncWarning);
+    return ChangeRecord::Import(folder).Remove(syncWarning);
 }
 
 }  // namespace
 
-fs::path ImportJournalPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Import"; }
+fs::path ImportJournalPath(const store::DataFolder& folder) { return ChangeRecord::Import(folder).Path(); }
 
 Status ReadyToBringIn(const store::DataFolder& folder) {
-    if (store::FileExists(ImportJournalPath(folder)))
-        return Error{"an earlier import was cut short and is not finished yet; start the program again to finish it"};
-    if (store::FileExists(RenameJournalPath(folder)))
-        return Error{"a rename of a player was cut short and is not finished yet; start the program again to finish it"};
+    if (Status s = NoChangeCutShort(folder); !s) return s;
     if (Status s = folder.EnsureFolders(); !s) return s;
     if (auto s = store::EnsureSetList(folder); !s) return s.error();
     if (Status s = store::CreateFolder(HistoryFolder(folder)); !s) return s;
@@ -116,7 +98,8 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
     j.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, plan.last);
 
     std::string syncWarning;
-    if (Status s = WriteJournal(folder, j, &syncWarning); !s) return fail(s.message());
+    const ChangeRecord record = ChangeRecord::Import(folder);
+    if (Status s = record.WriteLines(Encode(j), &syncWarning); !s) return fail(s.message());
     const auto takeBack = [&](const std::string& why) {
         (void)TakeBack(folder, j.keys);
         return why == kImportCancelled ? Error{why} : fail(why);
@@ -131,7 +114,7 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
 
     // The moment of commit.
     j.committed = true;
-    if (Status s = WriteJournal(folder, j, &syncWarning); !s) return takeBack(s.message());
+    if (Status s = record.WriteLines(Encode(j), &syncWarning); !s) return takeBack(s.message());
 
     ImportSummary summary{static_cast<int>(total), plan.rounds, {}};
     std::vector<std::optional<store::PlayerSetFile>> files;
@@ -148,12 +131,11 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
 Status FinishCutShortImport(const store::DataFolder& folder) {
     std::error_code ec;
     fs::remove(HistoryTemp(folder), ec);
-    const fs::path path = ImportJournalPath(folder);
-    constexpr std::string_view kRecordName = "The record of an import cut short";
-    auto lines = ReadStartRecord(path, kRecordName);
+    const ChangeRecord record = ChangeRecord::Import(folder);
+    auto lines = record.ReadLines();
     if (!lines) return lines.error();
     if (!lines->has_value()) return Status::Ok();
-    auto j = Decode(**lines, path);
+    auto j = Decode(**lines, record);
     if (!j) return j.error();
 
     // The whole journal is checked before anything is written: every Player
@@ -161,7 +143,7 @@ Status FinishCutShortImport(const store::DataFolder& folder) {
     // player-set file until the import happened, then the one its history
     // replays to; its history (none yet, before the moment) is the import's:
     // a baseline, Rounds and closes, then the import line.
-    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kRecordName, path, key, why); };
+    const auto refuse = [&](const std::string& key, const std::string& why) { return record.Left(key, why); };
     std::vector<std::optional<store::PlayerSetFile>> files;
     for (const auto& key : j->keys) {
         auto st = ReadHistoryState(folder, key);

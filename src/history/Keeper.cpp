@@ -1,5 +1,6 @@
 #include "history/Keeper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -24,10 +25,7 @@ namespace {
 std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
                           const std::string& when) {
     std::string latest;
-    for (const auto& set : sets) {
-        auto read = ReadHistoryFile(HistoryPath(folder, set.first));
-        if (read && *read && (*read)->history.latestWhen > latest) latest = (*read)->history.latestWhen;
-    }
+    for (const auto& set : sets) latest = std::max(latest, LatestLineOf(folder, set.first));
     return NotBefore(when, latest);
 }
 

@@ -87,6 +87,12 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
 // never dated before one its history holds, whatever this machine's clock
 // says against the machine that wrote that one (see docs/history-format.md).
 std::string NotBefore(const std::string& when, const std::string& latest);
+// `when`, or one second after `latest` when that is not earlier than it.
+std::string After(const std::string& when, const std::string& latest);
+
+// The latest time a line of the Player Set's history carries; nothing when
+// it has no history or it cannot be read.
+std::string LatestLineOf(const store::DataFolder& folder, std::string_view key);
 
 // The error "<what><why>." (`why` keeps a full stop of its own).
 Error Not(std::string_view what, const std::string& why);

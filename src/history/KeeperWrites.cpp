@@ -80,8 +80,10 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
     return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
 }
 
-std::string NotBefore(const std::string& when, const std::string& latest) {
-    if (when >= latest) return when;
+namespace {
+
+// One second after `latest`, or `when` where `latest` is no time.
+std::string OneSecondAfter(const std::string& latest, const std::string& when) {
     std::tm tm{};
     if (!::strptime(latest.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) return when;
     // Counted as UTC, so that a change of summer time cannot skip or repeat an hour.
@@ -91,6 +93,21 @@ std::string NotBefore(const std::string& when, const std::string& latest) {
     std::array<char, 32> buf{};
     const std::size_t n = std::strftime(buf.data(), buf.size(), "%Y-%m-%d %H:%M:%S", &out);
     return std::string(buf.data(), n);
+}
+
+}  // namespace
+
+std::string NotBefore(const std::string& when, const std::string& latest) {
+    return when >= latest ? when : OneSecondAfter(latest, when);
+}
+
+std::string After(const std::string& when, const std::string& latest) {
+    return when > latest ? when : OneSecondAfter(latest, when);
+}
+
+std::string LatestLineOf(const store::DataFolder& folder, std::string_view key) {
+    auto read = ReadHistoryFile(HistoryPath(folder, key));
+    return read && *read ? (*read)->history.latestWhen : std::string();
 }
 
 Error Not(std::string_view what, const std::string& why) {

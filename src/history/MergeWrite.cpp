@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "history/ChangeRecord.h"
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
 #include "history/ListsGained.h"
-#include "history/Recovery.h"
-#include "history/Rename.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
@@ -18,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTitle = "Tolvek Tourney merge\t1";
 constexpr std::string_view kMerging = "merging", kMerged = "merged", kUndoing = "undoing", kUndone = "undone",
                            kRedoing = "redoing";
 
@@ -33,8 +31,8 @@ struct Record {
 
 std::string BytesOrDash(const std::optional<std::string>& bytes) { return bytes ? EscapeField(*bytes) : "-"; }
 
-std::string Encode(const Record& r) {
-    std::string out = std::string(kTitle) + "\r\n";
+std::string Encode(const ChangeRecord& record, const Record& r) {
+    std::string out = std::string(record.Title()) + "\r\n";
     out += "state\t" + r.state + "\r\n";
     out += "when\t" + r.when + "\t" + r.undoneWhen + "\r\n";
     out += "rounds\t" + std::to_string(r.rounds) + "\r\n";
@@ -46,11 +44,9 @@ std::string Encode(const Record& r) {
     return out;
 }
 
-Result<Record> Decode(std::string_view bytes, const fs::path& path) {
+Result<Record> Decode(std::string_view bytes, const ChangeRecord& record) {
     std::size_t lineNo = 0;
-    const auto damaged = [&] {
-        return Error{"The record of the latest merge, " + path.string() + ", is damaged (line " + std::to_string(lineNo) + ")"};
-    };
+    const auto damaged = [&] { return record.Damaged(lineNo); };
     Record r;
     bool title = false;
     while (!bytes.empty()) {
@@ -61,7 +57,7 @@ Result<Record> Decode(std::string_view bytes, const fs::path& path) {
         bytes.remove_prefix(lf + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!title) {
-            if (line != kTitle) return damaged();
+            if (line != record.Title()) return damaged();
             title = true;
             continue;
         }
@@ -96,30 +92,29 @@ Result<Record> Decode(std::string_view bytes, const fs::path& path) {
     return r;
 }
 
-Result<std::optional<Record>> ReadRecord(const fs::path& path) {
-    auto bytes = store::ReadBytesIfPresent(path, 2 * kMaxHistoryBytes);
+Result<std::optional<Record>> ReadRecord(const ChangeRecord& record) {
+    auto bytes = store::ReadBytesIfPresent(record.Path(), 2 * kMaxHistoryBytes);
     if (!bytes) return bytes.error();
     if (!*bytes) return std::optional<Record>();
-    auto r = Decode(**bytes, path);
+    auto r = Decode(**bytes, record);
     if (!r) return r.error();
     return std::optional<Record>(std::move(*r));
 }
 
-Status WriteRecord(const store::DataFolder& folder, const fs::path& path, const Record& r, std::string* warning) {
-    if (Status s = store::CreateFolder(MergeRecordsFolder(folder)); !s) return s;
-    return store::KeepWarning(store::ReplaceFile(path, MergeRecordsFolder(folder) / "Temp", Encode(r)), warning);
+Status WriteRecord(const ChangeRecord& record, const Record& r, std::string* warning) {
+    return record.WriteBytes(Encode(record, r), warning);
 }
 
-// Whether the record at `path` says its change is done, read from its first
+// Whether the record says its change is done, read from its first
 // lines only (a record holds whole histories). A record that cannot be read
 // is not done: the start names it.
-bool RecordDone(const fs::path& path) {
+bool RecordDone(const ChangeRecord& record) {
     std::string head;
-    (void)store::ReadPiecesIfPresent(path, 2 * kMaxHistoryBytes, [&head](std::string_view piece) -> Status {
+    (void)store::ReadPiecesIfPresent(record.Path(), 2 * kMaxHistoryBytes, [&head](std::string_view piece) -> Status {
         head.assign(piece.substr(0, 64));
         return Error{"read no further"};
     });
-    const std::string title = std::string(kTitle) + "\r\nstate\t";
+    const std::string title = std::string(record.Title()) + "\r\nstate\t";
     if (!head.starts_with(title)) return false;
     const std::string_view state = std::string_view(head).substr(title.size());
     return state.starts_with(std::string(kMerged) + "\r\n") || state.starts_with(std::string(kUndone) + "\r\n");
@@ -129,17 +124,18 @@ bool RecordDone(const fs::path& path) {
 // before this one kept (number 0), then Data/History/Merges/<n> as they were made.
 struct RecordPlace {
     long number = 0;
-    fs::path path;
+    ChangeRecord record;
 };
 std::vector<RecordPlace> RecordPlaces(const store::DataFolder& folder) {
     std::vector<RecordPlace> places;
-    if (store::FileExists(MergeRecordPath(folder))) places.push_back({0, MergeRecordPath(folder)});
+    if (store::FileExists(MergeRecordPath(folder))) places.push_back({0, ChangeRecord::Merge(folder, 0)});
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(MergeRecordsFolder(folder), ec)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos || name[0] == '0')
             continue;
-        places.push_back({std::stol(name), entry.path()});
+        const long number = std::stol(name);
+        places.push_back({number, ChangeRecord::Merge(folder, number)});
     }
     std::sort(places.begin(), places.end(), [](const RecordPlace& a, const RecordPlace& b) { return a.number < b.number; });
     return places;
@@ -195,16 +191,16 @@ Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool me
 }
 
 // Writes the record saying what is to be done, does it, and writes it again as done.
-Result<std::string> RecordThenWrite(const store::DataFolder& folder, const fs::path& path, Record r, std::string_view doing,
+Result<std::string> RecordThenWrite(const store::DataFolder& folder, const ChangeRecord& record, Record r, std::string_view doing,
                                     std::string_view done, const std::string& failed) {
     std::string warning;
     r.state = std::string(doing);
-    if (Status s = WriteRecord(folder, path, r, &warning); !s) return Error{failed + s.message()};
+    if (Status s = WriteRecord(record, r, &warning); !s) return Error{failed + s.message()};
     const bool merged = doing != kUndoing;
     if (Status s = WriteAsRecorded(folder, r, merged, &warning); !s)
         return std::string("not every file could be written (" + s.message() + "); it is finished at the next start.");
     r.state = std::string(done);
-    if (Status s = WriteRecord(folder, path, r, &warning); !s)
+    if (Status s = WriteRecord(record, r, &warning); !s)
         return std::string("the record of it could not be written (" + s.message() + "); it is finished at the next start.");
     if (!warning.empty()) return std::string("the system could not confirm it is safely on disk (" + warning + ").");
     return std::string();
@@ -290,7 +286,7 @@ std::optional<std::optional<std::string>> StandsAt(const store::DataFolder& fold
     return std::nullopt;
 }
 
-// The record at `path` and whether its merge can be undone (or redone) now:
+// The record and whether its merge can be undone (or redone) now:
 // each Player Set it wrote stands as the merge left it (or as its undo did).
 // Where one does, the record is given its history as it is now, so that the
 // lines that followed are kept through the undo and the redo.
@@ -298,8 +294,8 @@ struct Offered {
     Record record;
     bool offered = false;
 };
-Result<Offered> ReadOffered(const store::DataFolder& folder, const fs::path& path) {
-    auto r = ReadRecord(path);
+Result<Offered> ReadOffered(const store::DataFolder& folder, const ChangeRecord& record) {
+    auto r = ReadRecord(record);
     if (!r) return r.error();
     if (!*r) return Error{"the record of the merge is gone"};
     Offered o{std::move(**r), false};
@@ -326,8 +322,8 @@ std::optional<RecordPlace> PlaceOf(const store::DataFolder& folder, long number)
 
 }  // namespace
 
-fs::path MergeRecordPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Merge"; }
-fs::path MergeRecordsFolder(const store::DataFolder& folder) { return HistoryFolder(folder) / "Merges"; }
+fs::path MergeRecordPath(const store::DataFolder& folder) { return ChangeRecord::Merge(folder, 0).Path(); }
+fs::path MergeRecordsFolder(const store::DataFolder& folder) { return ChangeRecord::Merge(folder, 1).Path().parent_path(); }
 
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when) {
     // A file whose Player Sets are all new was brought in by File > Import as such.
@@ -340,9 +336,6 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     if (!plan.Changes()) return summary;
     if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());
     const auto places = RecordPlaces(folder);
-    for (const auto& place : places)
-        if (!RecordDone(place.path))
-            return fail("an earlier merge was cut short and is not finished yet; start the program again to finish it");
     // What was read when the merge was worked out must still be there.
     for (const auto& s : plan.writes)
         if (!StandsAt(folder, s, s.before, Since::Nothing))
@@ -355,7 +348,7 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     r.import = !plan.merges;
     r.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, r.import ? plan.last : std::nullopt);
     const long number = places.empty() ? 1 : places.back().number + 1;
-    auto done = RecordThenWrite(folder, MergeRecordsFolder(folder) / std::to_string(number), std::move(r), kMerging,
+    auto done = RecordThenWrite(folder, ChangeRecord::Merge(folder, number), std::move(r), kMerging,
                                 kMerged, failed);
     if (!done) return done.error();
     ForgetOldMergeRecords(folder);
@@ -367,25 +360,23 @@ void ForgetOldMergeRecords(const store::DataFolder& folder, const MergeRecordLim
     const auto places = RecordPlaces(folder);
     std::uintmax_t bytes = 0;
     for (std::size_t i = places.size(); i-- > 0;) {
-        bytes += static_cast<std::uintmax_t>(std::max<std::int64_t>(store::StampOf(places[i].path).size, 0));
+        bytes += static_cast<std::uintmax_t>(std::max<std::int64_t>(store::StampOf(places[i].record.Path()).size, 0));
         const bool kept = i + 1 == places.size() || (places.size() - i <= limits.count && bytes <= limits.bytes);
         // A record of a change not yet done stays until the start completes it.
-        if (!kept && RecordDone(places[i].path)) (void)store::RemoveFile(places[i].path);
+        if (!kept && RecordDone(places[i].record)) (void)places[i].record.Remove();
     }
 }
 
 namespace {
 
-// Completes the merge, undo or redo `path` records as begun, once the whole
+// Completes the merge, undo or redo `record` holds as begun, once the whole
 // record is proved: each history it replaces is as it was before the change
 // or as the change left it, what it is to become is a history that replays,
 // and a player-set file it writes or removes without a history before is the
 // one the merge found or the one it wrote.
-Status FinishRecord(const store::DataFolder& folder, const fs::path& path, Record rec) {
+Status FinishRecord(const store::DataFolder& folder, const ChangeRecord& record, Record rec) {
     const bool undoing = rec.state == kUndoing;
-    const auto refuse = [&](const std::string& key, const std::string& why) {
-        return RecordLeft("The record of a merge", path, key, why);
-    };
+    const auto refuse = [&](const std::string& key, const std::string& why) { return record.Left(key, why); };
     const auto fileOf = [](const std::string& bytes) -> Result<std::optional<store::PlayerSetFile>> {
         auto parsed = ParseHistory(bytes);
         if (!parsed) return parsed.error();
@@ -417,18 +408,24 @@ Status FinishRecord(const store::DataFolder& folder, const fs::path& path, Recor
     if (Status s = WriteAsRecorded(folder, rec, !undoing, &warning); !s)
         return Error{"A merge cut short cannot be finished yet: " + s.message()};
     rec.state = std::string(undoing ? kUndone : kMerged);
-    return WriteRecord(folder, path, rec, &warning);
+    return WriteRecord(record, rec, &warning);
 }
 
 }  // namespace
 
+bool MergeCutShort(const store::DataFolder& folder) {
+    for (const auto& place : RecordPlaces(folder))
+        if (!RecordDone(place.record)) return true;
+    return false;
+}
+
 Status FinishCutShortMerge(const store::DataFolder& folder) {
     for (const auto& place : RecordPlaces(folder)) {
-        if (RecordDone(place.path)) continue;
-        auto r = ReadRecord(place.path);
+        if (RecordDone(place.record)) continue;
+        auto r = ReadRecord(place.record);
         if (!r) return r.error();
         if (!*r) continue;
-        if (Status s = FinishRecord(folder, place.path, std::move(**r)); !s) return s;
+        if (Status s = FinishRecord(folder, place.record, std::move(**r)); !s) return s;
     }
     return Status::Ok();
 }
@@ -445,11 +442,11 @@ std::vector<MergeOffer> FindMergeOffers(const store::DataFolder& folder, MergeOf
         return stamps;
     };
     for (const auto& place : RecordPlaces(folder)) {
-        const std::string name = place.path.string();
-        const store::FileStamp stamp = store::StampOf(place.path);
+        const std::string name = place.record.Path().string();
+        const store::FileStamp stamp = store::StampOf(place.record.Path());
         auto it = known.entries.find(name);
         if (it == known.entries.end() || it->second.record != stamp || it->second.sets != stampsOf(it->second.offer.keys)) {
-            auto o = ReadOffered(folder, place.path);
+            auto o = ReadOffered(folder, place.record);
             if (!o) continue;
             const Record& rec = o->record;
             const bool redo = rec.state == kUndone;
@@ -472,13 +469,13 @@ Result<UndoneChange> UndoOrRedoMerge(const store::DataFolder& folder, long numbe
     const std::string notDone = redo ? "Nothing was redone: " : "Nothing was undone: ";
     const auto place = PlaceOf(folder, number);
     if (!place) return Error{notDone + "the record of the merge is gone."};
-    auto o = ReadOffered(folder, place->path);
+    auto o = ReadOffered(folder, place->record);
     if (!o) return Error{notDone + "the record of the merge cannot be read (" + o.error().message + ")."};
     if (!o->offered || (o->record.state == kUndone) != redo)
         return Error{notDone + (redo ? "the Player Sets of the merge have changed since." : "the merge has changed since.")};
     if (!redo) o->record.undoneWhen = when;
     const ChangeDescription description = DescriptionOf(o->record);
-    auto done = RecordThenWrite(folder, place->path, std::move(o->record), redo ? kRedoing : kUndoing,
+    auto done = RecordThenWrite(folder, place->record, std::move(o->record), redo ? kRedoing : kUndoing,
                                 redo ? kMerged : kUndone, notDone);
     if (!done) return done.error();
     return UndoneChange{description, {}, done->empty() ? std::string() : "Done, but " + *done};

@@ -92,6 +92,9 @@ struct MergeRecordLimits {
 };
 void ForgetOldMergeRecords(const store::DataFolder& folder, const MergeRecordLimits& limits = {});
 
+// Whether a merge, or its undo or redo, is cut short and not yet finished.
+bool MergeCutShort(const store::DataFolder& folder);
+
 // At start: completes a merge, or its undo or redo, that a crash cut short.
 // Fails before writing anything when the record is damaged or a history it
 // would replace is neither its before nor its after (history/Recovery.h).

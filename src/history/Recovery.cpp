@@ -48,18 +48,4 @@ std::vector<StartProblem> Recovery::Run() {
     return problems;
 }
 
-Result<std::optional<std::vector<std::string>>> ReadStartRecord(const std::filesystem::path& path, std::string_view what) {
-    auto bytes = store::ReadBytesIfPresent(path, store::kMaxListBytes);
-    if (!bytes) return bytes.error();
-    if (!bytes->has_value()) return std::optional<std::vector<std::string>>();
-    if (!(*bytes)->empty() && (*bytes)->back() != '\n')
-        return Error{std::string(what) + ", " + path.string() + ", is damaged (its last line is cut short)"};
-    return store::ReadLinesIfFile(path);
-}
-
-Error RecordLeft(std::string_view what, const std::filesystem::path& path, const std::string& key, const std::string& why) {
-    return Error{std::string(what) + ", " + path.string() + ", names " + key + ", " + why +
-                 "; it is left as it is and nothing was changed"};
-}
-
 }  // namespace tt::history

@@ -7,24 +7,22 @@
 //   2. an import cut short (Data/History/Import) is taken back or completed,
 //      first, so that its Player Sets are listed in the order it gave them;
 //   3. a rename cut short (Data/History/Rename) is finished;
-//   4. a merge, or its undo or redo, cut short (Data/History/Merge) is
-//      completed;
+//   4. a merge, or its undo or redo, cut short (Data/History/Merges/<n>, or
+//      Data/History/Merge of an older program) is completed;
 //   5. a Player Set a recording left out of List is listed;
 //   6. every change cut short after its history line is completed
 //      (Keeper::ReconcileAll), which replays histories whole and so may run
 //      away from the windows.
 //
-// Each record is checked whole before anything is written for it; a record
+// The records are described in history/ChangeRecord.h. Each is checked
+// whole before anything is written for it; a record
 // that is damaged, or that names a history or a Player Set it did not write,
 // is left where it is, and what the start tells of it names the record.
 // While one is left the folder stands in the middle of a change, so steps 5
 // and 6 are not taken either: nothing in it changes until the record is
 // mended.
 
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "domain/Result.h"
@@ -53,15 +51,5 @@ private:
     store::DataFolder folder_;
     bool recordLeft_ = false;
 };
-
-// How the import's journal and the rename's record are read at start. Each is
-// written whole through a temporary, so one whose last line lacks its end was
-// cut short by something else: it is damaged, named as `what` names it ("The
-// record of a rename cut short"). Nothing when there is none.
-Result<std::optional<std::vector<std::string>>> ReadStartRecord(const std::filesystem::path& path, std::string_view what);
-
-// What the start tells of a record it leaves because it names a Player Set
-// (`key`) it did not write, and why.
-Error RecordLeft(std::string_view what, const std::filesystem::path& path, const std::string& key, const std::string& why);
 
 }  // namespace tt::history

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "history/ChangeRecord.h"
 #include "history/HistoryReader.h"
-#include "history/Import.h"
 #include "history/Keeper.h"
-#include "history/Recovery.h"
 #include "recording/NameRules.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
@@ -19,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kJournalTitle = "Tolvek Tourney rename\t1";
-
 std::string_view KindWord(EventKind kind) {
     return kind == EventKind::Revert ? "revert" : kind == EventKind::Redo ? "redo" : "rename";
 }
@@ -32,24 +29,22 @@ bool IsJoin(const RenameWrite& w, const std::string& before) {
 }
 
 std::vector<std::string> Encode(const RenameWrite& w) {
-    std::vector<std::string> lines{std::string(kJournalTitle), std::string(KindWord(w.kind)) + '\t' + w.when + '\t' +
-                                                                   std::to_string(w.role) + '\t' + w.from + '\t' + w.to};
+    std::vector<std::string> lines{std::string(KindWord(w.kind)) + '\t' + w.when + '\t' + std::to_string(w.role) + '\t' +
+                                   w.from + '\t' + w.to};
     for (const auto& [before, after] : w.sets)
         lines.push_back((IsJoin(w, before) ? "join\t" : "set\t") + before + '\t' + after);
     return lines;
 }
 
-Result<RenameWrite> Decode(const std::vector<std::string>& lines, const fs::path& path) {
-    const auto damaged = [&](std::size_t i) {
-        return Error{"The record of a rename cut short, " + path.string() + ", is damaged (line " + std::to_string(i + 1) + ")"};
-    };
-    if (lines.empty() || lines[0] != kJournalTitle) return damaged(0);
-    if (lines.size() < 2) return damaged(1);
+// The record's lines after its title; a line at fault is named by its number in the file.
+Result<RenameWrite> Decode(const std::vector<std::string>& lines, const ChangeRecord& record) {
+    const auto damaged = [&](std::size_t i) { return record.Damaged(i + 2); };
+    if (lines.empty()) return damaged(0);
     RenameWrite w;
-    const auto f = SplitTabs(lines[1]);
+    const auto f = SplitTabs(lines[0]);
     if (f.size() != 5 || !IsDateTime(f[1]) || (f[2] != "1" && f[2] != "2") || !store::IsPlayerName(f[3]) ||
         !store::IsPlayerName(f[4]))
-        return damaged(1);
+        return damaged(0);
     if (f[0] == "rename")
         w.kind = EventKind::Rename;
     else if (f[0] == "revert")
@@ -57,12 +52,12 @@ Result<RenameWrite> Decode(const std::vector<std::string>& lines, const fs::path
     else if (f[0] == "redo")
         w.kind = EventKind::Redo;
     else
-        return damaged(1);
+        return damaged(0);
     w.when = std::string(f[1]);
     w.role = f[2][0] - '0';
     w.from = std::string(f[3]);
     w.to = std::string(f[4]);
-    for (std::size_t i = 2; i < lines.size(); ++i) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto s = SplitTabs(lines[i]);
         if (s.size() != 3 || (s[0] != "set" && s[0] != "join") || !store::IsPlainFileName(s[1]) ||
             !store::IsPlainFileName(s[2]))
@@ -464,12 +459,12 @@ Status WriteAfterRecord(const store::DataFolder& folder, const RenameWrite& w, s
             !s)
             return s;
     if (Status s = RenameInLists(folder, w, warning); !s) return s;
-    return store::KeepWarning(store::RemoveFile(RenameJournalPath(folder)), warning);
+    return ChangeRecord::Rename(folder).Remove(warning);
 }
 
 }  // namespace
 
-fs::path RenameJournalPath(const store::DataFolder& folder) { return HistoryFolder(folder) / "Rename"; }
+fs::path RenameJournalPath(const store::DataFolder& folder) { return ChangeRecord::Rename(folder).Path(); }
 
 std::string RenamedKey(std::string_view key, int role, const std::string& from, const std::string& to) {
     auto parts = SplitPlayerSetKey(key);
@@ -544,10 +539,7 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
     const auto fail = [&](const std::string& why) {
         return Error{notDone + why + (!why.empty() && why.back() == '.' ? "" : ".")};
     };
-    if (store::FileExists(RenameJournalPath(folder)))
-        return fail("a rename of a player was cut short and is not finished yet; start the program again to finish it");
-    if (store::FileExists(ImportJournalPath(folder)))
-        return fail("an import was cut short and is not finished yet; start the program again to finish it");
+    if (Status s = NoChangeCutShort(folder); !s) return fail(s.message());
     // Every Player Set brought up to date first; one whose file disagrees with its history stops it.
     Keeper keeper(folder);
     for (const auto& [before, after] : w.sets) {
@@ -566,10 +558,7 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
 
     // The moment of the rename.
     std::string warning;
-    if (Status s = store::KeepWarning(store::WriteLinesAtomically(RenameJournalPath(folder), HistoryTemp(folder), Encode(w)),
-                                      &warning);
-        !s)
-        return fail(s.message());
+    if (Status s = ChangeRecord::Rename(folder).WriteLines(Encode(w), &warning); !s) return fail(s.message());
     const bool back = w.kind == EventKind::Revert;
     RenameDone done{ChangeDescription{EventKind::Rename, 0, {}, back ? w.to : w.from, back ? w.from : w.to, false},
                     static_cast<int>(w.sets.size()), {}};
@@ -582,12 +571,11 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
 }
 
 Status FinishCutShortRename(const store::DataFolder& folder) {
-    const fs::path path = RenameJournalPath(folder);
-    constexpr std::string_view kRecordName = "The record of a rename cut short";
-    auto lines = ReadStartRecord(path, kRecordName);
+    const ChangeRecord record = ChangeRecord::Rename(folder);
+    auto lines = record.ReadLines();
     if (!lines) return lines.error();
     if (!lines->has_value()) return Status::Ok();
-    auto w = Decode(**lines, path);
+    auto w = Decode(**lines, record);
     if (!w) return w.error();
 
     // The whole record is checked before anything is written: each Player
@@ -595,7 +583,7 @@ Status FinishCutShortRename(const store::DataFolder& folder) {
     // key without the record's line or with it, or under its new key with it
     // as its last line; a Player Set from before the histories still has its
     // file; and nothing else has results under a new key.
-    const auto refuse = [&](const std::string& key, const std::string& why) { return RecordLeft(kRecordName, path, key, why); };
+    const auto refuse = [&](const std::string& key, const std::string& why) { return record.Left(key, why); };
     const auto isTheLine = [&](const Event& e) {
         if (e.kind != w->kind || e.when != w->when) return false;
         return w->kind != EventKind::Rename || (e.round == w->role && e.from == w->from && e.to == w->to);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,6 +288,62 @@ TEST(Recovery, AMergeRecord) {
                  Record(broughtUndone, "undoing")),
             std::nullopt}},
           kMergeRecord);
+}
+
+// While the record of a change over several Player Sets is left unfinished
+// (the start could not finish it), no other such change begins: an import, a
+// merge and a rename are each refused, saying why, and nothing changes.
+TEST(Recovery, NoChangeOverSeveralPlayerSetsBeginsWhileARecordIsLeft) {
+    const FolderFiles base = Base();
+    Folder other(base);
+    ASSERT_TRUE(Keeper(other.data).RecordRound(MakeRound("Bob", "Ann", "Easy", 80, 10), "2026-11-01 22:00:00").ok());
+    const auto mergeFile = ExportAllCsv(other.data);
+    ASSERT_TRUE(mergeFile.ok()) << mergeFile.error().message;
+    const std::string importFile = testing_support::WithoutIdentities(
+        testing_support::ExportOf({MakeRound("Dee", "Eve", "Hard", 70, 20)}, "2026-10-01 19:00:00"));
+
+    struct Left {
+        const char* name;
+        std::string path, bytes;
+    };
+    const std::vector<Left> records{
+        {"an import's", "History/Import", "Tolvek Tourney import\t1\r\nbegun\r\nset\tBob&Ann(Easy)\r\n"},
+        {"a rename's", "History/Rename", "Tolvek Tourney rename\t1\r\nrename"},
+        {"a merge's", "History/Merges/1", "Tolvek Tourney merge\t1\r\nstate\tmerging\r\n"},
+    };
+    struct Change {
+        const char* name;
+        std::function<Status(const store::DataFolder&)> make;
+    };
+    const std::vector<Change> changes{
+        {"import", [&](const store::DataFolder& d) -> Status {
+             auto done = ImportCsv(d, importFile, {}, "2026-11-02 09:00:00");
+             return done ? Status::Ok() : Status(done.error());
+         }},
+        {"merge", [&](const store::DataFolder& d) -> Status {
+             auto plan = PlanMerge(d, *mergeFile);
+             if (!plan) return plan.error();
+             auto done = WriteMerge(d, *plan, "2026-11-02 09:00:00");
+             return done ? Status::Ok() : Status(done.error());
+         }},
+        {"rename", [&](const store::DataFolder& d) -> Status {
+             auto plan = PlanRename(d, 1, "Bob", "Rob");
+             if (!plan) return plan.error();
+             auto done = Keeper(d).RenamePlayer(*plan, "2026-11-02 09:00:00");
+             return done ? Status::Ok() : Status(done.error());
+         }},
+    };
+    for (const auto& record : records) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(record.name) + " record, then a " + change.name);
+            const FolderFiles start = With(base, record.path, record.bytes);
+            Folder f(start);
+            const Status s = change.make(f.data);
+            ASSERT_FALSE(s.ok());
+            EXPECT_NE(s.message().find("was cut short and is not finished yet"), std::string::npos) << s.message();
+            EXPECT_EQ(f.Files(), start) << "changed:" << testing_support::Differences(f.Files(), start);
+        }
+    }
 }
 
 }  // namespace

@@ -56,34 +56,46 @@ TEST_F(UndoEdges, TheLast100ChangesCanBeUndoneAndNoMore) {
     EXPECT_EQ(ReadBytes(folder.PlayerSetPath(kKey)), TypedFile(typed));
 }
 
-// Two files without identities, imported one after the other: each import is
-// its own change, and File > Undo takes back the later one alone.
+// Two files without identities, imported one after the other (a day apart,
+// or within one second by the clock): each import is its own change, and
+// File > Undo takes back the later one alone.
 TEST_F(UndoEdges, TwoImportsWithoutIdentitiesAreUndoneOneAtATime) {
     const auto fileOf = [](const std::string& p1, int rounds) {
         std::vector<recording::RoundEntry> r;
         for (int i = 0; i < rounds; ++i) r.push_back(MakeRound(p1, "Ann", "Easy", 60 + 10 * i, 70));
         return testing_support::WithoutIdentities(testing_support::ExportOf(r, "2026-07-01 20:00:00"));
     };
-    ASSERT_TRUE(ImportCsv(folder, fileOf("Cy", 3), {}, "2026-07-02 20:00:00").ok());
-    ASSERT_TRUE(ImportCsv(folder, fileOf("Dee", 2), {}, "2026-07-03 20:00:00").ok());
-    const auto cy = folder.PlayerSetPath("Cy&Ann(Easy)"), dee = folder.PlayerSetPath("Dee&Ann(Easy)");
-    Keeper keeper(folder);
-
-    struct Step {
-        const char* title;
-        bool cyStays, deeStays;
+    struct Case {
+        const char* name;
+        const char *first, *second;
     };
-    for (const Step& step : {Step{"Import of 2 Rounds", true, false}, Step{"Import of 3 Rounds", false, false}}) {
-        SCOPED_TRACE(step.title);
-        const auto offer = FindUndoOffers(folder).undo;
-        ASSERT_TRUE(offer.has_value());
-        EXPECT_EQ(testing_support::ChangeText(offer->description), step.title);
-        EXPECT_TRUE(offer->others.empty());
-        ASSERT_TRUE(keeper.TakeOffer(*offer, "2026-07-04 20:00:00", false).ok());
-        EXPECT_EQ(store::FileExists(cy), step.cyStays);
-        EXPECT_EQ(store::FileExists(dee), step.deeStays);
+    for (const Case& c : {Case{"a day apart", "2026-07-02 20:00:00", "2026-07-03 20:00:00"},
+                          Case{"in one second", "2026-07-02 20:00:00", "2026-07-02 20:00:00"}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder own;
+        store::DataFolder here(own.path());
+        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        ASSERT_TRUE(ImportCsv(here, fileOf("Cy", 3), {}, c.first).ok());
+        ASSERT_TRUE(ImportCsv(here, fileOf("Dee", 2), {}, c.second).ok());
+        const auto cy = here.PlayerSetPath("Cy&Ann(Easy)"), dee = here.PlayerSetPath("Dee&Ann(Easy)");
+        Keeper keeper(here);
+
+        struct Step {
+            const char* title;
+            bool cyStays, deeStays;
+        };
+        for (const Step& step : {Step{"Import of 2 Rounds", true, false}, Step{"Import of 3 Rounds", false, false}}) {
+            SCOPED_TRACE(step.title);
+            const auto offer = FindUndoOffers(here).undo;
+            ASSERT_TRUE(offer.has_value());
+            EXPECT_EQ(testing_support::ChangeText(offer->description), step.title);
+            EXPECT_TRUE(offer->others.empty());
+            ASSERT_TRUE(keeper.TakeOffer(*offer, "2026-07-04 20:00:00", false).ok());
+            EXPECT_EQ(store::FileExists(cy), step.cyStays);
+            EXPECT_EQ(store::FileExists(dee), step.deeStays);
+        }
+        EXPECT_FALSE(FindUndoOffers(here).undo.has_value());
     }
-    EXPECT_FALSE(FindUndoOffers(folder).undo.has_value());
 }
 
 // An early close taken back by the keeper that made it leaves every Round
