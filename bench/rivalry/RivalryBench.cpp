@@ -309,6 +309,18 @@ void BM_ReadHistoryFile100000Rounds(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadHistoryFile100000Rounds)->Unit(benchmark::kMillisecond);
 
+// The same file read for its Rounds alone (what the Rivalry screen reads), and folded.
+void BM_ReadHistoryRounds100000Rounds(benchmark::State& state) {
+    Folder f(100000);
+    if (!f.ok) state.SkipWithError("no history");
+    for (auto _ : state) {
+        auto read = history::ReadHistoryRounds(history::HistoryPath(f.data, "Bob&Ann(Easy)"));
+        if (!read || !*read) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(history::FoldHistory((*read)->parsed.history, std::move((*read)->items), (*read)->undo));
+    }
+}
+BENCHMARK(BM_ReadHistoryRounds100000Rounds)->Unit(benchmark::kMillisecond);
+
 void BM_Replay100000Rounds(benchmark::State& state) {
     Folder f(100000);
     auto read = history::ReadHistoryFile(history::HistoryPath(f.data, "Bob&Ann(Easy)"));

@@ -58,9 +58,12 @@ struct Harness {
         FlushDeletes();
     }
 
-    // The worker's answers come to the window's thread as events.
+    // The worker's answers come to the window's thread as events; it reads
+    // what File > Undo and Redo offer once the main window is shown.
     void WaitForReconciling() {
-        RunEventsUntil([this] { return !manager->Reconciling() && !manager->ReadingUndoOffers(); });
+        RunEventsUntil([this] {
+            return !manager->Reconciling() && (!manager->ReadingUndoOffers() || manager->Main() == nullptr);
+        });
     }
 
     std::filesystem::path Folder() const { return std::filesystem::path(dir.path().toStdString()); }

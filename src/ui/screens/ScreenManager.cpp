@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <condition_variable>
+#include <mutex>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -41,7 +43,23 @@ ScreenManager::ScreenManager(store::DataFolder folder, MusicPort& music, Message
     }
 }
 
+struct ScreenManager::Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+
+void ScreenManager::OpenOffersGate() {
+    if (!offersGate_) return;
+    {
+        const std::lock_guard<std::mutex> hold(offersGate_->mutex);
+        offersGate_->open = true;
+    }
+    offersGate_->opened.notify_all();
+}
+
 ScreenManager::~ScreenManager() {
+    OpenOffersGate();
     if (reconciler_.joinable()) reconciler_.join();
     delete splash_.data();
     delete main_.data();
@@ -88,11 +106,17 @@ void ScreenManager::PrepareData() {
         for (const auto& p : recovery.FinishRecords()) problems.push_back(p.message);
         reconciling_ = Reconcile::Running;
         readingOffers_ = true;
-        reconciler_ = std::thread([this, recovery = std::move(recovery), folder = folder_, offers = undoOffers_] {
+        offersGate_ = std::make_shared<Gate>();
+        reconciler_ = std::thread([this, recovery = std::move(recovery), folder = folder_, offers = undoOffers_,
+                                   gate = offersGate_] {
             recovery.CompleteChanges();
             QMetaObject::invokeMethod(this, [this] { ReconciledOnWorker(); }, Qt::QueuedConnection);
-            // Then what File > Undo and Redo offer, which reads every history
-            // whole: behind whatever the windows do.
+            // Then what File > Undo and Redo offer, which reads every history:
+            // once the main window is up, behind whatever the windows do.
+            {
+                std::unique_lock<std::mutex> hold(gate->mutex);
+                gate->opened.wait(hold, [&gate] { return gate->open; });
+            }
             (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
             (void)history::FindUndoOffers(folder, offers.get());
             QMetaObject::invokeMethod(this, [this] { OffersReadOnWorker(); }, Qt::QueuedConnection);
@@ -181,6 +205,7 @@ Form3* ScreenManager::ShowMain() {
         main_->Load();
     }
     Present(*main_);
+    OpenOffersGate();
     return main_;
 }
 

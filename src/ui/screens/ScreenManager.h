@@ -60,10 +60,10 @@ public:
     // The one keeper of the run, which every change to the data goes through.
     history::Keeper& Keeper() { return keeper_; }
     // What File > Undo and Redo offer, as read of each history: once the
-    // start's worker has reconciled the histories, it reads every one for
-    // this (a long history takes a while, which the windows need not wait
-    // for), so it is for reading only once AfterUndoOffers says so. Nothing
-    // when no worker reads it.
+    // start's worker has reconciled the histories and the main window is
+    // shown, it reads every one for this (a long history takes a while,
+    // which the start need not share its cores with), so it is for reading
+    // only once AfterUndoOffers says so. Nothing when no worker reads it.
     std::shared_ptr<history::UndoOfferCache> UndoOffers() const { return readingOffers_ ? undoOffers_ : nullptr; }
     // Runs `then` once the worker has read them (as AfterReconciling runs
     // its own); at once when no worker reads them.
@@ -149,6 +149,11 @@ private:
     std::shared_ptr<history::UndoOfferCache> undoOffers_ = std::make_shared<history::UndoOfferCache>();
     bool readingOffers_ = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterOffers_;
+    // Opened when the main window is first shown (or the manager goes): the
+    // worker waits for it before it reads the offers.
+    struct Gate;
+    std::shared_ptr<Gate> offersGate_;
+    void OpenOffersGate();
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterReconciling_;
 };
 
