@@ -5,6 +5,7 @@
 
 #include "history/KeeperParts.h"
 #include "history/MergeWrite.h"
+#include "history/RoundsState.h"
 #include "history/changes/ChangeKinds.h"
 
 namespace tt::history {
@@ -66,7 +67,7 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         auto it = known.entries.find(key);
         if (it == known.entries.end() || it->second.history != history || it->second.file != file) {
             UndoOfferCache::Entry e{history, file, false, {}, {}, {}};
-            auto st = ReadHistoryState(folder, key);
+            auto st = ReadHistoryStateOfRounds(folder, key);  // the events themselves are not needed
             if (st) e.undo = st->replayed.undo;
             if (st && (st->agreement != Agreement::Disagree || st->unrebuilt)) {
                 e.readable = true;
