@@ -47,19 +47,22 @@ struct ScreenManager::Gate {
     std::mutex mutex;
     std::condition_variable opened;
     bool open = false;
+    bool read = false;  // false: opened only to let the worker end, nothing read
 };
 
-void ScreenManager::OpenOffersGate() {
+void ScreenManager::OpenOffersGate(bool read) {
     if (!offersGate_) return;
     {
         const std::lock_guard<std::mutex> hold(offersGate_->mutex);
+        if (offersGate_->open) return;
         offersGate_->open = true;
+        offersGate_->read = read;
     }
     offersGate_->opened.notify_all();
 }
 
 ScreenManager::~ScreenManager() {
-    OpenOffersGate();
+    OpenOffersGate(false);  // a run that never showed the main window reads no offers on its way out
     if (reconciler_.joinable()) reconciler_.join();
     delete splash_.data();
     delete main_.data();
@@ -116,6 +119,7 @@ void ScreenManager::PrepareData() {
             {
                 std::unique_lock<std::mutex> hold(gate->mutex);
                 gate->opened.wait(hold, [&gate] { return gate->open; });
+                if (!gate->read) return;
             }
             (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
             (void)history::FindUndoOffers(folder, offers.get());

@@ -153,7 +153,7 @@ private:
     // worker waits for it before it reads the offers.
     struct Gate;
     std::shared_ptr<Gate> offersGate_;
-    void OpenOffersGate();
+    void OpenOffersGate(bool read = true);
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterReconciling_;
 };
 
