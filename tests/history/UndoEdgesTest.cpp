@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,37 @@ TEST_F(UndoEdges, AChangeOfAPlayerSetWhoseFileWasDeletedStillEndsRedo) {
     ASSERT_FALSE(FindUndoOffers(folder).redo.has_value());
     std::filesystem::remove(folder.PlayerSetPath(zoeKey));
     EXPECT_FALSE(FindUndoOffers(folder).redo.has_value()) << "the deleted file brought the Redo back";
+}
+
+// Data/History/Latest, the folder's note of a line ahead of this clock, dates
+// a change after it; one edited by hand, cut short or not a file is passed
+// over, and the change keeps the time it was made at.
+TEST_F(UndoEdges, TheFoldersNoteOfItsLatestLineDatesAChangeUnlessItIsDamaged) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> note;  // nothing: a folder stands there
+        const char* dated;
+    };
+    for (const Case& c : {Case{"ahead of the clock", "2026-06-01 13:00:00\r\n", "2026-06-01 13:00:01"},
+                          Case{"behind the clock", "2026-06-01 11:00:00\r\n", "2026-06-01 12:00:00"},
+                          Case{"not a time", "soon\r\n", "2026-06-01 12:00:00"},
+                          Case{"a day that is not", "2026-06-31 13:00:00\r\n", "2026-06-01 12:00:00"},
+                          Case{"two lines", "2026-06-01 13:00:00\r\n2026-06-01 14:00:00\r\n", "2026-06-01 12:00:00"},
+                          Case{"a folder", std::nullopt, "2026-06-01 12:00:00"}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder own;
+        store::DataFolder here(own.path());
+        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        std::filesystem::create_directories(HistoryFolder(here));
+        const auto note = HistoryFolder(here) / "Latest";
+        if (c.note)
+            testing_support::WriteBytes(note, *c.note);
+        else
+            std::filesystem::create_directory(note);
+        ASSERT_TRUE(Keeper(here).RecordRound(Round(60, 50), "2026-06-01 12:00:00").ok());
+        const std::string history = ReadBytes(HistoryPath(here, kKey));
+        EXPECT_NE(history.find(std::string("\r\nround\t") + c.dated + "\t"), std::string::npos) << history;
+    }
 }
 
 }  // namespace
