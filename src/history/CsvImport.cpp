@@ -155,7 +155,7 @@ Result<ImportSummary> WriteFoldedImport(const store::DataFolder& folder, ImportP
     // all of them: the import is one change, which File > Undo takes back whole.
     // Its time is after every line the folder's histories and the imported
     // ones hold, so that no two imports share one, whatever the clock says.
-    std::string latest;
+    std::string latest = keeper_parts::NotedLatestLine(folder);
     keeper_parts::ForEachHistory(folder, [&](const std::string& key, const store::FileStamp&, const store::FileStamp&) {
         latest = std::max(latest, keeper_parts::LatestLineOf(folder, key));
     });
@@ -163,9 +163,12 @@ Result<ImportSummary> WriteFoldedImport(const store::DataFolder& folder, ImportP
         latest = std::max(latest, set.history.baselineWhen);
         for (const auto& e : set.history.events) latest = std::max(latest, e.when);
     }
-    const std::string now = keeper_parts::After(when.empty() ? NowLocal() : when, latest);
+    const std::string asked = when.empty() ? NowLocal() : when;
+    const std::string now = keeper_parts::After(asked, latest);
     for (auto& set : plan.sets) set.history.events.push_back({EventKind::Import, now, {}, 0, {}});
-    return WriteImport(folder, plan, control);
+    auto imported = WriteImport(folder, plan, control);
+    if (imported && now != asked) keeper_parts::NoteLatestLine(folder, now);
+    return imported;
 }
 
 Result<ImportSummary> WriteMergeAsImport(const store::DataFolder& folder, const MergePlan& plan,

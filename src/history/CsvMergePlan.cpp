@@ -8,6 +8,7 @@
 #include "history/CsvRows.h"
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
+#include "history/KeeperParts.h"
 #include "history/Merge.h"
 #include "history/Replay.h"
 #include "store/TextFiles.h"
@@ -98,6 +99,30 @@ Status ReadHere(const store::DataFolder& folder, const std::string& key, const s
     return Status::Ok();
 }
 
+// The key under which this folder holds Rounds of a Player Set the file
+// names and the folder lacks: the same Player Set with one player's name
+// changed, where a player was renamed on one machine only. Nothing where
+// none of its Rounds stands here under such a key.
+std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder, const FileSet& b) {
+    const auto parts = SplitPlayerSetKey(b.facts.key);
+    if (!parts || b.ids.empty()) return std::nullopt;
+    std::optional<std::string> held;
+    keeper_parts::ForEachHistory(folder, [&](const std::string& key, const store::FileStamp&, const store::FileStamp&) {
+        const auto other = SplitPlayerSetKey(key);
+        if (held || !other || other->difficulty != parts->difficulty ||
+            (other->player1 == parts->player1) == (other->player2 == parts->player2))
+            return;
+        auto facts = FactsOfHistoryFile(folder, key, nullptr);
+        if (!facts) return;
+        for (const RoundFacts& f : facts->rounds)
+            if (b.ids.contains(f.id)) {
+                held = key;
+                return;
+            }
+    });
+    return held;
+}
+
 // One Player Set of the file merged with the folder's, into the plan.
 Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view what, const std::string& now,
                MergePlan& plan) {
@@ -115,6 +140,10 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
         if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
     } else {
         summary.isNew = true;
+        if (auto other = HeldUnderAnotherName(folder, b))
+            return refuse("the Rounds of " + key + " in the file stand in this folder under " + *other +
+                          ": a player was renamed on one machine only. Rename the player the same way on both "
+                          "machines (History, Rename Player...), then export and bring the file in again");
     }
     auto merged = MergeFacts(here, b.facts, &summary);
     if (!merged) return refuse(merged.error().message + "; nothing was changed");

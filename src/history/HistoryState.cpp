@@ -35,6 +35,7 @@ namespace keeper_parts {
 // or the record of an import).
 bool IsHistoryName(const store::DataFolder& folder, const std::string& name) {
     return name != HistoryTemp(folder).filename() && !IsChangeRecordName(folder, name) && name != kExportsFileName &&
+           name != kLatestLineFileName &&
            store::IsPlainFileName(name);
 }
 

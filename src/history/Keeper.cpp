@@ -20,13 +20,22 @@ using namespace keeper_parts;
 namespace {
 
 // The time a change over these Player Sets (keys as they are now) is given:
-// `when`, or just after the latest line any of their histories holds, so that
-// one time stands for the change in each of them.
+// `when`, or just after the latest line any of their histories (or any
+// history of the folder) holds, so that one time stands for the change in
+// each of them.
 std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
                           const std::string& when) {
     std::string latest;
     for (const auto& set : sets) latest = std::max(latest, LatestLineOf(folder, set.first));
-    return NotBefore(when, latest);
+    return DatedInFolder(folder, when, latest);
+}
+
+// A rename, or its undo or redo, written; its time noted for the changes
+// that follow where it was dated past the time asked.
+Result<RenameDone> WriteDatedRename(const store::DataFolder& folder, const RenameWrite& w, const std::string& asked) {
+    auto done = WriteRename(folder, w);
+    if (done && w.when != asked) NoteLatestLine(folder, w.when);
+    return done;
 }
 
 }  // namespace
@@ -54,7 +63,9 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
         p.state = std::move(recalled->first);
         p.size = recalled->second;
         p.recalled = true;
-        p.when = NotBefore(when, p.state.history.latestWhen);
+        p.when = DatedInFolder(folder_, when, p.state.history.latestWhen);
+    p.datedAhead = p.when != when;
+        p.datedAhead = p.when != when;
         return p;
     }
     auto st = ReadHistoryState(folder_, key);
@@ -80,7 +91,8 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
         p.size = static_cast<std::size_t>(stamp.size);
     }
     p.state = std::move(*st);
-    p.when = NotBefore(when, p.state.history.latestWhen);
+    p.when = DatedInFolder(folder_, when, p.state.history.latestWhen);
+    p.datedAhead = p.when != when;
     return p;
 }
 
@@ -134,7 +146,7 @@ Status Keeper::AppendAndWrite(Prepared& p, const Event& e) {
         }
         p.state.replayed = std::move(*replayed);
     }
-    if (auto appended = Append(folder_, p, e); !appended) return appended.error();
+    if (auto appended = AppendAndNote(folder_, p, e); !appended) return appended.error();
     const auto& taken = p.state.replayed.undo.rebuildTaken;
     if (Status s = taken ? WriteUnrebuilt(folder_, KeyOf(p.state), *taken)
                          : WriteReplayed(folder_, KeyOf(p.state), p.state.replayed.file);
@@ -183,7 +195,7 @@ Result<recording::RecordedRound> Keeper::RecordRound(const recording::RoundEntry
     auto p = Prepare(key, when);
     if (!p) return Not(notRecorded, p.error().message);
     Event e{EventKind::Round, p->when, entry, 0, {}};
-    auto appended = Append(folder_, *p, e);
+    auto appended = AppendAndNote(folder_, *p, e);
     if (!appended) return Not(notRecorded, appended.error().message);
     // A file still as this keeper wrote it is the one the history replays to.
     auto recorded = recording::RecordRoundReport(folder_, entry, p->recalled ? &p->state.replayed.file : nullptr);
@@ -208,7 +220,7 @@ Status Keeper::CloseTourneyEarly(const recording::EarlyCloseFigures& fig, const 
     if (!recording::IsTheTourneyShown(*file, fig)) return Not(notClosed, "it has changed since the page was drawn");
     Event e{EventKind::Close, p->when, {}, 0, fig};
     e.figures.key.clear();
-    if (auto appended = Append(folder_, *p, e); !appended) return Not(notClosed, appended.error().message);
+    if (auto appended = AppendAndNote(folder_, *p, e); !appended) return Not(notClosed, appended.error().message);
     if (Status s = recording::CloseTourneyEarly(folder_, fig); !s) {
         TakeBack(*p);
         return s;
@@ -261,7 +273,7 @@ Result<UndoneChange> Keeper::TakeOffer(const UndoOffer& offer, const std::string
             if (joined) w.joins.push_back(before);
         }
         w.when = DatedAfterAll(folder_, w.sets, when);
-        auto done = WriteRename(folder_, w);
+        auto done = WriteDatedRename(folder_, w, when);
         if (!done) return done.error();
         return UndoneChange{done->description, {}, done->warning};
     }
@@ -350,13 +362,15 @@ Status Keeper::RebuildFromHistory(std::string_view key, const std::string& when)
         p.olderVersion = p.state.history.version;
         p.upgradeTo = kImportVersion;
     }
-    const Event e{EventKind::Rebuild, NotBefore(when.empty() ? NowLocal() : when, p.state.history.latestWhen), {}, 0, {}, {}, {}, *kept};
+    const std::string asked = when.empty() ? NowLocal() : when;
+    const Event e{EventKind::Rebuild, DatedInFolder(folder_, asked, p.state.history.latestWhen), {}, 0, {}, {}, {}, *kept};
+    p.datedAhead = e.when != asked;
     History& h = p.state.history;
     h.events.push_back(e);
     auto replayed = Replay(h);
     if (!replayed) return Error{"The history of " + std::string(key) + " cannot take a rebuild: " + replayed.error().message};
     p.state.replayed = std::move(*replayed);
-    if (auto appended = Append(folder_, p, e); !appended) return appended.error();
+    if (auto appended = AppendAndNote(folder_, p, e); !appended) return appended.error();
     if (Status s = WriteReplayed(folder_, key, p.state.replayed.file); !s) {
         TakeBack(p);
         return s;
@@ -397,8 +411,10 @@ Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::strin
     if (!now) return Error{"The player was not renamed: " + now.error().message};
     if (now->sets != plan.sets || now->joins != plan.joins)
         return Error{"The player was not renamed: the Player Sets have changed since; try again."};
-    return WriteRename(folder_, RenameWrite{EventKind::Rename, DatedAfterAll(folder_, plan.sets, when), plan.role, plan.from,
-                                            plan.to, plan.sets, plan.joins});
+    return WriteDatedRename(folder_,
+                            RenameWrite{EventKind::Rename, DatedAfterAll(folder_, plan.sets, when), plan.role, plan.from,
+                                        plan.to, plan.sets, plan.joins},
+                            when);
 }
 
 }  // namespace tt::history

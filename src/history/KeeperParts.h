@@ -42,8 +42,10 @@ struct Keeper::Prepared {
     int upgradeTo = kUndoVersion;
     Steps steps;
     // When the change is made, as its line carries it: the time it was asked
-    // at, or just after the latest line of the history when that is later.
+    // at, or just after the latest line of the history (or of the folder)
+    // when that is later; and whether it is that later time.
     std::string when;
+    bool datedAhead = false;
 };
 
 
@@ -82,6 +84,9 @@ store::Change RewriteHistory(const store::DataFolder& folder, std::string_view p
 // Writes the event into the history: the moment the operation happens. A
 // folder that could not be flushed after it is the change's warning.
 store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e);
+// The same, and an event dated past the time asked is noted for the
+// folder's changes that follow (NoteLatestLine).
+store::Change AppendAndNote(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e);
 
 // `when`, or one second after `latest` when that is not earlier: a line is
 // never dated before one its history holds, whatever this machine's clock
@@ -89,6 +94,21 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
 std::string NotBefore(const std::string& when, const std::string& latest);
 // `when`, or one second after `latest` when that is not earlier than it.
 std::string After(const std::string& when, const std::string& latest);
+
+// The time a change over these histories (their latest lines' times given)
+// is to carry when asked at `when`: `when`, or one second after the latest
+// line of any history of the folder where that is not earlier, so that the
+// folder's changes follow one another in time in the order they were made,
+// whatever times a merge brought (see Data/History/Latest in
+// docs/history-format.md). Once the change is written, a time pushed past
+// `when` is to be noted for the changes that follow (NoteLatestLine).
+inline constexpr std::string_view kLatestLineFileName = "Latest";
+std::string DatedInFolder(const store::DataFolder& folder, const std::string& when, const std::string& historiesLatest);
+// What Data/History/Latest notes; nothing when it is not there or not a time.
+std::string NotedLatestLine(const store::DataFolder& folder);
+// Notes that a history of the folder now holds a line at `when` (a merge's,
+// an import's), when that is later than what is noted.
+void NoteLatestLine(const store::DataFolder& folder, const std::string& when);
 
 // The latest time a line of the Player Set's history carries; nothing when
 // it has no history or it cannot be read.

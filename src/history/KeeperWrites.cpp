@@ -80,6 +80,12 @@ store::Change Append(const store::DataFolder& folder, const Keeper::Prepared& p,
     return store::AppendToFile(HistoryPath(folder, KeyOf(p.state)), EventLine(e));
 }
 
+store::Change AppendAndNote(const store::DataFolder& folder, const Keeper::Prepared& p, const Event& e) {
+    auto appended = Append(folder, p, e);
+    if (appended && p.datedAhead) NoteLatestLine(folder, e.when);
+    return appended;
+}
+
 namespace {
 
 // One second after `latest`, or `when` where `latest` is no time.
@@ -103,6 +109,28 @@ std::string NotBefore(const std::string& when, const std::string& latest) {
 
 std::string After(const std::string& when, const std::string& latest) {
     return when > latest ? when : OneSecondAfter(latest, when);
+}
+
+namespace {
+
+std::filesystem::path LatestLinePath(const store::DataFolder& folder) { return HistoryFolder(folder) / kLatestLineFileName; }
+
+}  // namespace
+
+std::string NotedLatestLine(const store::DataFolder& folder) {
+    auto lines = store::ReadLinesIfFile(LatestLinePath(folder), 64);
+    if (!lines || !lines->has_value() || (*lines)->size() != 1 || !IsDateTime((*lines)->front())) return {};
+    return (*lines)->front();
+}
+
+void NoteLatestLine(const store::DataFolder& folder, const std::string& when) {
+    if (!IsDateTime(when) || when <= NotedLatestLine(folder)) return;
+    // A note that cannot be written leaves the next change dated by its own history alone.
+    (void)store::WriteLinesAtomically(LatestLinePath(folder), HistoryTemp(folder), {when});
+}
+
+std::string DatedInFolder(const store::DataFolder& folder, const std::string& when, const std::string& historiesLatest) {
+    return NotBefore(when, std::max(historiesLatest, NotedLatestLine(folder)));
 }
 
 std::string LatestLineOf(const store::DataFolder& folder, std::string_view key) {

@@ -5,6 +5,7 @@
 #include "history/ChangeRecord.h"
 #include "history/HistoryReader.h"
 #include "history/Keeper.h"
+#include "history/KeeperParts.h"
 #include "history/ListsGained.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
@@ -172,6 +173,9 @@ Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool me
         if (want) {
             auto parsed = ParseHistory(*want);
             if (!parsed) return Error{"the history of " + s.key + " in the merge's record: " + parsed.error().message};
+            // Lines ahead of this folder's clock (another machine's was ahead) are noted for the changes that follow.
+            if (parsed->history.latestWhen > std::max(r.when, r.undoneWhen))
+                keeper_parts::NoteLatestLine(folder, parsed->history.latestWhen);
             auto replayed = Replay(parsed->history);
             if (!replayed) return Error{"the history of " + s.key + " in the merge's record: " + replayed.error().message};
             file = std::move(replayed->file);
@@ -342,7 +346,8 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
             return fail("the results of " + s.key + " changed since the file was read; import it again");
 
     Record r;
-    r.when = when;
+    r.when = keeper_parts::DatedInFolder(folder, when, {});
+    const std::string made = r.when;
     r.rounds = plan.Added();
     r.sets = plan.writes;
     r.import = !plan.merges;
@@ -351,6 +356,7 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     auto done = RecordThenWrite(folder, ChangeRecord::Merge(folder, number), std::move(r), kMerging,
                                 kMerged, failed);
     if (!done) return done.error();
+    if (made != when) keeper_parts::NoteLatestLine(folder, made);
     ForgetOldMergeRecords(folder);
     if (!done->empty()) summary.warning = "Merged, but " + *done;
     return summary;
@@ -473,11 +479,13 @@ Result<UndoneChange> UndoOrRedoMerge(const store::DataFolder& folder, long numbe
     if (!o) return Error{notDone + "the record of the merge cannot be read (" + o.error().message + ")."};
     if (!o->offered || (o->record.state == kUndone) != redo)
         return Error{notDone + (redo ? "the Player Sets of the merge have changed since." : "the merge has changed since.")};
-    if (!redo) o->record.undoneWhen = when;
+    const std::string undoneWhen = redo ? std::string() : keeper_parts::DatedInFolder(folder, when, {});
+    if (!redo) o->record.undoneWhen = undoneWhen;
     const ChangeDescription description = DescriptionOf(o->record);
     auto done = RecordThenWrite(folder, place->record, std::move(o->record), redo ? kRedoing : kUndoing,
                                 redo ? kMerged : kUndone, notDone);
     if (!done) return done.error();
+    if (!redo && undoneWhen != when) keeper_parts::NoteLatestLine(folder, undoneWhen);
     return UndoneChange{description, {}, done->empty() ? std::string() : "Done, but " + *done};
 }
 

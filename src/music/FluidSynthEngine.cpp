@@ -242,9 +242,23 @@ struct FluidSynthEngine::Impl {
             FadeHeard();
             Fs().fluid_synth_all_notes_off(synth, -1);
         }
-        // The rendering plays where it reaches: once it is ahead enough, and
-        // on for as long as it stays ahead.
         const Rendering* r = t.playing && t.song ? t.rendering.get() : nullptr;
+        const bool fromRendering = ChooseSource(t, r, frames);
+        if (t.catchUp && t.song) CatchUp(t);
+        PlayBlocks(t, r, fromRendering, left, right, frames);
+        heardFromRendering.store(fromRendering, std::memory_order_relaxed);
+        std::lock_guard lock(mutex);
+        if (track.change != t.change) return;  // moved, stopped or replaced meanwhile: that wins
+        track.position = t.position;
+        track.next = t.next;
+        track.playing = t.playing;
+    }
+
+    // Whether these frames play from the rendering `r`: once it is ahead
+    // enough, and on for as long as it stays ahead. Silences the live
+    // synthesizer when the rendering takes over, and has it catch up when it
+    // is heard again.
+    bool ChooseSource(Track& t, const Rendering* r, int frames) {
         const std::int64_t needed = std::min(t.position + frames, t.endFrame);
         const bool fromRendering =
             r != nullptr && (r->Complete() || r->Ready() >= needed + (liveOff ? 0 : ToFrame(kLeadSeconds)));
@@ -263,23 +277,30 @@ struct FluidSynthEngine::Impl {
             liveOff = false;
             t.catchUp = true;
         }
-        if (t.catchUp && t.song) {
-            // After a move: the channels' settings up to the new position, and the notes sounding there.
-            for (std::size_t i = 0; i < t.next; ++i) {
-                const MidiEvent& event = t.song->events[i];
-                if (!event.IsNoteOn() && !event.IsNoteOff()) SendEvent(synth, event);
-            }
-            for (std::size_t i = 0; i < t.next; ++i) {
-                const MidiEvent& event = t.song->events[i];
-                if (event.IsNoteOn() && ToFrame(event.endSeconds) > t.position) SendEvent(synth, event);
-            }
+        return fromRendering;
+    }
+
+    // After a move: the channels' settings up to the new position, and the notes sounding there.
+    void CatchUp(const Track& t) {
+        for (std::size_t i = 0; i < t.next; ++i) {
+            const MidiEvent& event = t.song->events[i];
+            if (!event.IsNoteOn() && !event.IsNoteOff()) SendEvent(synth, event);
         }
+        for (std::size_t i = 0; i < t.next; ++i) {
+            const MidiEvent& event = t.song->events[i];
+            if (event.IsNoteOn() && ToFrame(event.endSeconds) > t.position) SendEvent(synth, event);
+        }
+    }
+
+    // The frames block by block: the song stepped on (through the live
+    // synthesizer, or passing it by where the rendering plays), the live
+    // sound, the rendering's and the fading releases mixed.
+    void PlayBlocks(Track& t, const Rendering* r, bool fromRendering, float* left, float* right, int frames) {
         int done = 0;
         while (done < frames) {
             int chunk = std::min(frames - done, kBlockFrames);
             std::int64_t heard = -1;  // where this block plays from the rendering
             if (t.playing && t.song) {
-                // From the rendering, the live synthesizer is passed by.
                 const int played = StepSong(fromRendering ? nullptr : synth, *t.song, *t.eventFrames, t.next,
                                             t.position, t.endFrame, chunk);
                 if (played == 0) {
@@ -305,12 +326,6 @@ struct FluidSynthEngine::Impl {
             AddReleases(left + done, right + done, chunk);
             done += chunk;
         }
-        heardFromRendering.store(fromRendering, std::memory_order_relaxed);
-        std::lock_guard lock(mutex);
-        if (track.change != t.change) return;  // moved, stopped or replaced meanwhile: that wins
-        track.position = t.position;
-        track.next = t.next;
-        track.playing = t.playing;
     }
 
     // The screens' side: changes the track under the lock.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tt::music {
@@ -140,39 +141,24 @@ std::string ReadTrack(Reader reader, std::vector<TimedEvent>& events, std::vecto
     return {};
 }
 
-}  // namespace
+// The seconds one tick lasts where the division counts frames; 0 where it
+// counts quarter notes (the tempo map decides). Nothing for a division that
+// is neither.
+std::optional<double> SecondsPerFrameTick(int division) {
+    if (!(division & 0x8000)) return division == 0 ? std::nullopt : std::optional<double>(0.0);
+    const int framesPerSecond = -static_cast<std::int8_t>(division >> 8);
+    const int ticksPerFrame = division & 0xFF;
+    if ((framesPerSecond != 24 && framesPerSecond != 25 && framesPerSecond != 29 && framesPerSecond != 30) ||
+        ticksPerFrame == 0)
+        return std::nullopt;
+    const double rate = framesPerSecond == 29 ? 30000.0 / 1001.0 : framesPerSecond;
+    return 1.0 / (rate * ticksPerFrame);
+}
 
-Result<MidiSong> ParseMidiFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 14 || !IsTag(bytes, 0, "MThd")) return Fail("no header chunk");
-    const std::uint32_t headerLength = Big32(bytes, 4);
-    if (headerLength < 6 || headerLength > bytes.size() - 8) return Fail("bad header length");
-
-    MidiSong song;
-    song.format = Big16(bytes, 8);
-    song.trackCount = Big16(bytes, 10);
-    song.division = Big16(bytes, 12);
-    if (song.format > 2) return Fail("unknown format " + std::to_string(song.format));
-    if (song.trackCount == 0) return Fail("no tracks");
-    if (song.format == 0 && song.trackCount != 1) return Fail("format 0 with more than one track");
-
-    // Seconds per tick: from the tempo map for a quarter-note division, fixed for a frame division.
-    double secondsPerFrameTick = 0;
-    if (song.division & 0x8000) {
-        const int framesPerSecond = -static_cast<std::int8_t>(song.division >> 8);
-        const int ticksPerFrame = song.division & 0xFF;
-        if ((framesPerSecond != 24 && framesPerSecond != 25 && framesPerSecond != 29 && framesPerSecond != 30) ||
-            ticksPerFrame == 0) {
-            return Fail("bad time division");
-        }
-        const double rate = framesPerSecond == 29 ? 30000.0 / 1001.0 : framesPerSecond;
-        secondsPerFrameTick = 1.0 / (rate * ticksPerFrame);
-    } else if (song.division == 0) {
-        return Fail("time division of zero");
-    }
-
-    std::vector<TimedEvent> timed;
-    std::vector<Tempo> tempos;
-    std::size_t pos = 8 + headerLength;
+// Every track chunk from `pos` on, their events and tempo changes gathered;
+// chunks of other kinds are passed over.
+Status ReadTracks(std::span<const std::uint8_t> bytes, std::size_t pos, MidiSong& song, std::vector<TimedEvent>& timed,
+                  std::vector<Tempo>& tempos) {
     int tracksRead = 0;
     while (tracksRead < song.trackCount) {
         if (bytes.size() - pos < 8) {
@@ -189,8 +175,12 @@ Result<MidiSong> ParseMidiFile(std::span<const std::uint8_t> bytes) {
         }
         pos += 8 + length;
     }
+    return Status::Ok();
+}
 
-    // Ticks to seconds.
+// The song's events in time order, each with its time in seconds and, for a
+// note-on, when its note-off comes (the song's end where none does).
+void PlaceInTime(MidiSong& song, std::vector<TimedEvent>& timed, std::vector<Tempo>& tempos, double secondsPerFrameTick) {
     std::stable_sort(tempos.begin(), tempos.end(), [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
     const double ticksPerQuarter = song.division;
     auto toSeconds = [&](std::uint32_t tick) {
@@ -228,6 +218,29 @@ Result<MidiSong> ParseMidiFile(std::span<const std::uint8_t> bytes) {
         }
         song.events.push_back(event);
     }
+}
+
+}  // namespace
+
+Result<MidiSong> ParseMidiFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 14 || !IsTag(bytes, 0, "MThd")) return Fail("no header chunk");
+    const std::uint32_t headerLength = Big32(bytes, 4);
+    if (headerLength < 6 || headerLength > bytes.size() - 8) return Fail("bad header length");
+
+    MidiSong song;
+    song.format = Big16(bytes, 8);
+    song.trackCount = Big16(bytes, 10);
+    song.division = Big16(bytes, 12);
+    if (song.format > 2) return Fail("unknown format " + std::to_string(song.format));
+    if (song.trackCount == 0) return Fail("no tracks");
+    if (song.format == 0 && song.trackCount != 1) return Fail("format 0 with more than one track");
+    const auto secondsPerFrameTick = SecondsPerFrameTick(song.division);
+    if (!secondsPerFrameTick) return Fail(song.division == 0 ? "time division of zero" : "bad time division");
+
+    std::vector<TimedEvent> timed;
+    std::vector<Tempo> tempos;
+    if (Status s = ReadTracks(bytes, 8 + headerLength, song, timed, tempos); !s) return Error{s.message()};
+    PlaceInTime(song, timed, tempos, *secondsPerFrameTick);
     return song;
 }
 

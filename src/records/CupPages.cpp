@@ -4,6 +4,8 @@
 // where the marks sit.
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "domain/Game.h"
 #include "domain/Rounding.h"
@@ -44,12 +46,12 @@ Leader Lead(std::int64_t value1, std::int64_t value2) {
     return Leader::Nobody;
 }
 
-}  // namespace
+using Races = std::array<std::array<Race, kRacesPerCup>, 2>;  // by player, then race
 
-bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
-    const auto played = file.Text(CupPlayed(cup));
-    if (!played) return false;
-    std::array<std::array<Race, kRacesPerCup>, 2> races{};
+// Each player's race wins and average points on each of the cup's tracks;
+// nothing when a line holds no number the page can show.
+std::optional<Races> ReadRaces(int cup, const FileLines& file) {
+    Races races{};
     for (int p = 0; p < 2; ++p) {
         for (int r = 1; r <= kRacesPerCup; ++r) {
             const int line = RaceWins(cup, p, r);
@@ -57,16 +59,33 @@ bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
             const auto averageText = file.Text(line + 1);
             const auto wins = file.Whole(line);
             const auto average = file.Number(line + 1);
-            if (!wins || !average) return false;
-            if (average->Whole() > kMaxFixedWhole || average->Whole() < -kMaxFixedWhole) return false;
+            if (!wins || !average) return std::nullopt;
+            if (average->Whole() > kMaxFixedWhole || average->Whole() < -kMaxFixedWhole) return std::nullopt;
             const auto units = FixedUnits(*average);
-            if (!units) return false;
+            if (!units) return std::nullopt;
             races[p][r - 1] = Race{*winsText, *averageText, *wins, *units};
         }
     }
+    return races;
+}
 
-    // Cup wins, and the average points added one by one with the running sum
-    // taken to the nearest whole after each addition.
+// A mark beside each track's leader: race wins decide before averages.
+void MarkLeaders(Canvas& canvas, int cup, const Races& races) {
+    for (int r = 1; r <= kRacesPerCup; ++r) {
+        const Race& race1 = races[0][r - 1];
+        const Race& race2 = races[1][r - 1];
+        Leader leader = Lead(race1.wins, race2.wins);
+        if (leader == Leader::Nobody) leader = Lead(race1.average, race2.average);
+        const int x = kPlayer1MarkX[cup - 1][r - 1];
+        if (leader == Leader::Player1) canvas.Mark(r, x, kRowY[r - 1]);
+        if (leader == Leader::Player2) canvas.Mark(r, x + kPlayer2Offset, kRowY[r - 1]);
+    }
+}
+
+// The two lines on who drives the cup more consistently: by the cup's race
+// wins, then by the average points added one by one with the running sum
+// taken to the nearest whole after each addition.
+void SayWhoLeadsTheCup(Canvas& canvas, int cup, const Races& races, const std::string& name1, const std::string& name2) {
     std::array<std::int64_t, 2> cupWins{};
     std::array<std::int64_t, 2> avgTotal{};
     for (int p = 0; p < 2; ++p) {
@@ -75,44 +94,6 @@ bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
             avgTotal[p] = ToWhole(Ratio(avgTotal[p] * kFixedOne + race.average, kFixedOne));
         }
     }
-
-    const std::string& name1 = *drawing.player1Name;
-    const std::string& name2 = *drawing.player2Name;
-    drawing.showLine2 = true;
-    Canvas canvas(drawing);
-    canvas.FontSize(10);
-    canvas.Print(300, 900, "Times Played = " + std::string(*played));
-
-    canvas.Underline(true);
-    canvas.Print(300, 1300, name1);
-    canvas.Print(3300, 1300, name2);
-    for (int r = 1; r <= kRacesPerCup; ++r) {
-        const std::string track(TrackName(RaceNumber(cup, r)));
-        canvas.Print(300, kRowY[r - 1], track);
-        canvas.Print(3300, kRowY[r - 1], track);
-    }
-    canvas.Underline(false);
-    canvas.FontSize(8);
-
-    for (int p = 0; p < 2; ++p) {
-        for (int r = 1; r <= kRacesPerCup; ++r) {
-            const Race& race = races[p][r - 1];
-            canvas.Print(300 + 3000 * p, 1350 + 650 * r,
-                         "Wins = " + std::string(race.winsText) + " with an average " + std::string(race.averageText) +
-                             " points.");
-        }
-    }
-
-    for (int r = 1; r <= kRacesPerCup; ++r) {
-        const Race& race1 = races[0][r - 1];
-        const Race& race2 = races[1][r - 1];
-        Leader leader = Lead(race1.wins, race2.wins);  // race wins decide before averages
-        if (leader == Leader::Nobody) leader = Lead(race1.average, race2.average);
-        const int x = kPlayer1MarkX[cup - 1][r - 1];
-        if (leader == Leader::Player1) canvas.Mark(r, x, kRowY[r - 1]);
-        if (leader == Leader::Player2) canvas.Mark(r, x + kPlayer2Offset, kRowY[r - 1]);
-    }
-
     const std::string cupName(CupCaption(cup));  // "Wumpa Cup"
     if (cupWins[0] != cupWins[1]) {
         const int lead = cupWins[0] > cupWins[1] ? 0 : 1;
@@ -135,6 +116,44 @@ bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
                       Txt("average points, this cup has no clear")});
         canvas.Print(300, 4800, "winner at this stage.");
     }
+}
+
+}  // namespace
+
+bool DrawCupPage(int cup, const FileLines& file, PageDrawing& drawing) {
+    const auto played = file.Text(CupPlayed(cup));
+    if (!played) return false;
+    const auto races = ReadRaces(cup, file);
+    if (!races) return false;
+
+    const std::string& name1 = *drawing.player1Name;
+    const std::string& name2 = *drawing.player2Name;
+    drawing.showLine2 = true;
+    Canvas canvas(drawing);
+    canvas.FontSize(10);
+    canvas.Print(300, 900, "Times Played = " + std::string(*played));
+
+    canvas.Underline(true);
+    canvas.Print(300, 1300, name1);
+    canvas.Print(3300, 1300, name2);
+    for (int r = 1; r <= kRacesPerCup; ++r) {
+        const std::string track(TrackName(RaceNumber(cup, r)));
+        canvas.Print(300, kRowY[r - 1], track);
+        canvas.Print(3300, kRowY[r - 1], track);
+    }
+    canvas.Underline(false);
+    canvas.FontSize(8);
+
+    for (int p = 0; p < 2; ++p) {
+        for (int r = 1; r <= kRacesPerCup; ++r) {
+            const Race& race = (*races)[p][r - 1];
+            canvas.Print(300 + 3000 * p, 1350 + 650 * r,
+                         "Wins = " + std::string(race.winsText) + " with an average " + std::string(race.averageText) +
+                             " points.");
+        }
+    }
+    MarkLeaders(canvas, cup, *races);
+    SayWhoLeadsTheCup(canvas, cup, *races, name1, name2);
     return true;
 }
 

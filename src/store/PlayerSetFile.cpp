@@ -184,23 +184,19 @@ std::optional<std::string> PlayerNameFault(std::string_view name) {
     return "a name must be UTF-8 text";
 }
 
-Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
-    if (lines.size() < static_cast<std::size_t>(kPlayerSetLines))
-        return Error{"the file has " + std::to_string(lines.size()) + " lines instead of " +
-                     std::to_string(kPlayerSetLines)};
-    for (std::size_t i = kPlayerSetLines; i < lines.size(); ++i)
-        if (!lines[i].empty())
-            return Error{"line " + std::to_string(i + 1) + ": the file goes on past its " +
-                         std::to_string(kPlayerSetLines) + " lines"};
-    Checker in(lines);
-    PlayerSetFile f;
+namespace {
+
+// The names (lines 1-2).
+void ReadNames(Checker& in, PlayerSetFile& f) {
     f.player1Name = in.Text(layout::kPlayer1Name);
     f.player2Name = in.Text(layout::kPlayer2Name);
     CheckName(in, layout::kPlayer1Name, "Player1's name");
     CheckName(in, layout::kPlayer2Name, "Player2's name");
     in.Rule(f.player1Name != f.player2Name, layout::kPlayer2Name, "Player2's name is Player1's name");
+}
 
-    // Tourneys closed (lines 3-13).
+// Tourneys closed (lines 3-13).
+void ReadTourneys(Checker& in, PlayerSetFile& f) {
     f.tourneysPlayed = in.Whole(layout::kTourneysPlayed, kMaxCount, "Tourneys played");
     f.p1TourneyWins = in.Whole(layout::kP1TourneyWins, f.tourneysPlayed, "Tourneys won by Player1, at most the Tourneys played");
     f.p2TourneyWins = in.Whole(layout::kP2TourneyWins, f.tourneysPlayed, "Tourneys won by Player2, at most the Tourneys played");
@@ -216,13 +212,17 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
         in.Rule(t.low <= t.high, first + 3, [&] { return "the low " + Str(t.low) + " is above the high " + Str(t.high); });
         in.AverageWithin(first + 1, t.low, t.high, "a Tourney average");
     }
+}
 
-    // The Tourney in progress (lines 14-54).
+// The Tourney in progress (lines 14-54).
+void ReadCurrentTourney(Checker& in, PlayerSetFile& f) {
     f.currentRounds = in.Whole(layout::kCurrentRounds, kRoundsPerTourney, "Rounds of the current Tourney");
     for (int k = 0; k < kCurrentSlots; ++k)
         f.slots[static_cast<std::size_t>(k)] = ReadRecord(in, layout::RoundRecord(k + 1), f, k < f.currentRounds);
+}
 
-    // Rounds ever played (lines 55-63).
+// Rounds ever played (lines 55-63).
+void ReadRounds(Checker& in, PlayerSetFile& f) {
     f.roundsPlayed = in.Whole(layout::kRoundsPlayed, kMaxCount, "Rounds played");
     in.Rule(f.roundsPlayed >= 1, layout::kRoundsPlayed, "a Player Set's file holds at least one Round");
     in.Rule(f.currentRounds <= f.roundsPlayed, layout::kCurrentRounds, "more Rounds in the current Tourney than were ever played");
@@ -241,8 +241,10 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
     }
     in.Rule(f.round[0].wins + f.round[1].wins <= f.roundsPlayed, layout::RoundFigure(1, 0),
             "the two players won more Rounds than were played");
+}
 
-    // The cups (lines 64-131).
+// The cups (lines 64-131).
+void ReadCups(Checker& in, PlayerSetFile& f) {
     for (int c = 0; c < 4; ++c) {
         const int base = layout::CupPlayed(c + 1);
         auto& cup = f.cups[static_cast<std::size_t>(c)];
@@ -263,8 +265,10 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
                     "the race wins of the two players do not add up to the times the cup was played");
         }
     }
+}
 
-    // The ranking (lines 132-136).
+// The ranking (lines 132-136).
+void ReadRanking(Checker& in, PlayerSetFile& f) {
     f.rankRoundsPlayed = in.Whole(layout::kRankRoundsPlayed, kMaxCount, "Rounds played");
     in.Rule(f.rankRoundsPlayed == f.roundsPlayed, layout::kRankRoundsPlayed, "differs from the Rounds played on line 55");
     f.p1RankWins = in.Whole(layout::kP1RankWins, kMaxCount, "Rounds won");
@@ -273,7 +277,26 @@ Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
     f.p2RankWins = in.Whole(layout::kP2RankWins, kMaxCount, "Rounds won");
     in.Rule(f.p2RankWins == f.round[1].wins, layout::kP2RankWins, "differs from Player2's Rounds won on line 60");
     f.p2PointsShare = in.Whole(layout::kP2PointsShare, kMaxPercent, "a percentage");
+}
 
+}  // namespace
+
+Result<PlayerSetFile> ParsePlayerSet(const std::vector<std::string>& lines) {
+    if (lines.size() < static_cast<std::size_t>(kPlayerSetLines))
+        return Error{"the file has " + std::to_string(lines.size()) + " lines instead of " +
+                     std::to_string(kPlayerSetLines)};
+    for (std::size_t i = kPlayerSetLines; i < lines.size(); ++i)
+        if (!lines[i].empty())
+            return Error{"line " + std::to_string(i + 1) + ": the file goes on past its " +
+                         std::to_string(kPlayerSetLines) + " lines"};
+    Checker in(lines);
+    PlayerSetFile f;
+    ReadNames(in, f);
+    ReadTourneys(in, f);
+    ReadCurrentTourney(in, f);
+    ReadRounds(in, f);
+    ReadCups(in, f);
+    ReadRanking(in, f);
     if (auto fault = in.fault()) return *fault;
     return f;
 }

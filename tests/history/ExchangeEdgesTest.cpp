@@ -19,6 +19,7 @@
 #include "recording/Recording.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
+#include "support/FolderFiles.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 
@@ -345,6 +346,48 @@ TEST(ExchangeEdges, ExportSinceCarriesAnEarlyCloseThatIsTheOnlyChange) {
         EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), TypedFile(six, true));
         EXPECT_EQ(ReadBytes(b.PlayerSetPath(kKey)), ReadBytes(a.PlayerSetPath(kKey)));
     }
+}
+
+// A player renamed on one machine only: the other machine's Rounds of the
+// Player Set stand there under the old key. A file naming them under the
+// new key (or the old) is refused there, naming both keys and what to do,
+// rather than bringing the same Rounds in a second time under another key;
+// once the same rename is made there, the files merge and both machines end
+// alike.
+TEST(ExchangeEdges, RoundsOfAPlayerRenamedOnOneMachineAreNotBroughtInAgainUnderTheNewName) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a), kb(b);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+    ASSERT_TRUE(ka.RecordRound(Round(50, 80), "2026-11-01 09:05:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:10:00");
+    ASSERT_TRUE(ka.RecordRound(Round(90, 20), "2026-11-01 09:20:00").ok());
+    auto plan = PlanRename(a, 1, "Bob", "Rob");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+    const std::string renamed = "Rob&Ann(Easy)";
+
+    for (const store::DataFolder* into : {&b, &a}) {
+        const std::string file = into == &b ? Export(a) : Export(b);
+        SCOPED_TRACE(into == &b ? "the renamed Player Set into the folder without the rename"
+                                : "the Player Set under its old name into the folder with the rename");
+        const auto before = testing_support::FilesUnder(into->Data());
+        auto merge = PlanMerge(*into, file);
+        ASSERT_FALSE(merge.ok());
+        EXPECT_NE(merge.error().message.find("stand in this folder under"), std::string::npos) << merge.error().message;
+        EXPECT_NE(merge.error().message.find(into == &b ? kKey : renamed), std::string::npos) << merge.error().message;
+        auto imported = ImportCsv(*into, file, {}, "2026-11-01 09:40:00");
+        ASSERT_FALSE(imported.ok());
+        EXPECT_EQ(testing_support::FilesUnder(into->Data()), before);
+    }
+
+    auto same = PlanRename(b, 1, "Bob", "Rob");
+    ASSERT_TRUE(same.ok()) << same.error().message;
+    ASSERT_TRUE(kb.RenamePlayer(*same, "2026-11-01 09:45:00").ok());
+    f.Crosswise("2026-11-01 09:50:00");
+    EXPECT_EQ(ReadBytes(b.PlayerSetPath(renamed)), ReadBytes(a.PlayerSetPath(renamed)));
+    EXPECT_FALSE(store::FileExists(b.PlayerSetPath(kKey)));
+    f.ExpectSameFilesAndHistories();
 }
 
 }  // namespace

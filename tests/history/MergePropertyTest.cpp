@@ -161,7 +161,7 @@ struct Names {
 struct MergeModel {
     std::array<SetModel, 2> before, after;
     std::array<bool, 2> written{};
-    std::string when{};
+    std::string when{}, undoneWhen{};  // when it was made, and last undone
     long record = 0;  // its record's number: the merges into the folder counted from 1
     bool undone = false;
 };
@@ -173,6 +173,9 @@ struct Side {
     std::array<SetModel, 2> sets;
     std::string lastExchange;
     std::vector<MergeModel> merges;
+    // The latest time a line of its histories ever held, as far as what
+    // stands now no longer shows it (lines a merge's undo took away).
+    std::string latest;
     Side() {
         EXPECT_TRUE(folder.EnsureFolders().ok() && store::EnsureSetList(folder).ok());
         keeper.emplace(folder);
@@ -280,14 +283,26 @@ private:
     }
     // The time `when` as machine `s`'s clock shows it.
     std::string Local(std::size_t s, const std::string& when) const { return Clock(day_, SecondsOf(when) + skew_[s]); }
-    // The time a change of `m` made at `when` is given: a Player Set's
-    // changes are never dated before what it knows already (a Round typed
-    // behind a Round from a machine whose clock is ahead comes after it).
-    std::string Dated(const SetModel& m, const std::string& when) const {
-        std::string latest = m.imported;
-        for (const auto& [at, f] : m.facts) latest = std::max({latest, at, f.changed, f.closeChanged});
+    // The latest time a line of the side's histories holds, or held.
+    static std::string LatestOf(const Side& side) {
+        std::string latest = side.latest;
+        for (const SetModel& m : side.sets) {
+            latest = std::max(latest, m.imported);
+            for (const auto& [at, f] : m.facts) latest = std::max({latest, at, f.changed, f.closeChanged});
+        }
+        for (const MergeModel& m : side.merges) latest = std::max({latest, m.when, m.undoneWhen});
+        return latest;
+    }
+    // The time a change made at `when` on machine `side` is given: a folder's
+    // changes are never dated before a line it holds (a Round typed behind a
+    // Round from a machine whose clock is ahead comes after it, in whichever
+    // Player Set), so they follow one another in the order they were made.
+    std::string Dated(const Side& side, const std::string& when) const {
+        const std::string latest = LatestOf(side);
         return when >= latest ? when : Clock(day_, SecondsOf(latest) + 1);
     }
+    // Before what stands is replaced, the times it holds are kept in mind.
+    static void Remember(Side& side) { side.latest = LatestOf(side); }
 
     // Folder A types a few Rounds (the first Player Set has some from before
     // its history), exports them all, and folder B imports that export.
@@ -312,7 +327,7 @@ private:
         // Undo takes it back as the latest merge.
         MergeModel record;
         record.before = b.sets;
-        record.when = importedAt;
+        record.when = Dated(b, importedAt);
         for (std::size_t k = 0; k < 2; ++k)
             if (a.sets[k].present) {
                 b.sets[k] = {true, a.sets[k].facts, {}, {}, {}};
@@ -329,7 +344,7 @@ private:
         const std::size_t k = rng_() % 2;
         Side& side = *sides_[s];
         SetModel& m = side.sets[k];
-        const std::string when = Dated(m, Local(s, now));
+        const std::string when = Dated(side, Local(s, now));
         const auto standing = Standing(m.facts);
         const auto pick = rng_() % 40;
         if (pick < 4) return Exchange(s, now, rng_() % 2 == 0);
@@ -343,7 +358,7 @@ private:
             // File > Undo or Redo, a few times back and forth.
             ASSERT_NO_FATAL_FAILURE(UndoOrRedo(side, k, when, pick >= 36));
             for (auto more = rng_() % 3; more > 0 && !::testing::Test::HasFatalFailure(); --more)
-                UndoOrRedo(side, k, Dated(m, Local(s, Tick())), rng_() % 2 == 0);
+                UndoOrRedo(side, k, Dated(side, Local(s, Tick())), rng_() % 2 == 0);
             return;
         }
         if (pick >= 18 && pick < 22 && m.present) return Close(side, k, when);
@@ -498,6 +513,9 @@ private:
 
     // `y` imports `csv`, an export of `x` since `since` (empty: whole).
     void Take(Side& x, Side& y, const std::string& csv, const std::string& since, const std::string& when) {
+        // The import or merge is a change of the folder's, dated as any.
+        Remember(y);
+        const std::string made = Dated(y, when);
         std::array<std::optional<Facts>, 2> named;  // what the file tells of each Player Set it names
         for (std::size_t k = 0; k < 2; ++k) {
             if (!x.sets[k].present) continue;
@@ -513,7 +531,7 @@ private:
             ASSERT_TRUE(imported.ok()) << imported.error().message;
             MergeModel record;
             record.before = y.sets;
-            record.when = when;
+            record.when = made;
             for (std::size_t k = 0; k < 2; ++k)
                 if (named[k]) {
                     y.sets[k] = {true, *named[k], {}, {}, {}};
@@ -547,7 +565,7 @@ private:
                 MergeModel record;
                 record.before = y.sets;
                 record.written = written;
-                record.when = when;
+                record.when = made;
                 auto merged = WriteMerge(y.folder, *plan, when);
                 ASSERT_TRUE(merged.ok()) << merged.error().message;
                 for (std::size_t k = 0; k < 2; ++k)
@@ -580,7 +598,9 @@ private:
     }
 
     // File > Undo or File > Redo of one of the merges into this folder that can be taken.
-    void UndoOrRedoMerge(Side& side, const std::string& when) {
+    void UndoOrRedoMerge(Side& side, const std::string& asked) {
+        Remember(side);
+        const std::string when = Dated(side, asked);
         const auto offers = FindMergeOffers(side.folder);
         ASSERT_EQ(offers.size(), side.merges.size()) << "every merge keeps its record";
         std::vector<std::size_t> offered;
@@ -635,6 +655,7 @@ private:
             side.sets[k].spoiled = false;
         }
         m.undone = !m.undone;
+        if (m.undone) m.undoneWhen = when;
         ++counts[m.undone ? "undo of a merge" : "redo of a merge"];
         ASSERT_NO_FATAL_FAILURE(ExpectFilesAsModel(side, m.undone ? "after the merge was undone" : "after it was redone"));
     }

@@ -47,7 +47,7 @@ struct OtherMachine {
 };
 
 struct Step {
-    const char* what;    // merge, merge2 (one Round more of Bob and Ann), mergeCy, round, undo, redo
+    const char* what;    // merge, merge2 (one Round more of Bob and Ann), mergeCy, round (of Bob and Ann), roundCy, undo, redo
     const char* counts;  // Rounds of Bob&Ann and Bob&Cy after it ("4/1"), or "-": nothing was offered
 };
 struct Case {
@@ -69,6 +69,9 @@ const std::vector<Case> kCases = {
      {{"undo", "1/1"}, {"mergeCy", "1/2"}, {"redo", "-"}, {"undo", "1/1"}, {"redo", "1/2"}, {"redo", "-"}}},
     {"a change after a merge's undo ends its redo",
      {{"merge", "4/1"}, {"undo", "2/1"}, {"round", "3/1"}, {"redo", "-"}, {"undo", "2/1"}, {"redo", "3/1"}}},
+    {"Rounds typed after a merge in two Player Sets are undone latest first",
+     {{"merge", "4/1"}, {"round", "5/1"}, {"roundCy", "5/2"}, {"undo", "5/1"}, {"undo", "4/1"}, {"redo", "5/1"},
+      {"redo", "5/2"}}},
 };
 
 long RoundsOf(const store::DataFolder& f, const std::string& key) {
@@ -117,6 +120,8 @@ TEST_P(UndoAroundMerges, RedoMakesAgainWhatWasRevertedLatestWhateverTheOtherCloc
                 ASSERT_TRUE(merged.ok()) << merged.error().message;
             } else if (what == "round") {
                 ASSERT_TRUE(keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 45, 65), now.str()).ok());
+            } else if (what == "roundCy") {
+                ASSERT_TRUE(keeper.RecordRound(MakeRound("Bob", "Cy", "Easy", 65, 45), now.str()).ok());
             } else {
                 const bool redo = what == "redo";
                 const auto offers = FindUndoOffers(here);

@@ -3,7 +3,10 @@
 // the keeper that made it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,41 @@ TEST_F(UndoEdges, AChangeOfAPlayerSetWhoseFileWasDeletedStillEndsRedo) {
     ASSERT_FALSE(FindUndoOffers(folder).redo.has_value());
     std::filesystem::remove(folder.PlayerSetPath(zoeKey));
     EXPECT_FALSE(FindUndoOffers(folder).redo.has_value()) << "the deleted file brought the Redo back";
+}
+
+// Data/History/Latest, the folder's note of a line ahead of this clock, dates
+// a change after it; one edited by hand, cut short or not a file is passed
+// over, and the change keeps the time it was made at.
+TEST_F(UndoEdges, TheFoldersNoteOfItsLatestLineDatesAChangeUnlessItIsDamaged) {
+    enum class Stands { File, Folder, Pipe };
+    struct Case {
+        const char* name;
+        std::string note;
+        const char* dated;
+        Stands stands = Stands::File;
+    };
+    for (const Case& c : {Case{"ahead of the clock", "2026-06-01 13:00:00\r\n", "2026-06-01 13:00:01"},
+                          Case{"behind the clock", "2026-06-01 11:00:00\r\n", "2026-06-01 12:00:00"},
+                          Case{"not a time", "soon\r\n", "2026-06-01 12:00:00"},
+                          Case{"a day that is not", "2026-06-31 13:00:00\r\n", "2026-06-01 12:00:00"},
+                          Case{"two lines", "2026-06-01 13:00:00\r\n2026-06-01 14:00:00\r\n", "2026-06-01 12:00:00"},
+                          Case{"a folder", "", "2026-06-01 12:00:00", Stands::Folder},
+                          Case{"a pipe", "", "2026-06-01 12:00:00", Stands::Pipe}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder own;
+        store::DataFolder here(own.path());
+        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        std::filesystem::create_directories(HistoryFolder(here));
+        const auto note = HistoryFolder(here) / "Latest";
+        if (c.stands == Stands::File) testing_support::WriteBytes(note, c.note);
+        if (c.stands == Stands::Folder) std::filesystem::create_directory(note);
+        if (c.stands == Stands::Pipe) {
+            ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0);
+        }
+        ASSERT_TRUE(Keeper(here).RecordRound(Round(60, 50), "2026-06-01 12:00:00").ok());
+        const std::string history = ReadBytes(HistoryPath(here, kKey));
+        EXPECT_NE(history.find(std::string("\r\nround\t") + c.dated + "\t"), std::string::npos) << history;
+    }
 }
 
 }  // namespace
