@@ -103,7 +103,11 @@ Status ReadHere(const store::DataFolder& folder, const std::string& key, const s
 // names and the folder lacks: the same Player Set with one player's name
 // changed, where a player was renamed on one machine only. Nothing where
 // none of its Rounds stands here under such a key.
-std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder, const FileSet& b) {
+// The identities of the Rounds each history of the folder holds, read once
+// for the whole file (nothing for one that cannot be read).
+using IdsHere = std::map<std::string, std::set<std::string>>;
+
+std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder, const FileSet& b, IdsHere& idsHere) {
     const auto parts = SplitPlayerSetKey(b.facts.key);
     if (!parts || b.ids.empty()) return std::nullopt;
     std::optional<std::string> held;
@@ -112,10 +116,12 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
         if (held || !other || other->difficulty != parts->difficulty ||
             (other->player1 == parts->player1) == (other->player2 == parts->player2))
             return;
-        auto facts = FactsOfHistoryFile(folder, key, nullptr);
-        if (!facts) return;
-        for (const RoundFacts& f : facts->rounds)
-            if (b.ids.contains(f.id)) {
+        auto [ids, unread] = idsHere.try_emplace(key);
+        if (unread)
+            if (auto facts = FactsOfHistoryFile(folder, key, nullptr))
+                for (const RoundFacts& f : facts->rounds) ids->second.insert(f.id);
+        for (const std::string& id : ids->second)
+            if (b.ids.contains(id)) {
                 held = key;
                 return;
             }
@@ -125,7 +131,7 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
 
 // One Player Set of the file merged with the folder's, into the plan.
 Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view what, const std::string& now,
-               MergePlan& plan) {
+               MergePlan& plan, IdsHere& idsHere) {
     const std::string& key = b.facts.key;
     // A Player Set this folder has too is merged, whatever the person chose.
     const bool hereToo = store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key));
@@ -140,7 +146,7 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
         if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
     } else {
         summary.isNew = true;
-        if (auto other = HeldUnderAnotherName(folder, b))
+        if (auto other = HeldUnderAnotherName(folder, b, idsHere))
             return refuse("the Rounds of " + key + " in the file stand in this folder under " + *other +
                           ": a player was renamed on one machine only. Rename the player the same way on both "
                           "machines (History, Rename Player...), then export and bring the file in again");
@@ -172,8 +178,9 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
     const std::string now = NowLocal();
     auto sets = ReadFileSets(folder, csv, control, what, now, plan);
     if (!sets) return sets.error();
+    IdsHere idsHere;
     for (FileSet& b : *sets)
-        if (Status s = PlanSet(folder, b, what, now, plan); !s) return Error{s.message()};
+        if (Status s = PlanSet(folder, b, what, now, plan, idsHere); !s) return Error{s.message()};
     return plan;
 }
 
