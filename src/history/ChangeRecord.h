@@ -45,6 +45,18 @@ public:
     // whose last line lacks its end, or whose first line is not the title, is
     // damaged: it is always written whole, so something else cut or wrote it.
     Result<std::optional<std::vector<std::string>>> ReadLines() const;
+    // The record as its kind reads it: its lines after the title made into
+    // what they say by `decode`, which words a line at fault through
+    // Damaged(). Nothing when there is no record.
+    template <class T>
+    Result<std::optional<T>> ReadAs(Result<T> (*decode)(const std::vector<std::string>&, const ChangeRecord&)) const {
+        auto lines = ReadLines();
+        if (!lines) return lines.error();
+        if (!lines->has_value()) return std::optional<T>();
+        auto decoded = decode(**lines, *this);
+        if (!decoded) return decoded.error();
+        return std::optional<T>(std::move(*decoded));
+    }
     // The title, then `lines`, written whole through the history's temporary.
     Status WriteLines(const std::vector<std::string>& lines, std::string* warning) const;
     // The record's bytes, title included, written whole the same way.

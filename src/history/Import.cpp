@@ -132,11 +132,10 @@ Status FinishCutShortImport(const store::DataFolder& folder) {
     std::error_code ec;
     fs::remove(HistoryTemp(folder), ec);
     const ChangeRecord record = ChangeRecord::Import(folder);
-    auto lines = record.ReadLines();
-    if (!lines) return lines.error();
-    if (!lines->has_value()) return Status::Ok();
-    auto j = Decode(**lines, record);
-    if (!j) return j.error();
+    auto read = record.ReadAs<Journal>(Decode);
+    if (!read) return read.error();
+    if (!*read) return Status::Ok();
+    const std::optional<Journal>& j = *read;
 
     // The whole journal is checked before anything is written: every Player
     // Set it names must be one this import brought. Such a Player Set has no

@@ -572,11 +572,10 @@ Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrit
 
 Status FinishCutShortRename(const store::DataFolder& folder) {
     const ChangeRecord record = ChangeRecord::Rename(folder);
-    auto lines = record.ReadLines();
-    if (!lines) return lines.error();
-    if (!lines->has_value()) return Status::Ok();
-    auto w = Decode(**lines, record);
-    if (!w) return w.error();
+    auto read = record.ReadAs<RenameWrite>(Decode);
+    if (!read) return read.error();
+    if (!*read) return Status::Ok();
+    const std::optional<RenameWrite>& w = *read;
 
     // The whole record is checked before anything is written: each Player
     // Set it names stands as the rename leaves it on its way, under its old
