@@ -1,6 +1,7 @@
 // What File > Undo and File > Redo offer over every Player Set, and what the
 // changes are called.
 
+#include <algorithm>
 #include <map>
 
 #include "history/KeeperParts.h"
@@ -68,7 +69,10 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
         if (it == known.entries.end() || it->second.history != history || it->second.file != file) {
             UndoOfferCache::Entry e{history, file, false, {}, {}, {}};
             auto st = ReadHistoryStateOfRounds(folder, key);  // the events themselves are not needed
-            if (st) e.undo = st->replayed.undo;
+            if (st) {
+                e.undo = st->replayed.undo;
+                e.latestWhen = st->history.latestWhen;
+            }
             if (st && (st->agreement != Agreement::Disagree || st->unrebuilt)) {
                 e.readable = true;
                 if (e.undo.toRevert) e.undoDescription = Described(*e.undo.toRevert, st->replayed, key, false);
@@ -116,6 +120,12 @@ UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache
     if (offers.redo) GatherOthers(*offers.redo, seen, true);
     known.entries = std::move(seen);  // Player Sets no longer there are forgotten
     return offers;
+}
+
+void NoteLinesAhead(const store::DataFolder& folder, const UndoOfferCache& read, const std::string& now) {
+    std::string latest;
+    for (const auto& [key, e] : read.entries) latest = std::max(latest, e.latestWhen);
+    if (latest > now) NoteLatestLine(folder, latest);
 }
 
 }  // namespace tt::history

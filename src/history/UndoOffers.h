@@ -51,10 +51,18 @@ struct UndoOfferCache {
         bool readable = false;  // its history reads and its file agrees: what it offers counts
         UndoState undo;
         ChangeDescription undoDescription, redoDescription;
+        std::string latestWhen{};  // the latest time a line of the history holds
     };
     std::map<std::string, Entry> entries;
     MergeOfferCache merges;
 };
 UndoOffers FindUndoOffers(const store::DataFolder& folder, UndoOfferCache* cache = nullptr);
+
+// Notes for the folder's changes (Data/History/Latest) the latest line of its
+// histories, as FindUndoOffers read them into `read`, where that is later
+// than `now`: a folder whose note is missing or behind (kept by an older
+// program, or lost to a crash) dates its changes after such a line from then
+// on. The start does this once it has read what Undo and Redo offer.
+void NoteLinesAhead(const store::DataFolder& folder, const UndoOfferCache& read, const std::string& now);
 
 }  // namespace tt::history

@@ -187,5 +187,32 @@ TEST_F(UndoEdges, TheFoldersNoteOfItsLatestLineDatesAChangeUnlessItIsDamaged) {
     }
 }
 
+// A folder whose histories hold a line later than the clock but no note of it
+// (kept by an older program, or the note lost to a crash): once the start has
+// read what Undo and Redo offer, the note is made, and the next change is
+// dated after that line. Lines no later than the clock leave no note.
+TEST_F(UndoEdges, TheStartNotesALineAheadOfTheClockThatTheFolderHadNoNoteOf) {
+    struct Case {
+        const char* name;
+        const char* otherRound;  // when the Round of Bob and Cy was typed
+        const char* dated;       // when a Round of Bob and Ann typed at 12:00 is dated
+    };
+    for (const Case& c : {Case{"a line ahead", "2026-06-01 13:00:00", "2026-06-01 13:00:01"},
+                          Case{"no line ahead", "2026-06-01 11:00:00", "2026-06-01 12:00:00"}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder own;
+        store::DataFolder here(own.path());
+        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        ASSERT_TRUE(Keeper(here).RecordRound(MakeRound("Bob", "Cy", "Easy", 60, 50), c.otherRound).ok());
+        ASSERT_FALSE(store::FileExists(HistoryFolder(here) / "Latest"));
+        UndoOfferCache read;
+        (void)FindUndoOffers(here, &read);
+        NoteLinesAhead(here, read, "2026-06-01 12:00:00");
+        ASSERT_TRUE(Keeper(here).RecordRound(Round(60, 50), "2026-06-01 12:00:00").ok());
+        const std::string history = ReadBytes(HistoryPath(here, kKey));
+        EXPECT_NE(history.find(std::string("\r\nround\t") + c.dated + "\t"), std::string::npos) << history;
+    }
+}
+
 }  // namespace
 }  // namespace tt::history

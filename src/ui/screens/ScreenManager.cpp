@@ -123,6 +123,7 @@ void ScreenManager::PrepareData() {
             }
             (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
             (void)history::FindUndoOffers(folder, offers.get());
+            history::NoteLinesAhead(folder, *offers, history::NowLocal());
             QMetaObject::invokeMethod(this, [this] { OffersReadOnWorker(); }, Qt::QueuedConnection);
         });
     }
