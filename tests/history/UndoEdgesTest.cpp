@@ -75,9 +75,8 @@ TEST_F(UndoEdges, TwoImportsWithoutIdentitiesAreUndoneOneAtATime) {
     for (const Case& c : {Case{"a day apart", "2026-07-02 20:00:00", "2026-07-03 20:00:00"},
                           Case{"in one second", "2026-07-02 20:00:00", "2026-07-02 20:00:00"}}) {
         SCOPED_TRACE(c.name);
-        testing_support::TempFolder own;
-        store::DataFolder here(own.path());
-        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        testing_support::OwnProgramFolder own;
+        const store::DataFolder& here = own.data;
         ASSERT_TRUE(ImportCsv(here, fileOf("Cy", 3), {}, c.first).ok());
         ASSERT_TRUE(ImportCsv(here, fileOf("Dee", 2), {}, c.second).ok());
         const auto cy = here.PlayerSetPath("Cy&Ann(Easy)"), dee = here.PlayerSetPath("Dee&Ann(Easy)");
@@ -110,9 +109,8 @@ TEST_F(UndoEdges, AfterAnEarlyCloseIsUndoneItsLastRoundCanBeChanged) {
     };
     for (const Case& c : {Case{"corrected", false}, Case{"deleted", true}}) {
         SCOPED_TRACE(c.name);
-        testing_support::TempFolder own;
-        store::DataFolder here(own.path());
-        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        testing_support::OwnProgramFolder own;
+        const store::DataFolder& here = own.data;
         Keeper keeper(here);
         std::vector<recording::RoundEntry> typed(7, Round(80, 60));
         for (const auto& r : typed) ASSERT_TRUE(keeper.RecordRound(r, "2026-06-01 12:00:00").ok());
@@ -171,9 +169,8 @@ TEST_F(UndoEdges, TheFoldersNoteOfItsLatestLineDatesAChangeUnlessItIsDamaged) {
                           Case{"a folder", "", "2026-06-01 12:00:00", Stands::Folder},
                           Case{"a pipe", "", "2026-06-01 12:00:00", Stands::Pipe}}) {
         SCOPED_TRACE(c.name);
-        testing_support::TempFolder own;
-        store::DataFolder here(own.path());
-        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        testing_support::OwnProgramFolder own;
+        const store::DataFolder& here = own.data;
         std::filesystem::create_directories(HistoryFolder(here));
         const auto note = HistoryFolder(here) / "Latest";
         if (c.stands == Stands::File) testing_support::WriteBytes(note, c.note);
@@ -200,9 +197,8 @@ TEST_F(UndoEdges, TheStartNotesALineAheadOfTheClockThatTheFolderHadNoNoteOf) {
     for (const Case& c : {Case{"a line ahead", "2026-06-01 13:00:00", "2026-06-01 13:00:01"},
                           Case{"no line ahead", "2026-06-01 11:00:00", "2026-06-01 12:00:00"}}) {
         SCOPED_TRACE(c.name);
-        testing_support::TempFolder own;
-        store::DataFolder here(own.path());
-        ASSERT_TRUE(here.EnsureFolders().ok() && store::EnsureSetList(here).ok());
+        testing_support::OwnProgramFolder own;
+        const store::DataFolder& here = own.data;
         ASSERT_TRUE(Keeper(here).RecordRound(MakeRound("Bob", "Cy", "Easy", 60, 50), c.otherRound).ok());
         ASSERT_FALSE(store::FileExists(HistoryFolder(here) / "Latest"));
         UndoOfferCache read;

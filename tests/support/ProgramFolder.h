@@ -21,4 +21,11 @@ protected:
     store::DataFolder folder{tmp.path()};
 };
 
+// Another such program folder, for one case of a table.
+struct OwnProgramFolder {
+    TempFolder tmp;
+    store::DataFolder data{tmp.path()};
+    OwnProgramFolder() { EXPECT_TRUE(data.EnsureFolders().ok() && store::EnsureSetList(data).ok()); }
+};
+
 }  // namespace tt::testing_support
