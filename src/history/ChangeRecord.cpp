@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::string_view kMergesFolder = "Merges";
 
-fs::path MergesFolder(const store::DataFolder& folder) { return HistoryFolder(folder) / kMergesFolder; }
-
 }  // namespace
+
+fs::path MergeRecordsFolder(const store::DataFolder& folder) { return HistoryFolder(folder) / kMergesFolder; }
 
 ChangeRecord::ChangeRecord(fs::path path, fs::path temp, std::string_view title, std::string_view what)
     : path_(std::move(path)), temp_(std::move(temp)), title_(title), what_(what) {}
@@ -32,8 +32,8 @@ ChangeRecord ChangeRecord::Rename(const store::DataFolder& folder) {
 
 ChangeRecord ChangeRecord::Merge(const store::DataFolder& folder, long number) {
     // A record holds whole histories, so it has a temporary of its own beside it.
-    return {number == 0 ? HistoryFolder(folder) / "Merge" : MergesFolder(folder) / std::to_string(number),
-            MergesFolder(folder) / "Temp", "Tolvek Tourney merge\t1", "The record of a merge"};
+    return {number == 0 ? HistoryFolder(folder) / "Merge" : MergeRecordsFolder(folder) / std::to_string(number),
+            MergeRecordsFolder(folder) / "Temp", "Tolvek Tourney merge\t1", "The record of a merge"};
 }
 
 Result<std::optional<std::vector<std::string>>> ChangeRecord::ReadLines() const {

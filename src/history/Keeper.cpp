@@ -64,7 +64,6 @@ Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string
         p.size = recalled->second;
         p.recalled = true;
         p.when = DatedInFolder(folder_, when, p.state.history.latestWhen);
-    p.datedAhead = p.when != when;
         p.datedAhead = p.when != when;
         return p;
     }

@@ -101,6 +101,8 @@ std::string OneSecondAfter(const std::string& latest, const std::string& when) {
     return std::string(buf.data(), n);
 }
 
+std::filesystem::path LatestLinePath(const store::DataFolder& folder) { return HistoryFolder(folder) / kLatestLineFileName; }
+
 }  // namespace
 
 std::string NotBefore(const std::string& when, const std::string& latest) {
@@ -110,12 +112,6 @@ std::string NotBefore(const std::string& when, const std::string& latest) {
 std::string After(const std::string& when, const std::string& latest) {
     return when > latest ? when : OneSecondAfter(latest, when);
 }
-
-namespace {
-
-std::filesystem::path LatestLinePath(const store::DataFolder& folder) { return HistoryFolder(folder) / kLatestLineFileName; }
-
-}  // namespace
 
 std::string NotedLatestLine(const store::DataFolder& folder) {
     auto lines = store::ReadLinesIfFile(LatestLinePath(folder), 64);

@@ -327,7 +327,6 @@ std::optional<RecordPlace> PlaceOf(const store::DataFolder& folder, long number)
 }  // namespace
 
 fs::path MergeRecordPath(const store::DataFolder& folder) { return ChangeRecord::Merge(folder, 0).Path(); }
-fs::path MergeRecordsFolder(const store::DataFolder& folder) { return ChangeRecord::Merge(folder, 1).Path().parent_path(); }
 
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when) {
     // A file whose Player Sets are all new was brought in by File > Import as such.
