@@ -152,7 +152,9 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key, 
         baseline && (since.empty() || !rows.rounds.empty() || before.closeChanged >= since)) {
         rows.baseline = BaselineCells(key, *baseline, st->history.baselineWhen, {});
         FactCells(rows.baseline, before);
+        rows.baseline[kNamed] = facts->named;
     }
+    for (auto& [when, c] : rows.rounds) c[kNamed] = facts->named;
     return rows;
 }
 

@@ -28,9 +28,15 @@ std::vector<std::string> CsvHeaderWithoutIds() {
     return h;
 }
 
-std::vector<std::string> CsvHeader() {
+std::vector<std::string> CsvHeaderBeforeNamed() {
     std::vector<std::string> h = CsvHeaderWithoutIds();
     for (const char* c : {"Id", "Changed", "Deleted", "Early close taken back"}) h.push_back(c);
+    return h;
+}
+
+std::vector<std::string> CsvHeader() {
+    std::vector<std::string> h = CsvHeaderBeforeNamed();
+    h.push_back("Named");
     return h;
 }
 
@@ -129,7 +135,8 @@ bool HasIdentities(std::string_view csv) {
     if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
     const std::size_t lf = csv.find('\n');
     auto header = ParseCsv(csv.substr(0, lf == std::string_view::npos ? csv.size() : lf + 1));
-    return header && header->size() == 1 && header->front().cells == CsvHeader();
+    return header && header->size() == 1 &&
+           (header->front().cells == CsvHeader() || header->front().cells == CsvHeaderBeforeNamed());
 }
 
 

@@ -35,10 +35,13 @@
 
 namespace tt::history {
 
-// The header row's cells: those above, then Id, Changed, Deleted and Early
-// close taken back. A file of the older kind, without the last four, still
-// imports.
+// The header row's cells: those above, then Id, Changed, Deleted, Early
+// close taken back and Named (when the Player Set took the names its key has,
+// on every row of it; empty: never renamed). Files of the older kinds, without
+// the last one or without the last five, still import.
 std::vector<std::string> CsvHeader();
+// The header row of files written before Player Sets' names were dated.
+std::vector<std::string> CsvHeaderBeforeNamed();
 // The header row of files written before Rounds had identities.
 std::vector<std::string> CsvHeaderWithoutIds();
 
@@ -77,7 +80,9 @@ inline constexpr std::size_t kId = kBaseline + 1;
 inline constexpr std::size_t kChanged = kBaseline + 2;
 inline constexpr std::size_t kDeleted = kBaseline + 3;
 inline constexpr std::size_t kTakenBack = kBaseline + 4;
-inline constexpr std::size_t kCells = kTakenBack + 1;
+inline constexpr std::size_t kCellsBeforeNamed = kTakenBack + 1;
+inline constexpr std::size_t kNamed = kTakenBack + 1;
+inline constexpr std::size_t kCells = kNamed + 1;
 inline constexpr std::string_view kDeletedMark = "yes";
 
 // A race entry's place among a Round's entries.

@@ -1,5 +1,6 @@
 #include "history/CsvMergePlan.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "history/Keeper.h"
 #include "history/KeeperParts.h"
 #include "history/Merge.h"
+#include "history/Rename.h"
 #include "history/Replay.h"
 #include "store/TextFiles.h"
 
@@ -40,6 +42,7 @@ Result<std::vector<FileSet>> ReadFileSets(const store::DataFolder& folder, std::
             sets.back().line = row.line;
         }
         FileSet& b = sets[it->second];
+        b.facts.named = std::max(b.facts.named, row.named);
         if (row.baseline) {
             b.facts.baseline = row.baseline;
             b.facts.baselineWhen = row.when.empty() ? now : row.when;
@@ -129,27 +132,75 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
     return held;
 }
 
+// Where the file's Player Set stands here under `other` (a player renamed on
+// one machine only), the later naming decides: the file's Rounds come into
+// `other` when this folder named it later, or this folder renames the player
+// as the file's did (MergePlan::follows) when that was later. Equal namings
+// cannot tell which name stays, and the file is refused.
+Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::string& other, MergePlan& plan,
+                    SetFacts& here, MergePlan::SetWrite& write, SetMergeSummary& summary) {
+    const std::string key = b.facts.key;
+    const std::string renameBoth = "the Rounds of " + key + " in the file stand in this folder under " + other +
+                                   ": a player was renamed on one machine only. Rename the player the same way on both "
+                                   "machines (History, Rename Player...), then export and bring the file in again";
+    std::string bytes;
+    auto facts = FactsOfHistoryFile(folder, other, &bytes);
+    if (!facts) return Error{"the history of " + other + " in this folder: " + facts.error().message};
+    if (facts->named == b.facts.named) return Error{renameBoth};
+    if (facts->named > b.facts.named) {
+        // Named here later: the file's Rounds are this Player Set's under the names it has here.
+        b.facts.key = other;
+        return Status::Ok();
+    }
+    const auto mine = SplitPlayerSetKey(other);
+    const auto theirs = SplitPlayerSetKey(key);
+    MergePlan::Follow follow;
+    follow.role = mine->player1 != theirs->player1 ? 1 : 2;
+    follow.from = follow.role == 1 ? mine->player1 : mine->player2;
+    follow.to = follow.role == 1 ? theirs->player1 : theirs->player2;
+    auto rename = PlanRename(folder, follow.role, follow.from, follow.to);
+    if (!rename) return Error{"the file's folder renamed " + follow.from + " to " + follow.to + ", which this folder cannot do: " +
+                              rename.error().message};
+    if (rename->joinsNames || !rename->joins.empty()) return Error{renameBoth};
+    for (const auto& f : plan.follows)
+        if (f.role == follow.role && f.from == follow.from && f.to != follow.to) return Error{renameBoth};
+    if (std::find(plan.follows.begin(), plan.follows.end(), follow) == plan.follows.end()) plan.follows.push_back(follow);
+    here = std::move(*facts);
+    here.key = key;
+    write.before = std::move(bytes);  // as it stands under `other` until the rename
+    write.renamedFrom = other;
+    summary.renamedFrom = other;
+    plan.merges = true;
+    return Status::Ok();
+}
+
 // One Player Set of the file merged with the folder's, into the plan.
 Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view what, const std::string& now,
                MergePlan& plan, IdsHere& idsHere) {
-    const std::string& key = b.facts.key;
+    const auto exists = [&](const std::string& key) {
+        return store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key));
+    };
     // A Player Set this folder has too is merged, whatever the person chose.
-    const bool hereToo = store::FileExists(folder.PlayerSetPath(key)) || store::FileExists(HistoryPath(folder, key));
+    bool hereToo = exists(b.facts.key);
     const auto refuse = [&](const std::string& why) { return Refusal(hereToo ? "merged" : what, b.line, why); };
     SortRounds(b.facts.rounds);
     SetFacts here;
-    here.key = key;
-    MergePlan::SetWrite write{key, std::nullopt, {}};
+    MergePlan::SetWrite write{b.facts.key, std::nullopt, {}};
     SetMergeSummary summary;
+    if (!hereToo)
+        if (auto other = HeldUnderAnotherName(folder, b, idsHere)) {
+            if (Status s = PlaceRenamed(folder, b, *other, plan, here, write, summary); !s) return refuse(s.message());
+            hereToo = exists(b.facts.key);
+            write.key = b.facts.key;
+        }
+    const std::string& key = b.facts.key;
     if (hereToo) {
         plan.merges = true;
+        here.key = key;
         if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
-    } else {
+    } else if (write.renamedFrom.empty()) {
+        here.key = key;
         summary.isNew = true;
-        if (auto other = HeldUnderAnotherName(folder, b, idsHere))
-            return refuse("the Rounds of " + key + " in the file stand in this folder under " + *other +
-                          ": a player was renamed on one machine only. Rename the player the same way on both "
-                          "machines (History, Rename Player...), then export and bring the file in again");
     }
     auto merged = MergeFacts(here, b.facts, &summary);
     if (!merged) return refuse(merged.error().message + "; nothing was changed");
@@ -179,8 +230,15 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
     auto sets = ReadFileSets(folder, csv, control, what, now, plan);
     if (!sets) return sets.error();
     IdsHere idsHere;
-    for (FileSet& b : *sets)
+    std::set<std::string> keysOfFile;
+    for (FileSet& b : *sets) {
+        keysOfFile.insert(b.facts.key);
         if (Status s = PlanSet(folder, b, what, now, plan, idsHere); !s) return Error{s.message()};
+    }
+    // A Player Set whose Rounds went to the key it has here is not listed under the file's.
+    std::set<std::string> placed;
+    for (const FileSet& b : *sets) placed.insert(b.facts.key);
+    std::erase_if(plan.keys, [&](const std::string& key) { return keysOfFile.contains(key) && !placed.contains(key); });
     return plan;
 }
 

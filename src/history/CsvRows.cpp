@@ -131,13 +131,13 @@ Status ReadRaces(const std::vector<std::string>& c, Row& row, const Refuse& refu
 }
 
 // Reads a row (`first`: the first of its Player Set): nothing for a blank line.
-Result<std::optional<Row>> ReadRow(const CsvRecord& rec, bool withIds, std::string_view what, recording::RoleNames& names,
-                                   bool first) {
+Result<std::optional<Row>> ReadRow(const CsvRecord& rec, std::size_t cells, std::string_view what,
+                                   recording::RoleNames& names, bool first) {
+    const bool withIds = cells != kCellsWithoutIds;
     const int line = rec.line;
     const auto& c = rec.cells;
     const Refuse refuse = [&](const std::string& why) { return Refusal(what, line, why); };
     if (c.size() == 1 && c[0].empty()) return std::optional<Row>();
-    const std::size_t cells = withIds ? kCells : kCellsWithoutIds;
     if (c.size() != cells) return refuse(std::to_string(cells) + " cells expected, " + std::to_string(c.size()) + " found");
     for (const auto& cell : c)
         if (store::DecodeLine(cell) != cell) return refuse("a cell is not UTF-8 text");
@@ -157,6 +157,10 @@ Result<std::optional<Row>> ReadRow(const CsvRecord& rec, bool withIds, std::stri
         if (auto fault = DateTimeFault(c[kEarlyClose])) return refuse("the early close " + *fault);
     if (auto fault = RoleFault(names, row.entry)) return refuse(*fault);
     row.earlyClose = c[kEarlyClose];
+    if (cells > kNamed && !c[kNamed].empty()) {
+        if (auto fault = DateTimeFault(c[kNamed])) return refuse("the date and time the Player Set was named " + *fault);
+        row.named = c[kNamed];
+    }
     if (withIds)
         if (Status s = ReadIdentity(c, isBaseline, row, refuse); !s) return Error{s.message()};
     if (isBaseline) {
@@ -185,12 +189,13 @@ Status ForEachRow(const store::DataFolder& folder, std::string_view csv, std::st
     if (!names) return Error{"The file was not " + std::string(what) + ": " + names.error().message + "."};
     if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
     const std::size_t totalLines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) + 1;
-    std::optional<bool> withIds;
+    std::optional<std::size_t> cells;  // as the header has them
     std::set<std::string> keys;
     Status read = ForEachCsvRecord(csv, [&](const CsvRecord& rec, std::size_t) -> Status {
-        if (!withIds) {
-            if (rec.cells == CsvHeader()) withIds = true;
-            else if (rec.cells == CsvHeaderWithoutIds()) withIds = false;
+        if (!cells) {
+            if (rec.cells == CsvHeader()) cells = kCells;
+            else if (rec.cells == CsvHeaderBeforeNamed()) cells = kCellsBeforeNamed;
+            else if (rec.cells == CsvHeaderWithoutIds()) cells = kCellsWithoutIds;
             else return Refusal(what, 1, "the header row is not the one an export writes");
             return Status::Ok();
         }
@@ -198,18 +203,18 @@ Status ForEachRow(const store::DataFolder& folder, std::string_view csv, std::st
         if (control.progress && rec.line % 512 == 0)
             control.progress(ImportStage::Checking, static_cast<std::size_t>(rec.line), totalLines);
         const bool first = !rec.cells.empty() && !keys.count(TextOfCell(rec.cells[0]));
-        auto row = ReadRow(rec, *withIds, what, *names, first);
+        auto row = ReadRow(rec, *cells, what, *names, first);
         if (!row) return row.error();
         if (!*row) return Status::Ok();
         keys.insert((*row)->key);
-        return each(**row, *withIds);
+        return each(**row, *cells != kCellsWithoutIds);
     });
     if (!read) {
         const std::string& why = read.message();
         if (why.rfind("The file was not", 0) == 0 || why == kImportCancelled) return read;
         return Error{"The file was not " + std::string(what) + ": " + why + "."};
     }
-    if (!withIds) return Refusal(what, 1, "the header row is not the one an export writes");
+    if (!cells) return Refusal(what, 1, "the header row is not the one an export writes");
     if (control.progress) control.progress(ImportStage::Checking, totalLines, totalLines);
     return Status::Ok();
 }

@@ -29,6 +29,7 @@ struct Row {
     std::string earlyClose;
     // From a file with identities:
     std::string id, changed, takenBack;
+    std::string named;  // when the Player Set took its names (files that tell it)
     bool deleted = false;
     int tourney = 0;
 };

@@ -22,7 +22,7 @@
 //   join<TAB><date-time><TAB><1 or 2><TAB><name><TAB><new name><TAB><the other history>   (version 4)
 //   round<TAB>...<TAB><entries><TAB><id>                      (version 5)
 //   close<TAB><date-time><TAB><figures><TAB><id of the Round it follows, or ->   (version 5)
-//   state<TAB><date-time><TAB><id><TAB>corrected|deleted|open<TAB><the Round's date-time>   (version 5)
+//   state<TAB><date-time><TAB><id><TAB>corrected|deleted|open|named<TAB><the Round's date-time>   (version 5)
 //   merged<TAB><date-time>                                   (version 5)
 //
 // The first line names the file's version and its Player Set. Version 1 knows
@@ -117,6 +117,9 @@ struct Event {
 inline constexpr std::string_view kStateCorrected = "corrected";
 inline constexpr std::string_view kStateDeleted = "deleted";
 inline constexpr std::string_view kStateOpen = "open";
+// What a merge knows of the Player Set itself: when it took the names its key
+// has (a rename, a join, or an undo or redo of one), with the identity "-".
+inline constexpr std::string_view kStateNamed = "named";
 // The identity a close made before every Round names.
 inline constexpr std::string_view kBeforeEveryRound = "-";
 

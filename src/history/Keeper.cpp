@@ -17,29 +17,6 @@ namespace tt::history {
 namespace fs = std::filesystem;
 using namespace keeper_parts;
 
-namespace {
-
-// The time a change over these Player Sets (keys as they are now) is given:
-// `when`, or just after the latest line any of their histories (or any
-// history of the folder) holds, so that one time stands for the change in
-// each of them.
-std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
-                          const std::string& when) {
-    std::string latest;
-    for (const auto& set : sets) latest = std::max(latest, LatestLineOf(folder, set.first));
-    return DatedInFolder(folder, when, latest);
-}
-
-// A rename, or its undo or redo, written; its time noted for the changes
-// that follow where it was dated past the time asked.
-Result<RenameDone> WriteDatedRename(const store::DataFolder& folder, const RenameWrite& w, const std::string& asked) {
-    auto done = WriteRename(folder, w);
-    if (done && w.when != asked) NoteLatestLine(folder, w.when);
-    return done;
-}
-
-}  // namespace
-
 Keeper::Keeper(const store::DataFolder& folder) : folder_(folder) {}
 Keeper::~Keeper() = default;
 
@@ -410,10 +387,7 @@ Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::strin
     if (!now) return Error{"The player was not renamed: " + now.error().message};
     if (now->sets != plan.sets || now->joins != plan.joins)
         return Error{"The player was not renamed: the Player Sets have changed since; try again."};
-    return WriteDatedRename(folder_,
-                            RenameWrite{EventKind::Rename, DatedAfterAll(folder_, plan.sets, when), plan.role, plan.from,
-                                        plan.to, plan.sets, plan.joins},
-                            when);
+    return WriteRenameAsPlanned(folder_, plan, when);
 }
 
 }  // namespace tt::history

@@ -175,7 +175,9 @@ public:
         Snapshot was;
         if (way == FactsWay::ByItems) was = SnapshotOf(st_.Items());
 
+        const std::string keyWas = st_.Key();
         if (auto why = ApplyEvent(st_, e)) return "event " + std::to_string(number) + " of the history: " + *why;
+        if (st_.Key() != keyWas) Named(e.when);
 
         if (way == FactsWay::ByItems) Compare(was, e.when);
         if (way == FactsWay::Told)
@@ -220,12 +222,15 @@ public:
         }
         SortRounds(out.rounds);
         out.beforeEveryRound = std::move(before_);
+        out.named = named_;
         if (h.baseline && !st_.ImportTaken()) {
             out.baseline = parts ? WithNames(*h.baseline, parts->player1, parts->player2) : *h.baseline;
             out.baselineWhen = h.baselineWhen;
         }
         return out;
     }
+
+    void Named(const std::string& when) { named_ = std::max(named_, when); }
 
 private:
     void Decided(const std::string& id, const std::string& roundWhen, const std::string& when) {
@@ -239,6 +244,7 @@ private:
     RoundFacts before_{std::string(kBeforeEveryRound)};
     std::unordered_map<std::string, int> typedAlike_;
     std::string scratch_;
+    std::string named_;
 };
 
 }  // namespace
@@ -281,6 +287,7 @@ Result<SetFacts> MergeFacts(const SetFacts& here, const SetFacts& there, SetMerg
     s.key = here.key;
     SetFacts out;
     out.key = here.key;
+    out.named = std::max(here.named, there.named);
     if (here.baseline && there.baseline && store::ToLines(*here.baseline) != store::ToLines(*there.baseline))
         return Error{here.key + " began before its history both here and in the file, from different results"};
     if (here.baseline || there.baseline) {
@@ -376,6 +383,7 @@ History MergedHistory(const SetFacts& facts) {
         closeAfter(f);
     }
     see(facts.beforeEveryRound.closeChanged);
+    see(facts.named);
     const auto state = [&](const RoundFacts& f, std::string_view what, const std::string& when) {
         Event e{EventKind::State, when, {}, 0, {}};
         e.id = f.id;
@@ -385,6 +393,7 @@ History MergedHistory(const SetFacts& facts) {
     };
     if (!facts.beforeEveryRound.closed && !facts.beforeEveryRound.closeChanged.empty())
         state(facts.beforeEveryRound, kStateOpen, facts.beforeEveryRound.closeChanged);
+    if (!facts.named.empty()) state(facts.beforeEveryRound, kStateNamed, facts.named);
     for (const RoundFacts& f : facts.rounds) {
         if (!f.changed.empty()) state(f, f.entry ? kStateCorrected : kStateDeleted, f.changed);
         if (!f.closed && !f.closeChanged.empty()) state(f, kStateOpen, f.closeChanged);

@@ -56,6 +56,10 @@ struct SetFacts {
     std::string baselineWhen;
     RoundFacts beforeEveryRound{std::string(kBeforeEveryRound)};
     std::vector<RoundFacts> rounds;  // by date and time, then identity; deleted ones too
+    // When the Player Set took the names its key has (a rename or a join, or
+    // the undo or redo of one); empty: never. Where one Player Set stands
+    // under two keys on two machines, the later naming is the one both keep.
+    std::string named{};
     // The identities of the Rounds that stand, in the order the history
     // leaves them (FactsOf only).
     std::vector<std::string> standing{};
@@ -72,6 +76,7 @@ struct SetMergeSummary {
     std::string key;
     int line = 0;           // the line of the file that first names it
     bool isNew = false;     // the folder had no such Player Set
+    std::string renamedFrom{};  // the folder has it under this key, and renames a player as the file's folder did
     int added = 0;          // Rounds that come in standing
     int corrected = 0;      // Rounds of this folder whose entries change
     int deleted = 0;        // Rounds of this folder that go

@@ -7,6 +7,7 @@
 #include "history/Keeper.h"
 #include "history/KeeperParts.h"
 #include "history/ListsGained.h"
+#include "history/Rename.h"
 #include "store/DurableFile.h"
 #include "store/PlayerSetFile.h"
 #include "store/SetupLists.h"
@@ -326,6 +327,36 @@ std::optional<RecordPlace> PlaceOf(const store::DataFolder& folder, long number)
 
 }  // namespace
 
+namespace {
+
+// Renames the players the file's folder renamed (MergePlan::follows), each as
+// a change of its own, and reads the histories of the Player Sets it moved as
+// they now stand, for the merge's record. A Player Set the merge planned under
+// its old key must still hold what was read of it.
+Result<std::string> RenameAsTheFileDid(const store::DataFolder& folder, const MergePlan& plan,
+                                       std::vector<MergePlan::SetWrite>& writes, const std::string& when) {
+    std::string warning;
+    for (const auto& f : plan.follows) {
+        auto rename = PlanRename(folder, f.role, f.from, f.to);
+        if (!rename) return Error{"the file's folder renamed " + f.from + " to " + f.to + ", which this folder cannot do: " +
+                                  rename.error().message};
+        auto done = keeper_parts::WriteRenameAsPlanned(folder, *rename, when);
+        if (!done) return done.error();
+        if (!done->warning.empty()) warning = done->warning;
+    }
+    for (auto& s : writes) {
+        if (s.renamedFrom.empty()) continue;
+        auto bytes = HistoryBytes(folder, s.key);
+        if (!bytes || !*bytes)
+            return Error{s.renamedFrom + " was renamed to " + s.key + ", but its history cannot be read there; import the file again"};
+        s.before = std::move(*bytes);
+        s.renamedFrom.clear();
+    }
+    return warning;
+}
+
+}  // namespace
+
 fs::path MergeRecordPath(const store::DataFolder& folder) { return ChangeRecord::Merge(folder, 0).Path(); }
 
 Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePlan& plan, const std::string& when) {
@@ -338,17 +369,24 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     summary.rounds = plan.Added();
     if (!plan.Changes()) return summary;
     if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());
-    const auto places = RecordPlaces(folder);
     // What was read when the merge was worked out must still be there.
+    // (A Player Set to be renamed first, under the key it has now.)
     for (const auto& s : plan.writes)
-        if (!StandsAt(folder, s, s.before, Since::Nothing))
+        if (!StandsAt(folder, s.renamedFrom.empty() ? s : MergePlan::SetWrite{s.renamedFrom, {}, {}}, s.before, Since::Nothing))
             return fail("the results of " + s.key + " changed since the file was read; import it again");
+    auto writes = plan.writes;
+    if (!plan.follows.empty()) {
+        auto renamed = RenameAsTheFileDid(folder, plan, writes, when);
+        if (!renamed) return fail(renamed.error().message);
+        summary.warning = *renamed;
+    }
+    const auto places = RecordPlaces(folder);
 
     Record r;
     r.when = keeper_parts::DatedInFolder(folder, when, {});
     const std::string made = r.when;
     r.rounds = plan.Added();
-    r.sets = plan.writes;
+    r.sets = std::move(writes);
     r.import = !plan.merges;
     r.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, r.import ? plan.last : std::nullopt);
     const long number = places.empty() ? 1 : places.back().number + 1;

@@ -57,8 +57,20 @@ struct MergePlan {
         std::string after;
         // With no history before: the player-set file's bytes, when there was one.
         std::optional<std::string> fileBefore{};
+        // The key this folder holds the Player Set under until a rename of
+        // `follows` gives it `key`: its history before is read once renamed.
+        std::string renamedFrom{};
     };
     std::vector<SetWrite> writes;
+    // Players the file's folder renamed later than this folder named them
+    // (SetFacts::named): renamed here the same way, as a change of its own
+    // made just before the merge, so that no Round stands under two keys.
+    struct Follow {
+        int role = 1;
+        std::string from, to;
+        bool operator==(const Follow&) const = default;
+    };
+    std::vector<Follow> follows;
     // What List, Lista and Listb gain, in the order the rows first name it.
     std::vector<std::string> keys, player1Names, player2Names;
     // Where every Player Set is new (an import): Listc after the file's last Round.

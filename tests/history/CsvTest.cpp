@@ -11,6 +11,7 @@
 #include "history/Csv.h"
 #include "support/ExportOf.h"
 #include "history/Keeper.h"
+#include "history/Rename.h"
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/ProgramFolder.h"
@@ -81,9 +82,9 @@ TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
     ASSERT_TRUE(records.ok());
     ASSERT_EQ(records->size(), 8u);
     const auto& header = (*records)[0].cells;
-    ASSERT_EQ(header.size(), 47u);
+    ASSERT_EQ(header.size(), 48u);
     EXPECT_EQ(std::vector<std::string>(header.begin() + 43, header.end()),
-              (std::vector<std::string>{"Id", "Changed", "Deleted", "Early close taken back"}));
+              (std::vector<std::string>{"Id", "Changed", "Deleted", "Early close taken back", "Named"}));
     EXPECT_EQ(header[5], std::string(TrackName(1)) + " Player1");
     EXPECT_EQ(header[6], std::string(TrackName(1)) + " Player2");
     EXPECT_EQ(header[36], std::string(TrackName(16)) + " Player2");
@@ -98,10 +99,10 @@ TEST(Csv, ARoundRowHoldsItsEntriesTotalsWinnerTourneyAndEarlyClose) {
     }
     EXPECT_EQ(std::vector<std::string>(last.begin() + 37, last.begin() + 43),
               (std::vector<std::string>{"90", "54", "Bob", "1", "2026-10-01 20:05:00", ""}));
-    // Its identity, and no decision made about it since it was typed.
+    // Its identity, no decision made about it since it was typed, and a Player Set never renamed.
     EXPECT_TRUE(IsRoundId(last[43])) << last[43];
     EXPECT_NE(last[43], (*records)[6].cells[43]);
-    EXPECT_EQ(std::vector<std::string>(last.begin() + 44, last.end()), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(std::vector<std::string>(last.begin() + 44, last.end()), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ((*records)[6].cells[41], "");
     EXPECT_NE(csv->find("\"Bob&Ann, Jr(Easy)\""), std::string::npos);
 }
@@ -191,6 +192,39 @@ TEST(Csv, ExportThenImportIntoAnEmptyFolderGivesIdenticalFilesAndLists) {
 // Names a spreadsheet would take for formulas, or that begin with the mark
 // itself, in keys, names, winners and a baseline, export marked and import back
 // as they were.
+// The Named cell carries when a Player Set took its names, and an import
+// keeps it; a file written before that cell (its header one shorter) imports
+// as it did, named never.
+TEST(Csv, WhenAPlayerSetWasNamedTravelsAndAFileWithoutItStillImports) {
+    TempFolder fromTmp;
+    auto from = Prepared(fromTmp);
+    Keeper keeper(from);
+    ASSERT_TRUE(keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 80, 60), "2026-10-01 09:00:00").ok());
+    auto plan = PlanRename(from, 1, "Bob", "Rob");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_TRUE(keeper.RenamePlayer(*plan, "2026-10-01 09:30:00").ok());
+    auto csv = ExportAllCsv(from);
+    ASSERT_TRUE(csv.ok()) << csv.error().message;
+    auto rows = *ParseCsv(*csv);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].cells.back(), "2026-10-01 09:30:00");
+    std::string older;
+    for (auto& r : rows) {
+        r.cells.pop_back();
+        older += CsvRow(r.cells);
+    }
+    for (const auto& [file, named] : {std::pair{*csv, "2026-10-01 09:30:00"}, std::pair{older, ""}}) {
+        TempFolder toTmp;
+        auto to = Prepared(toTmp);
+        auto imported = ImportCsv(to, file);
+        ASSERT_TRUE(imported.ok()) << imported.error().message;
+        EXPECT_EQ(ReadBytes(to.PlayerSetPath("Rob&Ann(Easy)")), ReadBytes(from.PlayerSetPath("Rob&Ann(Easy)")));
+        auto facts = FactsOfHistoryFile(to, "Rob&Ann(Easy)");
+        ASSERT_TRUE(facts.ok()) << facts.error().message;
+        EXPECT_EQ(facts->named, named);
+    }
+}
+
 TEST(Csv, NamesThatLookLikeFormulasRoundTripMarked) {
     TempFolder fromTmp, toTmp;
     auto from = Prepared(fromTmp);
@@ -351,11 +385,12 @@ TEST_F(CsvImport, AMalformedFileIsRefusedWithItsLineAndReasonChangingNothing) {
     const std::vector<Case> cases = {
         {"", "line 1: the header row"},
         {swappedHeader, "line 1: the header row"},
-        {good + "Cy&Dee(Medium),2026-10-02 10:02:00\r\n", "line 4: 47 cells expected, 2 found"},
+        {good + "Cy&Dee(Medium),2026-10-02 10:02:00\r\n", "line 4: 48 cells expected, 2 found"},
         {with(2, {{7, "2"}}), "line 3: the entries of " + std::string(TrackName(2)) + " are not 0, 1, 3, 6 or 9"},
         {with(1, {{5, rows[1].cells[6]}}), "line 2: the two entries of " + std::string(TrackName(1)) + " are equal"},
         {with(1, {{37, "81"}}), "line 2: the totals"},
         {with(1, {{39, "Dee"}}), "line 2: the winner"},
+        {with(1, {{47, "yesterday"}}), "line 2: the date and time the Player Set was named"},
         // A file with identities may hold only what changed since a date: its
         // Tourney numbers are not checked, as the merge works them out again.
         {testing_support::WithoutIdentities(with(2, {{40, "2"}})), "line 3: the Tourney is not 1"},

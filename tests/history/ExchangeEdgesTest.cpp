@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/Csv.h"
@@ -348,46 +349,125 @@ TEST(ExchangeEdges, ExportSinceCarriesAnEarlyCloseThatIsTheOnlyChange) {
     }
 }
 
-// A player renamed on one machine only: the other machine's Rounds of the
-// Player Set stand there under the old key. A file naming them under the
-// new key (or the old) is refused there, naming both keys and what to do,
-// rather than bringing the same Rounds in a second time under another key;
-// once the same rename is made there, the files merge and both machines end
-// alike.
-TEST(ExchangeEdges, RoundsOfAPlayerRenamedOnOneMachineAreNotBroughtInAgainUnderTheNewName) {
+// A player renamed on one machine: the other holds the Rounds of that Player
+// Set under the old key. Whichever file travels first, the later naming is
+// the one both machines keep: the folder that named the Player Set earlier
+// renames the player as the other did (a change of its own, just before the
+// merge), and a file still naming it the old way brings its Rounds into the
+// renamed Player Set. No Round stands under two keys, and once each has the
+// other's file both hold the same files and histories.
+TEST(ExchangeEdges, APlayerRenamedOnOneMachineIsRenamedOnTheOtherByTheMerge) {
+    const std::string rob = "Rob&Ann(Easy)", robert = "Robert&Ann(Easy)";
+    struct Case {
+        const char* name;
+        const char* renameOnB;    // also renamed on B, later than on A; nothing: not
+        bool aTakesBsFileFirst;   // A brings in B's file (still naming Bob) before B has A's
+        const char* stays;        // the key both end with
+    };
+    const std::vector<Case> cases = {
+        {"the renamed Player Set travels first", nullptr, false, "Rob&Ann(Easy)"},
+        {"the Player Set under its old name travels first", nullptr, true, "Rob&Ann(Easy)"},
+        {"renamed differently on both: the later name stays", "Robert", false, "Robert&Ann(Easy)"},
+        {"renamed differently on both, the other way round", "Robert", true, "Robert&Ann(Easy)"},
+        {"renamed alike on both", "Rob", false, "Rob&Ann(Easy)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Friends f;
+        const auto &a = f.a, &b = f.b;
+        Keeper ka(a), kb(b);
+        ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+        ASSERT_TRUE(ka.RecordRound(Round(50, 80), "2026-11-01 09:05:00").ok());
+        BringIn(b, Export(a), "2026-11-01 09:10:00");
+        ASSERT_TRUE(ka.RecordRound(Round(90, 20), "2026-11-01 09:20:00").ok());
+        ASSERT_TRUE(kb.RecordRound(Round(30, 95), "2026-11-01 09:25:00").ok());
+        auto plan = PlanRename(a, 1, "Bob", "Rob");
+        ASSERT_TRUE(plan.ok()) << plan.error().message;
+        ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+        if (c.renameOnB) {
+            auto onB = PlanRename(b, 1, "Bob", c.renameOnB);
+            ASSERT_TRUE(onB.ok()) << onB.error().message;
+            ASSERT_TRUE(kb.RenamePlayer(*onB, "2026-11-01 09:35:00").ok());
+        }
+        if (c.aTakesBsFileFirst) BringIn(a, Export(b), "2026-11-01 09:40:00");
+        BringIn(b, Export(a), "2026-11-01 09:45:00");
+        f.Crosswise("2026-11-01 09:50:00");
+
+        for (const auto* folder : {&a, &b}) {
+            SCOPED_TRACE(folder == &a ? "A" : "B");
+            auto facts = FactsOfHistoryFile(*folder, c.stays);
+            ASSERT_TRUE(facts.ok()) << facts.error().message;
+            int standing = 0;
+            for (const auto& r : facts->rounds) standing += r.entry.has_value();
+            EXPECT_EQ(standing, 4) << "every Round once";
+            for (const std::string& key : {kKey, rob, robert})
+                if (key != c.stays) {
+                    EXPECT_FALSE(store::FileExists(folder->PlayerSetPath(key))) << key;
+                    EXPECT_FALSE(store::FileExists(HistoryPath(*folder, key))) << key;
+                }
+        }
+        EXPECT_EQ(ReadBytes(a.PlayerSetPath(c.stays)), ReadBytes(b.PlayerSetPath(c.stays)));
+        EXPECT_EQ(ReadBytes(HistoryPath(a, c.stays)), ReadBytes(HistoryPath(b, c.stays)));
+    }
+}
+
+// Where the two machines named the Player Set at the same moment, nothing
+// tells which name is to stay: the file is refused, naming both keys and
+// what to do, and nothing changes.
+TEST(ExchangeEdges, PlayerSetsNamedAtTheSameMomentTwoWaysAreRefused) {
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a), kb(b);
     ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-    ASSERT_TRUE(ka.RecordRound(Round(50, 80), "2026-11-01 09:05:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:10:00");
+    for (auto [keeper, folder, name] : {std::tuple{&ka, &a, "Rob"}, std::tuple{&kb, &b, "Robert"}}) {
+        auto plan = PlanRename(*folder, 1, "Bob", name);
+        ASSERT_TRUE(plan.ok()) << plan.error().message;
+        ASSERT_TRUE(keeper->RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+    }
+    for (const store::DataFolder* into : {&b, &a}) {
+        const std::string file = into == &b ? Export(a) : Export(b);
+        const auto before = testing_support::FilesUnder(into->Data());
+        auto merge = PlanMerge(*into, file);
+        ASSERT_FALSE(merge.ok());
+        EXPECT_NE(merge.error().message.find("a player was renamed on one machine only"), std::string::npos)
+            << merge.error().message;
+        EXPECT_EQ(testing_support::FilesUnder(into->Data()), before);
+    }
+}
+
+// The merge that follows a rename made on the other machine is undone by
+// File > Undo, and the rename it made here by the next one: the folder is
+// then as it was.
+TEST(ExchangeEdges, UndoTakesBackTheMergeAndThenTheRenameItFollowed) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a), kb(b);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
     BringIn(b, Export(a), "2026-11-01 09:10:00");
     ASSERT_TRUE(ka.RecordRound(Round(90, 20), "2026-11-01 09:20:00").ok());
     auto plan = PlanRename(a, 1, "Bob", "Rob");
     ASSERT_TRUE(plan.ok()) << plan.error().message;
     ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
-    const std::string renamed = "Rob&Ann(Easy)";
-
-    for (const store::DataFolder* into : {&b, &a}) {
-        const std::string file = into == &b ? Export(a) : Export(b);
-        SCOPED_TRACE(into == &b ? "the renamed Player Set into the folder without the rename"
-                                : "the Player Set under its old name into the folder with the rename");
-        const auto before = testing_support::FilesUnder(into->Data());
-        auto merge = PlanMerge(*into, file);
-        ASSERT_FALSE(merge.ok());
-        EXPECT_NE(merge.error().message.find("stand in this folder under"), std::string::npos) << merge.error().message;
-        EXPECT_NE(merge.error().message.find(into == &b ? kKey : renamed), std::string::npos) << merge.error().message;
-        auto imported = ImportCsv(*into, file, {}, "2026-11-01 09:40:00");
-        ASSERT_FALSE(imported.ok());
-        EXPECT_EQ(testing_support::FilesUnder(into->Data()), before);
+    const auto before = testing_support::FilesUnder(b.Data());
+    auto merge = PlanMerge(b, Export(a));
+    ASSERT_TRUE(merge.ok()) << merge.error().message;
+    ASSERT_EQ(merge->sets.size(), 1u);
+    EXPECT_EQ(merge->sets[0].renamedFrom, kKey);
+    EXPECT_EQ(merge->sets[0].added, 1);
+    ASSERT_TRUE(WriteMerge(b, *merge, "2026-11-01 09:45:00").ok());
+    EXPECT_TRUE(store::FileExists(b.PlayerSetPath("Rob&Ann(Easy)")));
+    for (const char* when : {"2026-11-01 09:50:00", "2026-11-01 09:51:00"}) {
+        auto offers = FindUndoOffers(b);
+        ASSERT_TRUE(offers.undo.has_value());
+        ASSERT_TRUE(kb.TakeOffer(*offers.undo, when, false).ok());
     }
-
-    auto same = PlanRename(b, 1, "Bob", "Rob");
-    ASSERT_TRUE(same.ok()) << same.error().message;
-    ASSERT_TRUE(kb.RenamePlayer(*same, "2026-11-01 09:45:00").ok());
-    f.Crosswise("2026-11-01 09:50:00");
-    EXPECT_EQ(ReadBytes(b.PlayerSetPath(renamed)), ReadBytes(a.PlayerSetPath(renamed)));
-    EXPECT_FALSE(store::FileExists(b.PlayerSetPath(kKey)));
-    f.ExpectSameFilesAndHistories();
+    // Every file but the histories and records is as it was (the histories keep the undone changes for Redo).
+    auto results = [](testing_support::FolderFiles files) {
+        std::erase_if(files, [](const auto& file) { return file.first.starts_with("History/"); });
+        return files;
+    };
+    EXPECT_EQ(results(testing_support::FilesUnder(b.Data())), results(before));
 }
 
 }  // namespace

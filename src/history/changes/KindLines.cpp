@@ -144,8 +144,9 @@ std::optional<std::string> StateKind::Read(const LineFields& f, int, Event& e) {
         e.id = kBeforeEveryRound;
     else if (!ParseId(f[2], e.id))
         return "the Round's identity is badly written";
-    if (f[3] != kStateCorrected && f[3] != kStateDeleted && f[3] != kStateOpen)
-        return "a state is corrected, deleted or open";
+    if (f[3] != kStateCorrected && f[3] != kStateDeleted && f[3] != kStateOpen && f[3] != kStateNamed)
+        return "a state is corrected, deleted, open or named";
+    if (f[3] == kStateNamed && e.id != kBeforeEveryRound) return "a named state belongs to the Player Set, \"-\"";
     e.from = std::string(f[3]);
     if (auto fault = DateTimeFault(f[4])) return "the Round's date and time " + *fault;
     e.to = std::string(f[4]);

@@ -44,7 +44,7 @@ struct RedoKind : LineKind<RedoKind> {
     }
 };
 
-// state<TAB><date-time><TAB><id><TAB>corrected|deleted|open<TAB><the Round's date-time> (version 5):
+// state<TAB><date-time><TAB><id><TAB>corrected|deleted|open|named<TAB><the Round's date-time> (version 5):
 // what a merge knows of a Round that the Rounds no longer show. Nothing changes here.
 struct StateKind : LineKind<StateKind> {
     static constexpr EventKind kKind = EventKind::State;
@@ -60,6 +60,10 @@ struct StateKind : LineKind<StateKind> {
 
     template <class Teller>
     static void AfterLine(Teller& t, const Event& e, const Gone&) {
+        if (e.from == kStateNamed) {
+            t.Named(e.when);
+            return;
+        }
         auto& f = t.Of(e.id);
         if (e.from == kStateOpen) {
             f.closeChanged = e.when;
