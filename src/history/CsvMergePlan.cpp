@@ -11,7 +11,6 @@
 #include "history/Keeper.h"
 #include "history/KeeperParts.h"
 #include "history/Merge.h"
-#include "history/Rename.h"
 #include "history/Replay.h"
 #include "store/TextFiles.h"
 
@@ -138,7 +137,7 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
 // as the file's did (MergePlan::follows) when that was later. Equal namings
 // cannot tell which name stays, and the file is refused.
 Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::string& other, MergePlan& plan,
-                    SetFacts& here, MergePlan::SetWrite& write, SetMergeSummary& summary) {
+                    SetFacts& here, SetMergeSummary& summary) {
     const std::string key = b.facts.key;
     const std::string renameBoth = "the Rounds of " + key + " in the file stand in this folder under " + other +
                                    ": a player was renamed on one machine only. Rename the player the same way on both "
@@ -158,17 +157,13 @@ Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::stri
     follow.role = mine->player1 != theirs->player1 ? 1 : 2;
     follow.from = follow.role == 1 ? mine->player1 : mine->player2;
     follow.to = follow.role == 1 ? theirs->player1 : theirs->player2;
-    auto rename = PlanRename(folder, follow.role, follow.from, follow.to);
-    if (!rename) return Error{"the file's folder renamed " + follow.from + " to " + follow.to + ", which this folder cannot do: " +
-                              rename.error().message};
-    if (rename->joinsNames || !rename->joins.empty()) return Error{renameBoth};
-    for (const auto& f : plan.follows)
-        if (f.role == follow.role && f.from == follow.from && f.to != follow.to) return Error{renameBoth};
-    if (std::find(plan.follows.begin(), plan.follows.end(), follow) == plan.follows.end()) plan.follows.push_back(follow);
+    follow.keyFrom = other;
+    follow.keyTo = key;
+    plan.follows.push_back(std::move(follow));
+    // The Player Set leaves its key here for the file's.
+    plan.writes.push_back(MergePlan::SetWrite{other, std::move(bytes), std::nullopt});
     here = std::move(*facts);
     here.key = key;
-    write.before = std::move(bytes);  // as it stands under `other` until the rename
-    write.renamedFrom = other;
     summary.renamedFrom = other;
     plan.merges = true;
     return Status::Ok();
@@ -189,7 +184,7 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
     SetMergeSummary summary;
     if (!hereToo)
         if (auto other = HeldUnderAnotherName(folder, b, idsHere)) {
-            if (Status s = PlaceRenamed(folder, b, *other, plan, here, write, summary); !s) return refuse(s.message());
+            if (Status s = PlaceRenamed(folder, b, *other, plan, here, summary); !s) return refuse(s.message());
             hereToo = exists(b.facts.key);
             write.key = b.facts.key;
         }
@@ -198,7 +193,7 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
         plan.merges = true;
         here.key = key;
         if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
-    } else if (write.renamedFrom.empty()) {
+    } else if (summary.renamedFrom.empty()) {
         here.key = key;
         summary.isNew = true;
     }
@@ -238,6 +233,7 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
     // A Player Set whose Rounds went to the key it has here is not listed under the file's.
     std::set<std::string> placed;
     for (const FileSet& b : *sets) placed.insert(b.facts.key);
+    for (const auto& f : plan.follows) placed.erase(f.keyTo);  // listed where its old key stood
     std::erase_if(plan.keys, [&](const std::string& key) { return keysOfFile.contains(key) && !placed.contains(key); });
     return plan;
 }

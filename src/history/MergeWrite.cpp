@@ -29,6 +29,7 @@ struct Record {
     std::vector<MergePlan::SetWrite> sets;
     bool import = false;  // every Player Set was new
     ListsGained lists;    // Listc only for an import
+    std::vector<MergePlan::Follow> follows;
 };
 
 std::string BytesOrDash(const std::optional<std::string>& bytes) { return bytes ? EscapeField(*bytes) : "-"; }
@@ -40,8 +41,11 @@ std::string Encode(const ChangeRecord& record, const Record& r) {
     out += "rounds\t" + std::to_string(r.rounds) + "\r\n";
     if (r.import) out += "import\r\n";
     for (const auto& s : r.sets)
-        out += "set\t" + EscapeField(s.key) + "\t" + BytesOrDash(s.before) + "\t" + EscapeField(s.after) + "\t" +
+        out += "set\t" + EscapeField(s.key) + "\t" + BytesOrDash(s.before) + "\t" + BytesOrDash(s.after) + "\t" +
                BytesOrDash(s.fileBefore) + "\r\n";
+    for (const auto& f : r.follows)
+        out += "rename\t" + std::to_string(f.role) + "\t" + EscapeField(f.from) + "\t" + EscapeField(f.to) + "\t" +
+               EscapeField(f.keyFrom) + "\t" + EscapeField(f.keyTo) + "\r\n";
     for (const auto& line : r.lists.Lines(true)) out += line + "\r\n";
     return out;
 }
@@ -81,9 +85,17 @@ Result<Record> Decode(std::string_view bytes, const ChangeRecord& record) {
         } else if (f[0] == "set" && f.size() == 5) {
             MergePlan::SetWrite s;
             if (!UnescapeField(f[1], s.key) || !store::IsPlainFileName(s.key) || !optional(f[2], s.before) ||
-                !UnescapeField(f[3], s.after) || !optional(f[4], s.fileBefore))
+                !optional(f[3], s.after) || !optional(f[4], s.fileBefore) || (!s.before && !s.after))
                 return damaged();
             r.sets.push_back(std::move(s));
+        } else if (f[0] == "rename" && f.size() == 6 && (f[1] == "1" || f[1] == "2")) {
+            MergePlan::Follow follow;
+            follow.role = f[1] == "1" ? 1 : 2;
+            if (!UnescapeField(f[2], follow.from) || !UnescapeField(f[3], follow.to) || !UnescapeField(f[4], follow.keyFrom) ||
+                !UnescapeField(f[5], follow.keyTo) || !store::IsPlainFileName(follow.keyFrom) ||
+                !store::IsPlainFileName(follow.keyTo))
+                return damaged();
+            r.follows.push_back(std::move(follow));
         } else if (f[0] == "import" && f.size() == 1) {
             r.import = true;
         } else if (r.lists.ReadLine(f, true) != ListsGained::Read::Entry) {
@@ -154,7 +166,7 @@ Result<std::optional<std::string>> HistoryBytes(const store::DataFolder& folder,
 // short.
 Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool merged, std::string* warning) {
     for (const auto& s : r.sets) {
-        const std::optional<std::string> want = merged ? std::optional<std::string>(s.after) : s.before;
+        const std::optional<std::string>& want = merged ? s.after : s.before;
         auto now = HistoryBytes(folder, s.key);
         if (!now) return now.error();
         if (*now != want) {
@@ -188,6 +200,16 @@ Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool me
         } else if (Status st = store::ReplacePlayerSet(folder, s.key, *file, warning); !st) {
             return st;
         }
+    }
+    // The Player Sets it moved are renamed in the lists (back, for its undo),
+    // then the lists gain what the merge brought.
+    for (const auto& f : r.follows) {
+        RenameWrite w{EventKind::Rename, r.when, f.role, f.from, f.to, {{f.keyFrom, f.keyTo}}, {}};
+        if (!merged) {
+            std::swap(w.from, w.to);
+            w.sets = {{f.keyTo, f.keyFrom}};
+        }
+        if (Status st = RenameInLists(folder, w, warning); !st) return st;
     }
     if (merged) {
         if (Status st = r.lists.AddTo(folder, warning); !st) return st;
@@ -308,12 +330,12 @@ Result<Offered> ReadOffered(const store::DataFolder& folder, const ChangeRecord&
     if (!redo && o.record.state != kMerged) return o;
     for (auto& s : o.record.sets) {
         auto now = redo ? StandsAt(folder, s, s.before, Since::MadeAgain)
-                        : StandsAt(folder, s, std::optional<std::string>(s.after), Since::RevertedChanges);
+                        : StandsAt(folder, s, s.after, Since::RevertedChanges);
         if (!now) return o;
         if (redo)
             s.before = std::move(*now);
         else
-            s.after = std::move(**now);
+            s.after = std::move(*now);
     }
     o.offered = true;
     return o;
@@ -323,36 +345,6 @@ std::optional<RecordPlace> PlaceOf(const store::DataFolder& folder, long number)
     for (auto& place : RecordPlaces(folder))
         if (place.number == number) return place;
     return std::nullopt;
-}
-
-}  // namespace
-
-namespace {
-
-// Renames the players the file's folder renamed (MergePlan::follows), each as
-// a change of its own, and reads the histories of the Player Sets it moved as
-// they now stand, for the merge's record. A Player Set the merge planned under
-// its old key must still hold what was read of it.
-Result<std::string> RenameAsTheFileDid(const store::DataFolder& folder, const MergePlan& plan,
-                                       std::vector<MergePlan::SetWrite>& writes, const std::string& when) {
-    std::string warning;
-    for (const auto& f : plan.follows) {
-        auto rename = PlanRename(folder, f.role, f.from, f.to);
-        if (!rename) return Error{"the file's folder renamed " + f.from + " to " + f.to + ", which this folder cannot do: " +
-                                  rename.error().message};
-        auto done = keeper_parts::WriteRenameAsPlanned(folder, *rename, when);
-        if (!done) return done.error();
-        if (!done->warning.empty()) warning = done->warning;
-    }
-    for (auto& s : writes) {
-        if (s.renamedFrom.empty()) continue;
-        auto bytes = HistoryBytes(folder, s.key);
-        if (!bytes || !*bytes)
-            return Error{s.renamedFrom + " was renamed to " + s.key + ", but its history cannot be read there; import the file again"};
-        s.before = std::move(*bytes);
-        s.renamedFrom.clear();
-    }
-    return warning;
 }
 
 }  // namespace
@@ -369,24 +361,18 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     summary.rounds = plan.Added();
     if (!plan.Changes()) return summary;
     if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());
-    // What was read when the merge was worked out must still be there.
-    // (A Player Set to be renamed first, under the key it has now.)
-    for (const auto& s : plan.writes)
-        if (!StandsAt(folder, s.renamedFrom.empty() ? s : MergePlan::SetWrite{s.renamedFrom, {}, {}}, s.before, Since::Nothing))
-            return fail("the results of " + s.key + " changed since the file was read; import it again");
-    auto writes = plan.writes;
-    if (!plan.follows.empty()) {
-        auto renamed = RenameAsTheFileDid(folder, plan, writes, when);
-        if (!renamed) return fail(renamed.error().message);
-        summary.warning = *renamed;
-    }
     const auto places = RecordPlaces(folder);
+    // What was read when the merge was worked out must still be there.
+    for (const auto& s : plan.writes)
+        if (!StandsAt(folder, s, s.before, Since::Nothing))
+            return fail("the results of " + s.key + " changed since the file was read; import it again");
 
     Record r;
     r.when = keeper_parts::DatedInFolder(folder, when, {});
     const std::string made = r.when;
     r.rounds = plan.Added();
-    r.sets = std::move(writes);
+    r.sets = plan.writes;
+    r.follows = plan.follows;
     r.import = !plan.merges;
     r.lists = ListsGained(plan.keys, plan.player1Names, plan.player2Names, r.import ? plan.last : std::nullopt);
     const long number = places.empty() ? 1 : places.back().number + 1;
@@ -430,9 +416,10 @@ Status FinishRecord(const store::DataFolder& folder, const ChangeRecord& record,
     for (const auto& s : rec.sets) {
         auto now = HistoryBytes(folder, s.key);
         if (!now) return refuse(s.key, "whose history cannot be read (" + now.error().message + ")");
-        if (*now != s.before && *now != std::optional<std::string>(s.after))
+        if (*now != s.before && *now != s.after)
             return refuse(s.key, "whose history is neither as it was before the merge nor as the merge left it");
-        auto merged = fileOf(s.after);
+        Result<std::optional<store::PlayerSetFile>> merged = std::optional<store::PlayerSetFile>();
+        if (s.after) merged = fileOf(*s.after);
         if (!merged) return refuse(s.key, "whose history after the merge is not a history file (" + merged.error().message + ")");
         if (s.before) {
             if (auto was = fileOf(*s.before); !was)

@@ -17,7 +17,8 @@
 //   state<TAB>merging|merged|undoing|undone|redoing
 //   when<TAB><date-time of the merge><TAB><date-time of its undo, or empty>
 //   rounds<TAB><Rounds the merge brought>
-//   set<TAB><key><TAB><history before, or -><TAB><history after><TAB><file before, or ->   (a line for each)
+//   set<TAB><key><TAB><history before, or -><TAB><history after, or -><TAB><file before, or ->   (a line for each)
+//   rename<TAB><role><TAB><name here><TAB><name in the file><TAB><key here><TAB><key in the file>   (a Player Set it moved)
 //   Lista|Listb|List<TAB><entry>   (what the lists gained)
 //   Listc<TAB><Player1><TAB><Player2><TAB><Difficulty>   (where every Player Set was new)
 // The records of the latest kUndoLimit merges are kept (as long as they do
@@ -54,21 +55,19 @@ struct MergePlan {
     struct SetWrite {
         std::string key;
         std::optional<std::string> before;
-        std::string after;
+        std::optional<std::string> after;  // nothing: the Player Set goes (it moves to another key)
         // With no history before: the player-set file's bytes, when there was one.
         std::optional<std::string> fileBefore{};
-        // The key this folder holds the Player Set under until a rename of
-        // `follows` gives it `key`: its history before is read once renamed.
-        std::string renamedFrom{};
     };
     std::vector<SetWrite> writes;
-    // Players the file's folder renamed later than this folder named them
-    // (SetFacts::named): renamed here the same way, as a change of its own
-    // made just before the merge, so that no Round stands under two keys.
+    // Player Sets the file's folder named later than this one (SetFacts::named)
+    // after renaming a player: the merge moves each from its key here to the
+    // file's, and renames it in the lists, so that no Round stands under two
+    // keys. Its undo moves it back.
     struct Follow {
         int role = 1;
-        std::string from, to;
-        bool operator==(const Follow&) const = default;
+        std::string from, to;      // the player's name here and in the file
+        std::string keyFrom, keyTo;
     };
     std::vector<Follow> follows;
     // What List, Lista and Listb gain, in the order the rows first name it.

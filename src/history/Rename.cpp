@@ -370,6 +370,20 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
 }
 
 // The lists name the new keys and names where they named the old.
+// Everything after the record: the Player Sets, then the lists, then the
+// record's removal.
+Status WriteAfterRecord(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
+    for (const auto& [before, after] : w.sets)
+        if (Status s = IsJoin(w, before) ? JoinSet(folder, w, before, after, warning)
+                                         : RenameSet(folder, w, before, after, warning);
+            !s)
+            return s;
+    if (Status s = RenameInLists(folder, w, warning); !s) return s;
+    return ChangeRecord::Rename(folder).Remove(warning);
+}
+
+}  // namespace
+
 Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
     auto keys = store::ReadCheckedEntries(folder, store::SetupList::Keys);
     if (!keys) return keys.error();
@@ -449,20 +463,6 @@ Status RenameInLists(const store::DataFolder& folder, const RenameWrite& w, std:
     }
     return Status::Ok();
 }
-
-// Everything after the record: the Player Sets, then the lists, then the
-// record's removal.
-Status WriteAfterRecord(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
-    for (const auto& [before, after] : w.sets)
-        if (Status s = IsJoin(w, before) ? JoinSet(folder, w, before, after, warning)
-                                         : RenameSet(folder, w, before, after, warning);
-            !s)
-            return s;
-    if (Status s = RenameInLists(folder, w, warning); !s) return s;
-    return ChangeRecord::Rename(folder).Remove(warning);
-}
-
-}  // namespace
 
 fs::path RenameJournalPath(const store::DataFolder& folder) { return ChangeRecord::Rename(folder).Path(); }
 

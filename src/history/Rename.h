@@ -93,6 +93,11 @@ struct RenameWrite {
 // included); a failure after it is the result's warning.
 Result<RenameDone> WriteRename(const store::DataFolder& folder, const RenameWrite& write);
 
+// Renames in the lists (List, Lista or Listb, Listc) as `write` renames its
+// Player Sets: a key where the old stood, the new name while a Player Set has
+// it. What is so already is left alone.
+Status RenameInLists(const store::DataFolder& folder, const RenameWrite& write, std::string* warning);
+
 // `key` with the name in `role` changed from `from` to `to`; `key` itself
 // where that name is not `from`.
 std::string RenamedKey(std::string_view key, int role, const std::string& from, const std::string& to);

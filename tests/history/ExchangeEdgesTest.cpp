@@ -436,10 +436,10 @@ TEST(ExchangeEdges, PlayerSetsNamedAtTheSameMomentTwoWaysAreRefused) {
     }
 }
 
-// The merge that follows a rename made on the other machine is undone by
-// File > Undo, and the rename it made here by the next one: the folder is
-// then as it was.
-TEST(ExchangeEdges, UndoTakesBackTheMergeAndThenTheRenameItFollowed) {
+// The merge that follows a rename made on the other machine is one change:
+// File > Undo takes it back whole (the Player Set under its old key again,
+// in the lists too), and File > Redo makes it again.
+TEST(ExchangeEdges, AMergeThatFollowsARenameIsUndoneAndRedoneAsOneChange) {
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a), kb(b);
@@ -449,25 +449,33 @@ TEST(ExchangeEdges, UndoTakesBackTheMergeAndThenTheRenameItFollowed) {
     auto plan = PlanRename(a, 1, "Bob", "Rob");
     ASSERT_TRUE(plan.ok()) << plan.error().message;
     ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
-    const auto before = testing_support::FilesUnder(b.Data());
+    // Every file but the records: the histories, the player-set files and the lists.
+    auto results = [](testing_support::FolderFiles files) {
+        std::erase_if(files, [](const auto& file) { return file.first.starts_with("History/Merges/"); });
+        return files;
+    };
+    const auto before = results(testing_support::FilesUnder(b.Data()));
     auto merge = PlanMerge(b, Export(a));
     ASSERT_TRUE(merge.ok()) << merge.error().message;
     ASSERT_EQ(merge->sets.size(), 1u);
     EXPECT_EQ(merge->sets[0].renamedFrom, kKey);
     EXPECT_EQ(merge->sets[0].added, 1);
     ASSERT_TRUE(WriteMerge(b, *merge, "2026-11-01 09:45:00").ok());
-    EXPECT_TRUE(store::FileExists(b.PlayerSetPath("Rob&Ann(Easy)")));
-    for (const char* when : {"2026-11-01 09:50:00", "2026-11-01 09:51:00"}) {
-        auto offers = FindUndoOffers(b);
-        ASSERT_TRUE(offers.undo.has_value());
-        ASSERT_TRUE(kb.TakeOffer(*offers.undo, when, false).ok());
-    }
-    // Every file but the histories and records is as it was (the histories keep the undone changes for Redo).
-    auto results = [](testing_support::FolderFiles files) {
-        std::erase_if(files, [](const auto& file) { return file.first.starts_with("History/"); });
-        return files;
-    };
-    EXPECT_EQ(results(testing_support::FilesUnder(b.Data())), results(before));
+    const auto merged = results(testing_support::FilesUnder(b.Data()));
+    EXPECT_EQ(*store::ReadEntries(b, store::SetupList::Keys), std::vector<std::string>{"Rob&Ann(Easy)"});
+    EXPECT_EQ(*store::ReadEntries(b, store::SetupList::Player1Names), std::vector<std::string>{"Rob"});
+    EXPECT_FALSE(store::FileExists(HistoryPath(b, kKey)));
+
+    auto offers = FindUndoOffers(b);
+    ASSERT_TRUE(offers.undo.has_value());
+    EXPECT_EQ(offers.undo->change.kind, EventKind::Merged);
+    ASSERT_TRUE(kb.TakeOffer(*offers.undo, "2026-11-01 09:50:00", false).ok());
+    EXPECT_EQ(testing_support::Differences(results(testing_support::FilesUnder(b.Data())), before), "");
+    offers = FindUndoOffers(b);
+    ASSERT_TRUE(offers.redo.has_value());
+    EXPECT_EQ(offers.redo->change.kind, EventKind::Merged);
+    ASSERT_TRUE(kb.TakeOffer(*offers.redo, "2026-11-01 09:55:00", true).ok());
+    EXPECT_EQ(testing_support::Differences(results(testing_support::FilesUnder(b.Data())), merged), "");
 }
 
 }  // namespace

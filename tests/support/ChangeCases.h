@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "history/Keeper.h"
 #include "support/ExportOf.h"
 #include "support/Rounds.h"
+#include "support/TempFolder.h"
 
 namespace tt::testing_support {
 
@@ -58,6 +60,31 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
     const auto merge = [fromThere, later](const store::DataFolder& into) {
         auto plan = history::PlanMerge(into, fromThere);
         return plan.ok() && plan->merges && history::WriteMerge(into, *plan, later).ok();
+    };
+    // The other machine holds this folder's Rounds of Bob&Ann(Easy), renamed Bob
+    // to Rob there, and one more: its export, worked out before the change (so
+    // that nothing the change is watched for happens in the other folder), is
+    // merged here by moving Bob&Ann(Easy) to Rob&Ann(Easy) as one change.
+    const auto renamedThere = std::make_shared<std::string>();
+    const auto exportRenamedThere = [&folder, later, renamedThere] {
+        auto here = history::ExportCsv(folder, {key});
+        ASSERT_TRUE(here.ok()) << here.error().message;
+        TempFolder tmp;
+        store::DataFolder there(tmp.path());
+        ASSERT_TRUE(there.EnsureFolders().ok() && store::EnsureSetList(there).ok());
+        ASSERT_TRUE(history::ImportCsv(there, *here, {}, later).ok());
+        Keeper k(there);
+        auto rename = history::PlanRename(there, 1, "Bob", "Rob");
+        ASSERT_TRUE(rename.ok()) << rename.error().message;
+        ASSERT_TRUE(k.RenamePlayer(*rename, later).ok());
+        ASSERT_TRUE(k.RecordRound(MakeRound("Rob", "Ann", "Easy", 44, 80), later).ok());
+        auto csv = history::ExportAllCsv(there);
+        ASSERT_TRUE(csv.ok()) << csv.error().message;
+        *renamedThere = *csv;
+    };
+    const auto followRename = [later, renamedThere](const store::DataFolder& into) {
+        auto plan = history::PlanMerge(into, *renamedThere);
+        return plan.ok() && !plan->follows.empty() && history::WriteMerge(into, *plan, later).ok();
     };
     return {
         {"record", [=](Keeper& k) { return k.RecordRound(R(60, 90), when).ok(); }},
@@ -130,6 +157,12 @@ inline std::vector<ChangeCase> EveryKindOfChange(const store::DataFolder& folder
              auto offer = history::FindUndoOffers(folder).undo;
              ASSERT_TRUE(offer.has_value());
              ASSERT_TRUE(Keeper(folder).TakeOffer(*offer, latest, false).ok());
+         }},
+        {"merge that follows a rename made there", [=](Keeper& k) { return followRename(k.Folder()); }, exportRenamedThere},
+        {"undo of a merge that follows a rename", takeOffer(false),
+         [&folder, exportRenamedThere, followRename] {
+             exportRenamedThere();
+             ASSERT_TRUE(followRename(folder));
          }},
         {"redo of a deletion", [=](Keeper& k) { return k.Redo(key, when).ok(); },
          [&folder, when] {
