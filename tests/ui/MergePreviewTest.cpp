@@ -167,6 +167,12 @@ TEST(MergeLinesTest, CountsSayOneOrManyAndOnlyWhereNotZero) {
     EXPECT_EQ(MergeLines(withConflicts),
               (QStringList{"1 Round added", QString::fromStdString(withConflicts.conflicts[0]),
                            QString::fromStdString(withConflicts.conflicts[1])}));
+    // A Player Set the merge moves to the key the other machine gave it says so first.
+    auto renamed = summary(1, 0, 0, 0, 0, 0);
+    renamed.key = "Rob&Ann(Easy)";
+    renamed.renamedFrom = "Bob&Ann(Easy)";
+    EXPECT_EQ(MergeLines(renamed),
+              (QStringList{"renamed here from Bob&Ann(Easy), as the other machine renamed it", "1 Round added"}));
 }
 
 TEST(MergePreviewTest, ShowsEveryPlayerSetWithItsCountsConflictsAndWhetherItIsNew) {

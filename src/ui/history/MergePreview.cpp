@@ -56,6 +56,8 @@ QStringList MergeLines(const history::SetMergeSummary& set) {
     for (const auto& c : counts)
         if (c.count != 0) said << Counted(c.count, c.phrase) + QLatin1String(c.what);
     QStringList lines;
+    if (!set.renamedFrom.empty())
+        lines << QStringLiteral("renamed here from %1, as the other machine renamed it").arg(Q(set.renamedFrom));
     if (!said.isEmpty()) lines << said.join(QStringLiteral(", "));
     else if (set.rewritten) lines << QStringLiteral("nothing new; its history is written again as the other machine writes it");
     else if (!set.isNew) lines << QStringLiteral("nothing new");
