@@ -233,8 +233,16 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
     // A Player Set whose Rounds went to the key it has here is not listed under the file's.
     std::set<std::string> placed;
     for (const FileSet& b : *sets) placed.insert(b.facts.key);
+    std::set<std::string> names[2];  // the players of the Player Sets as they are placed here
+    for (const std::string& key : placed)
+        if (const auto parts = SplitPlayerSetKey(key)) {
+            names[0].insert(parts->player1);
+            names[1].insert(parts->player2);
+        }
     for (const auto& f : plan.follows) placed.erase(f.keyTo);  // listed where its old key stood
     std::erase_if(plan.keys, [&](const std::string& key) { return keysOfFile.contains(key) && !placed.contains(key); });
+    std::erase_if(plan.player1Names, [&](const std::string& name) { return !names[0].contains(name); });
+    std::erase_if(plan.player2Names, [&](const std::string& name) { return !names[1].contains(name); });
     return plan;
 }
 

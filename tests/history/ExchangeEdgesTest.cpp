@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -408,6 +410,86 @@ TEST(ExchangeEdges, APlayerRenamedOnOneMachineIsRenamedOnTheOtherByTheMerge) {
         }
         EXPECT_EQ(ReadBytes(a.PlayerSetPath(c.stays)), ReadBytes(b.PlayerSetPath(c.stays)));
         EXPECT_EQ(ReadBytes(HistoryPath(a, c.stays)), ReadBytes(HistoryPath(b, c.stays)));
+    }
+}
+
+// Random sessions of two machines that type Rounds of one Player Set, rename
+// its Player 1 now and then (each machine from the name it knows), and bring
+// in each other's whole export in one direction or the other. Whatever the
+// order, every exchange goes in, and once each has the other's file the two
+// hold the same files, histories and lists: every Round typed, once, under
+// the name given last.
+TEST(ExchangeEdges, RenamesOnBothMachinesInAnyOrderEndUnderTheNameGivenLast) {
+    const std::vector<std::string> pool = {"Bob", "Rob", "Robert", "Bert", "Zed"};
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        Friends f;
+        const store::DataFolder* folders[2] = {&f.a, &f.b};
+        Keeper ka(f.a), kb(f.b);
+        Keeper* keepers[2] = {&ka, &kb};
+        std::string name[2] = {"Bob", "Bob"};  // Player 1 as each machine knows him
+        std::string last = "Bob";             // the name given last, on either machine
+        int clock = 0, typed = 0;
+        const auto now = [&clock] {
+            char at[32];
+            std::snprintf(at, sizeof at, "2026-11-01 %02d:%02d:%02d", 9 + clock / 3600, clock / 60 % 60, clock % 60);
+            clock += 7;
+            return std::string(at);
+        };
+        const auto type = [&](int m) {
+            const int p1 = 10 + static_cast<int>(rng() % 80);
+            ASSERT_TRUE(keepers[m]->RecordRound(MakeRound(name[m], "Ann", "Easy", p1, p1 + 5), now()).ok());
+            ++typed;
+        };
+        type(0);
+        BringIn(f.b, Export(f.a), now());
+        for (int step = 0; step < 30; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int m = static_cast<int>(rng() % 2);
+            switch (rng() % 4) {
+            case 0:
+            case 1:
+                type(m);
+                break;
+            case 2: {
+                std::string to;
+                do to = pool[rng() % pool.size()];
+                while (to == name[m]);
+                auto plan = PlanRename(*folders[m], 1, name[m], to);
+                ASSERT_TRUE(plan.ok()) << plan.error().message;
+                ASSERT_TRUE(keepers[m]->RenamePlayer(*plan, now()).ok());
+                name[m] = last = to;
+                break;
+            }
+            default:
+                BringIn(*folders[1 - m], Export(*folders[m]), now());
+                // The machine that took the file knows the name given later of the two now.
+                if (auto keys = store::ReadEntries(*folders[1 - m], store::SetupList::Keys); keys && keys->size() == 1)
+                    name[1 - m] = SplitPlayerSetKey(keys->front())->player1;
+                break;
+            }
+            if (HasFailure()) return;
+        }
+        f.Crosswise(now());
+        f.Crosswise(now());
+        const std::string key = last + "&Ann(Easy)";
+        for (const auto* folder : folders) {
+            EXPECT_EQ(*store::ReadEntries(*folder, store::SetupList::Keys), std::vector<std::string>{key});
+            EXPECT_EQ(*store::ReadEntries(*folder, store::SetupList::Player1Names), std::vector<std::string>{last});
+            auto facts = FactsOfHistoryFile(*folder, key);
+            ASSERT_TRUE(facts.ok()) << facts.error().message;
+            EXPECT_EQ(facts->standing.size(), static_cast<std::size_t>(typed));
+        }
+        // Every file alike but each machine's records and notes of its own changes.
+        const auto results = [](const store::DataFolder& folder) {
+            auto files = testing_support::FilesUnder(folder.Data());
+            std::erase_if(files, [](const auto& file) {
+                return file.first.starts_with("History/Merges/") || file.first == "History/Latest";
+            });
+            return files;
+        };
+        EXPECT_EQ(testing_support::Differences(results(f.a), results(f.b)), "");
     }
 }
 
