@@ -73,6 +73,7 @@ struct SetRows {
     std::vector<std::string> baseline;  // empty when there is none
     std::vector<std::pair<std::string, std::vector<std::string>>> rounds;  // date-time, cells
     bool onlyNamed = false;  // its one Round's row is there only to name the Player Set
+    bool anchored = false;   // one more Round's row is there only to make it known (see RowsOf)
 };
 
 }  // namespace
@@ -110,13 +111,24 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key, 
     const bool exchanged = std::any_of(st->history.events.begin(), st->history.events.end(),
                                        [](const Event& e) { return e.kind == EventKind::Merged; });
     const RoundFacts* latest = nullptr;
-    bool anything = since.empty() || facts->beforeEveryRound.closeChanged >= since;
+    // A Player Set renamed since goes whole: every row of it names the new key,
+    // and the other side knows its Rounds again by them.
+    const bool renamedSince = !since.empty() && facts->named >= since;
+    bool anything = since.empty() || renamedSince || facts->beforeEveryRound.closeChanged >= since;
     for (const RoundFacts& f : facts->rounds) {
         if (!latest || LatestOf(f) > LatestOf(*latest)) latest = &f;
         anything = anything || LatestOf(f) >= since;
     }
     rows.onlyNamed = !anything && exchanged && latest;
-    const auto wanted = [&](const RoundFacts& f) { return since.empty() || LatestOf(f) >= since || (rows.onlyNamed && &f == latest); };
+    // A Player Set with something new since also gives its first Round, which
+    // the other side has from an earlier file: a side that holds it under a
+    // player's other name (renamed there) knows the Player Set by that Round.
+    const RoundFacts* first = facts->rounds.empty() ? nullptr : &facts->rounds.front();
+    rows.anchored = anything && !since.empty() && !renamedSince && first && LatestOf(*first) < since;
+    const auto wanted = [&](const RoundFacts& f) {
+        return since.empty() || renamedSince || LatestOf(f) >= since || (rows.onlyNamed && &f == latest) ||
+               (rows.anchored && &f == first);
+    };
     // The Rounds that stand, in their order, with the deleted ones by their date and time among them.
     std::vector<const RoundFacts*> gone;
     for (const RoundFacts& f : facts->rounds)
@@ -185,7 +197,7 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
     }
     if (rounds) {
         *rounds = 0;
-        for (const auto& s : sets) *rounds += s.onlyNamed ? 0 : s.rounds.size();
+        for (const auto& s : sets) *rounds += s.onlyNamed ? 0 : s.rounds.size() - (s.anchored ? 1 : 0);
     }
     return out;
 }

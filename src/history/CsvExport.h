@@ -18,12 +18,14 @@ namespace tt::history {
 // The CSV of the given Player Sets (in that order); fails when one's file
 // disagrees with its history. `since` (a date-time) keeps only the Rounds
 // typed, changed or deleted then or later, and those whose early close was
-// made or taken back then or later; a Player Set with none of them is named
+// made or taken back then or later (every Round of a Player Set renamed then
+// or later), and with them the Player Set's first Round, by which a side that
+// has the Player Set under a player's other name knows it; a Player Set with none of them is named
 // by its Round decided latest alone when its history holds a merge (so that
 // the other side, which has it, settles its history as a whole file would),
 // and is left out otherwise; one with a baseline keeps its baseline
 // row. `rounds`, when given, is set to the number of Rounds' rows written
-// for what changed.
+// for what changed (not the first Round's or the naming Round's).
 Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector<std::string>& keys,
                               const std::string& since = {}, std::size_t* rounds = nullptr);
 

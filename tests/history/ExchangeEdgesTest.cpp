@@ -413,9 +413,30 @@ TEST(ExchangeEdges, APlayerRenamedOnOneMachineIsRenamedOnTheOtherByTheMerge) {
     }
 }
 
+// A file of what changed since the last exchange carries a rename made since
+// with every Round of the Player Set, so that the other machine knows them
+// again under the new key and follows the rename, even where the only Round
+// typed since is one under the new name.
+TEST(ExchangeEdges, AFileOfWhatChangedSinceCarriesARenameMadeSince) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+    ASSERT_TRUE(ka.RecordRound(Round(50, 80), "2026-11-01 09:05:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:10:00");
+    auto plan = PlanRename(a, 1, "Bob", "Rob");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+    ASSERT_TRUE(ka.RecordRound(MakeRound("Rob", "Ann", "Easy", 90, 20), "2026-11-01 09:35:00").ok());
+    BringIn(b, Export(a, "2026-11-01 09:10:00"), "2026-11-01 09:40:00");
+    EXPECT_FALSE(store::FileExists(b.PlayerSetPath(kKey)));
+    EXPECT_EQ(ReadBytes(b.PlayerSetPath("Rob&Ann(Easy)")), ReadBytes(a.PlayerSetPath("Rob&Ann(Easy)")));
+}
+
 // Random sessions of two machines that type Rounds of one Player Set, rename
 // its Player 1 now and then (each machine from the name it knows), and bring
-// in each other's whole export in one direction or the other. Whatever the
+// in each other's export (whole, or what changed since the last one sent) in
+// one direction or the other. Whatever the
 // order, every exchange goes in, and once each has the other's file the two
 // hold the same files, histories and lists: every Round typed, once, under
 // the name given last.
@@ -431,6 +452,7 @@ TEST(ExchangeEdges, RenamesOnBothMachinesInAnyOrderEndUnderTheNameGivenLast) {
         std::string name[2] = {"Bob", "Bob"};  // Player 1 as each machine knows him
         std::string last = "Bob";             // the name given last, on either machine
         int clock = 0, typed = 0;
+        std::string sent[2];  // when each machine last sent its file
         const auto now = [&clock] {
             char at[32];
             std::snprintf(at, sizeof at, "2026-11-01 %02d:%02d:%02d", 9 + clock / 3600, clock / 60 % 60, clock % 60);
@@ -462,12 +484,16 @@ TEST(ExchangeEdges, RenamesOnBothMachinesInAnyOrderEndUnderTheNameGivenLast) {
                 name[m] = last = to;
                 break;
             }
-            default:
-                BringIn(*folders[1 - m], Export(*folders[m]), now());
+            default: {
+                // A whole file, or what changed since the last file this machine sent.
+                const std::string since = rng() % 2 ? sent[m] : std::string();
+                sent[m] = now();
+                BringIn(*folders[1 - m], Export(*folders[m], since), sent[m]);
                 // The machine that took the file knows the name given later of the two now.
                 if (auto keys = store::ReadEntries(*folders[1 - m], store::SetupList::Keys); keys && keys->size() == 1)
                     name[1 - m] = SplitPlayerSetKey(keys->front())->player1;
                 break;
+            }
             }
             if (HasFailure()) return;
         }

@@ -69,7 +69,8 @@ TEST_F(ExportModelTest, WritesWhatWasChosen) {
          {"Bob&Ann(Easy) 2026-11-01 20:10:00", "Cy&Ann(Hard) 2026-11-01 20:11:00", "Bob&Ann(Easy) 2026-11-05 19:00:00"},
          3},
         {"Bob&Ann(Easy)", "", {"Bob&Ann(Easy) 2026-11-01 20:10:00", "Bob&Ann(Easy) 2026-11-05 19:00:00"}, 2},
-        {std::nullopt, SinceDay(2026, 11, 3), {"Bob&Ann(Easy) 2026-11-05 19:00:00"}, 1},
+        // With what changed, a Player Set's first Round, by which the other side knows it (not counted).
+        {std::nullopt, SinceDay(2026, 11, 3), {"Bob&Ann(Easy) 2026-11-01 20:10:00", "Bob&Ann(Easy) 2026-11-05 19:00:00"}, 1},
         {"Cy&Ann(Hard)", SinceDay(2026, 11, 1), {"Cy&Ann(Hard) 2026-11-01 20:11:00"}, 1},
         {"Cy&Ann(Hard)", SinceDay(2026, 11, 2), {}, 0},
     };
@@ -100,10 +101,14 @@ TEST_F(ExportModelTest, RemembersTheExportByTheFileNameSoTheNextKeepsOnlyWhatCha
     EXPECT_EQ(model.LastExportTo((elsewhere.path() / "results.csv").string()), noted);
     EXPECT_EQ(model.LastExportTo(PathOf("other.csv")), "");
 
-    // A Round typed later than any date the record can hold: it alone is new since.
+    // A Round typed later than any date the record can hold: it alone is new
+    // since, and comes with its Player Set's first Round.
     ASSERT_TRUE(Keeper(folder).RecordRound(MakeRound("Cy", "Ann", "Hard", 50, 66), "2999-01-01 10:00:00").ok());
-    ASSERT_TRUE(model.Export({std::nullopt, PathOf("results.csv"), noted}).ok());
-    EXPECT_EQ(RoundsOf(PathOf("results.csv")), (std::vector<std::string>{"Cy&Ann(Hard) 2999-01-01 10:00:00"}));
+    auto done = model.Export({std::nullopt, PathOf("results.csv"), noted});
+    ASSERT_TRUE(done.ok()) << done.error().message;
+    EXPECT_EQ(done->rounds, 1u);
+    EXPECT_EQ(RoundsOf(PathOf("results.csv")),
+              (std::vector<std::string>{"Cy&Ann(Hard) 2026-11-01 20:11:00", "Cy&Ann(Hard) 2999-01-01 10:00:00"}));
 }
 
 TEST_F(ExportModelTest, AFileThatCannotBeWrittenIsToldAndNotRemembered) {

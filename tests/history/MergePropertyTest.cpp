@@ -95,14 +95,17 @@ Facts Merged(Facts here, const Facts& there) {
 }
 
 // What an export since `since` tells of them: the Rounds typed or decided
-// about since, and the place before every Round with the baseline whenever
-// the Player Set is in the file at all.
+// about since with the Player Set's first Round, and the place before every
+// Round with the baseline whenever the Player Set is in the file at all.
 // `merged`: the Player Set's history holds a merge, so that one with nothing new is still named.
 Facts Exported(const Facts& facts, const std::string& since, bool merged) {
     if (since.empty()) return facts;
     Facts out;
     for (const auto& [when, f] : facts)
         if ((!when.empty() && when >= since) || f.changed >= since || f.closeChanged >= since) out.emplace(when, f);
+    // A Player Set with something new comes with its first Round, by which the other side knows it.
+    if (!out.empty())
+        if (const auto first = facts.upper_bound(""); first != facts.end()) out.insert(*first);
     // A Player Set with nothing new is named by the Round decided latest (the first of equals).
     if (out.empty() && merged) {
         const auto latestOf = [](const auto& e) { return std::max({e.first, e.second.changed, e.second.closeChanged}); };

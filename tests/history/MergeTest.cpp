@@ -132,7 +132,7 @@ TEST_F(TwoFolders, ExchangingBothWaysLeavesTheSameFilesAndHistoriesAndAgainChang
     // Only what changed since a date travels, and merges the same.
     ASSERT_TRUE(Keeper(a).RecordRound(Round(61, 60), "2026-11-04 10:00:00").ok());
     const std::string since = Export(a, "2026-11-04 00:00:00");
-    EXPECT_EQ(ParseCsv(since)->size(), 2u);  // the header and the new Round
+    EXPECT_EQ(ParseCsv(since)->size(), 3u);  // the header, the Player Set's first Round and the new Round
     Merge(b, since, "2026-11-04 11:00:00");
     EXPECT_EQ(ReadBytes(a.PlayerSetPath(kKey)), ReadBytes(b.PlayerSetPath(kKey)));
 }

@@ -369,22 +369,24 @@ TEST(ExportOnScreen, WritesEverythingOrOnlyWhatChangedSinceADateOrTheLastExport)
     const std::string noted = history::LastExportTo(h.Data(), "results.csv");
     EXPECT_FALSE(noted.empty());
 
-    // Since a date: the Round of the 5th alone.
+    // Since a date: the Round of the 5th, with the Player Set's first Round
+    // (by which the other side knows it), which the box does not count.
     EXPECT_EQ(ExportRows(form, path, [](ExportSinceDialog* what) {
         what->sinceDate->setChecked(true);
         EXPECT_TRUE(what->date->isEnabled());
         what->date->setDate(QDate(2026, 11, 3));
         EXPECT_EQ(what->Since(), "2026-11-03 00:00:00");
-    }, told), 1);
+    }, told), 2);
     EXPECT_EQ(told, QStringLiteral("Exported 1 Round to %1.").arg(path));
 
-    // Since the last export: only the Round typed after it.
+    // Since the last export: only the Round typed after it (and the first).
     ASSERT_TRUE(h.manager->Keeper().RecordRound(BobAnn(55, 77), history::NowLocal()).ok());
     EXPECT_EQ(ExportRows(form, path, [&](ExportSinceDialog* what) {
         EXPECT_TRUE(what->sinceLast->isEnabled());
         EXPECT_TRUE(what->sinceLast->text().contains(QString::fromStdString(history::LastExportTo(h.Data(), "results.csv"))));
         what->sinceLast->setChecked(true);
-    }, told), 1);
+    }, told), 2);
+    EXPECT_EQ(told, QStringLiteral("Exported 1 Round to %1.").arg(path));
 }
 
 }  // namespace
