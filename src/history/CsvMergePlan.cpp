@@ -131,12 +131,15 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
     return held;
 }
 
-// Where the file's Player Set stands here under `other` (a player renamed on
-// one machine only), the later naming decides: the file's Rounds come into
-// `other` when this folder named it later, or this folder renames the player
-// as the file's did (MergePlan::follows) when that was later. Equal namings
-// cannot tell which name stays, and the file is refused.
-Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::string& other, MergePlan& plan,
+// Where the file's Player Set has Rounds that stand here under `other` (a
+// player renamed on one machine only), the later naming decides. Where this
+// folder named it later, the file's Rounds come into `other` (`b` takes its
+// key). Where the file's folder did, this folder renames the player as it did
+// (MergePlan::follows): `other` leaves its key for the file's, and its facts
+// are merged into `here`, the Player Set the file's key names here (nothing
+// yet, or the one a join there made it part of). Equal namings cannot tell
+// which name stays, and the file is refused.
+Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::string& other, bool joins, MergePlan& plan,
                     SetFacts& here, SetMergeSummary& summary) {
     const std::string key = b.facts.key;
     const std::string renameBoth = "the Rounds of " + key + " in the file stand in this folder under " + other +
@@ -145,7 +148,8 @@ Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::stri
     std::string bytes;
     auto facts = FactsOfHistoryFile(folder, other, &bytes);
     if (!facts) return Error{"the history of " + other + " in this folder: " + facts.error().message};
-    if (facts->named == b.facts.named) return Error{renameBoth};
+    // (A Player Set that has the file's key here too cannot take the file's Rounds of another.)
+    if (facts->named == b.facts.named || (joins && facts->named > b.facts.named)) return Error{renameBoth};
     if (facts->named > b.facts.named) {
         // Named here later: the file's Rounds are this Player Set's under the names it has here.
         b.facts.key = other;
@@ -162,8 +166,14 @@ Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::stri
     plan.follows.push_back(std::move(follow));
     // The Player Set leaves its key here for the file's.
     plan.writes.push_back(MergePlan::SetWrite{other, std::move(bytes), std::nullopt});
-    here = std::move(*facts);
-    here.key = key;
+    facts->key = key;
+    if (joins) {
+        auto joined = MergeFacts(here, *facts);
+        if (!joined) return Error{joined.error().message};
+        here = std::move(*joined);
+    } else {
+        here = std::move(*facts);
+    }
     summary.renamedFrom = other;
     plan.merges = true;
     return Status::Ok();
@@ -182,9 +192,11 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
     SetFacts here;
     MergePlan::SetWrite write{b.facts.key, std::nullopt, {}};
     SetMergeSummary summary;
+    bool placed = false;  // under a key other than the file's
     if (!hereToo)
         if (auto other = HeldUnderAnotherName(folder, b, idsHere)) {
-            if (Status s = PlaceRenamed(folder, b, *other, plan, here, summary); !s) return refuse(s.message());
+            if (Status s = PlaceRenamed(folder, b, *other, false, plan, here, summary); !s) return refuse(s.message());
+            placed = true;
             hereToo = exists(b.facts.key);
             write.key = b.facts.key;
         }
@@ -193,6 +205,10 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
         plan.merges = true;
         here.key = key;
         if (Status s = ReadHere(folder, key, now, here, write); !s) return refuse(s.message());
+        // The file's folder may have joined another Player Set of this folder with this one.
+        if (!placed)
+            if (auto other = HeldUnderAnotherName(folder, b, idsHere))
+                if (Status s = PlaceRenamed(folder, b, *other, true, plan, here, summary); !s) return refuse(s.message());
     } else if (summary.renamedFrom.empty()) {
         here.key = key;
         summary.isNew = true;

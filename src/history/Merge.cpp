@@ -177,7 +177,8 @@ public:
 
         const std::string keyWas = st_.Key();
         if (auto why = ApplyEvent(st_, e)) return "event " + std::to_string(number) + " of the history: " + *why;
-        if (st_.Key() != keyWas) Named(e.when);
+        // A rename moves the history to its new key; a join takes in another's under this one.
+        if (st_.Key() != keyWas || what == EventKind::Join) Named(e.when);
 
         if (way == FactsWay::ByItems) Compare(was, e.when);
         if (way == FactsWay::Told)

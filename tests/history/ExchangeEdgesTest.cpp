@@ -413,6 +413,42 @@ TEST(ExchangeEdges, APlayerRenamedOnOneMachineIsRenamedOnTheOtherByTheMerge) {
     }
 }
 
+// A rename on one machine that joined two Player Sets there (Bob renamed Rob
+// where Rob&Ann had Rounds of its own) is made on the other machine too by
+// the merge: Bob&Ann's Rounds there join Rob&Ann, none of them twice, and
+// both machines end alike.
+TEST(ExchangeEdges, ARenameThatJoinedTwoPlayerSetsOnOneMachineJoinsThemOnTheOther) {
+    const std::string rob = "Rob&Ann(Easy)";
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a), kb(b);
+    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+    ASSERT_TRUE(ka.RecordRound(Round(50, 80), "2026-11-01 09:05:00").ok());
+    ASSERT_TRUE(ka.RecordRound(MakeRound("Rob", "Ann", "Easy", 77, 33), "2026-11-01 09:06:00").ok());
+    BringIn(b, Export(a), "2026-11-01 09:10:00");
+    ASSERT_TRUE(kb.RecordRound(Round(30, 95), "2026-11-01 09:25:00").ok());
+    auto plan = PlanRename(a, 1, "Bob", "Rob");
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_FALSE(plan->joins.empty());
+    ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+
+    auto merge = PlanMerge(b, Export(a));
+    ASSERT_TRUE(merge.ok()) << merge.error().message;
+    ASSERT_EQ(merge->sets.size(), 1u);
+    EXPECT_EQ(merge->sets[0].renamedFrom, kKey);
+    ASSERT_TRUE(WriteMerge(b, *merge, "2026-11-01 09:40:00").ok());
+    f.Crosswise("2026-11-01 09:50:00");
+    for (const auto* folder : {&a, &b}) {
+        EXPECT_FALSE(store::FileExists(folder->PlayerSetPath(kKey)));
+        EXPECT_EQ(*store::ReadEntries(*folder, store::SetupList::Keys), std::vector<std::string>{rob});
+        auto facts = FactsOfHistoryFile(*folder, rob);
+        ASSERT_TRUE(facts.ok()) << facts.error().message;
+        EXPECT_EQ(facts->standing.size(), 4u) << "every Round once";
+    }
+    EXPECT_EQ(ReadBytes(a.PlayerSetPath(rob)), ReadBytes(b.PlayerSetPath(rob)));
+    EXPECT_EQ(ReadBytes(HistoryPath(a, rob)), ReadBytes(HistoryPath(b, rob)));
+}
+
 // A file of what changed since the last exchange carries a rename made since
 // with every Round of the Player Set, so that the other machine knows them
 // again under the new key and follows the rename, even where the only Round
