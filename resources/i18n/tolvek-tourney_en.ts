@@ -38,5 +38,9 @@
         <source>Merge of %Ln Round(s)</source>
         <translation><numerusform>Merge of %Ln Round</numerusform><numerusform>Merge of %Ln Rounds</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>Merge of %Ln Round(s) with Rename of %1 to %2</source>
+        <translation><numerusform>Merge of %Ln Round with Rename of %1 to %2</numerusform><numerusform>Merge of %Ln Rounds with Rename of %1 to %2</numerusform></translation>
+    </message>
 </context>
 </TS>

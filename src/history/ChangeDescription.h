@@ -19,7 +19,7 @@ struct ChangeDescription {
     // Rounds.
     std::int64_t number = 0;
     std::string key;       // Round, Close, Correct, Delete, Undo, Rebuild: the Player Set
-    std::string from, to;  // Rename, Join: the name before and after
+    std::string from, to;  // Rename, Join (and a Merged that renamed as the other machine did): the name before and after
     bool asImport = false;
 
     bool operator==(const ChangeDescription&) const = default;

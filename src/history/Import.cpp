@@ -116,7 +116,7 @@ Result<ImportSummary> WriteImport(const store::DataFolder& folder, const ImportP
     j.committed = true;
     if (Status s = record.WriteLines(Encode(j), &syncWarning); !s) return takeBack(s.message());
 
-    ImportSummary summary{static_cast<int>(total), plan.rounds, {}};
+    ImportSummary summary{static_cast<int>(total), plan.rounds, {}, {}};
     std::vector<std::optional<store::PlayerSetFile>> files;
     files.reserve(total);
     for (const auto& set : plan.sets) files.push_back(set.file);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/Result.h"
@@ -53,6 +54,8 @@ struct ImportPlan {
 struct ImportSummary {
     int playerSets = 0;
     int rounds = 0;
+    // Player Sets a merge moved to the key the other machine gave them: from, to.
+    std::vector<std::pair<std::string, std::string>> renamed{};
     // Set when the import went in but a later write failed or could not be
     // confirmed on disk; what is missing is completed at the next start.
     std::string warning;

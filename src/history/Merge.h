@@ -88,7 +88,9 @@ struct SetMergeSummary {
     // Nothing new, but the history is written again as the merged block both
     // machines then hold (it held changes of its own since the last merge).
     bool rewritten = false;
-    bool Changes() const { return isNew || added || corrected || deleted || restored || closed || reopened; }
+    bool Changes() const {
+        return isNew || !renamedFrom.empty() || added || corrected || deleted || restored || closed || reopened;
+    }
 };
 
 // `here` and `there` as one (the key is `here`'s). Fails, saying why, when

@@ -233,8 +233,14 @@ Result<std::string> RecordThenWrite(const store::DataFolder& folder, const Chang
     return std::string();
 }
 
+// A merge that renamed a player as the other machine did names that rename.
 ChangeDescription DescriptionOf(const Record& r) {
-    return ChangeDescription{EventKind::Merged, r.rounds, {}, {}, {}, r.import};
+    ChangeDescription d{EventKind::Merged, r.rounds, {}, {}, {}, r.import};
+    if (!r.follows.empty()) {
+        d.from = r.follows.front().from;
+        d.to = r.follows.front().to;
+    }
+    return d;
 }
 
 // Whether `tail`, the lines a history gained after `bytes`, holds only
@@ -358,6 +364,7 @@ Result<ImportSummary> WriteMerge(const store::DataFolder& folder, const MergePla
     ImportSummary summary;
     for (const auto& s : plan.sets)
         if (s.Changes()) ++summary.playerSets;
+    for (const auto& f : plan.follows) summary.renamed.emplace_back(f.keyFrom, f.keyTo);
     summary.rounds = plan.Added();
     if (!plan.Changes()) return summary;
     if (Status s = ReadyToBringIn(folder); !s) return fail(s.message());

@@ -33,6 +33,9 @@ TEST(ChangeNames, EachKindOfChangeIsNamedWithItsNumberOrCount) {
         {{EventKind::Merged, 1, {}, {}, {}, false}, "Merge of 1 Round"},
         {{EventKind::Merged, 12, {}, {}, {}, false}, "Merge of 12 Rounds"},
         {{EventKind::Merged, 300, {}, {}, {}, true}, "Import of 300 Rounds"},
+        // One that renamed a player as the other machine did says so.
+        {{EventKind::Merged, 0, {}, "Bob", "Rob", false}, "Merge of 0 Rounds with Rename of Bob to Rob"},
+        {{EventKind::Merged, 2, {}, "Bob", "Rob", false}, "Merge of 2 Rounds with Rename of Bob to Rob"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

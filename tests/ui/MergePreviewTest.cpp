@@ -173,6 +173,13 @@ TEST(MergeLinesTest, CountsSayOneOrManyAndOnlyWhereNotZero) {
     renamed.renamedFrom = "Bob&Ann(Easy)";
     EXPECT_EQ(MergeLines(renamed),
               (QStringList{"renamed here from Bob&Ann(Easy), as the other machine renamed it", "1 Round added"}));
+    // Renamed and nothing else: not "nothing new".
+    renamed.added = 0;
+    EXPECT_EQ(MergeLines(renamed), QStringList{"renamed here from Bob&Ann(Easy), as the other machine renamed it"});
+    // The box after the merge names it too.
+    history::ImportSummary done{1, 0, {{"Bob&Ann(Easy)", "Rob&Ann(Easy)"}}, {}};
+    EXPECT_EQ(MergedMessage(done), QStringLiteral("Merged 0 Rounds into 1 Player Set. Bob&Ann(Easy) is Rob&Ann(Easy) now, "
+                                                  "as on the other machine. File > Undo takes the whole merge back."));
 }
 
 TEST(MergePreviewTest, ShowsEveryPlayerSetWithItsCountsConflictsAndWhetherItIsNew) {

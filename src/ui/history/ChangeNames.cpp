@@ -29,8 +29,11 @@ QString ChangeName(const history::ChangeDescription& d) {
         case EventKind::Join: return Tr("Rename of %1 to %2").arg(Q(d.from), Q(d.to));
         case EventKind::Rebuild: return Tr("Rebuild of the file of %1").arg(key);
         case EventKind::Merged:
-            return d.asImport ? Tr(QT_TRANSLATE_NOOP("ChangeNames", "Import of %Ln Round(s)"), n)
-                              : Tr(QT_TRANSLATE_NOOP("ChangeNames", "Merge of %Ln Round(s)"), n);
+            if (d.asImport) return Tr(QT_TRANSLATE_NOOP("ChangeNames", "Import of %Ln Round(s)"), n);
+            if (!d.from.empty())
+                return Tr(QT_TRANSLATE_NOOP("ChangeNames", "Merge of %Ln Round(s) with Rename of %1 to %2"), n)
+                    .arg(Q(d.from), Q(d.to));
+            return Tr(QT_TRANSLATE_NOOP("ChangeNames", "Merge of %Ln Round(s)"), n);
         case EventKind::State:
         case EventKind::Revert:
         case EventKind::Redo: break;
