@@ -132,15 +132,21 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
 }
 
 // Where the file's Player Set has Rounds that stand here under `other` (a
-// player renamed on one machine only), the later naming decides. Where this
-// folder named it later, the file's Rounds come into `other` (`b` takes its
-// key). Where the file's folder did, this folder renames the player as it did
-// (MergePlan::follows): `other` leaves its key for the file's, and its facts
-// are merged into `here`, the Player Set the file's key names here (nothing
-// yet, or the one a join there made it part of). Equal namings cannot tell
-// which name stays, and the file is refused.
+// player renamed on one machine only), the later naming decides which key
+// stays. `joins`: the file's key names a Player Set here too, read into
+// `here` and `write`.
+//   - Named here later, and the file's key not here: the file's Rounds come
+//     into `other` (`b` takes its key).
+//   - Named here later, and the file's key here too: the file holds both as
+//     one Player Set, so the one here under the file's key leaves it and joins
+//     `other` with the file's Rounds.
+//   - Named in the file's folder later: `other` leaves its key for the file's
+//     (joining the Player Set here under it, where there is one).
+// A Player Set that leaves its key is renamed in the lists as the rename did
+// (MergePlan::follows). Equal namings cannot tell which key is to stay, and
+// the file is refused.
 Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::string& other, bool joins, MergePlan& plan,
-                    SetFacts& here, SetMergeSummary& summary) {
+                    SetFacts& here, MergePlan::SetWrite& write, SetMergeSummary& summary) {
     const std::string key = b.facts.key;
     const std::string renameBoth = "the Rounds of " + key + " in the file stand in this folder under " + other +
                                    ": a player was renamed on one machine only. Rename the player the same way on both "
@@ -148,33 +154,44 @@ Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::stri
     std::string bytes;
     auto facts = FactsOfHistoryFile(folder, other, &bytes);
     if (!facts) return Error{"the history of " + other + " in this folder: " + facts.error().message};
-    // (A Player Set that has the file's key here too cannot take the file's Rounds of another.)
-    if (facts->named == b.facts.named || (joins && facts->named > b.facts.named)) return Error{renameBoth};
-    if (facts->named > b.facts.named) {
-        // Named here later: the file's Rounds are this Player Set's under the names it has here.
+    if (facts->named == b.facts.named) return Error{renameBoth};
+    const bool hereLater = facts->named > b.facts.named;
+    if (hereLater && !joins) {
         b.facts.key = other;
         return Status::Ok();
     }
-    const auto mine = SplitPlayerSetKey(other);
-    const auto theirs = SplitPlayerSetKey(key);
+    const std::string leaving = hereLater ? key : other, staying = hereLater ? other : key;
+    const auto from = SplitPlayerSetKey(leaving);
+    const auto to = SplitPlayerSetKey(staying);
     MergePlan::Follow follow;
-    follow.role = mine->player1 != theirs->player1 ? 1 : 2;
-    follow.from = follow.role == 1 ? mine->player1 : mine->player2;
-    follow.to = follow.role == 1 ? theirs->player1 : theirs->player2;
-    follow.keyFrom = other;
-    follow.keyTo = key;
-    plan.follows.push_back(std::move(follow));
-    // The Player Set leaves its key here for the file's.
-    plan.writes.push_back(MergePlan::SetWrite{other, std::move(bytes), std::nullopt});
-    facts->key = key;
-    if (joins) {
-        auto joined = MergeFacts(here, *facts);
+    follow.role = from->player1 != to->player1 ? 1 : 2;
+    follow.from = follow.role == 1 ? from->player1 : from->player2;
+    follow.to = follow.role == 1 ? to->player1 : to->player2;
+    follow.keyFrom = leaving;
+    follow.keyTo = staying;
+    if (hereLater) {
+        // A Player Set from before its history cannot leave its key so.
+        if (!write.before) return Error{renameBoth};
+        plan.writes.push_back(MergePlan::SetWrite{key, std::move(write.before), std::nullopt});
+        write = MergePlan::SetWrite{other, std::move(bytes), {}};
+        here.key = other;
+        auto joined = MergeFacts(*facts, here);
         if (!joined) return Error{joined.error().message};
         here = std::move(*joined);
+        b.facts.key = other;
     } else {
-        here = std::move(*facts);
+        plan.writes.push_back(MergePlan::SetWrite{other, std::move(bytes), std::nullopt});
+        facts->key = key;
+        if (joins) {
+            auto joined = MergeFacts(here, *facts);
+            if (!joined) return Error{joined.error().message};
+            here = std::move(*joined);
+        } else {
+            here = std::move(*facts);
+        }
     }
-    summary.renamedFrom = other;
+    plan.follows.push_back(std::move(follow));
+    summary.renamedFrom = leaving;
     plan.merges = true;
     return Status::Ok();
 }
@@ -195,7 +212,7 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
     bool placed = false;  // under a key other than the file's
     if (!hereToo)
         if (auto other = HeldUnderAnotherName(folder, b, idsHere)) {
-            if (Status s = PlaceRenamed(folder, b, *other, false, plan, here, summary); !s) return refuse(s.message());
+            if (Status s = PlaceRenamed(folder, b, *other, false, plan, here, write, summary); !s) return refuse(s.message());
             placed = true;
             hereToo = exists(b.facts.key);
             write.key = b.facts.key;
@@ -208,7 +225,7 @@ Status PlanSet(const store::DataFolder& folder, FileSet& b, std::string_view wha
         // The file's folder may have joined another Player Set of this folder with this one.
         if (!placed)
             if (auto other = HeldUnderAnotherName(folder, b, idsHere))
-                if (Status s = PlaceRenamed(folder, b, *other, true, plan, here, summary); !s) return refuse(s.message());
+                if (Status s = PlaceRenamed(folder, b, *other, true, plan, here, write, summary); !s) return refuse(s.message());
     } else if (summary.renamedFrom.empty()) {
         here.key = key;
         summary.isNew = true;
@@ -246,6 +263,14 @@ Result<MergePlan> PlanMerge(const store::DataFolder& folder, std::string_view cs
         keysOfFile.insert(b.facts.key);
         if (Status s = PlanSet(folder, b, what, now, plan, idsHere); !s) return Error{s.message()};
     }
+    // A key a rename here gives up cannot also take Rounds of the file: which
+    // of them belong under it, and which moved, the files cannot tell.
+    std::set<std::string> written;
+    for (const auto& w : plan.writes)
+        if (!written.insert(w.key).second)
+            return Refusal(what, 1, "the file names " + w.key + ", which the other machine renamed, as a Player Set of its own; "
+                                    "rename the player the same way on both machines (History, Rename Player...), "
+                                    "then export and bring the file in again");
     // A Player Set whose Rounds went to the key it has here is not listed under the file's.
     std::set<std::string> placed;
     for (const FileSet& b : *sets) placed.insert(b.facts.key);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "history/Csv.h"
@@ -58,6 +57,13 @@ void BringIn(const store::DataFolder& into, const std::string& csv, const std::s
     ASSERT_TRUE(written.ok()) << written.error().message;
 }
 
+// Renames Player 1 `from` to `to` in the keeper's folder, as History > Rename Player does.
+void RenamePlayer1(Keeper& keeper, const std::string& from, const std::string& to, const std::string& when) {
+    auto plan = PlanRename(keeper.Folder(), 1, from, to);
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    ASSERT_TRUE(keeper.RenamePlayer(*plan, when).ok());
+}
+
 // The file typing these Rounds (and an early close after them) leaves.
 std::string TypedFile(const std::vector<recording::RoundEntry>& rounds, bool closedAfter = false) {
     std::vector<Typed> steps;
@@ -74,6 +80,11 @@ struct Friends {
     store::DataFolder a{aTmp.path()}, b{bTmp.path()};
     Friends() {
         for (const auto* f : {&a, &b}) EXPECT_TRUE(f->EnsureFolders().ok() && store::EnsureSetList(*f).ok());
+    }
+    // A types a Round at 09:00 on the first of November, and B brings in A's export at `when`.
+    void BothHaveOneRound(Keeper& ka, const std::string& when) const {
+        ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
+        BringIn(b, Export(a), when);
     }
     // Each exports, then each brings in the other's file.
     void Crosswise(const std::string& when) const {
@@ -106,8 +117,7 @@ TEST(ExchangeEdges, SameSecondRoundsExchangedCrosswiseStandInOneOrderOnBoth) {
         const auto &a = f.a, &b = f.b;
         const std::string second = "2026-11-0" + std::to_string(i + 2) + " 10:00:00";
         Keeper ka(a), kb(b);
-        ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-        BringIn(b, Export(a), "2026-11-01 09:30:00");
+        ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:30:00"));
         for (const auto& r : c.onA) ASSERT_TRUE(ka.RecordRound(r, second).ok());
         for (const auto& r : c.onB) ASSERT_TRUE(kb.RecordRound(r, second).ok());
 
@@ -143,8 +153,7 @@ TEST(ExchangeEdges, WhatAMachineBehindTypesAfterAMergeStandsAfterWhatItMergedOnB
         Friends f;
         const auto &a = f.a, &b = f.b;
         Keeper ka(a), kb(b);
-        ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-        BringIn(b, Export(a), "2026-11-01 09:00:30");
+        ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:00:30"));
         // A's clock is an hour ahead of B's.
         ASSERT_TRUE(ka.RecordRound(Round(80, 40), "2026-11-01 10:30:00").ok());
         BringIn(b, since ? Export(a, "2026-11-01 10:00:00") : Export(a), "2026-11-01 09:35:00");
@@ -184,8 +193,7 @@ TEST(ExchangeEdges, ARenameOnAMachineBehindIsDatedAfterWhatItMerged) {
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a), kb(b);
-    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-    BringIn(b, Export(a), "2026-11-01 09:00:30");
+    ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:00:30"));
     ASSERT_TRUE(ka.RecordRound(Round(80, 40), "2026-11-01 10:30:00").ok());  // an hour ahead
     BringIn(b, Export(a), "2026-11-01 09:35:00");
     auto plan = PlanRename(b, 2, "Ann", "Anna");
@@ -257,8 +265,7 @@ TEST(ExchangeEdges, AThirdRoundTypedAlikeAfterAMergeOfTwoHasAnIdentityOfItsOwn) 
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a);
-    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-    BringIn(b, Export(a), "2026-11-01 09:30:00");
+    ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:30:00"));
     for (int twice = 0; twice < 2; ++twice) ASSERT_TRUE(ka.RecordRound(Round(84, 52), "2026-11-02 10:00:00").ok());
     BringIn(b, Export(a), "2026-11-02 11:00:00");
     // B's clock says the same second still: a third alike.
@@ -383,13 +390,9 @@ TEST(ExchangeEdges, APlayerRenamedOnOneMachineIsRenamedOnTheOtherByTheMerge) {
         BringIn(b, Export(a), "2026-11-01 09:10:00");
         ASSERT_TRUE(ka.RecordRound(Round(90, 20), "2026-11-01 09:20:00").ok());
         ASSERT_TRUE(kb.RecordRound(Round(30, 95), "2026-11-01 09:25:00").ok());
-        auto plan = PlanRename(a, 1, "Bob", "Rob");
-        ASSERT_TRUE(plan.ok()) << plan.error().message;
-        ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+        ASSERT_NO_FATAL_FAILURE(RenamePlayer1(ka, "Bob", "Rob", "2026-11-01 09:30:00"));
         if (c.renameOnB) {
-            auto onB = PlanRename(b, 1, "Bob", c.renameOnB);
-            ASSERT_TRUE(onB.ok()) << onB.error().message;
-            ASSERT_TRUE(kb.RenamePlayer(*onB, "2026-11-01 09:35:00").ok());
+            ASSERT_NO_FATAL_FAILURE(RenamePlayer1(kb, "Bob", c.renameOnB, "2026-11-01 09:35:00"));
         }
         if (c.aTakesBsFileFirst) BringIn(a, Export(b), "2026-11-01 09:40:00");
         BringIn(b, Export(a), "2026-11-01 09:45:00");
@@ -460,9 +463,7 @@ TEST(ExchangeEdges, AFileOfWhatChangedSinceCarriesARenameMadeSince) {
     ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
     ASSERT_TRUE(ka.RecordRound(Round(50, 80), "2026-11-01 09:05:00").ok());
     BringIn(b, Export(a), "2026-11-01 09:10:00");
-    auto plan = PlanRename(a, 1, "Bob", "Rob");
-    ASSERT_TRUE(plan.ok()) << plan.error().message;
-    ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+    ASSERT_NO_FATAL_FAILURE(RenamePlayer1(ka, "Bob", "Rob", "2026-11-01 09:30:00"));
     ASSERT_TRUE(ka.RecordRound(MakeRound("Rob", "Ann", "Easy", 90, 20), "2026-11-01 09:35:00").ok());
     BringIn(b, Export(a, "2026-11-01 09:10:00"), "2026-11-01 09:40:00");
     EXPECT_FALSE(store::FileExists(b.PlayerSetPath(kKey)));
@@ -514,9 +515,7 @@ TEST(ExchangeEdges, RenamesOnBothMachinesInAnyOrderEndUnderTheNameGivenLast) {
                 std::string to;
                 do to = pool[rng() % pool.size()];
                 while (to == name[m]);
-                auto plan = PlanRename(*folders[m], 1, name[m], to);
-                ASSERT_TRUE(plan.ok()) << plan.error().message;
-                ASSERT_TRUE(keepers[m]->RenamePlayer(*plan, now()).ok());
+                ASSERT_NO_FATAL_FAILURE(RenamePlayer1(*keepers[m], name[m], to, now()));
                 name[m] = last = to;
                 break;
             }
@@ -555,6 +554,25 @@ TEST(ExchangeEdges, RenamesOnBothMachinesInAnyOrderEndUnderTheNameGivenLast) {
     }
 }
 
+// A name given up by a rename and used again for a new Player Set on the
+// same machine before the other had the rename: the other machine's Player
+// Set under that name holds Rounds of both, and the files cannot tell which
+// moved. The file is refused, saying what to do, and nothing changes.
+TEST(ExchangeEdges, ANameUsedAgainAfterARenameBeforeTheOtherMachineHadItIsRefused) {
+    Friends f;
+    const auto &a = f.a, &b = f.b;
+    Keeper ka(a);
+    ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:10:00"));
+    ASSERT_NO_FATAL_FAILURE(RenamePlayer1(ka, "Bob", "Rob", "2026-11-01 09:30:00"));
+    ASSERT_TRUE(ka.RecordRound(Round(55, 90), "2026-11-01 09:35:00").ok());  // Bob&Ann(Easy) again
+    const auto before = testing_support::FilesUnder(b.Data());
+    auto merge = PlanMerge(b, Export(a));
+    ASSERT_FALSE(merge.ok());
+    EXPECT_NE(merge.error().message.find("which the other machine renamed, as a Player Set of its own"), std::string::npos)
+        << merge.error().message;
+    EXPECT_EQ(testing_support::FilesUnder(b.Data()), before);
+}
+
 // Where the two machines named the Player Set at the same moment, nothing
 // tells which name is to stay: the file is refused, naming both keys and
 // what to do, and nothing changes.
@@ -562,13 +580,9 @@ TEST(ExchangeEdges, PlayerSetsNamedAtTheSameMomentTwoWaysAreRefused) {
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a), kb(b);
-    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-    BringIn(b, Export(a), "2026-11-01 09:10:00");
-    for (auto [keeper, folder, name] : {std::tuple{&ka, &a, "Rob"}, std::tuple{&kb, &b, "Robert"}}) {
-        auto plan = PlanRename(*folder, 1, "Bob", name);
-        ASSERT_TRUE(plan.ok()) << plan.error().message;
-        ASSERT_TRUE(keeper->RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:10:00"));
+    ASSERT_NO_FATAL_FAILURE(RenamePlayer1(ka, "Bob", "Rob", "2026-11-01 09:30:00"));
+    ASSERT_NO_FATAL_FAILURE(RenamePlayer1(kb, "Bob", "Robert", "2026-11-01 09:30:00"));
     for (const store::DataFolder* into : {&b, &a}) {
         const std::string file = into == &b ? Export(a) : Export(b);
         const auto before = testing_support::FilesUnder(into->Data());
@@ -587,12 +601,9 @@ TEST(ExchangeEdges, AMergeThatFollowsARenameIsUndoneAndRedoneAsOneChange) {
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a), kb(b);
-    ASSERT_TRUE(ka.RecordRound(Round(70, 60), "2026-11-01 09:00:00").ok());
-    BringIn(b, Export(a), "2026-11-01 09:10:00");
+    ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:10:00"));
     ASSERT_TRUE(ka.RecordRound(Round(90, 20), "2026-11-01 09:20:00").ok());
-    auto plan = PlanRename(a, 1, "Bob", "Rob");
-    ASSERT_TRUE(plan.ok()) << plan.error().message;
-    ASSERT_TRUE(ka.RenamePlayer(*plan, "2026-11-01 09:30:00").ok());
+    ASSERT_NO_FATAL_FAILURE(RenamePlayer1(ka, "Bob", "Rob", "2026-11-01 09:30:00"));
     // Every file but the records: the histories, the player-set files and the lists.
     auto results = [](testing_support::FolderFiles files) {
         std::erase_if(files, [](const auto& file) { return file.first.starts_with("History/Merges/"); });

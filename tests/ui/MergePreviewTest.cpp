@@ -172,14 +172,14 @@ TEST(MergeLinesTest, CountsSayOneOrManyAndOnlyWhereNotZero) {
     renamed.key = "Rob&Ann(Easy)";
     renamed.renamedFrom = "Bob&Ann(Easy)";
     EXPECT_EQ(MergeLines(renamed),
-              (QStringList{"renamed here from Bob&Ann(Easy), as the other machine renamed it", "1 Round added"}));
+              (QStringList{"renamed here from Bob&Ann(Easy): the name given later stays", "1 Round added"}));
     // Renamed and nothing else: not "nothing new".
     renamed.added = 0;
-    EXPECT_EQ(MergeLines(renamed), QStringList{"renamed here from Bob&Ann(Easy), as the other machine renamed it"});
+    EXPECT_EQ(MergeLines(renamed), QStringList{"renamed here from Bob&Ann(Easy): the name given later stays"});
     // The box after the merge names it too.
     history::ImportSummary done{1, 0, {{"Bob&Ann(Easy)", "Rob&Ann(Easy)"}}, {}};
-    EXPECT_EQ(MergedMessage(done), QStringLiteral("Merged 0 Rounds into 1 Player Set. Bob&Ann(Easy) is Rob&Ann(Easy) now, "
-                                                  "as on the other machine. File > Undo takes the whole merge back."));
+    EXPECT_EQ(MergedMessage(done), QStringLiteral("Merged 0 Rounds into 1 Player Set. Bob&Ann(Easy) is Rob&Ann(Easy) now: "
+                                                  "the name given later stays. File > Undo takes the whole merge back."));
 }
 
 TEST(MergePreviewTest, ShowsEveryPlayerSetWithItsCountsConflictsAndWhetherItIsNew) {

@@ -57,7 +57,7 @@ QStringList MergeLines(const history::SetMergeSummary& set) {
         if (c.count != 0) said << Counted(c.count, c.phrase) + QLatin1String(c.what);
     QStringList lines;
     if (!set.renamedFrom.empty())
-        lines << QStringLiteral("renamed here from %1, as the other machine renamed it").arg(Q(set.renamedFrom));
+        lines << QStringLiteral("renamed here from %1: the name given later stays").arg(Q(set.renamedFrom));
     if (!said.isEmpty()) lines << said.join(QStringLiteral(", "));
     else if (set.rewritten) lines << QStringLiteral("nothing new; its history is written again as the other machine writes it");
     else if (!set.isNew && set.renamedFrom.empty()) lines << QStringLiteral("nothing new");
@@ -128,7 +128,7 @@ MergePreview::MergePreview(QWidget* parent, const history::MergePlan& plan) : QD
 QString MergedMessage(const history::ImportSummary& done) {
     QString told = QStringLiteral("Merged %1 into %2.").arg(Counted(done.rounds, kRounds), Counted(done.playerSets, kPlayerSets));
     for (const auto& [from, to] : done.renamed)
-        told += QStringLiteral(" %1 is %2 now, as on the other machine.").arg(Q(from), Q(to));
+        told += QStringLiteral(" %1 is %2 now: the name given later stays.").arg(Q(from), Q(to));
     told += QStringLiteral(" File > Undo takes the whole merge back.");
     if (!done.warning.empty()) told += QStringLiteral("\n\n") + Q(done.warning);
     return told;

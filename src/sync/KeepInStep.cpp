@@ -1,0 +1,172 @@
+#include "sync/KeepInStep.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "history/CsvExport.h"
+#include "history/CsvMergePlan.h"
+#include "store/TextFiles.h"
+
+namespace tt::sync {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSetupName = "KeepInStep", kSetupTemp = "KeepInStep1";
+constexpr std::size_t kLongestMachineName = 64;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// Why a file of the shared folder is not read at all, whatever it holds:
+// nothing when it is to be read.
+std::optional<std::string> NotToBeRead(const std::string& name, std::string_view machine) {
+    if (name.starts_with('.') || machine.empty()) return "a hidden file, such as a syncing tool's temporary";
+    // Syncing tools name the copies they keep of two versions of one file so.
+    if (Lower(name).find("conflict") != std::string::npos)
+        return "a copy a syncing tool made of two versions of one file; it is left for the person to remove";
+    if (MachineNameFault(machine)) return "not the name of a machine's file";
+    return std::nullopt;
+}
+
+// The file's bytes when they are whole and stayed as they were while read,
+// or why not.
+Result<std::string> WholeFile(const fs::path& path, const store::FileStamp& stamp) {
+    auto bytes = store::ReadBytes(path, store::kMaxImportBytes);
+    if (!bytes) return bytes.error();
+    if (store::StampOf(path) != stamp)
+        return Error{"it changed while it was read (a syncing tool is writing it); it is read again once it stays as it is"};
+    if (!bytes->empty() && bytes->back() != '\n')
+        return Error{"it is cut short (its last line is not whole); it is read again once it changes"};
+    return std::move(*bytes);
+}
+
+// Merges what `csv` brings, by itself where there is nothing to decide.
+void MergeFile(const store::DataFolder& data, std::string_view csv, const std::string& now, Reading& r) {
+    auto plan = history::PlanMerge(data, csv, {}, "merged");
+    if (!plan) {
+        r.kind = Reading::Kind::Refused;
+        r.why = plan.error().message;
+        return;
+    }
+    if (!plan->Changes()) {
+        r.kind = Reading::Kind::NothingNew;
+        return;
+    }
+    const bool conflicts = std::any_of(plan->sets.begin(), plan->sets.end(), [](const auto& s) { return !s.conflicts.empty(); });
+    if (conflicts) {
+        r.kind = Reading::Kind::Waiting;
+        r.rounds = plan->Added();
+        r.plan = std::move(*plan);
+        return;
+    }
+    auto done = history::WriteMerge(data, *plan, now);
+    if (!done) {
+        r.kind = Reading::Kind::Refused;
+        r.why = done.error().message;
+        return;
+    }
+    r.kind = Reading::Kind::Merged;
+    r.rounds = done->rounds;
+    r.renamed = done->renamed;
+    r.warning = done->warning;
+}
+
+}  // namespace
+
+fs::path SetupPath(const store::DataFolder& data) { return data.SetupFile(kSetupName); }
+
+std::optional<std::string> MachineNameFault(std::string_view name) {
+    if (name.empty()) return "a machine needs a name";
+    if (name.size() > kLongestMachineName) return "a machine's name is at most 64 bytes long";
+    if (name.starts_with('.') || name.starts_with(' ') || name.ends_with(' '))
+        return "a machine's name cannot begin with a dot or begin or end with a blank";
+    if (!store::IsPlainFileName(name)) return "a machine's name cannot hold / or \\ or control characters";
+    if (Lower(name).find("conflict") != std::string::npos)
+        return "a machine's name cannot hold the word \"conflict\", which syncing tools give their copies";
+    return std::nullopt;
+}
+
+std::string FileNameOf(std::string_view machine) { return std::string(machine) + std::string(kFileSuffix); }
+
+Result<std::optional<SharedFolder>> ReadSetup(const store::DataFolder& data) {
+    auto lines = store::ReadLinesIfFile(SetupPath(data));
+    if (!lines) return lines.error();
+    if (!*lines) return std::optional<SharedFolder>();
+    SharedFolder setup;
+    const auto damaged = [&data] {
+        return Error{"The file " + SetupPath(data).string() + " is not one this program wrote; choose the shared folder again (File > Keep in Step...)."};
+    };
+    if ((*lines)->size() != 2 || !(*lines)->at(0).starts_with("folder\t") || !(*lines)->at(1).starts_with("machine\t"))
+        return damaged();
+    setup.folder = (*lines)->at(0).substr(7);
+    setup.machine = (*lines)->at(1).substr(8);
+    if (!setup.folder.is_absolute() || MachineNameFault(setup.machine)) return damaged();
+    return std::optional<SharedFolder>(std::move(setup));
+}
+
+Status SaveSetup(const store::DataFolder& data, const std::optional<SharedFolder>& setup) {
+    if (!setup) return store::KeepWarning(store::RemoveFile(SetupPath(data)), nullptr);
+    if (auto fault = MachineNameFault(setup->machine)) return Error{*fault};
+    if (!setup->folder.is_absolute()) return Error{"the shared folder is named by its whole path"};
+    if (Status s = data.EnsureFolders(); !s) return s;
+    const std::vector<std::string> lines = {"folder\t" + setup->folder.string(), "machine\t" + setup->machine};
+    return store::KeepWarning(store::WriteLinesAtomically(SetupPath(data), data.SetupFile(kSetupTemp), lines), nullptr);
+}
+
+Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup) {
+    std::error_code ec;
+    if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
+    auto csv = history::ExportAllCsv(data);
+    if (!csv) return csv.error();
+    const std::string name = FileNameOf(setup.machine);
+    return store::KeepWarning(store::ReplaceFile(setup.folder / name, setup.folder / ("." + name + ".tmp"), *csv), nullptr);
+}
+
+Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const SharedFolder& setup, ReadStamps& read,
+                                        const std::string& now) {
+    std::error_code ec;
+    if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(setup.folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.ends_with(kFileSuffix) && name != FileNameOf(setup.machine)) names.push_back(std::move(name));
+    }
+    if (ec) return Error{"the shared folder " + setup.folder.string() + " cannot be read (" + ec.message() + ")"};
+    std::sort(names.begin(), names.end());
+    std::erase_if(read, [&](const auto& seen) { return !std::binary_search(names.begin(), names.end(), seen.first); });
+
+    std::vector<Reading> readings;
+    for (const std::string& name : names) {
+        const fs::path path = setup.folder / name;
+        const store::FileStamp stamp = store::StampOf(path);
+        if (auto it = read.find(name); it != read.end() && it->second == stamp) continue;
+        Reading r;
+        r.machine = name.substr(0, name.size() - kFileSuffix.size());
+        r.path = path;
+        if (auto why = NotToBeRead(name, r.machine)) {
+            r.why = *why;
+            read[name] = stamp;
+            readings.push_back(std::move(r));
+            continue;
+        }
+        auto csv = WholeFile(path, stamp);
+        if (!csv) {
+            r.why = csv.error().message;
+            // One that changed while read is tried again at once, the next time.
+            if (store::StampOf(path) == stamp) read[name] = stamp;
+            readings.push_back(std::move(r));
+            continue;
+        }
+        read[name] = stamp;
+        MergeFile(data, *csv, now, r);
+        readings.push_back(std::move(r));
+    }
+    return readings;
+}
+
+}  // namespace tt::sync

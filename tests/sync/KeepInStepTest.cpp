@@ -1,0 +1,319 @@
+// Machines kept in step through a shared folder: the setup kept in Data/Setup,
+// each machine's own file, the files that are left alone, and three machines
+// that type, rename and read one another's files in any order and end alike.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+
+#include "history/Csv.h"
+#include "history/Keeper.h"
+#include "history/Rename.h"
+#include "store/SetupLists.h"
+#include "store/TextFiles.h"
+#include "support/FolderFiles.h"
+#include "support/Rounds.h"
+#include "support/TempFolder.h"
+#include "sync/KeepInStep.h"
+
+namespace tt::sync {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MakeRound;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+
+// A program folder of its own.
+struct Machine {
+    TempFolder tmp;
+    store::DataFolder data{tmp.path()};
+    history::Keeper keeper{data};
+    Machine() { EXPECT_TRUE(data.EnsureFolders().ok() && store::EnsureSetList(data).ok()); }
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+TEST(KeepInStep, TheSetupIsKeptAndTurnedOffAndAFileNotWrittenByTheProgramIsSaidSo) {
+    Machine m;
+    auto none = ReadSetup(m.data);
+    ASSERT_TRUE(none.ok()) << none.error().message;
+    EXPECT_FALSE(none->has_value());
+    const SharedFolder setup{"/media/stick/results", "Ann's laptop"};
+    ASSERT_TRUE(SaveSetup(m.data, setup).ok());
+    auto read = ReadSetup(m.data);
+    ASSERT_TRUE(read.ok() && read->has_value());
+    EXPECT_EQ(**read, setup);
+    ASSERT_TRUE(SaveSetup(m.data, std::nullopt).ok());
+    EXPECT_FALSE(fs::exists(SetupPath(m.data)));
+
+    for (const char* bytes : {"folder\trelative/path\r\nmachine\tAnn\r\n", "machine\tAnn\r\nfolder\t/x\r\n",
+                              "folder\t/x\r\nmachine\t.hidden\r\n", "folder\t/x\r\n"}) {
+        SCOPED_TRACE(bytes);
+        WriteFile(SetupPath(m.data), bytes);
+        auto damaged = ReadSetup(m.data);
+        ASSERT_FALSE(damaged.ok());
+        EXPECT_NE(damaged.error().message.find("is not one this program wrote"), std::string::npos) << damaged.error().message;
+    }
+}
+
+TEST(KeepInStep, AMachineNameIsOneAFileCanCarryInTheSharedFolder) {
+    const struct {
+        std::string name;
+        bool good;
+    } cases[] = {
+        {"Ann's laptop", true}, {"Zoë-PC", true},  {"", false},           {std::string(65, 'x'), false},
+        {".hidden", false},     {" Ann", false},   {"a/b", false},        {"a\\b", false},
+        {"tab\tname", false},   {"Ann (conflicted copy)", false}, {"CONFLICT", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!MachineNameFault(c.name).has_value(), c.good);
+    }
+}
+
+// Each machine writes only its own file, whole, as its export stands, and
+// leaves every other file of the folder as it was.
+TEST(KeepInStep, AMachineWritesItsOwnFileOnlyAsItsExportStands) {
+    Machine ann;
+    TempFolder shared;
+    ASSERT_TRUE(ann.keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    WriteFile(shared.path() / "Bob's PC.tolvek-tourney.csv", "not touched");
+    const SharedFolder setup{shared.path(), "Ann's laptop"};
+    ASSERT_TRUE(WriteOwnFile(ann.data, setup).ok());
+    EXPECT_EQ(ReadBytes(shared.path() / "Ann's laptop.tolvek-tourney.csv"), *history::ExportAllCsv(ann.data));
+    EXPECT_EQ(ReadBytes(shared.path() / "Bob's PC.tolvek-tourney.csv"), "not touched");
+    EXPECT_EQ(testing_support::FilesUnder(shared.path()).size(), 2u) << "no temporary is left";
+
+    auto gone = WriteOwnFile(ann.data, SharedFolder{shared.path() / "pulled out", "Ann's laptop"});
+    ASSERT_FALSE(gone.ok());
+    EXPECT_NE(gone.message().find("is not there"), std::string::npos) << gone.message();
+}
+
+// Files that are not ready or not safe are left alone, each with its reason,
+// and read again once they change; the folder's own file is never read.
+TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
+    Machine ann, bob;
+    TempFolder shared;
+    ASSERT_TRUE(bob.keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    const std::string whole = *history::ExportAllCsv(bob.data);
+    const fs::path dir = shared.path();
+    WriteFile(dir / "Ann.tolvek-tourney.csv", "Ann's own file is not read");
+    WriteFile(dir / "Bob (conflicted copy).tolvek-tourney.csv", whole);
+    WriteFile(dir / ".Bob.tolvek-tourney.csv", whole);
+    WriteFile(dir / "Cut.tolvek-tourney.csv", whole.substr(0, whole.size() - 5));
+    fs::create_symlink(dir / "Bob (conflicted copy).tolvek-tourney.csv", dir / "Link.tolvek-tourney.csv");
+    ASSERT_EQ(::mkfifo((dir / "Pipe.tolvek-tourney.csv").c_str(), 0600), 0);
+    WriteFile(dir / "Bad.tolvek-tourney.csv", "Player Sex\r\n");
+    WriteFile(dir / "notes.csv", whole);
+
+    const SharedFolder setup{dir, "Ann"};
+    ReadStamps read;
+    auto readings = ReadOthers(ann.data, setup, read, "2026-12-01 11:00:00");
+    ASSERT_TRUE(readings.ok()) << readings.error().message;
+    const struct {
+        const char* machine;
+        Reading::Kind kind;
+        const char* why;
+    } expected[] = {
+        {"", Reading::Kind::Skipped, "a hidden file"},
+        {"Bad", Reading::Kind::Refused, "line 1: the header row"},
+        {"Bob (conflicted copy)", Reading::Kind::Skipped, "a copy a syncing tool made"},
+        {"Cut", Reading::Kind::Skipped, "it is cut short"},
+        {"Link", Reading::Kind::Skipped, "link"},
+        {"Pipe", Reading::Kind::Skipped, "FIFO"},
+    };
+    ASSERT_EQ(readings->size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].machine);
+        const Reading& r = (*readings)[i];
+        if (*expected[i].machine) {
+            EXPECT_EQ(r.machine, expected[i].machine);
+        }
+        EXPECT_EQ(r.kind, expected[i].kind);
+        EXPECT_NE(r.why.find(expected[i].why), std::string::npos) << r.why;
+    }
+    EXPECT_FALSE(fs::exists(ann.data.PlayerSetPath("Bob&Ann(Easy)"))) << "nothing merged in part";
+
+    // Unchanged, nothing is read again; the file cut short, once whole, comes in by itself.
+    auto again = ReadOthers(ann.data, setup, read, "2026-12-01 11:01:00");
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again->empty());
+    WriteFile(dir / "Cut.tolvek-tourney.csv", whole);
+    auto whole_now = ReadOthers(ann.data, setup, read, "2026-12-01 11:02:00");
+    ASSERT_TRUE(whole_now.ok());
+    ASSERT_EQ(whole_now->size(), 1u);
+    EXPECT_EQ((*whole_now)[0].kind, Reading::Kind::Merged);
+    EXPECT_EQ((*whole_now)[0].rounds, 1);
+    EXPECT_EQ(ReadBytes(ann.data.PlayerSetPath("Bob&Ann(Easy)")), ReadBytes(bob.data.PlayerSetPath("Bob&Ann(Easy)")));
+
+    fs::remove_all(dir);
+    auto pulled = ReadOthers(ann.data, setup, read, "2026-12-01 11:03:00");
+    ASSERT_FALSE(pulled.ok());
+    EXPECT_NE(pulled.error().message.find("is not there"), std::string::npos);
+}
+
+// Two corrections of one Round on two machines are for the person to decide:
+// the file waits with its plan, and nothing is merged by itself.
+TEST(KeepInStep, AConflictWaitsForThePerson) {
+    Machine ann, bob;
+    TempFolder shared;
+    ASSERT_TRUE(bob.keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    const SharedFolder atAnn{shared.path(), "Ann"}, atBob{shared.path(), "Bob"};
+    ReadStamps readByAnn, readByBob;
+    ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
+    ASSERT_TRUE(ReadOthers(ann.data, atAnn, readByAnn, "2026-12-01 10:01:00").ok());
+    ASSERT_TRUE(ann.keeper.CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 71, 60), "2026-12-01 10:02:00").ok());
+    ASSERT_TRUE(bob.keeper.CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 72, 60), "2026-12-01 10:03:00").ok());
+    ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
+    const auto before = testing_support::FilesUnder(ann.data.Data());
+    auto readings = ReadOthers(ann.data, atAnn, readByAnn, "2026-12-01 10:04:00");
+    ASSERT_TRUE(readings.ok());
+    ASSERT_EQ(readings->size(), 1u);
+    EXPECT_EQ((*readings)[0].kind, Reading::Kind::Waiting);
+    ASSERT_EQ((*readings)[0].plan.sets.size(), 1u);
+    EXPECT_EQ((*readings)[0].plan.sets[0].conflicts.size(), 1u);
+    EXPECT_EQ(testing_support::FilesUnder(ann.data.Data()), before);
+}
+
+// Three machines, each typing Rounds and renaming a player now and then (to a
+// name not used before), each writing its own file after its changes and reading the others'
+// in a random order (sometimes a stale copy of a file comes back, as a syncing
+// tool may bring one). Once each has written and read after the last change,
+// all three hold the same player-set files, histories and lists, every Round
+// once, and no machine ever wrote a file of the shared folder but its own.
+TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
+    const std::vector<std::string> pool = {"Bob", "Rob", "Robert", "Bert"};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        Machine machines[3];
+        TempFolder shared;
+        const char* names[3] = {"Ann's laptop", "Bob's PC", "Cy's tablet"};
+        ReadStamps read[3];
+        std::vector<testing_support::FolderFiles> versions;  // the shared folder after each write
+        int clock = 0, typed = 0;
+        const auto now = [&clock] {
+            char at[32];
+            std::snprintf(at, sizeof at, "2026-12-01 %02d:%02d:%02d", 9 + clock / 3600, clock / 60 % 60, clock % 60);
+            clock += 5;
+            return std::string(at);
+        };
+        const auto setupOf = [&](int m) { return SharedFolder{shared.path(), names[m]}; };
+        const auto write = [&](int m) {
+            const auto before = testing_support::FilesUnder(shared.path());
+            ASSERT_TRUE(WriteOwnFile(machines[m].data, setupOf(m)).ok());
+            auto after = testing_support::FilesUnder(shared.path());
+            // Its own file, and nothing else, changed or came.
+            ASSERT_TRUE(after.count(FileNameOf(names[m])));
+            auto others = after;
+            others.erase(FileNameOf(names[m]));
+            auto was = before;
+            was.erase(FileNameOf(names[m]));
+            EXPECT_EQ(others, was) << names[m] << " wrote more than its own file";
+            versions.push_back(std::move(after));
+        };
+        const auto readOthers = [&](int m) {
+            auto readings = ReadOthers(machines[m].data, setupOf(m), read[m], now());
+            ASSERT_TRUE(readings.ok()) << readings.error().message;
+            for (const auto& r : *readings)
+                ASSERT_TRUE(r.kind == Reading::Kind::Merged || r.kind == Reading::Kind::NothingNew)
+                    << r.machine << ": " << r.why;
+        };
+        const auto player1 = [&](int m) {
+            auto keys = store::ReadEntries(machines[m].data, store::SetupList::Keys);
+            return keys && !keys->empty() ? SplitPlayerSetKey(keys->front())->player1 : std::string("Bob");
+        };
+        // They begin from one Player Set that all three have.
+        ASSERT_TRUE(machines[0].keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), now()).ok());
+        ++typed;
+        write(0);
+        readOthers(1);
+        readOthers(2);
+        for (int step = 0; step < 40 && !HasFailure(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int m = static_cast<int>(rng() % 3);
+            switch (rng() % 5) {
+            case 0:
+            case 1: {
+                const int p1 = 10 + static_cast<int>(rng() % 80);
+                ASSERT_TRUE(machines[m].keeper.RecordRound(MakeRound(player1(m), "Ann", "Easy", p1, p1 + 3), now()).ok());
+                ++typed;
+                write(m);
+                break;
+            }
+            case 2: {
+                // A name not used before (one given up and then used again for another Player
+                // Set before the machines exchanged files is refused: see the history's notes).
+                const std::string from = player1(m);
+                const std::string to = pool[rng() % pool.size()] + std::to_string(step);
+                auto plan = history::PlanRename(machines[m].data, 1, from, to);
+                if (!plan) break;  // nothing of that player here yet
+                ASSERT_TRUE(machines[m].keeper.RenamePlayer(*plan, now()).ok());
+                write(m);
+                break;
+            }
+            case 3:
+                // A syncing tool brings back an older version of another machine's file.
+                if (!versions.empty()) {
+                    const auto& old = versions[rng() % versions.size()];
+                    const std::string other = FileNameOf(names[(m + 1 + rng() % 2) % 3]);
+                    if (old.count(other)) WriteFile(shared.path() / other, old.at(other));
+                }
+                readOthers(m);
+                break;
+            default:
+                readOthers(m);
+                write(m);
+                break;
+            }
+        }
+        if (HasFailure()) return;
+        for (int round = 0; round < 2; ++round)
+            for (int m = 0; m < 3; ++m) {
+                readOthers(m);
+                write(m);
+            }
+        // The player-set files and the histories (each machine's records and notes of its own changes aside).
+        const auto results = [](const store::DataFolder& data) {
+            auto files = testing_support::FilesUnder(data.Data());
+            std::erase_if(files, [](const auto& file) {
+                return file.first.starts_with("History/Merges/") || file.first == "History/Latest" ||
+                       file.first.starts_with("Setup/");
+            });
+            return files;
+        };
+        for (int m = 1; m < 3; ++m)
+            EXPECT_EQ(testing_support::Differences(results(machines[0].data), results(machines[m].data)), "") << names[m];
+        // Each lists the Player Sets it holds, and those alone.
+        for (const auto& machine : machines) {
+            auto listed = store::ReadEntries(machine.data, store::SetupList::Keys);
+            ASSERT_TRUE(listed.ok());
+            std::set<std::string> held;
+            for (const auto& [name, bytes] : results(machine.data))
+                if (name.starts_with("Players/")) held.insert(name.substr(8));
+            EXPECT_EQ(std::set<std::string>(listed->begin(), listed->end()), held);
+        }
+        auto keys = store::ReadEntries(machines[0].data, store::SetupList::Keys);
+        ASSERT_TRUE(keys.ok());
+        std::size_t standing = 0;
+        for (const auto& key : *keys) {
+            auto facts = history::FactsOfHistoryFile(machines[0].data, key);
+            ASSERT_TRUE(facts.ok()) << facts.error().message;
+            standing += facts->standing.size();
+        }
+        EXPECT_EQ(standing, static_cast<std::size_t>(typed)) << "every Round once";
+    }
+}
+
+}  // namespace
+}  // namespace tt::sync
