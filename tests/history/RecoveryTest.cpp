@@ -265,6 +265,18 @@ TEST(Recovery, AMergeRecord) {
     const auto [beforeAt, beforeSize] = FieldAt(broughtUndone, 2);
     ASSERT_EQ(broughtUndone.substr(beforeAt, beforeSize), "-");
 
+    // The other machine renamed Bob to Rob: the merge moves both his Player Sets here.
+    Folder renamed(s0);
+    auto rename = PlanRename(renamed.data, 1, "Bob", "Rob");
+    ASSERT_TRUE(rename.ok()) << rename.error().message;
+    ASSERT_TRUE(Keeper(renamed.data).RenamePlayer(*rename, "2026-11-01 23:00:00").ok());
+    auto renamedCsv = ExportAllCsv(renamed.data);
+    ASSERT_TRUE(renamedCsv.ok()) << renamedCsv.error().message;
+    const auto [m1, m2, m3] = Merged(s0, *renamedCsv, true);
+    const std::string moved = At(m1, "History/Merges/1"), movedUndone = At(m2, "History/Merges/1"),
+                      movedRedone = At(m3, "History/Merges/1");
+    ASSERT_NE(moved.find("\r\nrename\t1\tBob\tRob\t"), std::string::npos) << moved;
+
     // The one record an older program kept, of its latest merge, is finished where it lies.
     const FolderFiles olderPlace = With(With(s1, "History/Merges/1", std::nullopt), "History/Merge", merged);
     Check({{"merging: made", With(s0, "History/Merges/1", Record(merged, "merging")), s1},
@@ -283,6 +295,14 @@ TEST(Recovery, AMergeRecord) {
             With(s0, "History/Merges/1", Record(undone, "undoing", 2, "-")), std::nullopt},
            {"merging into a Player Set it did not read",
             With(s0, "History/Merges/1", Record(merged, "merging", 1, "Bob&Cy(Easy)")), std::nullopt},
+           {"merging that moves Player Sets to the other machine's names: made",
+            With(s0, "History/Merges/1", Record(moved, "merging")), m1},
+           {"undoing it: moved back", With(m1, "History/Merges/1", Record(movedUndone, "undoing")), m2},
+           {"redoing it: moved again", With(m2, "History/Merges/1", Record(movedRedone, "redoing")), m3},
+           {"a move it cannot read", With(s0, "History/Merges/1", Replaced(Record(moved, "merging"), "rename\t1\t", "rename\t3\t")),
+            std::nullopt},
+           {"a Player Set with neither a history before nor after",
+            With(s0, "History/Merges/1", Record(moved, "merging", 2, "-")), std::nullopt},
            {"undoing a Player Set brought new whose file is not the one written",
             With(With(n1, "Players/Dee&Eve(Hard)", At(s0, "Players/Bob&Ann(Easy)")), "History/Merges/1",
                  Record(broughtUndone, "undoing")),
