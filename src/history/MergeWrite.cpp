@@ -208,6 +208,9 @@ Status WriteAsRecorded(const store::DataFolder& folder, const Record& r, bool me
         if (!merged) {
             std::swap(w.from, w.to);
             w.sets = {{f.keyTo, f.keyFrom}};
+            // Where the key it moved to held a Player Set before (a join), both are listed again.
+            const auto stayed = std::find_if(r.sets.begin(), r.sets.end(), [&](const auto& s) { return s.key == f.keyTo; });
+            if (stayed != r.sets.end() && stayed->before) w.joins = {f.keyTo};
         }
         if (Status st = RenameInLists(folder, w, warning); !st) return st;
     }

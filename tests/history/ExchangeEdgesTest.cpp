@@ -439,7 +439,25 @@ TEST(ExchangeEdges, ARenameThatJoinedTwoPlayerSetsOnOneMachineJoinsThemOnTheOthe
     ASSERT_TRUE(merge.ok()) << merge.error().message;
     ASSERT_EQ(merge->sets.size(), 1u);
     EXPECT_EQ(merge->sets[0].renamedFrom, kKey);
+    // Undone, the join is taken back here whole, both Player Sets listed again; redone, it stands
+    // again. (The entry screen starts on the Player Set that stayed, as after the undo of a join made here.)
+    const auto results = [](const store::DataFolder& folder) {
+        auto files = testing_support::FilesUnder(folder.Data());
+        std::erase_if(files, [](const auto& file) {
+            return file.first.starts_with("History/Merges/") || file.first == "Setup/Listc";
+        });
+        return files;
+    };
+    const auto before = results(b);
     ASSERT_TRUE(WriteMerge(b, *merge, "2026-11-01 09:40:00").ok());
+    const auto joined = results(b);
+    for (const bool redo : {false, true}) {
+        auto offers = FindUndoOffers(b);
+        const auto& offer = redo ? offers.redo : offers.undo;
+        ASSERT_TRUE(offer.has_value());
+        ASSERT_TRUE(kb.TakeOffer(*offer, "2026-11-01 09:4" + std::to_string(5 + redo) + ":00", redo).ok());
+        EXPECT_EQ(testing_support::Differences(results(b), redo ? joined : before), "") << (redo ? "redone" : "undone");
+    }
     f.Crosswise("2026-11-01 09:50:00");
     for (const auto* folder : {&a, &b}) {
         EXPECT_FALSE(store::FileExists(folder->PlayerSetPath(kKey)));
