@@ -143,8 +143,8 @@ std::optional<std::string> HeldUnderAnotherName(const store::DataFolder& folder,
 //   - Named in the file's folder later: `other` leaves its key for the file's
 //     (joining the Player Set here under it, where there is one).
 // A Player Set that leaves its key is renamed in the lists as the rename did
-// (MergePlan::follows). Equal namings cannot tell which key is to stay, and
-// the file is refused.
+// (MergePlan::follows). Namings of one moment are settled by the keys' order;
+// where neither was ever renamed the file is refused.
 Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::string& other, bool joins, MergePlan& plan,
                     SetFacts& here, MergePlan::SetWrite& write, SetMergeSummary& summary) {
     const std::string key = b.facts.key;
@@ -154,8 +154,11 @@ Status PlaceRenamed(const store::DataFolder& folder, FileSet& b, const std::stri
     std::string bytes;
     auto facts = FactsOfHistoryFile(folder, other, &bytes);
     if (!facts) return Error{"the history of " + other + " in this folder: " + facts.error().message};
-    if (facts->named == b.facts.named) return Error{renameBoth};
-    const bool hereLater = facts->named > b.facts.named;
+    // Neither was ever renamed: nothing tells that they are one Player Set.
+    if (facts->named.empty() && b.facts.named.empty()) return Error{renameBoth};
+    // Two namings of one moment (two machines, each renaming by its own clock) are
+    // settled the same way on both: the greater key stays.
+    const bool hereLater = facts->named != b.facts.named ? facts->named > b.facts.named : other > key;
     if (hereLater && !joins) {
         b.facts.key = other;
         return Status::Ok();

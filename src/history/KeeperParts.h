@@ -127,9 +127,9 @@ using EachHistory = std::function<void(const std::string& key, const store::File
 void ForEachHistory(const store::DataFolder& folder, const EachHistory& each);
 
 // The time a change over these Player Sets (keys as they are now) is given:
-// `when`, or just after the latest line any of their histories (or any
-// history of the folder) holds, so that one time stands for the change in
-// each of them.
+// `when` where that is later than every line any of their histories (or any
+// history of the folder, as noted) holds, or else one second after the latest,
+// so that one time stands for the change in each of them.
 std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
                           const std::string& when);
 

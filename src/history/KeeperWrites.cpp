@@ -148,9 +148,11 @@ Status CutTornLine(const store::DataFolder& folder, std::string_view key) {
 
 std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
                           const std::string& when) {
-    std::string latest;
+    // Strictly after what its Player Sets hold: a naming made on the strength of
+    // another (merged in) is later than it on every machine, whatever the clocks.
+    std::string latest = NotedLatestLine(folder);
     for (const auto& set : sets) latest = std::max(latest, LatestLineOf(folder, set.first));
-    return DatedInFolder(folder, when, latest);
+    return After(when, latest);
 }
 
 Result<RenameDone> WriteDatedRename(const store::DataFolder& folder, const RenameWrite& w, const std::string& asked) {

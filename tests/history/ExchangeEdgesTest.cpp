@@ -591,25 +591,23 @@ TEST(ExchangeEdges, ANameUsedAgainAfterARenameBeforeTheOtherMachineHadItIsRefuse
     EXPECT_EQ(testing_support::FilesUnder(b.Data()), before);
 }
 
-// Where the two machines named the Player Set at the same moment, nothing
-// tells which name is to stay: the file is refused, naming both keys and
-// what to do, and nothing changes.
-TEST(ExchangeEdges, PlayerSetsNamedAtTheSameMomentTwoWaysAreRefused) {
+// Where the two machines named the Player Set at the same moment (each by its
+// own clock), both settle it alike: the greater key stays, on both machines.
+TEST(ExchangeEdges, PlayerSetsNamedAtTheSameMomentTwoWaysEndUnderOneKeyOnBoth) {
     Friends f;
     const auto &a = f.a, &b = f.b;
     Keeper ka(a), kb(b);
     ASSERT_NO_FATAL_FAILURE(f.BothHaveOneRound(ka, "2026-11-01 09:10:00"));
     ASSERT_NO_FATAL_FAILURE(RenamePlayer1(ka, "Bob", "Rob", "2026-11-01 09:30:00"));
     ASSERT_NO_FATAL_FAILURE(RenamePlayer1(kb, "Bob", "Robert", "2026-11-01 09:30:00"));
-    for (const store::DataFolder* into : {&b, &a}) {
-        const std::string file = into == &b ? Export(a) : Export(b);
-        const auto before = testing_support::FilesUnder(into->Data());
-        auto merge = PlanMerge(*into, file);
-        ASSERT_FALSE(merge.ok());
-        EXPECT_NE(merge.error().message.find("a player was renamed on one machine only"), std::string::npos)
-            << merge.error().message;
-        EXPECT_EQ(testing_support::FilesUnder(into->Data()), before);
+    f.Crosswise("2026-11-01 09:40:00");
+    f.Crosswise("2026-11-01 09:45:00");
+    const std::string robert = "Robert&Ann(Easy)";
+    for (const auto* folder : {&a, &b}) {
+        EXPECT_EQ(*store::ReadEntries(*folder, store::SetupList::Keys), std::vector<std::string>{robert});
+        EXPECT_FALSE(store::FileExists(folder->PlayerSetPath("Rob&Ann(Easy)")));
     }
+    EXPECT_EQ(ReadBytes(HistoryPath(a, robert)), ReadBytes(HistoryPath(b, robert)));
 }
 
 // The merge that follows a rename made on the other machine is one change:

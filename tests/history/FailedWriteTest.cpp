@@ -35,11 +35,13 @@ recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy",
 using Hook = testing_support::FaultHook;
 
 // Every file of the Data folder but Listc (the last Player Set typed, which a
-// failed list write may leave behind; the warning says so), by name.
+// failed list write may leave behind; the warning says so) and the folder's
+// note of a line dated past the clock (a hint written after the change, which
+// the start writes again while a line is still ahead of the clock), by name.
 std::map<std::string, std::string> Files(const fs::path& data) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(data))
-        if (e.is_regular_file() && e.path().filename() != "Listc")
+        if (e.is_regular_file() && e.path().filename() != "Listc" && e.path() != data / "History" / "Latest")
             files[fs::relative(e.path(), data).string()] = ReadBytes(e.path());
     return files;
 }

@@ -33,7 +33,14 @@ const std::string kLastTyped = "Setup/Listc";
 
 recording::RoundEntry R(int t1, int t2) { return MakeRound("Bob", "Ann", "Easy", t1, t2); }
 
-std::map<std::string, std::string> Files(const store::DataFolder& folder) { return testing_support::FilesUnder(folder.Data()); }
+// Every file of the Data folder but its note of a line dated past the clock (a
+// hint written after the change, which the start writes again while a line is
+// still ahead of the clock).
+std::map<std::string, std::string> Files(const store::DataFolder& folder) {
+    auto files = testing_support::FilesUnder(folder.Data());
+    files.erase("History/Latest");
+    return files;
+}
 
 // The next start's view of a Data folder copied from `from`.
 std::map<std::string, std::string> StartedFrom(const fs::path& from, const fs::path& where) {

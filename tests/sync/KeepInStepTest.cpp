@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -28,11 +29,12 @@ using testing_support::MakeRound;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
-// A program folder of its own.
+// A program folder of its own, and the program's keeper while it runs.
 struct Machine {
     TempFolder tmp;
     store::DataFolder data{tmp.path()};
-    history::Keeper keeper{data};
+    std::unique_ptr<history::Keeper> running = std::make_unique<history::Keeper>(data);
+    history::Keeper& keeper() { return *running; }
     Machine() { EXPECT_TRUE(data.EnsureFolders().ok() && store::EnsureSetList(data).ok()); }
 };
 
@@ -86,7 +88,7 @@ TEST(KeepInStep, AMachineNameIsOneAFileCanCarryInTheSharedFolder) {
 TEST(KeepInStep, AMachineWritesItsOwnFileOnlyAsItsExportStands) {
     Machine ann;
     TempFolder shared;
-    ASSERT_TRUE(ann.keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
     WriteFile(shared.path() / "Bob's PC.tolvek-tourney.csv", "not touched");
     const SharedFolder setup{shared.path(), "Ann's laptop"};
     ASSERT_TRUE(WriteOwnFile(ann.data, setup).ok());
@@ -104,7 +106,7 @@ TEST(KeepInStep, AMachineWritesItsOwnFileOnlyAsItsExportStands) {
 TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
     Machine ann, bob;
     TempFolder shared;
-    ASSERT_TRUE(bob.keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    ASSERT_TRUE(bob.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
     const std::string whole = *history::ExportAllCsv(bob.data);
     const fs::path dir = shared.path();
     WriteFile(dir / "Ann.tolvek-tourney.csv", "Ann's own file is not read");
@@ -167,13 +169,13 @@ TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
 TEST(KeepInStep, AConflictWaitsForThePerson) {
     Machine ann, bob;
     TempFolder shared;
-    ASSERT_TRUE(bob.keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    ASSERT_TRUE(bob.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
     const SharedFolder atAnn{shared.path(), "Ann"}, atBob{shared.path(), "Bob"};
     ReadStamps readByAnn, readByBob;
     ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
     ASSERT_TRUE(ReadOthers(ann.data, atAnn, readByAnn, "2026-12-01 10:01:00").ok());
-    ASSERT_TRUE(ann.keeper.CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 71, 60), "2026-12-01 10:02:00").ok());
-    ASSERT_TRUE(bob.keeper.CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 72, 60), "2026-12-01 10:03:00").ok());
+    ASSERT_TRUE(ann.keeper().CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 71, 60), "2026-12-01 10:02:00").ok());
+    ASSERT_TRUE(bob.keeper().CorrectRound("Bob&Ann(Easy)", 1, MakeRound("Bob", "Ann", "Easy", 72, 60), "2026-12-01 10:03:00").ok());
     ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
     const auto before = testing_support::FilesUnder(ann.data.Data());
     auto readings = ReadOthers(ann.data, atAnn, readByAnn, "2026-12-01 10:04:00");
@@ -185,12 +187,15 @@ TEST(KeepInStep, AConflictWaitsForThePerson) {
     EXPECT_EQ(testing_support::FilesUnder(ann.data.Data()), before);
 }
 
-// Three machines, each typing Rounds and renaming a player now and then (to a
-// name not used before), each writing its own file after its changes and reading the others'
-// in a random order (sometimes a stale copy of a file comes back, as a syncing
-// tool may bring one). Once each has written and read after the last change,
-// all three hold the same player-set files, histories and lists, every Round
-// once, and no machine ever wrote a file of the shared folder but its own.
+// Three machines with clocks seconds to hours apart, each typing Rounds and
+// renaming a player now and then (to a name not used before), closing and
+// starting again, each writing its own file after its changes and reading the others'
+// in a random order, while a syncing tool now and then brings back an older
+// version of a file, leaves one cut short for a while or keeps a conflicted
+// copy beside it. Once each has written and read after the last change, all
+// three hold the same player-set files and histories, each lists the Player
+// Sets it holds, every Round stands once, and no machine ever wrote a file of
+// the shared folder but its own.
 TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
     const std::vector<std::string> pool = {"Bob", "Rob", "Robert", "Bert"};
     for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -202,9 +207,14 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
         ReadStamps read[3];
         std::vector<testing_support::FolderFiles> versions;  // the shared folder after each write
         int clock = 0, typed = 0;
-        const auto now = [&clock] {
+        // Each machine's clock: the second one's seconds, the third's hours apart, either way.
+        const int apart[3] = {0, (rng() % 2 ? 1 : -1) * static_cast<int>(1 + rng() % 50),
+                              (rng() % 2 ? 1 : -1) * 3600 * static_cast<int>(1 + rng() % 3)};
+        int on = 0;  // the machine whose clock `now` reads
+        const auto now = [&clock, &apart, &on] {
+            const int t = 4 * 3600 + clock + apart[on];
             char at[32];
-            std::snprintf(at, sizeof at, "2026-12-01 %02d:%02d:%02d", 9 + clock / 3600, clock / 60 % 60, clock % 60);
+            std::snprintf(at, sizeof at, "2026-12-01 %02d:%02d:%02d", 6 + t / 3600, t / 60 % 60, t % 60);
             clock += 5;
             return std::string(at);
         };
@@ -223,18 +233,23 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
             versions.push_back(std::move(after));
         };
         const auto readOthers = [&](int m) {
+            on = m;
             auto readings = ReadOthers(machines[m].data, setupOf(m), read[m], now());
             ASSERT_TRUE(readings.ok()) << readings.error().message;
-            for (const auto& r : *readings)
-                ASSERT_TRUE(r.kind == Reading::Kind::Merged || r.kind == Reading::Kind::NothingNew)
+            for (const auto& r : *readings) {
+                // A copy or a file cut short, as a syncing tool leaves them, is left alone.
+                const bool notReady = r.machine.find("conflicted copy") != std::string::npos || r.why.find("cut short") != std::string::npos;
+                ASSERT_TRUE(r.kind == (notReady ? Reading::Kind::Skipped : Reading::Kind::Merged) ||
+                            (!notReady && r.kind == Reading::Kind::NothingNew))
                     << r.machine << ": " << r.why;
+            }
         };
         const auto player1 = [&](int m) {
             auto keys = store::ReadEntries(machines[m].data, store::SetupList::Keys);
             return keys && !keys->empty() ? SplitPlayerSetKey(keys->front())->player1 : std::string("Bob");
         };
         // They begin from one Player Set that all three have.
-        ASSERT_TRUE(machines[0].keeper.RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), now()).ok());
+        ASSERT_TRUE(machines[0].running->RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), now()).ok());
         ++typed;
         write(0);
         readOthers(1);
@@ -242,11 +257,14 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
         for (int step = 0; step < 40 && !HasFailure(); ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
             const int m = static_cast<int>(rng() % 3);
-            switch (rng() % 5) {
+            on = m;
+            switch (rng() % 8) {
             case 0:
             case 1: {
-                const int p1 = 10 + static_cast<int>(rng() % 80);
-                ASSERT_TRUE(machines[m].keeper.RecordRound(MakeRound(player1(m), "Ann", "Easy", p1, p1 + 3), now()).ok());
+                // Each Round its own entries: two Rounds alike in every race, of one Player Set and
+                // one second, are one Round to the merge (their identity).
+                const int p1 = 10 + typed;
+                ASSERT_TRUE(machines[m].running->RecordRound(MakeRound(player1(m), "Ann", "Easy", p1, p1 + 3), now()).ok());
                 ++typed;
                 write(m);
                 break;
@@ -258,7 +276,7 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
                 const std::string to = pool[rng() % pool.size()] + std::to_string(step);
                 auto plan = history::PlanRename(machines[m].data, 1, from, to);
                 if (!plan) break;  // nothing of that player here yet
-                ASSERT_TRUE(machines[m].keeper.RenamePlayer(*plan, now()).ok());
+                ASSERT_TRUE(machines[m].running->RenamePlayer(*plan, now()).ok());
                 write(m);
                 break;
             }
@@ -270,6 +288,34 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
                     if (old.count(other)) WriteFile(shared.path() / other, old.at(other));
                 }
                 readOthers(m);
+                break;
+            case 4: {
+                // A syncing tool part way through bringing another machine's file, or keeping two
+                // versions of it side by side.
+                const std::string other = FileNameOf(names[(m + 1 + rng() % 2) % 3]);
+                const auto now_there = testing_support::FilesUnder(shared.path());
+                if (!now_there.count(other)) break;
+                const std::string& bytes = now_there.at(other);
+                if (rng() % 2) {
+                    WriteFile(shared.path() / (other.substr(0, other.size() - kFileSuffix.size()) + " (conflicted copy)" +
+                                               std::string(kFileSuffix)),
+                              bytes);
+                } else {
+                    const std::size_t cut = bytes.size() / 2 + rng() % (bytes.size() / 2);
+                    if (bytes[cut - 1] == '\n') break;
+                    WriteFile(shared.path() / other, bytes.substr(0, cut));
+                    readOthers(m);
+                    WriteFile(shared.path() / other, bytes);  // and then whole
+                }
+                readOthers(m);
+                break;
+            }
+            case 5:
+                // The program closed and started again: a keeper of its own, nothing read yet.
+                machines[m].running = std::make_unique<history::Keeper>(machines[m].data);
+                read[m].clear();
+                readOthers(m);
+                write(m);
                 break;
             default:
                 readOthers(m);
