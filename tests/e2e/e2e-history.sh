@@ -98,8 +98,9 @@ redos=$(grep -c '^redo' "$work/first/Data/History/Bob&Ann(Easy)" || true)
 corrections=$(grep -c '^correct' "$work/first/Data/History/Bob&Ann(Easy)" || true)
 say "the first history holds $rounds Rounds, $reverts reverts, $redos redo, $corrections correction"
 [ "$rounds" -eq 3 ] && [ "$reverts" -eq 2 ] && [ "$redos" -eq 1 ] && [ "$corrections" -eq 1 ] || status=1
-# The header, the two Rounds, and the wrong Round as deleted, so that a merge elsewhere learns of it.
-[ "$(grep -c . "$work/results.csv")" -eq 4 ] && [ "$(tr -d '\r' < "$work/results.csv" | grep -c ',yes,$')" -eq 1 ] ||
+# The header, the two Rounds, and the wrong Round as deleted, so that a merge elsewhere learns of it
+# (its Deleted cell, then Early close taken back and Named, both empty).
+[ "$(grep -c . "$work/results.csv")" -eq 4 ] && [ "$(tr -d '\r' < "$work/results.csv" | grep -c ',yes,,$')" -eq 1 ] ||
   { say "the export does not hold a header, two Rounds and the one undone"; status=1; }
 [ "$status" -eq 0 ] && say "passed"
 exit "$status"
