@@ -17,6 +17,31 @@ namespace tt::history {
 namespace fs = std::filesystem;
 using namespace keeper_parts;
 
+namespace {
+
+// The time a change over these Player Sets (keys as they are now) is given:
+// `when` where that is later than every line any of their histories (or any
+// history of the folder, as noted) holds, or else one second after the latest,
+// so that one time stands for the change in each of them. Strictly after: a
+// naming made on the strength of another (merged in) is later than it on every
+// machine, whatever the clocks.
+std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
+                          const std::string& when) {
+    std::string latest = NotedLatestLine(folder);
+    for (const auto& set : sets) latest = std::max(latest, LatestLineOf(folder, set.first));
+    return After(when, latest);
+}
+
+// A rename, or its undo or redo, written; its time noted for the changes
+// that follow where it was dated past the time asked.
+Result<RenameDone> WriteDatedRename(const store::DataFolder& folder, const RenameWrite& w, const std::string& asked) {
+    auto done = WriteRename(folder, w);
+    if (done && w.when != asked) NoteLatestLine(folder, w.when);
+    return done;
+}
+
+}  // namespace
+
 Keeper::Keeper(const store::DataFolder& folder) : folder_(folder) {}
 Keeper::~Keeper() = default;
 
@@ -387,7 +412,10 @@ Result<RenameDone> Keeper::RenamePlayer(const RenamePlan& plan, const std::strin
     if (!now) return Error{"The player was not renamed: " + now.error().message};
     if (now->sets != plan.sets || now->joins != plan.joins)
         return Error{"The player was not renamed: the Player Sets have changed since; try again."};
-    return WriteRenameAsPlanned(folder_, plan, when);
+    return WriteDatedRename(folder_,
+                            RenameWrite{EventKind::Rename, DatedAfterAll(folder_, plan.sets, when), plan.role, plan.from,
+                                        plan.to, plan.sets, plan.joins},
+                            when);
 }
 
 }  // namespace tt::history

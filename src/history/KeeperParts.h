@@ -126,20 +126,6 @@ Status CutTornLine(const store::DataFolder& folder, std::string_view key);
 using EachHistory = std::function<void(const std::string& key, const store::FileStamp& history, const store::FileStamp& file)>;
 void ForEachHistory(const store::DataFolder& folder, const EachHistory& each);
 
-// The time a change over these Player Sets (keys as they are now) is given:
-// `when` where that is later than every line any of their histories (or any
-// history of the folder, as noted) holds, or else one second after the latest,
-// so that one time stands for the change in each of them.
-std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
-                          const std::string& when);
-
-// A rename, or its undo or redo, written; its time noted for the changes
-// that follow where it was dated past the time asked.
-Result<RenameDone> WriteDatedRename(const store::DataFolder& folder, const RenameWrite& w, const std::string& asked);
-
-// The rename `plan` worked out, written as a change made at `when`.
-Result<RenameDone> WriteRenameAsPlanned(const store::DataFolder& folder, const RenamePlan& plan, const std::string& when);
-
 }  // namespace keeper_parts
 
 }  // namespace tt::history

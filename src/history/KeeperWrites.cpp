@@ -146,27 +146,6 @@ Status CutTornLine(const store::DataFolder& folder, std::string_view key) {
     return store::KeepWarning(store::TruncateFile(HistoryPath(folder, key), (*parsed)->wholeBytes), nullptr);
 }
 
-std::string DatedAfterAll(const store::DataFolder& folder, const std::vector<std::pair<std::string, std::string>>& sets,
-                          const std::string& when) {
-    // Strictly after what its Player Sets hold: a naming made on the strength of
-    // another (merged in) is later than it on every machine, whatever the clocks.
-    std::string latest = NotedLatestLine(folder);
-    for (const auto& set : sets) latest = std::max(latest, LatestLineOf(folder, set.first));
-    return After(when, latest);
-}
-
-Result<RenameDone> WriteDatedRename(const store::DataFolder& folder, const RenameWrite& w, const std::string& asked) {
-    auto done = WriteRename(folder, w);
-    if (done && w.when != asked) NoteLatestLine(folder, w.when);
-    return done;
-}
-
-Result<RenameDone> WriteRenameAsPlanned(const store::DataFolder& folder, const RenamePlan& plan, const std::string& when) {
-    return WriteDatedRename(
-        folder, RenameWrite{EventKind::Rename, DatedAfterAll(folder, plan.sets, when), plan.role, plan.from, plan.to, plan.sets, plan.joins},
-        when);
-}
-
 }  // namespace keeper_parts
 
 }  // namespace tt::history

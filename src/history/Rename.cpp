@@ -369,7 +369,6 @@ Status JoinSet(const store::DataFolder& folder, const RenameWrite& w, const std:
     }
 }
 
-// The lists name the new keys and names where they named the old.
 // Everything after the record: the Player Sets, then the lists, then the
 // record's removal.
 Status WriteAfterRecord(const store::DataFolder& folder, const RenameWrite& w, std::string* warning) {
