@@ -25,5 +25,11 @@ case "${1:-start}" in
     ;;
   stop)
     XDG_RUNTIME_DIR="$dir" pulseaudio --kill >/dev/null 2>&1 || true
+    # --kill only signals: wait until the server has gone, so that the caller
+    # can remove the folder without the server still writing into it.
+    for _ in $(seq 50); do
+      XDG_RUNTIME_DIR="$dir" pulseaudio --check >/dev/null 2>&1 || break
+      sleep 0.1
+    done
     ;;
 esac

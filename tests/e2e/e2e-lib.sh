@@ -42,7 +42,9 @@ begin_run() {
 cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   "$sound" stop >/dev/null 2>&1 || true
-  if [ -n "${TT_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+  # The verdict is the run's own: a folder that cannot go at once (a process
+  # still ending writes into it) must not turn a pass into a failure.
+  if [ -n "${TT_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; } || true; fi
 }
 
 # Starts Xvfb on the first free display among :70-:79 (its pid in `xvfb`), and

@@ -17,7 +17,7 @@ rec=""
 cleanup() {
   [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
   "$sound" stop >/dev/null 2>&1 || true
-  if [ -n "${TT_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+  if [ -n "${TT_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; } || true; fi
 }
 trap cleanup EXIT
 
