@@ -45,6 +45,19 @@ Result<std::string> WholeFile(const fs::path& path, const store::FileStamp& stam
     return std::move(*bytes);
 }
 
+constexpr int kExportAttempts = 5;
+
+// The stamp of every file the export reads, or could: a write anywhere in
+// Data/ between two of these shows as a difference.
+std::map<fs::path, store::FileStamp> DataStamps(const store::DataFolder& data) {
+    std::map<fs::path, store::FileStamp> stamps;
+    for (const fs::path& folder : {data.Data() / "History", data.Players(), data.Setup()}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) stamps[entry.path()] = store::StampOf(entry.path());
+    }
+    return stamps;
+}
+
 // Merges what `csv` brings, by itself where there is nothing to decide.
 void MergeFile(const store::DataFolder& data, std::string_view csv, const std::string& now, Reading& r) {
     auto plan = history::PlanMerge(data, csv, {}, "merged");
@@ -60,6 +73,7 @@ void MergeFile(const store::DataFolder& data, std::string_view csv, const std::s
     const bool conflicts = std::any_of(plan->sets.begin(), plan->sets.end(), [](const auto& s) { return !s.conflicts.empty(); });
     if (conflicts) {
         r.kind = Reading::Kind::Waiting;
+        r.why = "it changes a Round that was changed here too; the merge waits until you have looked at it";
         r.rounds = plan->Added();
         r.plan = std::move(*plan);
         return;
@@ -118,13 +132,30 @@ Status SaveSetup(const store::DataFolder& data, const std::optional<SharedFolder
     return store::KeepWarning(store::WriteLinesAtomically(SetupPath(data), data.SetupFile(kSetupTemp), lines), nullptr);
 }
 
+Result<std::string> OwnFileNow(const store::DataFolder& data, const std::function<void()>& afterExport) {
+    for (int attempt = 0; attempt < kExportAttempts; ++attempt) {
+        const auto before = DataStamps(data);
+        auto csv = history::ExportAllCsv(data);
+        if (afterExport) afterExport();
+        if (DataStamps(data) != before) continue;
+        return csv;
+    }
+    return Error{"the results kept changing while they were written out; they are written again after the next change"};
+}
+
+Status PutOwnFile(const SharedFolder& setup, const std::string& csv) {
+    std::error_code ec;
+    if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
+    const std::string name = FileNameOf(setup.machine);
+    return store::KeepWarning(store::ReplaceFile(setup.folder / name, setup.folder / ("." + name + ".tmp"), csv), nullptr);
+}
+
 Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup) {
     std::error_code ec;
     if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
-    auto csv = history::ExportAllCsv(data);
+    auto csv = OwnFileNow(data);
     if (!csv) return csv.error();
-    const std::string name = FileNameOf(setup.machine);
-    return store::KeepWarning(store::ReplaceFile(setup.folder / name, setup.folder / ("." + name + ".tmp"), *csv), nullptr);
+    return PutOwnFile(setup, *csv);
 }
 
 Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const SharedFolder& setup, ReadStamps& read,
@@ -167,6 +198,46 @@ Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const Sha
         readings.push_back(std::move(r));
     }
     return readings;
+}
+
+Session::Outcome Session::Read(const std::string& now) {
+    Outcome out;
+    auto readings = ReadOthers(data_, setup_, stamps_, now);
+    if (!readings) {
+        out.folderNews = !folderFault_;
+        folderFault_ = readings.error().message;
+        out.folderFault = folderFault_;
+        return out;
+    }
+    out.folderNews = folderFault_.has_value();
+    folderFault_.reset();
+    for (const Reading& r : *readings) {
+        MachineState& state = machines_[r.machine];
+        state.kind = r.kind;
+        state.why = r.why;
+        if (r.kind == Reading::Kind::Merged || r.kind == Reading::Kind::NothingNew) {
+            state.readAt = now;
+            state.rounds = r.kind == Reading::Kind::Merged ? r.rounds : 0;
+        }
+    }
+    // A machine whose file went is no longer shown.
+    std::erase_if(machines_, [&](const auto& m) {
+        const bool read = stamps_.contains(FileNameOf(m.first));
+        const bool seen = std::any_of(readings->begin(), readings->end(), [&](const Reading& r) { return r.machine == m.first; });
+        return !read && !seen;
+    });
+    out.readings = std::move(*readings);
+    return out;
+}
+
+void Session::ReadAgain(const std::string& machine) { stamps_.erase(FileNameOf(machine)); }
+
+void Session::Settled(const std::string& machine, int rounds, const std::string& now) {
+    MachineState& state = machines_[machine];
+    state.kind = Reading::Kind::Merged;
+    state.readAt = now;
+    state.rounds = rounds;
+    state.why.clear();
 }
 
 }  // namespace tt::sync

@@ -24,6 +24,7 @@
 // `machine<TAB><name>`. Without the file, machines are not kept in step.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,9 +61,19 @@ std::optional<std::string> MachineNameFault(std::string_view name);
 inline constexpr std::string_view kFileSuffix = ".tolvek-tourney.csv";
 std::string FileNameOf(std::string_view machine);
 
-// Writes this machine's file in the shared folder as the folder's results
-// stand now. Fails, with its file as it was, when the folder is gone or cannot
-// be written.
+// This machine's file as the results stand now: the export of every Player
+// Set, made while nothing in Data/ changed, so that it never holds half of a
+// change another thread was writing (a rename seen under both keys). Made
+// again when something changed while it was made; fails when Data/ keeps
+// changing or cannot be read. `afterExport` (tests only) runs after each
+// export is made, before Data/ is looked at again.
+Result<std::string> OwnFileNow(const store::DataFolder& data, const std::function<void()>& afterExport = {});
+
+// Puts `csv` in the shared folder as this machine's file. Fails, with its
+// file as it was, when the folder is gone or cannot be written.
+Status PutOwnFile(const SharedFolder& setup, const std::string& csv);
+
+// Both of the above.
 Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup);
 
 // What came of another machine's file.
@@ -94,5 +105,46 @@ using ReadStamps = std::map<std::string, store::FileStamp>;
 // error (nothing is read); a file being gone is forgotten.
 Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const SharedFolder& setup, ReadStamps& read,
                                         const std::string& now);
+
+// What each other machine's file last came to, for the person to see.
+struct MachineState {
+    Reading::Kind kind = Reading::Kind::Skipped;
+    std::string readAt;  // when its file was last read whole and merged or found with nothing new; empty: never
+    int rounds = 0;      // the Rounds its last merge brought
+    std::string why;     // not read, refused or waiting: why
+};
+
+// A machine kept in step for as long as the setup stays: what was read of
+// each other machine's file, and whether the shared folder is there.
+class Session {
+public:
+    Session(store::DataFolder data, SharedFolder setup) : data_(std::move(data)), setup_(std::move(setup)) {}
+
+    const SharedFolder& Setup() const { return setup_; }
+
+    struct Outcome {
+        std::vector<Reading> readings;       // each file that changed since it was last read
+        std::optional<std::string> folderFault;  // why the shared folder cannot be read; nothing was read
+        bool folderNews = false;  // the folder went away or came back since the last reading
+    };
+    // Reads the others' files at `now` (ReadOthers).
+    Outcome Read(const std::string& now);
+
+    // Reads `machine`'s file again at the next Read, changed or not (to show
+    // a merge that waits with what the folder holds then).
+    void ReadAgain(const std::string& machine);
+    // The person merged `machine`'s waiting file, bringing `rounds`.
+    void Settled(const std::string& machine, int rounds, const std::string& now);
+
+    const std::map<std::string, MachineState>& Machines() const { return machines_; }
+    const std::optional<std::string>& FolderFault() const { return folderFault_; }
+
+private:
+    store::DataFolder data_;
+    SharedFolder setup_;
+    ReadStamps stamps_;
+    std::map<std::string, MachineState> machines_;
+    std::optional<std::string> folderFault_;
+};
 
 }  // namespace tt::sync

@@ -101,6 +101,86 @@ TEST(KeepInStep, AMachineWritesItsOwnFileOnlyAsItsExportStands) {
     EXPECT_NE(gone.message().find("is not there"), std::string::npos) << gone.message();
 }
 
+// The file is made while nothing in Data/ changes: an export that met a write
+// (say the window's thread renaming a player while the writer's thread read
+// the histories) is made again, and one that never gets a quiet moment fails
+// rather than carry half a change.
+TEST(KeepInStep, TheOwnFileNeverCarriesAnExportAWriteCameInto) {
+    Machine ann;
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    int exports = 0;
+    auto once = OwnFileNow(ann.data, [&] {
+        if (++exports == 1) {
+            ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 70), "2026-12-01 10:01:00").ok());
+        }
+    });
+    ASSERT_TRUE(once.ok()) << once.error().message;
+    EXPECT_EQ(exports, 2);
+    EXPECT_EQ(*once, *history::ExportAllCsv(ann.data)) << "the export after the write, with both Rounds";
+
+    int minute = 2;
+    auto never = OwnFileNow(ann.data, [&] {
+        const std::string when = "2026-12-01 10:" + std::to_string(10 + minute++) + ":00";
+        ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), when).ok());
+    });
+    ASSERT_FALSE(never.ok());
+    EXPECT_NE(never.error().message.find("kept changing"), std::string::npos) << never.error().message;
+}
+
+// What the person is shown of each other machine: when its file was last read
+// and what it brought, why it was not read, a machine whose file went no
+// longer listed; the shared folder going and coming back is news once each.
+TEST(KeepInStep, ASessionKeepsWhatEachMachineCameToAndSaysTheFolderGoingOnce) {
+    Machine ann, bob;
+    TempFolder shared;
+    const fs::path dir = shared.path() / "stick";
+    fs::create_directory(dir);
+    ASSERT_TRUE(bob.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    ASSERT_TRUE(WriteOwnFile(bob.data, SharedFolder{dir, "Bob's PC"}).ok());
+    WriteFile(dir / "Eve.tolvek-tourney.csv", "Player Sex\r\n");
+    Session session(ann.data, SharedFolder{dir, "Ann"});
+
+    auto first = session.Read("2026-12-01 12:04:00");
+    EXPECT_FALSE(first.folderFault || first.folderNews);
+    EXPECT_EQ(first.readings.size(), 2u);
+    ASSERT_EQ(session.Machines().size(), 2u);
+    const MachineState& bobState = session.Machines().at("Bob's PC");
+    EXPECT_EQ(bobState.kind, Reading::Kind::Merged);
+    EXPECT_EQ(bobState.readAt, "2026-12-01 12:04:00");
+    EXPECT_EQ(bobState.rounds, 1);
+    const MachineState& eveState = session.Machines().at("Eve");
+    EXPECT_EQ(eveState.kind, Reading::Kind::Refused);
+    EXPECT_TRUE(eveState.readAt.empty());
+    EXPECT_NE(eveState.why.find("line 1"), std::string::npos) << eveState.why;
+
+    // Unchanged files are not read again, unless asked; then there is nothing new.
+    EXPECT_TRUE(session.Read("2026-12-01 12:05:00").readings.empty());
+    session.ReadAgain("Bob's PC");
+    auto again = session.Read("2026-12-01 12:06:00");
+    ASSERT_EQ(again.readings.size(), 1u);
+    EXPECT_EQ(again.readings[0].kind, Reading::Kind::NothingNew);
+    EXPECT_EQ(session.Machines().at("Bob's PC").readAt, "2026-12-01 12:06:00");
+    EXPECT_EQ(session.Machines().at("Bob's PC").rounds, 0);
+
+    fs::remove(dir / "Eve.tolvek-tourney.csv");
+    (void)session.Read("2026-12-01 12:07:00");
+    EXPECT_FALSE(session.Machines().contains("Eve"));
+
+    fs::rename(dir, shared.path() / "pulled");
+    for (const bool news : {true, false, false}) {
+        auto gone = session.Read("2026-12-01 12:08:00");
+        ASSERT_TRUE(gone.folderFault.has_value());
+        EXPECT_EQ(gone.folderNews, news);
+    }
+    EXPECT_TRUE(session.FolderFault().has_value());
+    fs::rename(shared.path() / "pulled", dir);
+    auto back = session.Read("2026-12-01 12:09:00");
+    EXPECT_FALSE(back.folderFault);
+    EXPECT_TRUE(back.folderNews);
+    EXPECT_FALSE(session.FolderFault());
+    EXPECT_FALSE(session.Read("2026-12-01 12:10:00").folderNews);
+}
+
 // Files that are not ready or not safe are left alone, each with its reason,
 // and read again once they change; the folder's own file is never read.
 TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
