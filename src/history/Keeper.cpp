@@ -55,6 +55,11 @@ struct Keeper::Telling {
 
 void Keeper::OnWritten(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
+void Keeper::TellWritten() const {
+    const Telling told{*this};
+    (void)told;
+}
+
 Result<Keeper::Prepared> Keeper::Prepare(std::string_view key, const std::string& when, bool redoRebuild) {
     if (!store::IsPlainFileName(key)) return Error{"the Player Set's name cannot be a file name"};
     // Until a rename cut short is finished, Player Sets may stand half under their old keys.

@@ -93,6 +93,9 @@ public:
     // (the File menu's Undo and Redo) can look again. It runs on the thread
     // that asked for the change.
     void OnWritten(std::function<void()> listener);
+    // Tells the listeners of a change made to the folder around the keeper
+    // (a merge of another machine's file), as after a change of its own.
+    void TellWritten() const;
 
     // Completes an operation cut short and cuts off a torn last line. Fails,
     // with nothing written, when the file disagrees with its history.

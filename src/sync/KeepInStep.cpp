@@ -105,6 +105,19 @@ std::optional<std::string> MachineNameFault(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::string> ChoiceFault(const store::DataFolder& data, const SharedFolder& setup) {
+    if (setup.folder.empty()) return "choose the shared folder";
+    if (!setup.folder.is_absolute()) return "the shared folder is named by its whole path, from /";
+    std::error_code ec;
+    if (!fs::is_directory(setup.folder, ec)) return "the shared folder " + setup.folder.string() + " is not there";
+    const fs::path folder = fs::weakly_canonical(setup.folder, ec);
+    const fs::path dataFolder = fs::weakly_canonical(data.Data(), ec);
+    if (std::mismatch(dataFolder.begin(), dataFolder.end(), folder.begin(), folder.end()).first == dataFolder.end())
+        return "the shared folder cannot be the data folder or lie inside it";
+    if (auto fault = MachineNameFault(setup.machine)) return fault;
+    return std::nullopt;
+}
+
 std::string FileNameOf(std::string_view machine) { return std::string(machine) + std::string(kFileSuffix); }
 
 Result<std::optional<SharedFolder>> ReadSetup(const store::DataFolder& data) {

@@ -57,6 +57,11 @@ Status SaveSetup(const store::DataFolder& data, const std::optional<SharedFolder
 // cannot hold /"), or nothing when it can.
 std::optional<std::string> MachineNameFault(std::string_view name);
 
+// Why `setup` cannot be chosen, or nothing when it can: the machine's name
+// (MachineNameFault), and a folder named by its whole path that is there and
+// lies outside Data/ (whose files the program alone writes).
+std::optional<std::string> ChoiceFault(const store::DataFolder& data, const SharedFolder& setup);
+
 // "<machine>.tolvek-tourney.csv".
 inline constexpr std::string_view kFileSuffix = ".tolvek-tourney.csv";
 std::string FileNameOf(std::string_view machine);

@@ -85,6 +85,40 @@ TEST(KeepInStep, AMachineNameIsOneAFileCanCarryInTheSharedFolder) {
 
 // Each machine writes only its own file, whole, as its export stands, and
 // leaves every other file of the folder as it was.
+TEST(KeepInStep, ASharedFolderIsAWholePathThatIsThereOutsideData) {
+    Machine m;
+    TempFolder shared;
+    const fs::path stick = shared.path() / "stick";
+    fs::create_directory(stick);
+    WriteFile(shared.path() / "a file", "x");
+    const struct {
+        fs::path folder;
+        std::string machine;
+        const char* fault;  // nullptr: it may be chosen
+    } cases[] = {
+        {stick, "Ann's laptop", nullptr},
+        {stick / ".." / "stick", "Ann's laptop", nullptr},
+        {"", "Ann's laptop", "choose the shared folder"},
+        {"stick", "Ann's laptop", "whole path"},
+        {stick / "gone", "Ann's laptop", "is not there"},
+        {shared.path() / "a file", "Ann's laptop", "is not there"},
+        {m.data.Data(), "Ann's laptop", "data folder"},
+        {m.data.Players(), "Ann's laptop", "data folder"},
+        {stick, "", "needs a name"},
+        {stick, "Ann/laptop", "cannot hold /"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string() + " as " + c.machine);
+        const auto fault = ChoiceFault(m.data, SharedFolder{c.folder, c.machine});
+        if (c.fault == nullptr) {
+            EXPECT_FALSE(fault) << *fault;
+        } else {
+            ASSERT_TRUE(fault);
+            EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
+        }
+    }
+}
+
 TEST(KeepInStep, AMachineWritesItsOwnFileOnlyAsItsExportStands) {
     Machine ann;
     TempFolder shared;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <algorithm>
@@ -70,7 +71,14 @@ public:
         }
     }
 
-    void Say(const QString& text) {
+    void Say(const QString& text, std::function<void()> clicked = {}) {
+        clicked_ = std::move(clicked);
+        // Only a notice that does something on a click takes the mouse.
+        setAttribute(Qt::WA_TransparentForMouseEvents, !clicked_);
+        if (clicked_)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
         fade_->stop();
         effect_->setOpacity(1.0);
         setText(text);
@@ -82,6 +90,16 @@ public:
     }
 
 protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (!clicked_) return;
+        auto clicked = std::move(clicked_);
+        clicked_ = nullptr;
+        stay_->Stop();
+        hide();
+        clicked();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && event->type() == QEvent::Resize) Place();
         return QLabel::eventFilter(watched, event);
@@ -158,6 +176,7 @@ private:
     }
 
     bool inLayout_ = false;
+    std::function<void()> clicked_;
     QGraphicsOpacityEffect* effect_ = nullptr;
     QPropertyAnimation* fade_ = nullptr;
     std::unique_ptr<Clock::Alarm> stay_;
@@ -165,10 +184,12 @@ private:
 
 }  // namespace
 
-QLabel* ShowNotice(QWidget* window, const QString& text) {
+QLabel* ShowNotice(QWidget* window, const QString& text) { return ShowNotice(window, text, nullptr); }
+
+QLabel* ShowNotice(QWidget* window, const QString& text, std::function<void()> clicked) {
     auto* notice = window->findChild<Notice*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly);
     if (!notice) notice = new Notice(window, false);
-    notice->Say(text);
+    notice->Say(text, std::move(clicked));
     return notice;
 }
 

@@ -4,6 +4,7 @@
 // show. A screen reader finds it as a status line with the notice as its name.
 
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QWidget;
@@ -19,6 +20,8 @@ inline constexpr int kNoticeMs = 6000;
 // window with a notice line of its own (NoticeLine) shows it there; any other
 // over its foot.
 QLabel* ShowNotice(QWidget* window, const QString& text);
+// The same, and a click on the notice runs `clicked` (and puts it away).
+QLabel* ShowNotice(QWidget* window, const QString& text, std::function<void()> clicked);
 
 // A line in a window's layout for its notices, hidden while there is none,
 // so that a notice covers none of the window's controls.

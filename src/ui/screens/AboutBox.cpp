@@ -39,6 +39,13 @@ AboutBox::AboutBox(std::filesystem::path dataFolder, QWidget* parent, std::funct
     open_->setObjectName(QStringLiteral("OpenDataFolder"));
     connect(open_, &QPushButton::clicked, this, &AboutBox::Open);
 
+    keptInStep_ = new QLabel(this);
+    keptInStep_->setObjectName(QStringLiteral("KeptInStep"));
+    keptInStep_->setWordWrap(true);
+    keptInStep_->setTextFormat(Qt::PlainText);
+    keptInStep_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keptInStep_->hide();
+
     auto* licence = new QLabel(
         QStringLiteral("Free software under the MIT licence (see the LICENSE file that comes with it). "
                        "Its pictures and music are its own, under the same licence."),
@@ -60,9 +67,16 @@ AboutBox::AboutBox(std::filesystem::path dataFolder, QWidget* parent, std::funct
     layout->addWidget(where);
     layout->addWidget(data_);
     layout->addWidget(open_, 0, Qt::AlignLeft);
+    layout->addWidget(keptInStep_);
     layout->addWidget(licence);
     layout->addWidget(buttons);
     FitToScreen(*this, {420, sizeHint().height()});
+}
+
+void AboutBox::ShowKeptInStep(const QString& text) {
+    keptInStep_->setText(text);
+    keptInStep_->setVisible(!text.isEmpty());
+    FitToScreen(*this, {width(), sizeHint().height()});
 }
 
 void AboutBox::Open() {

@@ -25,6 +25,9 @@ public:
     QLabel* Version() const { return version_; }
     QLabel* DataFolder() const { return data_; }
     QPushButton* OpenDataFolder() const { return open_; }
+    // Whether and how this machine is kept in step with others; shown under the data folder.
+    void ShowKeptInStep(const QString& text);
+    QLabel* KeptInStep() const { return keptInStep_; }
 
 private:
     void Open();
@@ -34,6 +37,7 @@ private:
     QLabel* version_ = nullptr;
     QLabel* data_ = nullptr;
     QPushButton* open_ = nullptr;
+    QLabel* keptInStep_ = nullptr;
 };
 
 }  // namespace tt::ui

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 #include "history/Keeper.h"
@@ -21,6 +22,8 @@
 #include "ui/screens/Race.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/screens/Welcome.h"
+#include "ui/sync/KeepInStepDialog.h"
+#include "ui/sync/KeepInStepRunner.h"
 
 namespace tt::ui {
 namespace {
@@ -98,11 +101,29 @@ void Form3::BuildMenu() {
     nameUndo_ = AddHistoryItems(this, mnuFile, mnuFileExit, screens_.Keeper(), hooks.changed, hooks.correct, hooks.blocked,
                                 screens_.UndoOffers());
     AddRivalryItem(this, mnuFile, mnuFile->findChild<QAction*>(QStringLiteral("mnuFileExport")), screens_.Data());
+    AddKeepInStepItem();
+}
+
+// File > Keep in Step..., after Import...
+void Form3::AddKeepInStepItem() {
+    auto* item = new QAction(QStringLiteral("&Keep in Step..."), mnuFile);
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    item->setShortcutContext(Qt::WindowShortcut);
+    item->setObjectName(QStringLiteral("mnuFileKeepInStep"));
+    const QList<QAction*> items = mnuFile->actions();
+    const auto import = std::find(items.begin(), items.end(), mnuFile->findChild<QAction*>(QStringLiteral("mnuFileImport")));
+    mnuFile->insertAction(import != items.end() && import + 1 != items.end() ? *(import + 1) : mnuFileExit, item);
+    connect(item, &QAction::triggered, this, [this] {
+        if (Refused(this, Hooks().blocked)) return;
+        KeepInStepDialog dialog(this, screens_.Data(), screens_.KeepInStep());
+        dialog.exec();
+    });
 }
 
 // After an undo, a correction, a deletion, a rebuild or an import: the Player
 // Set list as it now is, and a page on show drawn again from the file.
 void Form3::AfterHistoryChange() {
+    screens_.KeepInStep().Changed();
     const QString shown = Combo2->currentText();
     {
         const QSignalBlocker quiet(Combo2);

@@ -100,6 +100,9 @@ public:
     void NextRecordSet();
     void DrawRecordSet();
     void Picture10Click();
+    // After a change the window did not make itself (another machine's file
+    // merged): the Player Set list as it now is, and a page on show drawn again.
+    void AfterOutsideChange() { AfterHistoryChange(); }
 
     RaceAnimation& Race() { return *race_; }
     ScreenManager& Manager() { return screens_; }
@@ -126,6 +129,7 @@ private:
     void ScheduleDraw();
     void AfterHistoryChange();
     HistoryHooks Hooks();
+    void AddKeepInStepItem();
 
     ScreenManager& screens_;
     AppState& state_;

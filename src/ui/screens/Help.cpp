@@ -21,6 +21,7 @@
 
 #include "ui/kit/ScreenFit.h"
 #include "ui/screens/AboutBox.h"
+#include "ui/sync/KeepInStepRunner.h"
 
 namespace tt::ui {
 
@@ -218,6 +219,7 @@ void AddHelpMenu(QMenuBar& bar, QWidget* window, std::filesystem::path dataFolde
     });
     QObject::connect(about, &QAction::triggered, window, [window, dataFolder = std::move(dataFolder)] {
         AboutBox box(dataFolder, window);
+        box.ShowKeptInStep(KeptInStepText(store::DataFolder(dataFolder.parent_path(), dataFolder)));
         box.exec();
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenManager.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -15,9 +16,11 @@
 #include "store/SetupLists.h"
 #include "ui/kit/Form.h"
 #include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Notice.h"
 #include "ui/screens/Form2.h"
 #include "ui/screens/Form3.h"
 #include "ui/screens/MusicPort.h"
+#include "ui/sync/KeepInStepRunner.h"
 
 namespace tt::ui {
 
@@ -34,6 +37,25 @@ ScreenManager::ScreenManager(store::DataFolder folder, MusicPort& music, Message
       screens_(std::move(screens)),
       clock_(screens_.clock ? *screens_.clock : qtClock_),
       endProgram_(std::move(endProgram)) {
+    // Another machine's file is read and merged only while the main window
+    // is on show with no dialog up, so that nothing changes under a screen
+    // that shows the data or works out a change from it.
+    keepInStep_ = std::make_unique<KeepInStepRunner>(
+        folder_, clock_,
+        [this]() -> QWidget* {
+            if (!main_ || !main_->isVisible() || entry_ || QApplication::activeModalWidget()) return nullptr;
+            return main_.data();
+        },
+        [] { return history::NowLocal(); });
+    keeper_.OnWritten([runner = keepInStep_.get()] { runner->Changed(); });
+    connect(keepInStep_.get(), &KeepInStepRunner::Merged, this, [this] {
+        keeper_.TellWritten();  // Undo names the merge; this machine's file is written again
+        if (main_) main_->AfterOutsideChange();
+    });
+    // Coming to the front is a moment to look for news.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window) keepInStep_->ReadSoon();
+    });
     if (!endProgram_) {
         endProgram_ = [this] {
             for (Form* form : {splash_.data(), static_cast<Form*>(main_.data()), entry_.data()})
@@ -211,7 +233,21 @@ Form3* ScreenManager::ShowMain() {
     }
     Present(*main_);
     OpenOffersGate();
+    if (!keepingInStepAsked_ && writerLock_) {
+        keepingInStepAsked_ = true;
+        AfterReconciling(this, [this] { StartKeepingInStep(); });
+    }
     return main_;
+}
+
+void ScreenManager::StartKeepingInStep() {
+    auto setup = sync::ReadSetup(folder_);
+    if (!setup) {
+        if (main_)
+            ShowNotice(main_, QStringLiteral("Machines are not kept in step: %1").arg(QString::fromStdString(setup.error().message)));
+        return;
+    }
+    if (*setup) keepInStep_->Start(std::move(*setup));
 }
 
 Form* ScreenManager::ShowEntry(std::optional<entry::Correction> correction) {

@@ -40,6 +40,7 @@ namespace tt::ui {
 
 class Form;
 class Form3;
+class KeepInStepRunner;
 class MessageBoxes;
 class MusicPort;
 
@@ -85,6 +86,10 @@ public:
     const Screens& Factories() const { return screens_; }
     // What the windows' timers run on: Screens::clock, else the real clock.
     Clock& TimerClock() { return clock_; }
+    // This machine kept in step with others through a shared folder: started
+    // from the choice kept in Data/Setup once the main window is first shown
+    // and the histories are reconciled, by this copy only when it may write.
+    KeepInStepRunner& KeepInStep() { return *keepInStep_; }
 
     // The first screen: the splash when one is plugged in, else the main window.
     // Before it, the data folder is prepared and locked for this copy; one box
@@ -124,6 +129,7 @@ private:
     void Present(Form& form);
 
     void PrepareData();
+    void StartKeepingInStep();
     void ReconciledOnWorker();
     void OffersReadOnWorker();
 
@@ -155,6 +161,8 @@ private:
     std::shared_ptr<Gate> offersGate_;
     void OpenOffersGate(bool read = true);
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterReconciling_;
+    std::unique_ptr<KeepInStepRunner> keepInStep_;
+    bool keepingInStepAsked_ = false;
 };
 
 }  // namespace tt::ui
