@@ -188,7 +188,7 @@ TEST_F(Form3MenuTest, TheMenuHoldsItsEntriesAndShortcuts) {
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     EXPECT_EQ(entries, (QStringList{"Up&Date|F1", "&Statistics|Ctrl+S", "&Music|", "-", "&Undo|Ctrl+Z", "Red&o|Ctrl+Shift+Z",
                                     "&History...|Ctrl+H", "&Rivalry...|Ctrl+R", "Re&port...|Ctrl+P", "&Export...|Ctrl+E",
-                                    "&Import...|Ctrl+I",
+                                    "&Import...|Ctrl+I", "&Keep in Step...|Ctrl+K",
                                     "-", "E&xit|Ctrl+X"}));
     EXPECT_TRUE(form->mnuFileMusic->isCheckable());
     EXPECT_TRUE(form->mnuFileMusic->isChecked()) << "music is on by default";
