@@ -17,6 +17,8 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/FolderFiles.h"
+#include "support/KillAtStep.h"
+#include "support/NextStart.h"
 #include "support/Rounds.h"
 #include "support/TempFolder.h"
 #include "sync/KeepInStep.h"
@@ -213,6 +215,120 @@ TEST(KeepInStep, ASessionKeepsWhatEachMachineCameToAndSaysTheFolderGoingOnce) {
     EXPECT_TRUE(back.folderNews);
     EXPECT_FALSE(session.FolderFault());
     EXPECT_FALSE(session.Read("2026-12-01 12:10:00").folderNews);
+}
+
+// Every file of a folder's data but the merges' own records, which only say
+// what File > Undo may take back.
+testing_support::FolderFiles DataFiles(const store::DataFolder& data) {
+    auto files = testing_support::FilesUnder(data.Data());
+    std::erase_if(files, [](const auto& e) { return e.first.starts_with("History/Merges/"); });
+    return files;
+}
+
+// A machine killed before any step of merging another machine's file: the
+// next start leaves its data as before the merge or as after it, never a mix,
+// and the next read brings it to where an uncut read would have; the shared
+// folder is untouched by a read.
+TEST(KeepInStep, AMachineKilledWhileMergingAnothersFileEndsWhereAnUncutReadWould) {
+    Machine ann, bob;
+    TempFolder shared;
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 70), "2026-12-01 09:00:00").ok());
+    ASSERT_TRUE(bob.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    ASSERT_TRUE(bob.keeper().RecordRound(MakeRound("Cid", "Dee", "Hard", 70, 60), "2026-12-01 10:01:00").ok());
+    const SharedFolder atAnn{shared.path(), "Ann"};
+    ASSERT_TRUE(WriteOwnFile(bob.data, SharedFolder{shared.path(), "Bob"}).ok());
+    ASSERT_TRUE(WriteOwnFile(ann.data, atAnn).ok());
+    const auto folderBefore = testing_support::FilesUnder(shared.path());
+    const auto before = DataFiles(ann.data);
+    const auto read = [&](const store::DataFolder& data) {
+        ReadStamps stamps;
+        auto readings = ReadOthers(data, atAnn, stamps, "2026-12-01 11:00:00");
+        return readings.ok() && readings->size() == 1 && (*readings)[0].kind == Reading::Kind::Merged;
+    };
+    TempFolder refTmp;
+    fs::copy(ann.data.Data(), refTmp.path() / "Data", fs::copy_options::recursive);
+    const store::DataFolder reference(refTmp.path());
+    bool merged = false;
+    const std::size_t steps = testing_support::StepsOf([&] { merged = read(reference); });
+    ASSERT_TRUE(merged);
+    const auto after = DataFiles(reference);
+    ASSERT_NE(after, before);
+
+    int none = 0, all = 0;
+    for (std::size_t step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
+        TempFolder tmp;
+        fs::copy(ann.data.Data(), tmp.path() / "Data", fs::copy_options::recursive);
+        const store::DataFolder folder(tmp.path());
+        const auto end = testing_support::RunKilledAtStep(step, [&] { return read(folder) ? 0 : 3; });
+        ASSERT_TRUE(end.killed) << "the read ended by itself with " << end.exitCode;
+        testing_support::NextStart(folder);
+        const auto now = DataFiles(folder);
+        if (now == before) {
+            ++none;
+            EXPECT_TRUE(read(folder)) << "the file is merged at the next read";
+        } else {
+            ASSERT_EQ(now, after) << testing_support::Differences(now, after);
+            ++all;
+        }
+        EXPECT_EQ(DataFiles(folder), after) << testing_support::Differences(DataFiles(folder), after);
+        EXPECT_EQ(testing_support::FilesUnder(shared.path()), folderBefore) << "a read writes nothing in the shared folder";
+    }
+    EXPECT_GT(none, 0);
+    EXPECT_GT(all, 0);
+}
+
+// A machine killed before any step of writing its own file leaves in the
+// shared folder its whole file as it was or as it is now, never a part of
+// one; a temporary left behind is hidden (no machine reads it) and goes with
+// the next write.
+TEST(KeepInStep, AMachineKilledWhileWritingItsFileLeavesTheWholeOldOrNewFile) {
+    Machine ann;
+    TempFolder shared;
+    const SharedFolder setup{shared.path(), "Ann"};
+    const fs::path own = shared.path() / FileNameOf("Ann");
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 70), "2026-12-01 09:00:00").ok());
+    ASSERT_TRUE(WriteOwnFile(ann.data, setup).ok());
+    const std::string old = ReadBytes(own);
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 09:01:00").ok());
+    const std::string now = *history::ExportAllCsv(ann.data);
+    ASSERT_NE(now, old);
+    const std::size_t steps = testing_support::StepsOf([&] {
+        TempFolder scratch;
+        ASSERT_TRUE(WriteOwnFile(ann.data, SharedFolder{scratch.path(), "Ann"}).ok());
+    });
+    ASSERT_GT(steps, 0u);
+    int oldKept = 0, newWhole = 0;
+    for (std::size_t step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
+        ASSERT_TRUE(store::ReplaceFile(own, shared.path() / ".restore", old).ok());
+        const auto end = testing_support::RunKilledAtStep(step, [&] { return WriteOwnFile(ann.data, setup).ok() ? 0 : 3; });
+        ASSERT_TRUE(end.killed) << "the write ended by itself with " << end.exitCode;
+        const std::string left = ReadBytes(own);
+        if (left == old) {
+            ++oldKept;
+        } else {
+            ASSERT_EQ(left, now) << "neither the old file nor the new one";
+            ++newWhole;
+        }
+        for (const auto& [name, bytes] : testing_support::FilesUnder(shared.path()))
+            EXPECT_TRUE(name == FileNameOf("Ann") || name.starts_with('.')) << name << " is left where a machine reads it";
+        Machine bob;
+        ReadStamps stamps;
+        auto readings = ReadOthers(bob.data, SharedFolder{shared.path(), "Bob"}, stamps, "2026-12-01 10:00:00");
+        ASSERT_TRUE(readings.ok());
+        for (const Reading& r : *readings) {
+            if (r.machine == "Ann") {
+                EXPECT_EQ(r.kind, Reading::Kind::Merged) << r.why;
+            } else {
+                EXPECT_EQ(r.kind, Reading::Kind::Skipped) << r.machine;
+            }
+        }
+    }
+    ASSERT_TRUE(WriteOwnFile(ann.data, setup).ok());
+    EXPECT_EQ(ReadBytes(own), now);
+    EXPECT_GT(oldKept, 0);
+    std::printf("%zu kills while writing: %d left the old file, %d the new one\n", steps, oldKept, newWhole);
 }
 
 // Files that are not ready or not safe are left alone, each with its reason,
