@@ -13,12 +13,13 @@
 #     Rounds as typed;
 #   - the first keeps what came in as one merge: its history ends with a
 #     merge line and its newest merge record names the one Round (the count
-#     its notice gives; the notice itself is in NN-came-in-first.png);
+#     its notice gives, which the script cannot read itself);
 #   - File > Undo (Ctrl+Z) on the first takes that merge back: its player-set
 #     file and history are again those from before the Round came in, byte
 #     for byte, and stay so once the second has read the first's file again.
 #   e2e-keep-in-step.sh <TolvekTourney binary> <null-sound.sh>
-# TT_E2E_KEEP=1 keeps the screenshots.
+# TT_E2E_KEEP=1 keeps the screenshots (among them NN-came-in-first.png, the
+# notice, and NN-undo-offered-first.png, File > Undo naming the merge).
 set -euo pipefail
 say() { echo "e2e-keep-in-step: $*"; }
 # shellcheck source=e2e-lib.sh
@@ -92,8 +93,8 @@ races() {
   local -a p1 p2
   read -ra p1 <<<"$1"
   read -ra p2 <<<"$2"
-  local line="" cup i
-  for cup in 1 2 3 4; do
+  local line="" i
+  for _ in 1 2 3 4; do
     for i in 0 1 2 3; do line+="${line:+ }${p1[$i]}:${p2[$i]}"; done
   done
   echo "$line"
@@ -196,17 +197,25 @@ record_state=$(line_of "$record" 2)
 record_rounds=$(line_of "$record" 4)
 say "the first's history ends with a '$merge_line' line; its newest merge record: $record_state, $record_rounds"
 [ "$merge_line" = merged ] || { say "the first's history does not end with a merge"; status=1; }
-[ "$record_state" = "$(printf 'state\tmerged')" ] && [ "$record_rounds" = "$(printf 'rounds\t1')" ] ||
-  { say "the first's newest merge is not the one Round that came in"; status=1; }
+if [ "$record_state" != "$(printf 'state\tmerged')" ] || [ "$record_rounds" != "$(printf 'rounds\t1')" ]; then
+  say "the first's newest merge is not the one Round that came in"; status=1
+fi
 
 # Ctrl+Z on the first takes back what came in, as one change. The first must
 # have read the second's file as it last wrote it by then: a file of the
 # second's read after the Ctrl+Z would bring the Round in again, rightly. So
 # the script waits until the second's file is no older than anything the
-# second wrote into Data/ (what it wrote there last came at least a settling
-# second after its file before), and the first reads it on coming to the
-# front, before it takes the key pressed after.
+# second wrote into Data/ (its merge of the first's file comes a settling
+# second at least after the file it wrote for its own Round, so that one
+# cannot pass for the newer), and the first reads it on coming to the front,
+# before it takes the keys pressed after.
 within 30 "the second's file written after its last change" written_since second "$(own_file "$ann")"
+focus "$first_main"
+# The File menu, open for the screenshot: File > Undo names the merge.
+xdotool mousemove --window "$first_main" 15 10 click 1
+sleep 0.5
+shot undo-offered-first
+xdotool key Escape
 focus "$first_main"
 xdotool key ctrl+z
 within 30 "Ctrl+Z to take the merge back" cmp -s "$work/first-players-before" "$(players first)"
@@ -225,7 +234,8 @@ main=$second_main pid=$second_pid
 quit_program
 main=$first_main pid=$first_pid
 quit_program
-cmp -s "$work/first-players-before" "$(players first)" && cmp -s "$work/first-history-before" "$(history first)" ||
-  { say "the Round taken back on the first came in again"; status=1; }
+if ! cmp -s "$work/first-players-before" "$(players first)" || ! cmp -s "$work/first-history-before" "$(history first)"; then
+  say "the Round taken back on the first came in again"; status=1
+fi
 [ "$status" -eq 0 ] && say "passed"
 exit "$status"

@@ -39,6 +39,10 @@
 #include "ui/rivalry/RivalryScreen.h"
 #include "ui/screens/AboutBox.h"
 #include "ui/screens/Help.h"
+#include "ui/sync/KeepInStepDialog.h"
+#include "ui/sync/KeepInStepRunner.h"
+#include "support/ManualClock.h"
+#include "sync/KeepInStep.h"
 #include "ui/screens/Form1.h"
 #include "ui/screens/Form2.h"
 
@@ -317,13 +321,26 @@ TEST_F(AccessibilityTest, TheDialogs) {
     ShortcutsBox shortcuts({{QStringLiteral("Main window"), QStringLiteral("File"), QStringLiteral("History"), QStringLiteral("Ctrl+H")}});
     ManualWindow manual;
     AboutBox about(hereData.Data());
+    about.ShowKeptInStep(KeptInStepText(hereData));
+    // Keep in Step with another machine's file read, and one that was not.
+    QTemporaryDir shared;
+    const std::filesystem::path sharedPath = shared.path().toStdString();
+    ASSERT_TRUE(sync::WriteOwnFile(thereData, {sharedPath, "Bob's PC"}).ok());
+    testing_support::ManualClock clock;
+    QWidget host;
+    KeepInStepRunner runner(hereData, clock, [&host] { return &host; }, [] { return std::string("2026-12-14 12:04:00"); });
+    runner.Start(sync::SharedFolder{sharedPath, "Ann's laptop"});
+    runner.FinishWritesForTesting();
+    QCoreApplication::processEvents();  // what the writer told
+    KeepInStepDialog keepInStep(nullptr, hereData, runner);
     struct Window {
         QWidget* window;
         const char* name;
         int atLeast;
     };
     for (const Window& w : {Window{&report, "Season Report", 6}, Window{&merge, "merge preview", 4}, Window{&exportSince, "Export since", 6},
-                            Window{&shortcuts, "Keyboard Shortcuts", 3}, Window{&manual, "manual", 3}, Window{&about, "About", 3}}) {
+                            Window{&shortcuts, "Keyboard Shortcuts", 3}, Window{&manual, "manual", 3}, Window{&about, "About", 3},
+                            Window{&keepInStep, "Keep in Step", 6}}) {
         w.window->show();
         ASSERT_TRUE(testing::WaitExposed(w.window)) << w.name;
         ExpectReadable(w.window, w.name, w.atLeast);

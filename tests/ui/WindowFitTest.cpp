@@ -48,6 +48,10 @@
 #include "ui/screens/AboutBox.h"
 #include "ui/screens/Form3.h"
 #include "ui/screens/Help.h"
+#include "ui/sync/KeepInStepDialog.h"
+#include "ui/sync/KeepInStepRunner.h"
+#include "support/ManualClock.h"
+#include "sync/KeepInStep.h"
 
 namespace tt::ui {
 namespace {
@@ -183,6 +187,30 @@ TEST_F(WindowFitTest, TheRenamePlayerDialog) {
     history::Keeper keeper(data);
     RenamePlayerDialog dialog(nullptr, keeper, QStringLiteral("Bob&Ann(Easy)"));
     ExpectWithinScreen(dialog, 2);
+}
+
+// Keep in Step with every line its status can hold: this machine's file,
+// another machine's file read, one refused, a syncing tool's copy, a machine
+// of a long name.
+TEST_F(WindowFitTest, TheKeepInStepDialogWithEveryKindOfStatusLine) {
+    QTemporaryDir shared;
+    const std::filesystem::path folder = shared.path().toStdString();
+    ASSERT_TRUE(sync::WriteOwnFile(data, {folder, "Bob's PC in the room upstairs, the one by the window"}).ok());
+    for (const char* name : {"Eve.tolvek-tourney.csv", "Bob (conflicted copy).tolvek-tourney.csv"}) {
+        QFile file(QString::fromStdString((folder / name).string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Player Sex\r\n");
+    }
+    TempFolderData here;
+    testing_support::ManualClock clock;
+    QWidget host;
+    KeepInStepRunner runner(here.data, clock, [&host] { return &host; }, [] { return std::string("2026-12-14 12:04:00"); });
+    runner.Start(sync::SharedFolder{folder, "Ann's laptop"});
+    runner.FinishWritesForTesting();
+    QCoreApplication::processEvents();  // what the writer told
+    ASSERT_EQ(runner.MachineLines().size(), 3);
+    KeepInStepDialog dialog(nullptr, here.data, runner);
+    ExpectWithinScreen(dialog, 4);
 }
 
 TEST_F(WindowFitTest, TheRivalryScreenOnEveryTab) {
