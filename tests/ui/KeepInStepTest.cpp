@@ -80,7 +80,7 @@ struct KeptInStep : ::testing::Test {
 
 TEST_F(KeptInStep, AtStartTheOtherMachinesRoundsComeInByThemselvesAndUndoTakesThemBack) {
     EXPECT_EQ(ReadBytes(h.Data().PlayerSetPath(kBobAnn)), ReadBytes(bob.data.PlayerSetPath(kBobAnn)));
-    EXPECT_EQ(NoticeText(main), QStringLiteral("1 Round from Bob's PC came in. File > Undo takes them back."));
+    EXPECT_EQ(NoticeText(main), QStringLiteral("1 Round from Bob's PC came in. File > Undo takes it back."));
     auto* undo = main->findChild<QAction*>(QStringLiteral("mnuFileUndo"));
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(KeptInStep, NothingIsReadWhileADialogIsUpAndTheReadComesOnceItHasGone) {
     }
     h.clock.Advance(1000);
     EXPECT_EQ(ReadBytes(h.Data().PlayerSetPath(kBobAnn)), ReadBytes(bob.data.PlayerSetPath(kBobAnn)));
-    EXPECT_EQ(NoticeText(main), QStringLiteral("1 Round from Bob's PC came in. File > Undo takes them back."));
+    EXPECT_EQ(NoticeText(main), QStringLiteral("1 Round from Bob's PC came in. File > Undo takes it back."));
 }
 
 TEST_F(KeptInStep, TheFolderGoingIsSaidOnceAndItsComingBackReadsAgain) {

@@ -28,7 +28,7 @@ QString MergedText(const sync::Reading& r) {
     QString text = r.rounds > 0 ? QStringLiteral("%1 from %2 came in.").arg(Counted(r.rounds, kRounds), Q(r.machine))
                                 : QStringLiteral("Changes from %1 came in.").arg(Q(r.machine));
     for (const auto& [from, to] : r.renamed) text += QStringLiteral(" %1 is %2 now.").arg(Q(from), Q(to));
-    text += QStringLiteral(" File > Undo takes them back.");
+    text += QStringLiteral(" File > Undo takes it back.");
     if (!r.warning.empty()) text += QLatin1Char(' ') + Q(r.warning);
     return text;
 }
