@@ -100,8 +100,7 @@ Result<SetRows> RowsOf(const store::DataFolder& folder, const std::string& key, 
         if (st->replayed.file && since.empty()) rows.baseline = BaselineCells(key, *st->replayed.file, "", "");
         return rows;
     }
-    // The history as the state read it: read and parsed once.
-    auto facts = FactsOf(st->history);
+    auto facts = FactsOfHistoryFile(folder, key);
     if (!facts) return facts.error();
     std::unordered_map<std::string_view, const RoundFacts*> byId;
     byId.reserve(facts->rounds.size());

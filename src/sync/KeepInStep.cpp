@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kSetupName = "KeepInStep", kSetupTemp = "KeepInStep1";
 constexpr std::size_t kLongestMachineName = 64;
+// What names a machine's file, and copies a syncing tool made of one.
+constexpr std::string_view kMark = ".tolvek-tourney";
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -29,7 +31,7 @@ std::optional<std::string> NotToBeRead(const std::string& name, std::string_view
     // Syncing tools name the copies they keep of two versions of one file so.
     if (Lower(name).find("conflict") != std::string::npos)
         return "a copy a syncing tool made of two versions of one file; it is left for the person to remove";
-    if (MachineNameFault(machine)) return "not the name of a machine's file";
+    if (!name.ends_with(kFileSuffix) || MachineNameFault(machine)) return "not the name of a machine's file";
     return std::nullopt;
 }
 
@@ -78,6 +80,7 @@ void MergeFile(const store::DataFolder& data, std::string_view csv, const std::s
         r.plan = std::move(*plan);
         return;
     }
+    r.news = std::any_of(plan->sets.begin(), plan->sets.end(), [](const auto& s) { return s.Changes(); });
     auto done = history::WriteMerge(data, *plan, now);
     if (!done) {
         r.kind = Reading::Kind::Refused;
@@ -175,10 +178,16 @@ Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const Sha
                                         const std::string& now) {
     std::error_code ec;
     if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
+    // Every machine's file but this one's, and what a syncing tool made of
+    // one: a copy named after the suffix ("Ann.tolvek-tourney (conflicted
+    // copy).csv") or a hidden one. Temporaries, this machine's among them,
+    // are gone in a moment and never read.
+    const std::string own = FileNameOf(setup.machine);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(setup.folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.ends_with(kFileSuffix) && name != FileNameOf(setup.machine)) names.push_back(std::move(name));
+        if (name.starts_with('.') && !name.ends_with(kFileSuffix)) continue;  // a temporary, gone in a moment
+        if (name.find(kMark) != std::string::npos && name != own) names.push_back(std::move(name));
     }
     if (ec) return Error{"the shared folder " + setup.folder.string() + " cannot be read (" + ec.message() + ")"};
     std::sort(names.begin(), names.end());
@@ -190,7 +199,7 @@ Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const Sha
         const store::FileStamp stamp = store::StampOf(path);
         if (auto it = read.find(name); it != read.end() && it->second == stamp) continue;
         Reading r;
-        r.machine = name.substr(0, name.size() - kFileSuffix.size());
+        r.machine = name.substr(0, name.find(kMark));
         r.path = path;
         if (auto why = NotToBeRead(name, r.machine)) {
             r.why = *why;
@@ -226,11 +235,12 @@ Session::Outcome Session::Read(const std::string& now) {
     folderFault_.reset();
     for (const Reading& r : *readings) {
         MachineState& state = machines_[r.machine];
-        state.kind = r.kind;
+        // A merge that only wrote a history again as both machines hold it brought nothing to see.
+        state.kind = r.kind == Reading::Kind::Merged && !r.news ? Reading::Kind::NothingNew : r.kind;
         state.why = r.why;
         if (r.kind == Reading::Kind::Merged || r.kind == Reading::Kind::NothingNew) {
             state.readAt = now;
-            state.rounds = r.kind == Reading::Kind::Merged ? r.rounds : 0;
+            state.rounds = r.rounds;
         }
     }
     // A machine whose file went is no longer shown.

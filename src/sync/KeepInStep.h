@@ -94,6 +94,10 @@ struct Reading {
     std::filesystem::path path;
     Kind kind = Kind::Skipped;
     int rounds = 0;
+    // Merged: whether it brought anything to see (a Round added, corrected,
+    // deleted or put back, a close, a rename, a new Player Set), or only
+    // wrote a history again as the merged block both machines then hold.
+    bool news = false;
     std::string why;
     std::string warning;  // merged, but not every write after its moment went through
     history::MergePlan plan{};

@@ -347,6 +347,9 @@ TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
     ASSERT_EQ(::mkfifo((dir / "Pipe.tolvek-tourney.csv").c_str(), 0600), 0);
     WriteFile(dir / "Bad.tolvek-tourney.csv", "Player Sex\r\n");
     WriteFile(dir / "notes.csv", whole);
+    WriteFile(dir / "Bob's PC.tolvek-tourney (conflicted copy 2026-12-14).csv", whole);
+    WriteFile(dir / ".Bob.tolvek-tourney.csv.tmp", whole);  // a temporary, gone in a moment
+    WriteFile(dir / "Bob.tolvek-tourney.txt", whole);
 
     const SharedFolder setup{dir, "Ann"};
     ReadStamps read;
@@ -360,6 +363,8 @@ TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
         {"", Reading::Kind::Skipped, "a hidden file"},
         {"Bad", Reading::Kind::Refused, "line 1: the header row"},
         {"Bob (conflicted copy)", Reading::Kind::Skipped, "a copy a syncing tool made"},
+        {"Bob's PC", Reading::Kind::Skipped, "a copy a syncing tool made"},
+        {"Bob", Reading::Kind::Skipped, "not the name of a machine's file"},
         {"Cut", Reading::Kind::Skipped, "it is cut short"},
         {"Link", Reading::Kind::Skipped, "link"},
         {"Pipe", Reading::Kind::Skipped, "FIFO"},
@@ -392,6 +397,30 @@ TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
     auto pulled = ReadOthers(ann.data, setup, read, "2026-12-01 11:03:00");
     ASSERT_FALSE(pulled.ok());
     EXPECT_NE(pulled.error().message.find("is not there"), std::string::npos);
+}
+
+// A machine that reads back what another merged of its own Rounds writes its
+// history again as the merged block both then hold: merged, but nothing to
+// see, and the person is shown nothing new.
+TEST(KeepInStep, ReadingBackWhatTheOtherMergedBringsNoNews) {
+    Machine ann, bob;
+    TempFolder shared;
+    const SharedFolder atAnn{shared.path(), "Ann"}, atBob{shared.path(), "Bob"};
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
+    ASSERT_TRUE(WriteOwnFile(ann.data, atAnn).ok());
+    Session bobs(bob.data, atBob), anns(ann.data, atAnn);
+    auto atBobsPlace = bobs.Read("2026-12-01 10:01:00");
+    ASSERT_EQ(atBobsPlace.readings.size(), 1u);
+    EXPECT_EQ(atBobsPlace.readings[0].kind, Reading::Kind::Merged);
+    EXPECT_TRUE(atBobsPlace.readings[0].news);
+    ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
+    auto back = anns.Read("2026-12-01 10:02:00");
+    ASSERT_EQ(back.readings.size(), 1u);
+    EXPECT_EQ(back.readings[0].kind, Reading::Kind::Merged);
+    EXPECT_FALSE(back.readings[0].news);
+    EXPECT_EQ(back.readings[0].rounds, 0);
+    EXPECT_EQ(anns.Machines().at("Bob").kind, Reading::Kind::NothingNew);
+    EXPECT_EQ(ReadBytes(history::HistoryPath(ann.data, "Bob&Ann(Easy)")), ReadBytes(history::HistoryPath(bob.data, "Bob&Ann(Easy)")));
 }
 
 // Two corrections of one Round on two machines are for the person to decide:

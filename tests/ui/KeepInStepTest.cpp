@@ -134,13 +134,24 @@ TEST_F(KeptInStep, TheFolderGoingIsSaidOnceAndItsComingBackReadsAgain) {
     Runner().ReadSoon();
     EXPECT_TRUE(NoticeText(main).isEmpty()) << "said once: " << NoticeText(main).toStdString();
 
+    // A change made while the folder was gone reaches it once it is back.
+    ASSERT_TRUE(h.manager->Keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 50, 70), "2026-12-01 10:04:00").ok());
+    Runner().FinishWritesForTesting();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Runner().OwnFileStatus().startsWith(QStringLiteral("not written: "))) << Runner().OwnFileStatus().toStdString();
     fs::rename(away, shared.path());
+    Runner().ReadSoon();
+    Runner().FinishWritesForTesting();
+    EXPECT_EQ(AnnsFile(), *history::ExportAllCsv(h.Data()));
     bob.Record(60, 70, "2026-12-01 10:05:00");
     bob.WriteTo(shared.path());
     auto* undo = main->findChild<QAction*>(QStringLiteral("mnuFileUndo"));
     const QString undoBefore = undo->text();
     Runner().ReadSoon();
-    EXPECT_EQ(ReadBytes(h.Data().PlayerSetPath(kBobAnn)), ReadBytes(bob.data.PlayerSetPath(kBobAnn)));
+    // Bob's file holds both of Ann's Rounds now, and his own two.
+    auto rounds = history::ReadHistoryState(h.Data(), kBobAnn);
+    ASSERT_TRUE(rounds.ok());
+    EXPECT_EQ(rounds->replayed.rounds.size(), 3u) << "Bob's two Rounds and the one typed here while the folder was gone";
     // Named afresh at once, for a screen reader that reads the menu unopened.
     EXPECT_NE(undo->text().toStdString(), undoBefore.toStdString());
     EXPECT_TRUE(undo->text().contains(QStringLiteral("Merge"))) << undo->text().toStdString();
@@ -159,18 +170,45 @@ TEST_F(KeptInStep, AMergeThatWaitsIsShownOnAClickOnItsNotice) {
     const QString told = NoticeText(main);
     EXPECT_TRUE(told.contains(QStringLiteral("Bob's PC's file changes a Round that was changed here too"))) << told.toStdString();
 
-    const QStringList seen = testing::AnswerEachModal(
+    // A click on the notice shows the merge; cancelled, it still waits.
+    const QStringList cancelled = testing::AnswerEachModal(
         [&] { QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("Notice")), Qt::LeftButton); },
-        [](QWidget* modal) {
-            if (auto* preview = qobject_cast<MergePreview*>(modal))
-                preview->merge->click();
-            else
-                modal->close();  // what the merge then tells
-        });
+        [](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(cancelled, QStringList{QStringLiteral("Merge Results")});
+    EXPECT_EQ(ReadBytes(h.Data().PlayerSetPath(kBobAnn)), here);
+    EXPECT_EQ(Runner().Session()->Machines().at("Bob's PC").kind, sync::Reading::Kind::Waiting);
+
+    // The notice gone, Keep in Step's Show Merge... shows it again, over the dialog.
+    KeepInStepDialog dialog(main, h.Data(), Runner());
+    ASSERT_FALSE(dialog.showMerge->isHidden());
+    const QStringList seen = testing::AnswerEachModal([&] { dialog.showMerge->click(); }, [](QWidget* modal) {
+        if (auto* preview = qobject_cast<MergePreview*>(modal))
+            preview->merge->click();
+        else
+            modal->close();  // what the merge then tells
+    });
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.front(), QStringLiteral("Merge Results"));
     EXPECT_NE(ReadBytes(h.Data().PlayerSetPath(kBobAnn)), here) << "merged once the person said so";
     EXPECT_EQ(Runner().Session()->Machines().at("Bob's PC").kind, sync::Reading::Kind::Merged);
+    EXPECT_TRUE(dialog.showMerge->isHidden()) << "nothing waits any more";
+}
+
+// Reading back what the other machine merged of this one's Rounds writes the
+// history again as both then hold it: nothing to tell, the status says nothing new.
+TEST_F(KeptInStep, ReadingBackWhatTheOtherMachineMergedTellsNothing) {
+    ASSERT_TRUE(h.manager->Keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 70), "2026-12-01 11:00:00").ok());
+    Runner().FinishWritesForTesting();
+    sync::ReadStamps bobsStamps;
+    auto atBob = sync::ReadOthers(bob.data, {shared.path(), "Bob's PC"}, bobsStamps, "2026-12-01 11:01:00");
+    ASSERT_TRUE(atBob.ok());
+    bob.WriteTo(shared.path());
+    main->findChild<QLabel*>(QStringLiteral("Notice"))->hide();
+    Runner().ReadSoon();
+    EXPECT_EQ(ReadBytes(history::HistoryPath(h.Data(), kBobAnn)), ReadBytes(history::HistoryPath(bob.data, kBobAnn)));
+    EXPECT_TRUE(NoticeText(main).isEmpty()) << NoticeText(main).toStdString();
+    EXPECT_TRUE(Runner().MachineLines().first().endsWith(QStringLiteral(", nothing new")))
+        << Runner().MachineLines().first().toStdString();
 }
 
 // File > Keep in Step...: a choice that cannot be kept is said in the window;

@@ -244,7 +244,7 @@ void ScreenManager::StartKeepingInStep() {
     auto setup = sync::ReadSetup(folder_);
     if (!setup) {
         if (main_)
-            ShowNotice(main_, QStringLiteral("Machines are not kept in step: %1").arg(QString::fromStdString(setup.error().message)));
+            ShowNotice(main_, QStringLiteral("Machines are not kept in step. %1").arg(QString::fromStdString(setup.error().message)));
         return;
     }
     if (*setup) keepInStep_->Start(std::move(*setup));

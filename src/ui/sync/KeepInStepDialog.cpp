@@ -117,7 +117,7 @@ KeepInStepDialog::KeepInStepDialog(QWidget* parent, const store::DataFolder& dat
         if (!s) return;
         for (const auto& [name, state] : s->Machines())
             if (state.kind == sync::Reading::Kind::Waiting) {
-                runner_.ShowWaiting(name);
+                runner_.ShowWaiting(name, this);
                 return;
             }
     });

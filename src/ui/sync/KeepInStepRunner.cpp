@@ -143,12 +143,14 @@ void KeepInStepRunner::Read() {
     const bool merged = std::any_of(outcome.readings.begin(), outcome.readings.end(),
                                     [](const sync::Reading& r) { return r.kind == Kind::Merged; });
     if (merged) Q_EMIT Merged();
+    // Back after it was gone: this machine's file may be older than its results.
+    if (outcome.folderNews && !outcome.folderFault) Changed();
     Tell(window, outcome);
     Q_EMIT StatusChanged();
 }
 
-void KeepInStepRunner::ShowWaiting(const std::string& machine) {
-    QWidget* window = window_();
+void KeepInStepRunner::ShowWaiting(const std::string& machine, QWidget* over) {
+    QWidget* window = over ? over : window_();
     if (!session_ || window == nullptr) return;
     session_->ReadAgain(machine);
     sync::Session::Outcome outcome = session_->Read(now_());
@@ -180,7 +182,9 @@ void KeepInStepRunner::Tell(QWidget* window, const sync::Session::Outcome& outco
                      .arg(Path(session_->Setup().folder));
     for (const sync::Reading& r : outcome.readings) {
         switch (r.kind) {
-            case Kind::Merged: lines << MergedText(r); break;
+            case Kind::Merged:
+                if (r.news || !r.warning.empty()) lines << MergedText(r);
+                break;
             case Kind::Waiting:
                 lines << QStringLiteral("%1's file changes a Round that was changed here too. Click here to see the merge.")
                              .arg(Q(r.machine));

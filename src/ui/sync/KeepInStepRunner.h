@@ -52,8 +52,10 @@ public:
     void Changed();
     // Reads the others' files now, or as soon as a window may be told.
     void ReadSoon();
-    // `machine`'s file, read again, in the merge preview when it still waits.
-    void ShowWaiting(const std::string& machine);
+    // `machine`'s file, read again, in the merge preview when it still waits:
+    // over `over` (a dialog the person asked from), else over the window a
+    // read may tell.
+    void ShowWaiting(const std::string& machine, QWidget* over = nullptr);
 
     // What came of this machine's file: "written 12:04", "not written: ...";
     // empty before the first write.
@@ -98,8 +100,8 @@ private:
     std::thread writer_;
 };
 
-// Help > About's line: "Kept in step through /media/stick as Ann's laptop."
-// or "Not kept in step with other machines."
+// Help > About's line: "Kept in step with other machines through
+// /media/stick, as Ann's laptop." or "Not kept in step with other machines."
 QString KeptInStepText(const store::DataFolder& data);
 
 }  // namespace tt::ui
