@@ -223,11 +223,20 @@ TEST(KeepInStepDialogTest, KeepsAChoiceRefusesOneItCannotKeepAndTurnsOff) {
         KeepInStepDialog dialog(main, h.Data(), runner);
         EXPECT_FALSE(dialog.machine->text().isEmpty()) << "the host name until one is given";
         EXPECT_TRUE(dialog.turnOff->isHidden()) << "nothing to turn off";
+        dialog.show();
+        ASSERT_TRUE(testing::WaitExposed(&dialog));
         dialog.folder->setText(QStringLiteral("relative/folder"));
         dialog.machine->setText(QStringLiteral("Ann's laptop"));
         dialog.Keep();
         EXPECT_FALSE(dialog.refusal->isHidden());
         EXPECT_TRUE(dialog.refusal->text().contains(QStringLiteral("whole path"))) << dialog.refusal->text().toStdString();
+        // The window grew for the reason: every text in it is read whole.
+        QCoreApplication::processEvents();
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            }
+        }
         EXPECT_FALSE(fs::exists(sync::SetupPath(h.Data())));
         EXPECT_EQ(runner.Session(), nullptr);
 

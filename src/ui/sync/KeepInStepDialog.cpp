@@ -147,6 +147,7 @@ void KeepInStepDialog::ShowStatus() {
     status->setAccessibleName(QStringLiteral("Status"));
     status->setAccessibleDescription(status->text());
     showMerge->setVisible(waiting);
+    if (isVisible()) GrowToFit(*this);  // a status of more lines than when it opened
 }
 
 void KeepInStepDialog::Keep() {
@@ -160,6 +161,8 @@ void KeepInStepDialog::Keep() {
         QString why = Q(*fault);
         refusal->setText(QStringLiteral("Not kept: %1.").arg(why));
         refusal->show();
+        GrowToFit(*this);  // the reason read whole, the lines above it too
+        folder->setFocus();
         return;
     }
     runner_.Start(chosen);
@@ -170,6 +173,7 @@ void KeepInStepDialog::TurnOff() {
     if (Status off = sync::SaveSetup(data_, std::nullopt); !off) {
         refusal->setText(QStringLiteral("Not turned off: %1.").arg(Q(off.message())));
         refusal->show();
+        GrowToFit(*this);
         return;
     }
     runner_.Start(std::nullopt);
