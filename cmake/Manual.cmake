@@ -6,6 +6,11 @@
 #   tt_manual       the target that makes it
 find_program(TT_CMARK cmark REQUIRED)
 set(TT_MANUAL_HTML ${PROJECT_BINARY_DIR}/help/manual.html)
+# The pictures the manual shows, by their paths under docs/ (as the page names
+# them): compiled in beside the page and installed beside it.
+set(TT_MANUAL_PICTURES
+  screenshots/keep-in-step-dialog.png
+  screenshots/keep-in-step-notice.png)
 set(tt_manual_page_args
   -DCMARK=${TT_CMARK}
   -DSOURCE=${PROJECT_SOURCE_DIR}/docs/manual.md

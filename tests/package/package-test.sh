@@ -65,6 +65,12 @@ manual="$root/usr/share/doc/tolvek-tourney/manual.html"
 cmp -s "$manual" "$(dirname "$deb")/help/manual.html" || fail "the installed manual is not the one the program shows"
 cmake -DCMARK="$(command -v cmark)" -DSOURCE="$repo/docs/manual.md" -DPAGE="$repo/resources/help/manual-page.html.in" \
   -DEXPECTED="$manual" -P "$repo/cmake/ManualPage.cmake" >/dev/null || fail "the installed manual is not made from docs/manual.md"
+# Every picture it shows is installed beside it, as docs/ holds it.
+pictures=$(grep -o '<img src="[^"]*"' "$manual" | sed 's/<img src="//; s/"$//') || true
+[ -n "$pictures" ] || fail "the installed manual shows no picture"
+for picture in $pictures; do
+  cmp -s "$root/usr/share/doc/tolvek-tourney/$picture" "$repo/docs/$picture" || fail "the manual's picture $picture is not installed beside it"
+done
 
 id "$user" >/dev/null 2>&1 ||
   useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||

@@ -48,6 +48,18 @@ TEST(ManualSourceTest, TheLinkCheckFindsALinkWithoutItsAnchor) {
     EXPECT_EQ(LinksWithoutAnchor(page), "data, gone");
 }
 
+// Every picture the page shows is compiled in beside it, where Help finds it.
+TEST(ManualSourceTest, EveryPictureTheManualShowsIsThere) {
+    const QString page = QString::fromUtf8(Contents(QStringLiteral(":/help/manual.html")));
+    static const QRegularExpression picture(QStringLiteral(R"re(<img src="([^"]*)")re"));
+    int pictures = 0;
+    for (const QRegularExpressionMatch& m : picture.globalMatch(page)) {
+        ++pictures;
+        EXPECT_FALSE(Contents(QStringLiteral(":/help/") + m.captured(1)).isEmpty()) << m.captured(1).toStdString();
+    }
+    EXPECT_GE(pictures, 2);
+}
+
 TEST(ManualSourceTest, EveryLinkWithinTheManualLeadsToAPlaceInIt) {
     const QString page = QString::fromUtf8(Contents(QStringLiteral(":/help/manual.html")));
     ASSERT_GE(page.count(QStringLiteral("href=\"#")), 8) << "the contents' links";
