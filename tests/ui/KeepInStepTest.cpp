@@ -181,12 +181,16 @@ TEST_F(KeptInStep, AMergeThatWaitsIsShownOnAClickOnItsNotice) {
     // The notice gone, Keep in Step's Show Merge... shows it again, over the dialog.
     KeepInStepDialog dialog(main, h.Data(), Runner());
     ASSERT_FALSE(dialog.showMerge->isHidden());
-    const QStringList seen = testing::AnswerEachModal([&] { dialog.showMerge->click(); }, [](QWidget* modal) {
-        if (auto* preview = qobject_cast<MergePreview*>(modal))
+    QString heading;
+    const QStringList seen = testing::AnswerEachModal([&] { dialog.showMerge->click(); }, [&](QWidget* modal) {
+        if (auto* preview = qobject_cast<MergePreview*>(modal)) {
+            heading = preview->heading->text();
             preview->merge->click();
-        else
+        } else {
             modal->close();  // what the merge then tells
+        }
     });
+    EXPECT_TRUE(heading.startsWith(QStringLiteral("Bob's PC's file holds results"))) << heading.toStdString();
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.front(), QStringLiteral("Merge Results"));
     EXPECT_NE(ReadBytes(h.Data().PlayerSetPath(kBobAnn)), here) << "merged once the person said so";
@@ -265,6 +269,12 @@ TEST(KeepInStepDialogTest, KeepsAChoiceRefusesOneItCannotKeepAndTurnsOff) {
     EXPECT_FALSE(fs::exists(sync::SetupPath(h.Data())));
     EXPECT_EQ(runner.Session(), nullptr);
     EXPECT_TRUE(fs::exists(shared.path() / kAnnFile)) << "its file stays for the others";
+    {
+        KeepInStepDialog dialog(main, h.Data(), runner);
+        EXPECT_EQ(dialog.folder->text().toStdString(), shared.path().string()) << "offered again to turn it on again";
+        EXPECT_EQ(dialog.machine->text(), QStringLiteral("Ann's laptop"));
+        EXPECT_TRUE(dialog.turnOff->isHidden());
+    }
     EXPECT_EQ(KeptInStepText(h.Data()), QStringLiteral("Not kept in step with other machines."));
 }
 

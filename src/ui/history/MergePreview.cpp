@@ -69,9 +69,8 @@ MergePreview::MergePreview(QWidget* parent, const history::MergePlan& plan) : QD
     setObjectName(QStringLiteral("MergePreview"));
     setWindowTitle(QStringLiteral("Merge Results"));
 
-    heading = new QLabel(QStringLiteral("This file holds results of Player Sets this folder has. Merging brings in "
-                                        "what this folder does not have:"),
-                         this);
+    heading = new QLabel(this);
+    SayWhose(QStringLiteral("This file"));
     heading->setObjectName(QStringLiteral("MergeHeading"));
     heading->setWordWrap(true);
 
@@ -138,14 +137,21 @@ QString NothingToMergeMessage() {
     return QStringLiteral("Everything in this file is in this folder already. Nothing was changed.");
 }
 
+void MergePreview::SayWhose(const QString& file) {
+    heading->setText(QStringLiteral("%1 holds results of Player Sets this folder has. Merging brings in what this "
+                                    "folder does not have:")
+                         .arg(file));
+}
+
 bool MergeAfterPreview(QWidget* window, const store::DataFolder& data, const history::MergePlan& plan,
-                       const std::function<void()>& changed) {
+                       const std::function<void()>& changed, const QString& whose) {
     if (!plan.Changes()) {
         Tell(window, NothingToMergeMessage());
         return false;
     }
     {
         MergePreview preview(window, plan);
+        if (!whose.isEmpty()) preview.SayWhose(whose);
         if (preview.exec() != QDialog::Accepted) return false;
     }
     auto done = history::WriteMerge(data, plan, history::NowLocal());

@@ -33,6 +33,8 @@ class MergePreview : public QDialog {
     Q_OBJECT
 public:
     MergePreview(QWidget* parent, const history::MergePlan& plan);
+    // Names whose file it is ("Bob's PC's file") where the heading says "This file".
+    void SayWhose(const QString& file);
 
     QLabel* heading = nullptr;
     QTreeWidget* sets = nullptr;  // a Player Set each, its lines under it
@@ -49,7 +51,8 @@ QString NothingToMergeMessage();
 // Shows the plan (or, when it changes nothing, says so) and on Merge writes
 // it, runs `changed` and tells what was merged; a failure is told as an
 // error. Gives true when the merge was written.
+// `whose`, when given, names the file in the preview (MergePreview::SayWhose).
 bool MergeAfterPreview(QWidget* window, const store::DataFolder& data, const history::MergePlan& plan,
-                       const std::function<void()>& changed);
+                       const std::function<void()>& changed, const QString& whose = {});
 
 }  // namespace tt::ui

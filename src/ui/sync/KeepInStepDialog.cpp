@@ -96,11 +96,11 @@ KeepInStepDialog::KeepInStepDialog(QWidget* parent, const store::DataFolder& dat
     layout->addStretch(1);
     layout->addWidget(buttons.box);
 
-    // What is kept fills the boxes; without, the host name is this machine's.
-    const sync::Session* session = runner_.Session();
-    if (session) {
-        folder->setText(QFile::decodeName(session->Setup().folder.c_str()));
-        machine->setText(Q(session->Setup().machine));
+    // What is kept (or was, before it was turned off) fills the boxes;
+    // without, the host name is this machine's.
+    if (const auto& last = runner_.LastSetup()) {
+        folder->setText(QFile::decodeName(last->folder.c_str()));
+        machine->setText(Q(last->machine));
     } else {
         machine->setText(QSysInfo::machineHostName());
     }

@@ -65,6 +65,7 @@ void KeepInStepRunner::Start(std::optional<sync::SharedFolder> setup) {
     watcher_ = nullptr;
     ownStatus_.clear();
     settle_->Stop();
+    if (setup) lastSetup_ = setup;
     if (!setup) {
         session_.reset();
         minute_->Stop();
@@ -168,7 +169,8 @@ void KeepInStepRunner::ShowWaiting(const std::string& machine, QWidget* over) {
     Tell(window, outcome);
     if (shown) {
         const int rounds = shown->plan.Added();
-        if (MergeAfterPreview(window, data_, shown->plan, [this] { Q_EMIT Merged(); }))
+        if (MergeAfterPreview(window, data_, shown->plan, [this] { Q_EMIT Merged(); },
+                              QStringLiteral("%1's file").arg(Q(machine))))
             session_->Settled(machine, rounds, now_());
     }
     Q_EMIT StatusChanged();

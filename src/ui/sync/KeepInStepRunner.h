@@ -47,6 +47,8 @@ public:
     // and reads the others'); nothing: no longer.
     void Start(std::optional<sync::SharedFolder> setup);
     const sync::Session* Session() const { return session_.get(); }
+    // The setup kept in step through last in this run, also once turned off.
+    const std::optional<sync::SharedFolder>& LastSetup() const { return lastSetup_; }
 
     // Something in Data/ was written: this machine's file is written again.
     void Changed();
@@ -84,6 +86,7 @@ private:
     std::function<QWidget*()> window_;
     std::function<std::string()> now_;
     std::unique_ptr<sync::Session> session_;
+    std::optional<sync::SharedFolder> lastSetup_;
     std::unique_ptr<Clock::Alarm> minute_;
     std::unique_ptr<Clock::Alarm> settle_;
     QFileSystemWatcher* watcher_ = nullptr;
