@@ -49,6 +49,13 @@ Result<std::string> WholeFile(const fs::path& path, const store::FileStamp& stam
 
 constexpr int kExportAttempts = 5;
 
+// Why the shared folder cannot be used now, or nothing when it is there.
+std::optional<Error> Missing(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return std::nullopt;
+    return Error{"the shared folder " + folder.string() + " is not there"};
+}
+
 // The stamp of every file the export reads, or could: a write anywhere in
 // Data/ between two of these shows as a difference.
 std::map<fs::path, store::FileStamp> DataStamps(const store::DataFolder& data) {
@@ -111,8 +118,8 @@ std::optional<std::string> MachineNameFault(std::string_view name) {
 std::optional<std::string> ChoiceFault(const store::DataFolder& data, const SharedFolder& setup) {
     if (setup.folder.empty()) return "choose the shared folder";
     if (!setup.folder.is_absolute()) return "the shared folder is named by its whole path, from /";
+    if (auto missing = Missing(setup.folder)) return missing->message;
     std::error_code ec;
-    if (!fs::is_directory(setup.folder, ec)) return "the shared folder " + setup.folder.string() + " is not there";
     const fs::path folder = fs::weakly_canonical(setup.folder, ec);
     const fs::path dataFolder = fs::weakly_canonical(data.Data(), ec);
     if (std::mismatch(dataFolder.begin(), dataFolder.end(), folder.begin(), folder.end()).first == dataFolder.end())
@@ -160,15 +167,13 @@ Result<std::string> OwnFileNow(const store::DataFolder& data, const std::functio
 }
 
 Status PutOwnFile(const SharedFolder& setup, const std::string& csv) {
-    std::error_code ec;
-    if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
+    if (auto missing = Missing(setup.folder)) return *missing;
     const std::string name = FileNameOf(setup.machine);
     return store::KeepWarning(store::ReplaceFile(setup.folder / name, setup.folder / ("." + name + ".tmp"), csv), nullptr);
 }
 
 Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup) {
-    std::error_code ec;
-    if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
+    if (auto missing = Missing(setup.folder)) return *missing;  // before the export, which is the long part
     auto csv = OwnFileNow(data);
     if (!csv) return csv.error();
     return PutOwnFile(setup, *csv);
@@ -176,8 +181,8 @@ Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup) {
 
 Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const SharedFolder& setup, ReadStamps& read,
                                         const std::string& now) {
+    if (auto missing = Missing(setup.folder)) return *missing;
     std::error_code ec;
-    if (!fs::is_directory(setup.folder, ec)) return Error{"the shared folder " + setup.folder.string() + " is not there"};
     // Every machine's file but this one's, and what a syncing tool made of
     // one: a copy named after the suffix ("Ann.tolvek-tourney (conflicted
     // copy).csv") or a hidden one. Temporaries, this machine's among them,

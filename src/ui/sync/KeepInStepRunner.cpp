@@ -136,17 +136,20 @@ void KeepInStepRunner::ReadSoon() {
     Read();
 }
 
+sync::Session::Outcome KeepInStepRunner::ReadNow() {
+    sync::Session::Outcome outcome = session_->Read(now_());
+    WatchFolder();
+    if (std::any_of(outcome.readings.begin(), outcome.readings.end(), [](const auto& r) { return r.kind == Kind::Merged; }))
+        Q_EMIT Merged();
+    // Back after it was gone: this machine's file may be older than its results.
+    if (outcome.folderNews && !outcome.folderFault) Changed();
+    return outcome;
+}
+
 void KeepInStepRunner::Read() {
     QWidget* window = window_();
     if (!session_ || window == nullptr) return;
-    const sync::Session::Outcome outcome = session_->Read(now_());
-    WatchFolder();
-    const bool merged = std::any_of(outcome.readings.begin(), outcome.readings.end(),
-                                    [](const sync::Reading& r) { return r.kind == Kind::Merged; });
-    if (merged) Q_EMIT Merged();
-    // Back after it was gone: this machine's file may be older than its results.
-    if (outcome.folderNews && !outcome.folderFault) Changed();
-    Tell(window, outcome);
+    Tell(window, ReadNow());
     Q_EMIT StatusChanged();
 }
 
@@ -154,8 +157,7 @@ void KeepInStepRunner::ShowWaiting(const std::string& machine, QWidget* over) {
     QWidget* window = over ? over : window_();
     if (!session_ || window == nullptr) return;
     session_->ReadAgain(machine);
-    sync::Session::Outcome outcome = session_->Read(now_());
-    WatchFolder();
+    sync::Session::Outcome outcome = ReadNow();
     auto waiting = std::find_if(outcome.readings.begin(), outcome.readings.end(), [&](const sync::Reading& r) {
         return r.machine == machine && r.kind == Kind::Waiting;
     });
@@ -164,8 +166,6 @@ void KeepInStepRunner::ShowWaiting(const std::string& machine, QWidget* over) {
         shown = std::move(*waiting);
         outcome.readings.erase(waiting);
     }
-    if (std::any_of(outcome.readings.begin(), outcome.readings.end(), [](const auto& r) { return r.kind == Kind::Merged; }))
-        Q_EMIT Merged();
     Tell(window, outcome);
     if (shown) {
         const int rounds = shown->plan.Added();

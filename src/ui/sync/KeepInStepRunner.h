@@ -76,6 +76,9 @@ Q_SIGNALS:
 
 private:
     void Read();
+    // The others' files read: the folder watched again, a merge and the
+    // folder's coming back acted on; telling is the caller's.
+    sync::Session::Outcome ReadNow();
     void Tell(QWidget* window, const sync::Session::Outcome& outcome);
     void WatchFolder();
     void Writer();
