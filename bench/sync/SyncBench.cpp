@@ -1,7 +1,8 @@
 // The shared folder's figures, side by side in one run:
-// - writing this machine's file after a change, on a Player Set of 10,000
-//   Rounds (the export of every Player Set, written through a temporary),
-//   beside a bare durable write of the same bytes;
+// - writing this machine's file after a change (a Round typed), on a Player
+//   Set of 10,000 Rounds: as the program writes it, reading on from where its
+//   last write left the history, beside the export read afresh and a bare
+//   durable write of the same bytes;
 // - reading a shared folder of five other machines' files, each the same
 //   10,000 Rounds, with nothing new: once none has changed since it was read
 //   (their stamps), and once each was written again (read and planned whole).
@@ -9,10 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <random>
 
 #include "history/Csv.h"
 #include "history/Keeper.h"
 #include "rivalry/LongHistory.h"
+#include "support/RandomRound.h"
 #include "store/SetupLists.h"
 #include "support/BareWrite.h"
 #include "sync/KeepInStep.h"
@@ -56,12 +59,32 @@ const Folders& TheFolders() {
     return folders;
 }
 
-void BM_WriteOwnFileOf10000Rounds(benchmark::State& state) {
+// Types a Round (the timer stopped), then writes this machine's file.
+void WriteAfterEveryRound(benchmark::State& state, history::ExportMemory* memory) {
     const Folders& f = TheFolders();
-    for (auto _ : state)
-        if (!sync::WriteOwnFile(f.data, f.shared).ok()) state.SkipWithError("not written");
+    history::Keeper keeper(f.data);
+    std::mt19937 rng(11);
+    static int typed = 0;  // the Rounds of every run, each a second after the one before
+    if (!sync::WriteOwnFile(f.data, f.shared, memory).ok()) state.SkipWithError("not written");
+    for (auto _ : state) {
+        state.PauseTiming();
+        char when[32];
+        std::snprintf(when, sizeof when, "2027-01-01 %02d:%02d:%02d", typed / 3600 % 24, typed / 60 % 60, typed % 60);
+        ++typed;
+        const bool recorded = keeper.RecordRound(bench_support::RandomRound(rng), when).ok();
+        state.ResumeTiming();
+        if (!recorded || !sync::WriteOwnFile(f.data, f.shared, memory).ok()) state.SkipWithError("not written");
+    }
 }
-BENCHMARK(BM_WriteOwnFileOf10000Rounds)->Unit(benchmark::kMillisecond);
+
+void BM_WriteOwnFileAfterARoundOf10000(benchmark::State& state) {
+    history::ExportMemory memory;
+    WriteAfterEveryRound(state, &memory);
+}
+BENCHMARK(BM_WriteOwnFileAfterARoundOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteOwnFileAfterARoundOf10000ReadAfresh(benchmark::State& state) { WriteAfterEveryRound(state, nullptr); }
+BENCHMARK(BM_WriteOwnFileAfterARoundOf10000ReadAfresh)->Unit(benchmark::kMillisecond);
 
 void BM_BareWriteOfTheSameBytes(benchmark::State& state) {
     const Folders& f = TheFolders();

@@ -6,10 +6,14 @@
 // import records them in the order they were first typed.
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/Result.h"
+#include "history/Keeper.h"
 #include "history/Merge.h"
 #include "store/DataFolder.h"
 
@@ -32,6 +36,39 @@ Result<std::string> ExportCsv(const store::DataFolder& folder, const std::vector
 // Every Player Set of the list.
 Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::string& since = {},
                                  std::size_t* rounds = nullptr);
+
+// What a Player Set's rows are made from: its history's state beside its
+// file (the history's events left out), whether the history holds a merge,
+// and its facts (when it has a history and the file agrees).
+struct SetSourceFromMemory {
+    HistoryState state;
+    bool exchanged = false;
+    std::optional<SetFacts> facts;
+};
+
+// What the exports of a folder made with it read of each Player Set's
+// history, kept between them: the next export of the whole folder reads a
+// history that only grew since from where the last one left it, so that the
+// file written after every change costs the lines the change added, not every
+// Round again. A history that is not as it was left (rewritten, edited,
+// grown past 32 MiB) is read afresh.
+class ExportMemory {
+public:
+    ExportMemory();
+    ~ExportMemory();
+    ExportMemory(const ExportMemory&) = delete;
+    ExportMemory& operator=(const ExportMemory&) = delete;
+
+private:
+    friend Result<std::string> ExportAllCsv(const store::DataFolder& folder, ExportMemory& memory);
+    struct Kept;
+    std::optional<SetSourceFromMemory> SourceOf(const store::DataFolder& folder, const std::string& key);
+    void KeepOnly(const std::vector<std::string>& keys);
+    std::map<std::string, std::unique_ptr<Kept>> kept_;
+};
+
+// The same bytes as ExportAllCsv(folder) gives, with `memory`.
+Result<std::string> ExportAllCsv(const store::DataFolder& folder, ExportMemory& memory);
 
 // The facts of a Player Set's history, read whole (what a replay reads of a
 // long history leaves out what the facts need); the file's bytes too when

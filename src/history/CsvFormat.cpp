@@ -50,23 +50,30 @@ std::string TextOfCell(std::string_view cell) {
     return std::string(cell);
 }
 
+void AppendCsvCell(std::string& out, std::string_view c) {
+    if (c.find_first_of(",\"\r\n") == std::string_view::npos && (c.empty() || (c.front() != ' ' && c.back() != ' '))) {
+        out += c;
+        return;
+    }
+    out += '"';
+    for (char ch : c) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        AppendCsvCell(out, cells[i]);
+    }
+    out += "\r\n";
+}
+
 std::string CsvRow(const std::vector<std::string>& cells) {
     std::string row;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) row += ',';
-        const std::string& c = cells[i];
-        if (c.find_first_of(",\"\r\n") == std::string::npos && (c.empty() || (c.front() != ' ' && c.back() != ' '))) {
-            row += c;
-            continue;
-        }
-        row += '"';
-        for (char ch : c) {
-            if (ch == '"') row += '"';
-            row += ch;
-        }
-        row += '"';
-    }
-    row += "\r\n";
+    AppendCsvRow(row, cells);
     return row;
 }
 

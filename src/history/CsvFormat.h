@@ -56,7 +56,12 @@ Result<std::vector<CsvRecord>> ParseCsv(std::string_view text);
 // at once: `each` is called with every record in turn (and the bytes read so
 // far); an error from it, or from the reading, stops the reading.
 Status ForEachCsvRecord(std::string_view text, const std::function<Status(const CsvRecord&, std::size_t read)>& each);
+// A row of cells as the export writes it, ending in CR LF; or added to `out`.
 std::string CsvRow(const std::vector<std::string>& cells);
+void AppendCsvRow(std::string& out, const std::vector<std::string>& cells);
+// One cell as a row holds it: quoted when it holds a comma, a quote or a line
+// break, or begins or ends with a space.
+void AppendCsvCell(std::string& out, std::string_view cell);
 
 // A text cell as export writes it, and the text import reads from a cell.
 std::string TextCell(std::string_view text);

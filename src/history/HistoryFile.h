@@ -170,6 +170,9 @@ public:
     Result<ParsedHistory> Finish();
     // The Player Set the header names (empty until it is read).
     const std::string& Key() const { return parsed_.history.key; }
+    // What the lines read so far say besides their events: the header and
+    // baseline (the events went to the sink).
+    const History& Head() const { return parsed_.history; }
 
 private:
     Status Line(std::string_view line);

@@ -86,6 +86,12 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
     auto replayed = Replay(st.history);
     if (!replayed) return Error{"The history of " + std::string(key) + " is damaged: " + replayed.error().message};
     st.replayed = std::move(*replayed);
+    if (Status judged = JudgeAgreement(folder, key, st, std::move(file)); !judged) return Error{judged.message()};
+    return st;
+}
+
+Status JudgeAgreement(const store::DataFolder& folder, std::string_view key, HistoryState& st,
+                      Result<std::optional<store::PlayerSetFile>> file) {
     // A history is named by the key its renames leave it with.
     if (st.replayed.undo.key != key)
         return Error{"The history of " + std::string(key) + " names another Player Set, " + st.replayed.undo.key};
@@ -98,39 +104,39 @@ Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::stri
             st.unrebuilt = true;
             st.problem = "The file of " + std::string(key) +
                          " is as it was before its rebuild was undone; File > Redo rebuilds it again.";
-            return st;
+            return Status::Ok();
         }
         if (file && *file == st.replayed.file) {
             st.agreement = Agreement::Pending;  // the undo was cut short before the file was put back
-            return st;
+            return Status::Ok();
         }
     }
     if (!st.history.events.empty() && st.history.events.back().kind == EventKind::Rebuild &&
         KeepableBytes(folder, key) == std::optional<std::optional<std::string>>(std::in_place, st.history.events.back().fileBefore)) {
         st.agreement = Agreement::Pending;  // the rebuild was cut short before the file was written
-        return st;
+        return Status::Ok();
     }
     if (!file) {
         st.agreement = Agreement::Disagree;
         st.problem = file.error().message + "." + rebuild;  // "The file of <key> is damaged (why)."
-        return st;
+        return Status::Ok();
     }
     if (*file == st.replayed.file) {
         st.agreement = Agreement::Agree;
-        return st;
+        return Status::Ok();
     }
     if (!st.history.events.empty()) {
         auto before = Replay(st.history, st.history.events.size() - 1);
         if (before && *file == before->file) {
             st.agreement = Agreement::Pending;
-            return st;
+            return Status::Ok();
         }
     }
     st.agreement = Agreement::Disagree;
     st.problem = (*file ? "The file of " + std::string(key) + " disagrees with its history."
                         : "The file of " + std::string(key) + " is missing.") +
                  rebuild;
-    return st;
+    return Status::Ok();
 }
 
 Status WriteNewHistory(const store::DataFolder& folder, const History& history) {

@@ -72,6 +72,12 @@ struct HistoryState {
 // history itself cannot be read or is damaged (which line and why).
 Result<HistoryState> ReadHistoryState(const store::DataFolder& folder, std::string_view key);
 
+// How the Player Set's file (`file`, as loaded) stands beside the history
+// and replay `st` holds: its agreement and problem are set. Fails when the
+// history names another Player Set.
+Status JudgeAgreement(const store::DataFolder& folder, std::string_view key, HistoryState& st,
+                      Result<std::optional<store::PlayerSetFile>> file);
+
 // The changes to a Data folder, each with its history line. A keeper
 // remembers the state it left the Player Set it changed last in, so that the
 // next change to it need not read and replay its whole history; that memory is

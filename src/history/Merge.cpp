@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -82,13 +84,13 @@ std::string Decision(const RoundFacts& f) {
 // LastClose, ClosesAfter and IdOfLine.
 class FactsTeller {
 public:
-    explicit FactsTeller(const std::string& key) : st_(key) {}
+    FactsTeller(const std::string& key, std::size_t events) : st_(key) { index_.reserve(events); }
 
     RoundFacts& Of(const std::string& id) {
         if (id == kBeforeEveryRound) return before_;
-        RoundFacts& f = facts_[id];
-        f.id = id;
-        return f;
+        const auto [at, fresh] = index_.try_emplace(id, facts_.size());
+        if (fresh) facts_.push_back(RoundFacts{id});
+        return facts_[at->second];
     }
 
     // The identity a round line gives its Round: the line's own, or one from
@@ -104,7 +106,7 @@ public:
         for (;;) {
             const int n = typedAlike_[base]++;
             std::string id = n > 0 ? base + "-" + std::to_string(n) : base;
-            if (!facts_.contains(id)) return id;
+            if (!index_.contains(id)) return id;
         }
     }
 
@@ -191,44 +193,24 @@ public:
         return std::nullopt;
     }
 
-    // What stands decides which Rounds are there, with which entries and closes.
-    SetFacts Facts(const History& h) {
-        SetFacts out;
-        out.key = st_.Key();
-        const auto parts = SplitPlayerSetKey(out.key);
-        std::string last(kBeforeEveryRound);
-        for (const Event& item : st_.Items()) {
-            if (IsClose(item)) {
-                RoundFacts& f = Of(item.id.empty() ? last : item.id);
-                f.closed = true;
-                if (f.closeChanged.empty()) f.closeChanged = item.when;
-                continue;
-            }
-            last = RoundIdOf(item, scratch_);
-            out.standing.push_back(last);
-            RoundFacts& f = Of(last);
-            if (f.when.empty()) f.when = item.when;
-            f.entry = item.entry;
-            if (parts) {
-                f.entry->player1 = parts->player1;
-                f.entry->player2 = parts->player2;
-            }
-        }
-        const std::string lastWhen = h.events.empty() ? h.baselineWhen : h.events.back().when;
-        out.rounds.reserve(facts_.size());
-        for (auto& [id, f] : facts_) {
-            if (f.when.empty()) continue;  // named by a state line alone
-            if (!f.entry && f.changed.empty()) f.changed = lastWhen;
-            out.rounds.push_back(std::move(f));
-        }
-        SortRounds(out.rounds);
-        out.beforeEveryRound = std::move(before_);
-        out.named = named_;
-        if (h.baseline && !st_.ImportTaken()) {
-            out.baseline = parts ? WithNames(*h.baseline, parts->player1, parts->player2) : *h.baseline;
-            out.baselineWhen = h.baselineWhen;
-        }
-        return out;
+    // What stands decides which Rounds are there, with which entries and
+    // closes. `lastWhen`: when the history's last event (or its baseline) was
+    // made. The teller is left as it was, to learn more events.
+    SetFacts Facts(const History& h, const std::string& lastWhen) & {
+        return FactsFrom(h, lastWhen, facts_, before_);
+    }
+    // The same from a teller that learns no more: what it learnt is moved out.
+    SetFacts Facts(const History& h, const std::string& lastWhen) && {
+        return FactsFrom(h, lastWhen, std::move(facts_), std::move(before_));
+    }
+
+    // The replay of what stands, as Replay gives it for the history that `h`
+    // heads and whose every event the teller learnt.
+    Replayed ReplayedOf(const History& h) {
+        std::vector<Item> items;
+        items.reserve(st_.Items().size());
+        for (const Event& e : st_.Items()) items.push_back(SlotFor(static_cast<const Item*>(nullptr), e));
+        return FoldHistory(h, items, UndoOf(st_));
     }
 
     void Named(const std::string& when) { named_ = std::max(named_, when); }
@@ -240,8 +222,66 @@ private:
         f.changed = when;
     }
 
+    // `learnt`: facts_, copied or moved out.
+    template <class Learnt>
+    SetFacts FactsFrom(const History& h, const std::string& lastWhen, Learnt&& learnt, RoundFacts before) {
+        SetFacts out;
+        out.key = st_.Key();
+        const auto parts = SplitPlayerSetKey(out.key);
+        // Every Round learnt, where the index finds it, and then those the teller has not met (a close's alone).
+        std::vector<RoundFacts>& all = out.rounds;
+        all.reserve(learnt.size() + 1);
+        for (auto& f : learnt) {
+            if constexpr (std::is_rvalue_reference_v<Learnt&&>)
+                all.push_back(std::move(f));
+            else
+                all.push_back(f);
+        }
+        std::unordered_map<std::string, std::size_t> added;
+        const auto of = [&](const std::string& id) -> RoundFacts& {
+            if (id == kBeforeEveryRound) return before;
+            if (const auto it = index_.find(id); it != index_.end()) return all[it->second];
+            const auto [at, fresh] = added.try_emplace(id, all.size());
+            if (fresh) all.push_back(RoundFacts{id});
+            return all[at->second];
+        };
+        std::string last(kBeforeEveryRound), scratch;
+        out.standing.reserve(st_.Items().size());
+        for (const Event& item : st_.Items()) {
+            if (IsClose(item)) {
+                RoundFacts& f = of(item.id.empty() ? last : item.id);
+                f.closed = true;
+                if (f.closeChanged.empty()) f.closeChanged = item.when;
+                continue;
+            }
+            last = RoundIdOf(item, scratch);
+            out.standing.push_back(last);
+            RoundFacts& f = of(last);
+            if (f.when.empty()) f.when = item.when;
+            f.entry = item.entry;
+            if (parts) {
+                f.entry->player1 = parts->player1;
+                f.entry->player2 = parts->player2;
+            }
+        }
+        for (RoundFacts& f : all)
+            if (!f.entry && f.changed.empty()) f.changed = lastWhen;
+        std::erase_if(all, [](const RoundFacts& f) { return f.when.empty(); });  // named by a state line alone
+        SortRounds(all);
+        out.beforeEveryRound = std::move(before);
+        out.named = named_;
+        if (h.baseline && !st_.ImportTaken()) {
+            out.baseline = parts ? WithNames(*h.baseline, parts->player1, parts->player2) : *h.baseline;
+            out.baselineWhen = h.baselineWhen;
+        }
+        return out;
+    }
+
     Standing<Event> st_;
-    std::unordered_map<std::string, RoundFacts> facts_;  // every Round the history ever held
+    // Every Round the history ever held, in the order it was first named
+    // (which is mostly their order), found by identity through the index.
+    std::deque<RoundFacts> facts_;
+    std::unordered_map<std::string, std::size_t> index_;
     RoundFacts before_{std::string(kBeforeEveryRound)};
     std::unordered_map<std::string, int> typedAlike_;
     std::string scratch_;
@@ -250,12 +290,32 @@ private:
 
 }  // namespace
 
-Result<SetFacts> FactsOf(const History& h) {
-    FactsTeller teller(h.key);
+Result<SetFacts> FactsOf(const History& h) { return FactsOf(History(h)); }
+
+Result<SetFacts> FactsOf(History&& h) {
+    // The teller takes each event over; what the facts need of the history as a whole is kept first.
+    const std::string lastWhen = h.events.empty() ? h.baselineWhen : h.events.back().when;
+    FactsTeller teller(h.key, h.events.size());
     for (std::size_t k = 0; k < h.events.size(); ++k)
-        if (auto why = teller.Learn(h.events[k], k + 1)) return Error{*why};
-    return teller.Facts(h);
+        if (auto why = teller.Learn(std::move(h.events[k]), k + 1)) return Error{*why};
+    return std::move(teller).Facts(h, lastWhen);
 }
+
+struct HistoryFacts::Teller : FactsTeller {
+    using FactsTeller::FactsTeller;
+};
+
+HistoryFacts::HistoryFacts(const std::string& key) : teller_(std::make_unique<Teller>(key, 0)) {}
+HistoryFacts::~HistoryFacts() = default;
+
+std::optional<std::string> HistoryFacts::Learn(Event e) {
+    lastWhen_ = e.when;
+    return teller_->Learn(std::move(e), ++events_);
+}
+
+SetFacts HistoryFacts::Facts(const History& h) const { return teller_->Facts(h, events_ ? lastWhen_ : h.baselineWhen); }
+
+Replayed HistoryFacts::ReplayedOf(const History& h) const { return teller_->ReplayedOf(h); }
 
 std::string RoundId(const Event& e) {
     // FNV-1a over the line's fields as typed.
@@ -277,9 +337,18 @@ std::string RoundId(const Event& e) {
 }
 
 void SortRounds(std::vector<RoundFacts>& rounds) {
-    std::sort(rounds.begin(), rounds.end(), [](const RoundFacts& a, const RoundFacts& b) {
-        return a.when != b.when ? a.when < b.when : a.id < b.id;
-    });
+    const auto before = [](const RoundFacts& x, const RoundFacts& y) {
+        return x.when != y.when ? x.when < y.when : x.id < y.id;
+    };
+    if (std::is_sorted(rounds.begin(), rounds.end(), before)) return;
+    // Sorted by place, then moved once each: a Round's facts are large to swap.
+    std::vector<std::size_t> order(rounds.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return before(rounds[a], rounds[b]); });
+    std::vector<RoundFacts> sorted;
+    sorted.reserve(rounds.size());
+    for (std::size_t i : order) sorted.push_back(std::move(rounds[i]));
+    rounds = std::move(sorted);
 }
 
 Result<SetFacts> MergeFacts(const SetFacts& here, const SetFacts& there, SetMergeSummary* summary) {

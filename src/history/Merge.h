@@ -26,12 +26,14 @@
 // close after its Round, and state lines for what the Rounds do not show.
 // Both machines then hold the same history, byte for byte.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/Result.h"
 #include "history/HistoryFile.h"
+#include "history/Replay.h"
 
 namespace tt::history {
 
@@ -67,6 +69,32 @@ struct SetFacts {
 
 // The facts a history holds. Fails when the history does not replay.
 Result<SetFacts> FactsOf(const History& history);
+Result<SetFacts> FactsOf(History&& history);
+
+// A history's facts learnt event by event, so that events added to the
+// history later are all that is read again (the export of the shared
+// folder's file keeps one per Player Set between its writes).
+class HistoryFacts {
+public:
+    explicit HistoryFacts(const std::string& key);
+    ~HistoryFacts();
+    HistoryFacts(const HistoryFacts&) = delete;
+    HistoryFacts& operator=(const HistoryFacts&) = delete;
+
+    // Learns the history's next event; why it cannot follow the ones before, if it cannot.
+    std::optional<std::string> Learn(Event e);
+    // The facts of the events learnt so far, for the history `h` heads (its
+    // baseline; its events are not read): as FactsOf gives them.
+    SetFacts Facts(const History& h) const;
+    // The replay of the events learnt so far: as Replay gives it.
+    Replayed ReplayedOf(const History& h) const;
+
+private:
+    struct Teller;
+    std::unique_ptr<Teller> teller_;
+    std::size_t events_ = 0;
+    std::string lastWhen_;
+};
 
 // Orders facts' Rounds by date and time, then identity.
 void SortRounds(std::vector<RoundFacts>& rounds);

@@ -8,6 +8,7 @@ namespace {
 
 const recording::RoundEntry* EntryOf(const Item& item) { return item.entry; }
 const recording::RoundEntry* EntryOf(const Played& p) { return p.isClose ? nullptr : &p.entry; }
+const recording::RoundEntry* EntryOf(const Event& e) { return IsClose(e) ? nullptr : &e.entry; }
 
 template <class Slot>
 std::optional<ChangeNote> NoteOf(const Kept<Slot>* k, const std::vector<Slot>& items) {
@@ -36,6 +37,7 @@ UndoState UndoAt(Standing<Slot>& standing) {
 
 UndoState UndoOf(Standing<Item>& standing) { return UndoAt(standing); }
 UndoState UndoOf(Standing<Played>& standing) { return UndoAt(standing); }
+UndoState UndoOf(Standing<Event>& standing) { return UndoAt(standing); }
 
 Result<std::vector<Item>> ItemsOf(const History& h, std::optional<std::size_t> eventCount, UndoState* undo) {
     const std::size_t n = eventCount ? std::min(*eventCount, h.events.size()) : h.events.size();

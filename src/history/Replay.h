@@ -115,6 +115,7 @@ inline Played PlayedFrom(Event& e) { return Played{e.kind == EventKind::Close, e
 // What can be reverted and redone where `standing` stands.
 UndoState UndoOf(Standing<Item>& standing);
 UndoState UndoOf(Standing<Played>& standing);
+UndoState UndoOf(Standing<Event>& standing);
 
 // The baseline as it stands (Replayed::baseline).
 inline const store::PlayerSetFile* StandingBaseline(const History&, const Replayed& r) {

@@ -155,10 +155,11 @@ Status SaveSetup(const store::DataFolder& data, const std::optional<SharedFolder
     return store::KeepWarning(store::WriteLinesAtomically(SetupPath(data), data.SetupFile(kSetupTemp), lines), nullptr);
 }
 
-Result<std::string> OwnFileNow(const store::DataFolder& data, const std::function<void()>& afterExport) {
+Result<std::string> OwnFileNow(const store::DataFolder& data, history::ExportMemory* memory,
+                               const std::function<void()>& afterExport) {
     for (int attempt = 0; attempt < kExportAttempts; ++attempt) {
         const auto before = DataStamps(data);
-        auto csv = history::ExportAllCsv(data);
+        auto csv = memory ? history::ExportAllCsv(data, *memory) : history::ExportAllCsv(data);
         if (afterExport) afterExport();
         if (DataStamps(data) != before) continue;
         return csv;
@@ -172,9 +173,9 @@ Status PutOwnFile(const SharedFolder& setup, const std::string& csv) {
     return store::KeepWarning(store::ReplaceFile(setup.folder / name, setup.folder / ("." + name + ".tmp"), csv), nullptr);
 }
 
-Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup) {
+Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup, history::ExportMemory* memory) {
     if (auto missing = Missing(setup.folder)) return *missing;  // before the export, which is the long part
-    auto csv = OwnFileNow(data);
+    auto csv = OwnFileNow(data, memory);
     if (!csv) return csv.error();
     return PutOwnFile(setup, *csv);
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "domain/Result.h"
+#include "history/CsvExport.h"
 #include "history/MergeWrite.h"
 #include "store/DataFolder.h"
 #include "store/DurableFile.h"
@@ -70,16 +71,19 @@ std::string FileNameOf(std::string_view machine);
 // Set, made while nothing in Data/ changed, so that it never holds half of a
 // change another thread was writing (a rename seen under both keys). Made
 // again when something changed while it was made; fails when Data/ keeps
-// changing or cannot be read. `afterExport` (tests only) runs after each
-// export is made, before Data/ is looked at again.
-Result<std::string> OwnFileNow(const store::DataFolder& data, const std::function<void()>& afterExport = {});
+// changing or cannot be read. With `memory` (kept by the one who writes the
+// file after every change), only what each history gained since the last
+// time is read. `afterExport` (tests only) runs after each export is made,
+// before Data/ is looked at again.
+Result<std::string> OwnFileNow(const store::DataFolder& data, history::ExportMemory* memory = nullptr,
+                               const std::function<void()>& afterExport = {});
 
 // Puts `csv` in the shared folder as this machine's file. Fails, with its
 // file as it was, when the folder is gone or cannot be written.
 Status PutOwnFile(const SharedFolder& setup, const std::string& csv);
 
 // Both of the above.
-Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup);
+Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup, history::ExportMemory* memory = nullptr);
 
 // What came of another machine's file.
 struct Reading {

@@ -16,6 +16,7 @@
 #include "store/TextFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/Rounds.h"
+#include "support/SameExport.h"
 
 namespace tt::history {
 namespace {
@@ -222,6 +223,85 @@ TEST(Csv, WhenAPlayerSetWasNamedTravelsAndAFileWithoutItStillImports) {
         auto facts = FactsOfHistoryFile(to, "Rob&Ann(Easy)");
         ASSERT_TRUE(facts.ok()) << facts.error().message;
         EXPECT_EQ(facts->named, named);
+    }
+}
+
+// The export written after every change reads a history on from where the
+// last one left it only while the history has grown by whole lines since;
+// whatever else became of it (rewritten, dated again at the same length,
+// damaged, cut short, gone, its file at odds with it) is read afresh, and
+// gives or refuses what the export read afresh gives or refuses.
+TEST(Csv, AnExportThatReadsOnGivesWhatAnExportReadAfreshGives) {
+    const std::string key = PlayerSetKey("Bob", "Ann", "Easy");
+    const auto round = [](int n) { return MakeRound("Bob", "Ann", "Easy", 40 + n, 50 - n); };
+    const auto historyOf = [&](const store::DataFolder& f) { return HistoryPath(f, key); };
+    const auto edit = [](const std::filesystem::path& path, const std::function<void(std::string&)>& how) {
+        std::string bytes = ReadBytes(path);
+        how(bytes);
+        ASSERT_TRUE(store::ReplaceFile(path, path.string() + ".tmp", bytes).ok());
+    };
+    const struct {
+        const char* what;
+        std::function<void(const store::DataFolder&, Keeper&)> change;
+        bool refused;  // both exports refuse, saying the same
+    } cases[] = {
+        {"a Round typed", [&](const auto&, Keeper& k) { ASSERT_TRUE(k.RecordRound(round(3), "2026-07-01 10:03:00").ok()); }, false},
+        {"a Round deleted and the deletion undone",
+         [&](const auto& f, Keeper& k) {
+             ASSERT_TRUE(k.DeleteRound(key, 1, "2026-07-01 10:03:00").ok());
+             const auto offers = FindUndoOffers(f);
+             ASSERT_TRUE(offers.undo.has_value());
+             ASSERT_TRUE(k.TakeOffer(*offers.undo, "2026-07-01 10:04:00", false).ok());
+         },
+         false},
+        {"a Round dated a second later, the history no longer",
+         [&](const auto& f, Keeper&) {
+             edit(historyOf(f), [](std::string& b) {
+                 const auto at = b.find("10:01:00");
+                 ASSERT_NE(at, std::string::npos);
+                 b.replace(at, 8, "10:01:01");
+             });
+         },
+         false},
+        {"a damaged line added by hand",
+         [&](const auto& f, Keeper&) { edit(historyOf(f), [](std::string& b) { b += "round\tnot a round\n"; }); }, true},
+        {"a last line cut short",
+         [&](const auto& f, Keeper& k) {
+             ASSERT_TRUE(k.RecordRound(round(3), "2026-07-01 10:03:00").ok());
+             edit(historyOf(f), [](std::string& b) { b.resize(b.size() - 10); });
+         },
+         true},
+        {"a Round's line written and its file not yet (a change cut short)",
+         [&](const auto& f, Keeper& k) {
+             const std::string file = ReadBytes(f.PlayerSetPath(key));
+             ASSERT_TRUE(k.RecordRound(round(3), "2026-07-01 10:03:00").ok());
+             edit(f.PlayerSetPath(key), [&](std::string& b) { b = file; });
+         },
+         false},
+        {"the history gone", [&](const auto& f, Keeper&) { std::filesystem::remove(historyOf(f)); }, false},
+        {"the Player Set's file at odds with its history",
+         [&](const auto& f, Keeper&) {
+             ASSERT_TRUE(recording::RecordRound(f, round(9)).ok());  // typed around the history
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        const auto f = Prepared(tmp);
+        Keeper keeper(f);
+        ExportMemory written;
+        for (int n = 0; n < 3; ++n) {
+            char when[32];
+            std::snprintf(when, sizeof when, "2026-07-01 10:%02d:00", n);
+            ASSERT_TRUE(keeper.RecordRound(round(n), when).ok());
+            ASSERT_TRUE(testing_support::SameAsReadAfresh(f, written));
+        }
+        c.change(f, keeper);
+        EXPECT_TRUE(testing_support::SameAsReadAfresh(f, written));
+        EXPECT_EQ(!ExportAllCsv(f).ok(), c.refused);
+        // And again, with what this export read kept.
+        EXPECT_TRUE(testing_support::SameAsReadAfresh(f, written));
     }
 }
 

@@ -6,7 +6,9 @@
 // player-set files and histories, each file the one the union's remaining
 // Rounds and closes leave when typed from scratch. Along the way every
 // preview's counts, every merged folder's files, and which undos the menu
-// offers are checked too.
+// offers are checked too, and after every step each folder's export read on
+// from the step before (as the shared folder's file is written) is the export
+// read afresh.
 //
 // The test keeps its own account of what each folder knows of every Round,
 // from what it did and what it means to a person: the Round as it stands (or
@@ -31,6 +33,7 @@
 #include "store/SetupLists.h"
 #include "store/TextFiles.h"
 #include "support/ChangeText.h"
+#include "support/SameExport.h"
 
 namespace tt::history {
 namespace {
@@ -176,6 +179,7 @@ struct Side {
     std::array<SetModel, 2> sets;
     std::string lastExchange;
     std::vector<MergeModel> merges;
+    ExportMemory written;  // the shared folder's file, written after every step
     // The latest time a line of its histories ever held, as far as what
     // stands now no longer shows it (lines a merge's undo took away).
     std::string latest;
@@ -271,6 +275,7 @@ public:
             const std::string when = Tick();
             SCOPED_TRACE("step " + std::to_string(step) + " at " + when);
             Step(when);
+            for (auto& side : sides_) EXPECT_TRUE(testing_support::SameAsReadAfresh(side->folder, side->written));
             if (::testing::Test::HasFailure()) return;
         }
         Finish();

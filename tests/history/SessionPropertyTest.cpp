@@ -5,7 +5,9 @@
 // closes leave when typed again from scratch. The test keeps its own list of
 // what remains, and its own undo and redo stacks (what a Player Set held
 // before and after each change); it never asks the history. Now and then the
-// program starts again between two steps.
+// program starts again between two steps. After every step, the export
+// written after every change (reading each history on from the step before)
+// is the export read afresh.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "history/Keeper.h"
 #include "history/Typed.h"
 #include "support/Rounds.h"
+#include "support/SameExport.h"
 
 namespace tt::history {
 namespace {
@@ -68,7 +71,9 @@ TEST(SessionProperty, EveryPlayerSetFileEqualsItsRemainingRoundsTypedFromScratch
             ASSERT_TRUE(recording::RecordRound(f, models[0].before.back().round).ok());
         }
         std::vector<Step> toUndo, toRedo;
+        history::ExportMemory written;  // the shared folder's file, written after every step
         for (int step = 0; step < 90; ++step) {
+            ASSERT_TRUE(testing_support::SameAsReadAfresh(f, written)) << "before step " << step;
             const std::size_t which = rng() % 2;
             Model& m = models[which];
             char when[32];

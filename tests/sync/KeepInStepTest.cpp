@@ -36,6 +36,8 @@ struct Machine {
     TempFolder tmp;
     store::DataFolder data{tmp.path()};
     std::unique_ptr<history::Keeper> running = std::make_unique<history::Keeper>(data);
+    // What its writes of its own file read of the histories, kept between them while it runs.
+    std::unique_ptr<history::ExportMemory> written = std::make_unique<history::ExportMemory>();
     history::Keeper& keeper() { return *running; }
     Machine() { EXPECT_TRUE(data.EnsureFolders().ok() && store::EnsureSetList(data).ok()); }
 };
@@ -145,7 +147,7 @@ TEST(KeepInStep, TheOwnFileNeverCarriesAnExportAWriteCameInto) {
     Machine ann;
     ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), "2026-12-01 10:00:00").ok());
     int exports = 0;
-    auto once = OwnFileNow(ann.data, [&] {
+    auto once = OwnFileNow(ann.data, nullptr, [&] {
         if (++exports == 1) {
             ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 70), "2026-12-01 10:01:00").ok());
         }
@@ -155,7 +157,7 @@ TEST(KeepInStep, TheOwnFileNeverCarriesAnExportAWriteCameInto) {
     EXPECT_EQ(*once, *history::ExportAllCsv(ann.data)) << "the export after the write, with both Rounds";
 
     int minute = 2;
-    auto never = OwnFileNow(ann.data, [&] {
+    auto never = OwnFileNow(ann.data, nullptr, [&] {
         const std::string when = "2026-12-01 10:" + std::to_string(10 + minute++) + ":00";
         ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 70, 60), when).ok());
     });
@@ -480,7 +482,9 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
         const auto setupOf = [&](int m) { return SharedFolder{shared.path(), names[m]}; };
         const auto write = [&](int m) {
             const auto before = testing_support::FilesUnder(shared.path());
-            ASSERT_TRUE(WriteOwnFile(machines[m].data, setupOf(m)).ok());
+            ASSERT_TRUE(WriteOwnFile(machines[m].data, setupOf(m), machines[m].written.get()).ok());
+            EXPECT_EQ(ReadBytes(shared.path() / FileNameOf(names[m])), *history::ExportAllCsv(machines[m].data))
+                << names[m] << "'s file, written reading on from its last write, is not the export read afresh";
             auto after = testing_support::FilesUnder(shared.path());
             // Its own file, and nothing else, changed or came.
             ASSERT_TRUE(after.count(FileNameOf(names[m])));
@@ -572,6 +576,7 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
             case 5:
                 // The program closed and started again: a keeper of its own, nothing read yet.
                 machines[m].running = std::make_unique<history::Keeper>(machines[m].data);
+                machines[m].written = std::make_unique<history::ExportMemory>();
                 read[m].clear();
                 readOthers(m);
                 write(m);

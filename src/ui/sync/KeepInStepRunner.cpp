@@ -97,6 +97,7 @@ void KeepInStepRunner::FinishWritesForTesting() {
 }
 
 void KeepInStepRunner::Writer() {
+    history::ExportMemory memory;  // what the last write read, so the next reads only what a change added
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
         wake_.wait(hold, [this] { return stop_ || dirty_; });
@@ -107,7 +108,7 @@ void KeepInStepRunner::Writer() {
         hold.unlock();
         QString status;
         if (setup) {
-            auto csv = sync::OwnFileNow(data_);
+            auto csv = sync::OwnFileNow(data_, &memory);
             const Status put = csv ? sync::PutOwnFile(*setup, *csv) : Status(csv.error());
             status = put ? QStringLiteral("written %1").arg(Time(now_()))
                          : QStringLiteral("not written: %1").arg(Q(put.message()));
