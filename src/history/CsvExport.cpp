@@ -326,9 +326,10 @@ ExportMemory::~ExportMemory() = default;
 
 namespace {
 
-// Histories longer than this are read afresh by every export rather than
-// kept in memory between them.
-constexpr std::size_t kLongestKept = 32u << 20;
+// Histories longer than this (some 40,000 Rounds, decades of evenings) are
+// read afresh by every export rather than kept in memory between them: what
+// is kept of a history takes up to some five times its bytes.
+constexpr std::size_t kLongestKept = 4u << 20;
 
 }  // namespace
 

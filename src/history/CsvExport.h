@@ -51,7 +51,7 @@ struct SetSourceFromMemory {
 // history that only grew since from where the last one left it, so that the
 // file written after every change costs the lines the change added, not every
 // Round again. A history that is not as it was left (rewritten, edited,
-// grown past 32 MiB) is read afresh.
+// grown past 4 MiB) is read afresh.
 class ExportMemory {
 public:
     ExportMemory();
