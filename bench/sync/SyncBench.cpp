@@ -5,7 +5,8 @@
 //   durable write of the same bytes;
 // - reading a shared folder of five other machines' files, each the same
 //   10,000 Rounds, with nothing new: once none has changed since it was read
-//   (their stamps), and once each was written again (read and planned whole).
+//   (their stamps), once each was written again (as the program reads them,
+//   and each planned whole), and once after a Round typed here.
 
 #include <benchmark/benchmark.h>
 
@@ -106,18 +107,60 @@ void BM_ReadFiveMachinesNothingChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFiveMachinesNothingChanged)->Unit(benchmark::kMillisecond);
 
-void BM_ReadFiveMachinesWrittenAgainNothingNew(benchmark::State& state) {
+// The five files written again with nothing new to this machine, as the
+// others write theirs once they merged its latest change: read as the
+// program's Session reads them, knowing this machine's own export, and read
+// with no such knowledge (each file planned whole).
+void ReadFiveWrittenAgain(benchmark::State& state, sync::OwnExport* own) {
     const Folders& f = TheFolders();
     f.WriteOthers();
     for (auto _ : state) {
         sync::ReadStamps read;  // as if each had been written again since
-        auto readings = sync::ReadOthers(f.data, f.shared, read, "2026-12-14 12:00:00");
+        auto readings = sync::ReadOthers(f.data, f.shared, read, "2026-12-14 12:00:00", own);
         if (!readings || readings->size() != 5) state.SkipWithError("not read");
         for (const auto& r : *readings)
             if (r.kind != sync::Reading::Kind::NothingNew) state.SkipWithError("something new");
     }
 }
+
+void BM_ReadFiveMachinesWrittenAgainNothingNew(benchmark::State& state) {
+    sync::OwnExport own;
+    ReadFiveWrittenAgain(state, &own);
+}
 BENCHMARK(BM_ReadFiveMachinesWrittenAgainNothingNew)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFiveMachinesWrittenAgainEachPlannedWhole(benchmark::State& state) { ReadFiveWrittenAgain(state, nullptr); }
+BENCHMARK(BM_ReadFiveMachinesWrittenAgainEachPlannedWhole)->Unit(benchmark::kMillisecond);
+
+// The first reading after a Round typed here (the timer stopped while it is
+// typed, this machine's file written and the five others written as its
+// copies): the first file settles this machine's histories as the merged
+// block every machine then holds, the second is planned whole against them,
+// and the rest are known to bring nothing.
+void BM_ReadFiveMachinesAfterARoundTypedHere(benchmark::State& state) {
+    const Folders& f = TheFolders();
+    history::Keeper keeper(f.data);
+    std::mt19937 rng(12);
+    sync::OwnExport own;
+    int typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        char when[32];
+        std::snprintf(when, sizeof when, "2027-02-01 %02d:%02d:%02d", typed / 3600 % 24, typed / 60 % 60, typed % 60);
+        ++typed;
+        const bool ready = keeper.RecordRound(bench_support::RandomRound(rng), when).ok() &&
+                           sync::WriteOwnFile(f.data, f.shared).ok();
+        f.WriteOthers();
+        state.ResumeTiming();
+        sync::ReadStamps read;
+        auto readings = sync::ReadOthers(f.data, f.shared, read, "2027-02-02 12:00:00", &own);
+        if (!ready || !readings || readings->size() != 5) state.SkipWithError("not read");
+        for (const auto& r : *readings)
+            if (r.kind != sync::Reading::Kind::NothingNew && (r.kind != sync::Reading::Kind::Merged || r.news))
+                state.SkipWithError("something new");
+    }
+}
+BENCHMARK(BM_ReadFiveMachinesAfterARoundTypedHere)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

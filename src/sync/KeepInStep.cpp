@@ -100,6 +100,29 @@ void MergeFile(const store::DataFolder& data, std::string_view csv, const std::s
     r.warning = done->warning;
 }
 
+// Whether `csv` is this machine's export as Data/ stands now and, planned
+// before against Data/ as it stands, brought nothing. The export is made
+// again once Data/ changed since it was made.
+bool KnownToBringNothing(const store::DataFolder& data, OwnExport& own, std::string_view csv) {
+    auto stamps = DataStamps(data);
+    if (stamps != own.stamps) {
+        own.stamps.clear();
+        own.bringsNothing = false;
+        auto now = history::ExportAllCsv(data, own.memory);
+        if (!now || DataStamps(data) != stamps) return false;  // not to be had, or Data/ changed meanwhile
+        own.stamps = std::move(stamps);
+        own.csv = std::move(*now);
+    }
+    return own.bringsNothing && csv == own.csv;
+}
+
+// After `csv` was planned whole: when it is this machine's export and
+// brought nothing, a file of the same bytes brings nothing while Data/ stays.
+void NotePlanned(const store::DataFolder& data, OwnExport& own, std::string_view csv, const Reading& r) {
+    if (r.kind == Reading::Kind::NothingNew && !own.stamps.empty() && csv == own.csv && DataStamps(data) == own.stamps)
+        own.bringsNothing = true;
+}
+
 }  // namespace
 
 fs::path SetupPath(const store::DataFolder& data) { return data.SetupFile(kSetupName); }
@@ -181,19 +204,19 @@ Status WriteOwnFile(const store::DataFolder& data, const SharedFolder& setup, hi
 }
 
 Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const SharedFolder& setup, ReadStamps& read,
-                                        const std::string& now) {
+                                        const std::string& now, OwnExport* own) {
     if (auto missing = Missing(setup.folder)) return *missing;
     std::error_code ec;
     // Every machine's file but this one's, and what a syncing tool made of
     // one: a copy named after the suffix ("Ann.tolvek-tourney (conflicted
     // copy).csv") or a hidden one. Temporaries, this machine's among them,
     // are gone in a moment and never read.
-    const std::string own = FileNameOf(setup.machine);
+    const std::string ownName = FileNameOf(setup.machine);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(setup.folder, ec)) {
         std::string name = entry.path().filename().string();
         if (name.starts_with('.') && !name.ends_with(kFileSuffix)) continue;  // a temporary, gone in a moment
-        if (name.find(kMark) != std::string::npos && name != own) names.push_back(std::move(name));
+        if (name.find(kMark) != std::string::npos && name != ownName) names.push_back(std::move(name));
     }
     if (ec) return Error{"the shared folder " + setup.folder.string() + " cannot be read (" + ec.message() + ")"};
     std::sort(names.begin(), names.end());
@@ -222,7 +245,12 @@ Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const Sha
             continue;
         }
         read[name] = stamp;
-        MergeFile(data, *csv, now, r);
+        if (own && KnownToBringNothing(data, *own, *csv)) {
+            r.kind = Reading::Kind::NothingNew;
+        } else {
+            MergeFile(data, *csv, now, r);
+            if (own) NotePlanned(data, *own, *csv, r);
+        }
         readings.push_back(std::move(r));
     }
     return readings;
@@ -230,7 +258,7 @@ Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const Sha
 
 Session::Outcome Session::Read(const std::string& now) {
     Outcome out;
-    auto readings = ReadOthers(data_, setup_, stamps_, now);
+    auto readings = ReadOthers(data_, setup_, stamps_, now, &own_);
     if (!readings) {
         out.folderNews = !folderFault_;
         folderFault_ = readings.error().message;

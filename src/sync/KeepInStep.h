@@ -112,12 +112,27 @@ struct Reading {
 // not read again (its stamp), by file name.
 using ReadStamps = std::map<std::string, store::FileStamp>;
 
+// This machine's export as Data/ stood at the last reading (its stamps), and
+// whether a file of those very bytes, planned whole against Data/ then,
+// brought nothing. Once every machine holds the same results each writes the
+// same bytes, so another machine's file written again after it merged this
+// machine's change is this export: it brings nothing, and is not planned
+// again until Data/ changes. Kept by the one who reads (a Session).
+struct OwnExport {
+    std::map<std::filesystem::path, store::FileStamp> stamps;  // empty: not made
+    std::string csv;
+    bool bringsNothing = false;
+    history::ExportMemory memory;  // what making it read of each history
+};
+
 // Reads every other machine's file in the shared folder that changed since
 // `read` was kept, in the order of their names, and merges what each brings
-// as described above, each merge made at `now`. The folder being gone is an
-// error (nothing is read); a file being gone is forgotten.
+// as described above, each merge made at `now`. With `own`, a file that is
+// this machine's export as Data/ stands, known to bring nothing, is not
+// planned again. The folder being gone is an error (nothing is read); a file
+// being gone is forgotten.
 Result<std::vector<Reading>> ReadOthers(const store::DataFolder& data, const SharedFolder& setup, ReadStamps& read,
-                                        const std::string& now);
+                                        const std::string& now, OwnExport* own = nullptr);
 
 // What each other machine's file last came to, for the person to see.
 struct MachineState {
@@ -158,6 +173,7 @@ private:
     ReadStamps stamps_;
     std::map<std::string, MachineState> machines_;
     std::optional<std::string> folderFault_;
+    OwnExport own_;
 };
 
 }  // namespace tt::sync

@@ -38,6 +38,8 @@ struct Machine {
     std::unique_ptr<history::Keeper> running = std::make_unique<history::Keeper>(data);
     // What its writes of its own file read of the histories, kept between them while it runs.
     std::unique_ptr<history::ExportMemory> written = std::make_unique<history::ExportMemory>();
+    // What its readings know of its own export, kept between them while it runs (as a Session keeps it).
+    std::unique_ptr<OwnExport> own = std::make_unique<OwnExport>();
     history::Keeper& keeper() { return *running; }
     Machine() { EXPECT_TRUE(data.EnsureFolders().ok() && store::EnsureSetList(data).ok()); }
 };
@@ -403,7 +405,9 @@ TEST(KeepInStep, FilesNotReadyOrNotSafeAreLeftAloneAndReadAgainOnceChanged) {
 
 // A machine that reads back what another merged of its own Rounds writes its
 // history again as the merged block both then hold: merged, but nothing to
-// see, and the person is shown nothing new.
+// see, and the person is shown nothing new. The other's file written again
+// after that, the same bytes as this machine's own export, brings nothing
+// until this machine changes something.
 TEST(KeepInStep, ReadingBackWhatTheOtherMergedBringsNoNews) {
     Machine ann, bob;
     TempFolder shared;
@@ -422,6 +426,26 @@ TEST(KeepInStep, ReadingBackWhatTheOtherMergedBringsNoNews) {
     EXPECT_FALSE(back.readings[0].news);
     EXPECT_EQ(back.readings[0].rounds, 0);
     EXPECT_EQ(anns.Machines().at("Bob").kind, Reading::Kind::NothingNew);
+    EXPECT_EQ(ReadBytes(history::HistoryPath(ann.data, "Bob&Ann(Easy)")), ReadBytes(history::HistoryPath(bob.data, "Bob&Ann(Easy)")));
+
+    // Bob's file written again, the same bytes as Ann's own export: nothing
+    // new, however often; and once Ann types a Round that Bob merges, his
+    // file settles her history again rather than pass for known.
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
+        auto same = anns.Read("2026-12-01 10:03:00");
+        ASSERT_EQ(same.readings.size(), 1u);
+        EXPECT_EQ(same.readings[0].kind, Reading::Kind::NothingNew) << again;
+    }
+    ASSERT_TRUE(ann.keeper().RecordRound(MakeRound("Bob", "Ann", "Easy", 60, 70), "2026-12-01 10:04:00").ok());
+    ASSERT_TRUE(WriteOwnFile(ann.data, atAnn).ok());
+    ASSERT_EQ(bobs.Read("2026-12-01 10:05:00").readings.size(), 1u);
+    ASSERT_TRUE(WriteOwnFile(bob.data, atBob).ok());
+    EXPECT_EQ(ReadBytes(shared.path() / FileNameOf("Bob")), ReadBytes(shared.path() / FileNameOf("Ann")));
+    auto settled = anns.Read("2026-12-01 10:06:00");
+    ASSERT_EQ(settled.readings.size(), 1u);
+    EXPECT_EQ(settled.readings[0].kind, Reading::Kind::Merged);
+    EXPECT_FALSE(settled.readings[0].news);
     EXPECT_EQ(ReadBytes(history::HistoryPath(ann.data, "Bob&Ann(Easy)")), ReadBytes(history::HistoryPath(bob.data, "Bob&Ann(Easy)")));
 }
 
@@ -497,7 +521,7 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
         };
         const auto readOthers = [&](int m) {
             on = m;
-            auto readings = ReadOthers(machines[m].data, setupOf(m), read[m], now());
+            auto readings = ReadOthers(machines[m].data, setupOf(m), read[m], now(), machines[m].own.get());
             ASSERT_TRUE(readings.ok()) << readings.error().message;
             for (const auto& r : *readings) {
                 // A copy or a file cut short, as a syncing tool leaves them, is left alone.
@@ -577,6 +601,7 @@ TEST(KeepInStep, ThreeMachinesEndAlikeWhateverOrderTheirFilesArriveIn) {
                 // The program closed and started again: a keeper of its own, nothing read yet.
                 machines[m].running = std::make_unique<history::Keeper>(machines[m].data);
                 machines[m].written = std::make_unique<history::ExportMemory>();
+                machines[m].own = std::make_unique<OwnExport>();
                 read[m].clear();
                 readOthers(m);
                 write(m);
