@@ -335,8 +335,9 @@ constexpr std::size_t kLongestKept = 4u << 20;
 
 std::optional<SetSourceFromMemory> ExportMemory::SourceOf(const store::DataFolder& folder, const std::string& key) {
     std::unique_ptr<Kept>& kept = kept_[key];
-    auto bytes = store::ReadBytesIfPresent(HistoryPath(folder, key), kMaxHistoryBytes);
-    if (!bytes || !*bytes || (*bytes)->size() > kLongestKept) {
+    // Refused at once, unread, when longer than a history that is kept.
+    auto bytes = store::ReadBytesIfPresent(HistoryPath(folder, key), kLongestKept);
+    if (!bytes || !*bytes) {
         kept.reset();
         return std::nullopt;
     }
