@@ -60,6 +60,13 @@ const Folders& TheFolders() {
     return folders;
 }
 
+// Types a random Round on `day`, the `n`th second of it.
+bool TypeRound(history::Keeper& keeper, std::mt19937& rng, const char* day, int n) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%s %02d:%02d:%02d", day, n / 3600 % 24, n / 60 % 60, n % 60);
+    return keeper.RecordRound(bench_support::RandomRound(rng), when).ok();
+}
+
 // Types a Round (the timer stopped), then writes this machine's file.
 void WriteAfterEveryRound(benchmark::State& state, history::ExportMemory* memory) {
     const Folders& f = TheFolders();
@@ -69,10 +76,7 @@ void WriteAfterEveryRound(benchmark::State& state, history::ExportMemory* memory
     if (!sync::WriteOwnFile(f.data, f.shared, memory).ok()) state.SkipWithError("not written");
     for (auto _ : state) {
         state.PauseTiming();
-        char when[32];
-        std::snprintf(when, sizeof when, "2027-01-01 %02d:%02d:%02d", typed / 3600 % 24, typed / 60 % 60, typed % 60);
-        ++typed;
-        const bool recorded = keeper.RecordRound(bench_support::RandomRound(rng), when).ok();
+        const bool recorded = TypeRound(keeper, rng, "2027-01-01", typed++);
         state.ResumeTiming();
         if (!recorded || !sync::WriteOwnFile(f.data, f.shared, memory).ok()) state.SkipWithError("not written");
     }
@@ -145,10 +149,7 @@ void BM_ReadFiveMachinesAfterARoundTypedHere(benchmark::State& state) {
     int typed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        char when[32];
-        std::snprintf(when, sizeof when, "2027-02-01 %02d:%02d:%02d", typed / 3600 % 24, typed / 60 % 60, typed % 60);
-        ++typed;
-        const bool ready = keeper.RecordRound(bench_support::RandomRound(rng), when).ok() &&
+        const bool ready = TypeRound(keeper, rng, "2027-02-01", typed++) &&
                            sync::WriteOwnFile(f.data, f.shared).ok();
         f.WriteOthers();
         state.ResumeTiming();

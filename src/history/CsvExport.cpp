@@ -124,8 +124,6 @@ Result<SetFacts> FactsOfHistoryFile(const store::DataFolder& folder, const std::
 
 namespace {
 
-using SetSource = SetSourceFromMemory;
-
 // A Player Set's source read afresh.
 Result<SetSource> SourceOf(const store::DataFolder& folder, const std::string& key) {
     SetSource source;
@@ -333,7 +331,7 @@ constexpr std::size_t kLongestKept = 4u << 20;
 
 }  // namespace
 
-std::optional<SetSourceFromMemory> ExportMemory::SourceOf(const store::DataFolder& folder, const std::string& key) {
+std::optional<SetSource> ExportMemory::SourceOf(const store::DataFolder& folder, const std::string& key) {
     std::unique_ptr<Kept>& kept = kept_[key];
     // Refused at once, unread, when longer than a history that is kept.
     auto bytes = store::ReadBytesIfPresent(HistoryPath(folder, key), kLongestKept);
@@ -358,13 +356,12 @@ std::optional<SetSourceFromMemory> ExportMemory::SourceOf(const store::DataFolde
     // what the history and the file say is worked out afresh.
     if (!kept->facts || kept->lastKind == EventKind::Rebuild) return std::nullopt;
     const History& head = kept->parser.Head();
-    SetSourceFromMemory source;
+    SetSource source;
     source.state.replayed = kept->facts->ReplayedOf(head);
     if (source.state.replayed.undo.rebuildTaken) return std::nullopt;
     if (!JudgeAgreement(folder, key, source.state, store::LoadPlayerSet(folder, key)) ||
         source.state.agreement != Agreement::Agree)
         return std::nullopt;
-    source.state.history.key = head.key;
     source.state.history.baselineWhen = head.baselineWhen;
     source.exchanged = kept->exchanged;
     source.facts = kept->facts->Facts(head);

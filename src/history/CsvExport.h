@@ -40,7 +40,7 @@ Result<std::string> ExportAllCsv(const store::DataFolder& folder, const std::str
 // What a Player Set's rows are made from: its history's state beside its
 // file (the history's events left out), whether the history holds a merge,
 // and its facts (when it has a history and the file agrees).
-struct SetSourceFromMemory {
+struct SetSource {
     HistoryState state;
     bool exchanged = false;
     std::optional<SetFacts> facts;
@@ -62,7 +62,7 @@ public:
 private:
     friend Result<std::string> ExportAllCsv(const store::DataFolder& folder, ExportMemory& memory);
     struct Kept;
-    std::optional<SetSourceFromMemory> SourceOf(const store::DataFolder& folder, const std::string& key);
+    std::optional<SetSource> SourceOf(const store::DataFolder& folder, const std::string& key);
     void KeepOnly(const std::vector<std::string>& keys);
     std::map<std::string, std::unique_ptr<Kept>> kept_;
 };
